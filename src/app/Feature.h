@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/Group.h"
+
+#include <QString>
+#include <QStringList>
+
+// One catalogue entry. Entries are looked up and compared by `id`, which is also the settings key
+// of a toggle, choice or field.
+struct Feature {
+    // What the entry is; a choice carries its options, a field its placeholder.
+    struct Kind {
+        enum class Case { choice, field, action, toggle, config };
+
+        Case tag = Case::action;
+        QStringList options; // choice only, in display order; the first is the default
+        QString placeholder; // field only
+
+        static Kind choice(QStringList options) { return {Case::choice, std::move(options), {}}; }
+        static Kind field(QString placeholder) { return {Case::field, {}, std::move(placeholder)}; }
+        static Kind action() { return {Case::action, {}, {}}; }
+        static Kind toggle() { return {Case::toggle, {}, {}}; }
+        static Kind config() { return {Case::config, {}, {}}; }
+
+        bool is(Case c) const { return tag == c; }
+    };
+
+    QString id;
+    Group group = Group::utilities;
+    QString title;
+    QString detail;
+    Kind kind;
+    QString icon;  // a system symbol name; empty means the group's symbol
+    bool access = false; // needs Accessibility
+    QString section;
+
+    // Whether the entry's setting is in effect now, read afresh from the settings each time.
+    bool modified() const;
+    // The symbol to draw: `icon`, or the group's when it is empty.
+    QString symbol() const;
+};

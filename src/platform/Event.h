@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPointF>
+
+#include <cstdint>
+
+namespace plat {
+
+// Event types with the values the Mac's event services use (stored masks depend on them).
+enum class EventType : std::uint32_t {
+    null = 0,
+    leftMouseDown = 1,
+    leftMouseUp = 2,
+    rightMouseDown = 3,
+    rightMouseUp = 4,
+    mouseMoved = 5,
+    leftMouseDragged = 6,
+    rightMouseDragged = 7,
+    keyDown = 10,
+    keyUp = 11,
+    flagsChanged = 12,
+    systemDefined = 14,
+    scrollWheel = 22,
+    otherMouseDown = 25,
+    otherMouseUp = 26,
+    otherMouseDragged = 27,
+    tapDisabledByTimeout = 0xFFFFFFFE,
+    tapDisabledByUserInput = 0xFFFFFFFF,
+};
+
+// Modifier flags, with the Mac's bit values.
+using EventFlags = std::uint64_t;
+namespace EventFlag {
+inline constexpr EventFlags alphaShift = 0x00010000;
+inline constexpr EventFlags shift = 0x00020000;
+inline constexpr EventFlags control = 0x00040000;
+inline constexpr EventFlags alternate = 0x00080000;
+inline constexpr EventFlags command = 0x00100000;
+inline constexpr EventFlags numericPad = 0x00200000;
+inline constexpr EventFlags help = 0x00400000;
+inline constexpr EventFlags secondaryFn = 0x00800000;
+} // namespace EventFlag
+
+// One input event as the event tap and posting see it; taps may change its fields.
+struct Event {
+    EventType type = EventType::null;
+    std::uint16_t keyCode = 0;
+    EventFlags flags = 0;
+    bool autorepeat = false;
+    // The event-source user-data field: the program marks its own synthetic events here.
+    std::int64_t userData = 0;
+    // Top-left origin, from the main screen.
+    QPointF location;
+
+    bool operator==(const Event&) const = default;
+};
+
+} // namespace plat

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace plat::Paths {
+
+// The app's own folder: $QUORVANTELIS_HOME when set (tests always set it), else
+// $XDG_CONFIG_HOME/Quorvantelis (~/.config/Quorvantelis). Created on demand.
+QString appHome();
+
+// Where the app's user-defaults domain is stored.
+QString preferences();
+
+} // namespace plat::Paths

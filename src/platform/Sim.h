@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/sim/SimDialogs.h"
+#include "platform/sim/SimEvents.h"
+
+namespace plat {
+
+// The one simulated Mac of the process: the state of every service that only macOS has, a way
+// for tests to arrange it and inject failures, and a journal of what the program did to it.
+// Belongs to the main thread.
+class Sim {
+public:
+    static Sim& instance();
+
+    // Back to a bare Mac: nothing posted, nothing answered, nothing journaled.
+    void reset();
+
+    // Scripted mode (tests): modal alerts and panels take their answers from the test side
+    // instead of waiting for a person. Kept across `reset`.
+    void setScripted(bool scripted) { m_scripted = scripted; }
+    bool isScripted() const { return m_scripted; }
+
+    SimEvents& events() { return m_events; }
+    SimDialogs& dialogs() { return m_dialogs; }
+
+private:
+    Sim() = default;
+
+    bool m_scripted = false;
+    SimEvents m_events;
+    SimDialogs m_dialogs;
+};
+
+} // namespace plat
