@@ -2,6 +2,7 @@
 
 #include "platform/Sim.h"
 #include "platform/Timer.h"
+#include "platform/Workspace.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -51,10 +52,21 @@ AlertResponse runReal(const Alert& alert)
 AlertResponse runAlert(const Alert& request)
 {
     const Alert alert = withDefaultButton(request);
+    if (alert.bringAppForward)
+        Workspace::shared().activateSelf(true);
     ModalScope modal;
     if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return Sim::instance().dialogs().answer(alert);
     return runReal(alert);
+}
+
+void showMessage(const QString& message, const QString& informative)
+{
+    Alert alert;
+    alert.messageText = message;
+    alert.informativeText = informative;
+    alert.bringAppForward = true;
+    runAlert(alert);
 }
 
 } // namespace plat::Dialogs

@@ -31,6 +31,9 @@ namespace Dialogs {
 // `Sim::dialogs()` instead of a person.
 AlertResponse runAlert(const Alert& alert);
 
+// A plain alert with one default button, shown after bringing this application forward.
+void showMessage(const QString& message, const QString& informative);
+
 } // namespace Dialogs
 
 } // namespace plat

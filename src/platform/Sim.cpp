@@ -1,5 +1,7 @@
 #include "platform/Sim.h"
 
+#include "platform/Appearance.h"
+
 namespace plat {
 
 Sim& Sim::instance()
@@ -8,10 +10,18 @@ Sim& Sim::instance()
     return sim;
 }
 
+Sim::Sim()
+{
+    m_workspace.reset();
+}
+
 void Sim::reset()
 {
     m_events.reset();
     m_dialogs.reset();
+    m_workspace.reset();
+    m_pasteboard.reset();
+    Appearance::shared().reset();
 }
 
 } // namespace plat

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/Pasteboard.h"
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimEvents.h"
+#include "platform/sim/SimWorkspace.h"
 
 namespace plat {
 
@@ -22,13 +24,17 @@ public:
 
     SimEvents& events() { return m_events; }
     SimDialogs& dialogs() { return m_dialogs; }
+    SimWorkspace& workspace() { return m_workspace; }
+    Pasteboard& pasteboard() { return m_pasteboard; }
 
 private:
-    Sim() = default;
+    Sim();
 
     bool m_scripted = false;
     SimEvents m_events;
     SimDialogs m_dialogs;
+    SimWorkspace m_workspace;
+    Pasteboard m_pasteboard;
 };
 
 } // namespace plat

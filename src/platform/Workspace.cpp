@@ -1,0 +1,121 @@
+#include "platform/Workspace.h"
+
+#include "platform/Sim.h"
+
+namespace plat {
+
+namespace {
+
+SimWorkspace& sim()
+{
+    return Sim::instance().workspace();
+}
+
+} // namespace
+
+QString RunningApp::bundleIdentifier() const
+{
+    const auto* app = sim().find(*this);
+    return app ? app->bundleId : QString();
+}
+
+QString RunningApp::localizedName() const
+{
+    const auto* app = sim().find(*this);
+    return app ? app->name : QString();
+}
+
+ActivationPolicy RunningApp::activationPolicy() const
+{
+    const auto* app = sim().find(*this);
+    return app ? app->policy : ActivationPolicy::prohibited;
+}
+
+bool RunningApp::isActive() const
+{
+    const auto front = sim().frontmost();
+    return front && *front == *this;
+}
+
+bool RunningApp::isHidden() const
+{
+    const auto* app = sim().find(*this);
+    return app && app->hidden;
+}
+
+bool RunningApp::isTerminated() const
+{
+    const auto* app = sim().find(*this);
+    return !app || app->terminated;
+}
+
+bool RunningApp::isCurrent() const
+{
+    return isValid() && sim().current() == *this;
+}
+
+void RunningApp::activate() const
+{
+    sim().requestActivate(*this, false);
+}
+
+void RunningApp::hide() const
+{
+    sim().requestHide(*this);
+}
+
+void RunningApp::unhide() const
+{
+    sim().requestUnhide(*this);
+}
+
+Workspace& Workspace::shared()
+{
+    static Workspace workspace;
+    return workspace;
+}
+
+std::vector<RunningApp> Workspace::runningApplications() const
+{
+    std::vector<RunningApp> result;
+    for (const auto& app : sim().apps())
+        if (!app.terminated)
+            result.push_back(sim().handle(app));
+    return result;
+}
+
+std::optional<RunningApp> Workspace::frontmostApplication() const
+{
+    return sim().frontmost();
+}
+
+std::optional<RunningApp> Workspace::running(const QString& bundleIdentifier) const
+{
+    for (const auto& app : sim().apps())
+        if (!app.terminated && app.bundleId == bundleIdentifier)
+            return sim().handle(app);
+    return std::nullopt;
+}
+
+RunningApp Workspace::current() const
+{
+    return sim().current();
+}
+
+bool Workspace::setActivationPolicy(ActivationPolicy policy)
+{
+    return sim().requestPolicy(policy);
+}
+
+void Workspace::activateSelf(bool ignoringOtherApps)
+{
+    Q_UNUSED(ignoringOtherApps); // the simulated window server always lets this app forward
+    sim().requestActivate(current(), true);
+}
+
+void Workspace::hideSelf()
+{
+    sim().requestHide(current());
+}
+
+} // namespace plat

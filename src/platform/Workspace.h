@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace plat {
+
+enum class ActivationPolicy { regular, accessory, prohibited };
+
+// A running application, as a live reference: its accessors read the current state, so a handle
+// taken at one moment tells later whether that application is still active or has quit. Two
+// handles are equal when they name the same launch of the same process.
+class RunningApp {
+public:
+    RunningApp() = default;
+
+    qint64 pid() const { return m_pid; }
+    QString bundleIdentifier() const;
+    QString localizedName() const;
+    ActivationPolicy activationPolicy() const;
+    bool isActive() const;
+    bool isHidden() const;
+    bool isTerminated() const;
+    bool isCurrent() const; // this application
+
+    // Requests; the simulated window server carries them out a moment later, as the real one does.
+    void activate() const;
+    void hide() const;
+    void unhide() const;
+
+    bool isValid() const { return m_pid != 0; }
+    bool operator==(const RunningApp& other) const { return m_pid == other.m_pid && m_serial == other.m_serial; }
+
+private:
+    friend class SimWorkspace;
+    RunningApp(qint64 pid, quint64 serial) : m_pid(pid), m_serial(serial) {}
+    qint64 m_pid = 0;
+    quint64 m_serial = 0;
+};
+
+// The shared workspace: running applications, the frontmost one, this application's own state,
+// and notices of launches, activations, terminations, sleep and wake (delivered on the main thread).
+class Workspace : public QObject {
+    Q_OBJECT
+
+public:
+    static Workspace& shared();
+
+    std::vector<RunningApp> runningApplications() const;
+    std::optional<RunningApp> frontmostApplication() const;
+    std::optional<RunningApp> running(const QString& bundleIdentifier) const;
+
+    // This application.
+    RunningApp current() const;
+    bool isActive() const { return current().isActive(); }
+    ActivationPolicy activationPolicy() const { return current().activationPolicy(); }
+    // False when the system refuses the change.
+    bool setActivationPolicy(ActivationPolicy policy);
+    // Brings this application to the front; `ignoringOtherApps` takes the focus from the active one.
+    void activateSelf(bool ignoringOtherApps);
+    // Hides this application's windows; the application that was active before it comes forward.
+    void hideSelf();
+
+Q_SIGNALS:
+    void didLaunch(const plat::RunningApp& app);
+    void didActivate(const plat::RunningApp& app);
+    void didTerminate(const plat::RunningApp& app);
+    void didWake();
+    void willSleep();
+
+private:
+    Workspace() = default;
+};
+
+} // namespace plat

@@ -1,0 +1,163 @@
+#include "platform/sim/SimWorkspace.h"
+
+#include "platform/Timer.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+Workspace& notices()
+{
+    return Workspace::shared();
+}
+
+} // namespace
+
+void SimWorkspace::reset()
+{
+    m_apps.clear();
+    m_order.clear();
+    m_journal.clear();
+    m_nextPid = 500;
+    m_nextSerial = 1;
+    m_refusesPolicyChange = false;
+    // A bare Mac: only this application runs, and it is in front.
+    App self{qint64(::getpid()), m_nextSerial++, QStringLiteral("local.quorva.Quorvantelis"),
+             QStringLiteral("Quorvantelis"), ActivationPolicy::regular};
+    m_apps.push_back(self);
+    m_order.push_back(handle(self));
+}
+
+RunningApp SimWorkspace::launch(const QString& bundleId, const QString& name, ActivationPolicy policy)
+{
+    App app{m_nextPid++, m_nextSerial++, bundleId, name, policy};
+    m_apps.push_back(app);
+    const RunningApp launched = handle(app);
+    post(&notices(), [launched] { Q_EMIT notices().didLaunch(launched); });
+    return launched;
+}
+
+const SimWorkspace::App* SimWorkspace::find(const RunningApp& app) const
+{
+    auto it = std::find_if(m_apps.begin(), m_apps.end(),
+                           [&](const App& a) { return a.pid == app.pid() && handle(a) == app; });
+    return it == m_apps.end() ? nullptr : &*it;
+}
+
+SimWorkspace::App* SimWorkspace::find(const RunningApp& app)
+{
+    return const_cast<App*>(std::as_const(*this).find(app));
+}
+
+RunningApp SimWorkspace::current() const
+{
+    return m_apps.empty() ? RunningApp() : handle(m_apps.front());
+}
+
+std::optional<RunningApp> SimWorkspace::frontmost() const
+{
+    for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
+        const App* app = find(*it);
+        if (app && !app->terminated && !app->hidden && app->policy == ActivationPolicy::regular)
+            return *it;
+        if (app && !app->terminated && !app->hidden && app->pid == current().pid())
+            return *it; // this app is frontmost while active, whatever its policy
+    }
+    return std::nullopt;
+}
+
+void SimWorkspace::makeFrontmost(const RunningApp& app)
+{
+    App* record = find(app);
+    if (!record || record->terminated)
+        return;
+    const auto before = frontmost();
+    record->hidden = false;
+    std::erase(m_order, app);
+    m_order.push_back(app);
+    if (!before || !(*before == app))
+        Q_EMIT notices().didActivate(app);
+}
+
+void SimWorkspace::frontmostLeaves(const RunningApp& app)
+{
+    const auto before = frontmost();
+    std::erase(m_order, app);
+    m_order.insert(m_order.begin(), app);
+    const auto after = frontmost();
+    if (after && (!before || !(*before == *after)))
+        Q_EMIT notices().didActivate(*after);
+}
+
+void SimWorkspace::bringToFront(const RunningApp& app)
+{
+    makeFrontmost(app);
+}
+
+void SimWorkspace::terminate(const RunningApp& app)
+{
+    App* record = find(app);
+    if (!record || record->terminated)
+        return;
+    const bool wasFront = frontmost() && *frontmost() == app;
+    record->terminated = true;
+    std::erase(m_order, app);
+    post(&notices(), [app] { Q_EMIT notices().didTerminate(app); });
+    if (wasFront) {
+        if (auto next = frontmost())
+            Q_EMIT notices().didActivate(*next);
+    }
+}
+
+void SimWorkspace::sleep()
+{
+    Q_EMIT notices().willSleep();
+}
+
+void SimWorkspace::wake()
+{
+    Q_EMIT notices().didWake();
+}
+
+void SimWorkspace::requestActivate(const RunningApp& app, bool fromProgram)
+{
+    const bool self = app == current();
+    m_journal.push_back({self && fromProgram ? Request::Kind::activateSelf : Request::Kind::activate, app.pid()});
+    after(requestDelay, &notices(), [this, app] { makeFrontmost(app); });
+}
+
+void SimWorkspace::requestHide(const RunningApp& app)
+{
+    const bool self = app == current();
+    m_journal.push_back({self ? Request::Kind::hideSelf : Request::Kind::hide, app.pid()});
+    after(requestDelay, &notices(), [this, app] {
+        App* record = find(app);
+        if (!record || record->terminated || record->hidden)
+            return;
+        record->hidden = true;
+        frontmostLeaves(app);
+    });
+}
+
+void SimWorkspace::requestUnhide(const RunningApp& app)
+{
+    m_journal.push_back({Request::Kind::unhide, app.pid()});
+    after(requestDelay, &notices(), [this, app] {
+        if (App* record = find(app))
+            record->hidden = false;
+    });
+}
+
+bool SimWorkspace::requestPolicy(ActivationPolicy policy)
+{
+    m_journal.push_back({Request::Kind::setPolicy, current().pid()});
+    if (m_refusesPolicyChange || m_apps.empty())
+        return false;
+    m_apps.front().policy = policy;
+    return true;
+}
+
+} // namespace plat
