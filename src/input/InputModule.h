@@ -36,7 +36,7 @@ public:
     // Installed by Center: the event tap runs and is enabled.
     std::function<bool()> isReady;
 
-private:
+protected:
     HyperKey m_hyper;
     bool m_locked = false;
 };

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QObject>
+
 // The media review's model: movies opened, played, marked and trimmed.
-class MediaReview {
+class MediaReview : public QObject {
+    Q_OBJECT
+
 public:
     // Stops playback of the current and reference clips; what is loaded and marked stays.
-    // Nothing plays until the review can open movies.
-    void stop() {}
+    void stop() { Q_EMIT playbackStopped(); }
+
+Q_SIGNALS:
+    void playbackStopped();
 };

@@ -1,0 +1,351 @@
+#include "app/Center.h"
+
+#include "app/Pref.h"
+#include "audio/AudioModule.h"
+#include "capture/CaptureModule.h"
+#include "finder/FinderModule.h"
+#include "input/BindingCenter.h"
+#include "input/InputModule.h"
+#include "input/InputRouter.h"
+#include "input/PointerModule.h"
+#include "platform/Appearance.h"
+#include "platform/Timer.h"
+#include "utilities/OrganizerModule.h"
+#include "utilities/ToolsModule.h"
+#include "windows/WindowModule.h"
+#include "workflows/StudioModule.h"
+
+#include <QPointer>
+
+std::unique_ptr<ToolsModule> ModuleFactory::tools() { return std::make_unique<ToolsModule>(); }
+std::unique_ptr<InputModule> ModuleFactory::input() { return std::make_unique<InputModule>(); }
+std::unique_ptr<AudioModule> ModuleFactory::audio() { return std::make_unique<AudioModule>(); }
+std::unique_ptr<StudioModule> ModuleFactory::studio() { return std::make_unique<StudioModule>(); }
+std::unique_ptr<PointerModule> ModuleFactory::pointer() { return std::make_unique<PointerModule>(); }
+std::unique_ptr<WindowModule> ModuleFactory::window() { return std::make_unique<WindowModule>(); }
+std::unique_ptr<FinderModule> ModuleFactory::finder() { return std::make_unique<FinderModule>(); }
+std::unique_ptr<CaptureModule> ModuleFactory::capture() { return std::make_unique<CaptureModule>(); }
+std::unique_ptr<OrganizerModule> ModuleFactory::organizer() { return std::make_unique<OrganizerModule>(); }
+
+const QStringList Center::catalogueKeys{QStringLiteral("custom.items"), QStringLiteral("studio.workspaces"),
+                                        QStringLiteral("studio.recipes")};
+
+namespace {
+
+const QString pinnedKey = QStringLiteral("pinned");
+const QString recipePrefix = QStringLiteral("studio.recipe.");
+const QString workspacePrefix = QStringLiteral("studio.workspace.");
+
+} // namespace
+
+Center& Center::shared()
+{
+    static Center* instance = new Center(); // lives as long as the process
+    return *instance;
+}
+
+Center::Center(ModuleFactory&& factory)
+{
+    m_bindings = std::make_unique<BindingCenter>();
+    m_router = std::make_unique<InputRouter>();
+    m_tools = factory.tools();
+    m_input = factory.input();
+    m_audio = factory.audio();
+    m_studio = factory.studio();
+
+    m_pointer = factory.pointer();
+    m_window = factory.window();
+    m_finder = factory.finder();
+    m_capture = factory.capture();
+    m_organizer = factory.organizer();
+    m_modules = {m_input.get(),  m_audio.get(), m_pointer.get(),   m_window.get(), m_finder.get(),
+                 m_capture.get(), m_tools.get(), m_organizer.get(), m_studio.get()};
+
+    m_studio->center = this;
+    QPointer<Center> self = this;
+    m_finder->fillContext = [self](plat::MenuModel& menu, const QStringList& files) {
+        if (self)
+            self->studio().addFileActions(menu, files, true);
+    };
+
+    reload();
+    registerCentralDefaults();
+}
+
+Center::~Center() = default;
+
+void Center::registerCentralDefaults()
+{
+    Pref::defaults().registerDefaults({
+        {QStringLiteral("audio.preview"), true},
+        {pinnedKey, QStringList{"audio.preview", "tools.awake", "capture.text", "window.isolate", "capture.color",
+                                "toggles.dark", "audio.devices"}},
+        {QStringLiteral("appearance"), QStringLiteral("System")},
+        {QStringLiteral("symbol"), QStringLiteral("signature")},
+        {QStringLiteral("dock.show"), true},
+        {QStringLiteral("session.island"), true},
+    });
+}
+
+void Center::reload()
+{
+    m_features.clear();
+    m_owners.clear();
+    QVariantMap choiceDefaults;
+    for (Module* module : m_modules) {
+        for (Feature& entry : module->features()) {
+            if (m_owners.contains(entry.id))
+                continue;
+            if (entry.kind.is(Feature::Kind::Case::choice)) {
+                if (entry.kind.options.isEmpty())
+                    choiceDefaults.remove(entry.id);
+                else
+                    choiceDefaults.insert(entry.id, entry.kind.options.first());
+            }
+            m_owners.insert(entry.id, module);
+            m_features.push_back(std::move(entry));
+        }
+    }
+    Pref::defaults().registerDefaults(choiceDefaults);
+}
+
+std::optional<Feature> Center::feature(const QString& id) const
+{
+    for (const Feature& entry : m_features)
+        if (entry.id == id)
+            return entry;
+    return std::nullopt;
+}
+
+bool Center::dynamicTargetExists(const QString& id) const
+{
+    // Until workflows and workspace profiles are stored records, the catalogue is the record.
+    return feature(id).has_value();
+}
+
+void Center::pruneMissingDynamicActions()
+{
+    QStringList ids = m_bindings->saved().keys();
+    for (const QString& id : Pref::defaults().stringList(pinnedKey))
+        if (!ids.contains(id))
+            ids.append(id);
+    for (const QString& id : ids) {
+        if (!id.startsWith(recipePrefix) && !id.startsWith(workspacePrefix))
+            continue;
+        if (dynamicTargetExists(id))
+            continue;
+        if (m_bindings->saved().contains(id))
+            m_bindings->assign(std::nullopt, id);
+        if (Pref::defaults().stringList(pinnedKey).contains(id))
+            pin(id);
+    }
+}
+
+void Center::start()
+{
+    QPointer<Center> self = this;
+    m_observer = plat::NotificationCenter::local().observe(Pref::notification, [self](const QString& key) {
+        if (self)
+            self->settingsWritten(key);
+    });
+    pruneMissingDynamicActions();
+    configureAccess();
+
+    m_router->onSuspend = [self] {
+        if (!self)
+            return;
+        self->input().unlock(true);
+        self->input().hyper().sync();
+        if (!self->m_inputSuspended) {
+            self->m_inputSuspended = true;
+            Q_EMIT self->changed();
+        }
+    };
+    m_router->modules = m_modules;
+    m_pointer->inputLocked = [self] {
+        if (!self)
+            return false;
+        return self->input().isLocked() || self->router().suspended;
+    };
+    m_input->isReady = [self] {
+        return self && !self->router().suspended && self->router().hasTap() && self->router().isTapEnabled();
+    };
+    m_bindings->invoke = [self](const QString& id) {
+        plat::post(self, [self, id] {
+            if (self)
+                self->perform(id);
+        });
+    };
+    m_bindings->start();
+    for (Module* module : m_modules)
+        module->start();
+    m_router->update();
+    appearance();
+}
+
+void Center::settingsWritten(const QString& key)
+{
+    if (catalogueKeys.contains(key)) {
+        reload();
+        pruneMissingDynamicActions();
+    }
+    bump();
+    if (refreshIcon)
+        refreshIcon();
+    // On the next turn, so every module's event types reflect the value just written.
+    QPointer<Center> self = this;
+    plat::post(this, [self] {
+        if (self)
+            self->router().update();
+    });
+}
+
+void Center::stop()
+{
+    m_observer.reset();
+    cancel();
+    m_router->stop();
+    m_bindings->stop();
+    for (Module* module : m_modules)
+        module->stop();
+}
+
+void Center::appearance()
+{
+    const QString value = Pref::defaults().string(QStringLiteral("appearance"));
+    auto& shared = plat::Appearance::shared();
+    if (value == QLatin1String("System"))
+        shared.setOverride(std::nullopt);
+    else if (value == QLatin1String("Dark"))
+        shared.setOverride(plat::Appearance::Mode::dark);
+    else
+        shared.setOverride(plat::Appearance::Mode::light);
+}
+
+void Center::navigate(const QString& title)
+{
+    if (m_page == QLatin1String("Media Review") && title != m_page)
+        m_studio->review.stop();
+    dismissAccess();
+    m_welcome = false;
+    closeSetup();
+    m_connections = false;
+    const bool queryChangedNow = !m_query.isEmpty();
+    m_query.clear();
+    m_page = title;
+    if (queryChangedNow)
+        Q_EMIT queryChanged(m_query);
+    Q_EMIT pageChanged(m_page); // even when it is the current page
+    Q_EMIT changed();
+    if (title == QLatin1String("Permissions"))
+        checkAccess(true);
+    cancel();
+}
+
+std::vector<Feature> Center::pinned() const
+{
+    std::vector<Feature> result;
+    for (const QString& id : Pref::defaults().stringList(pinnedKey))
+        if (auto entry = feature(id))
+            result.push_back(*entry);
+    return result;
+}
+
+void Center::pin(const QString& id)
+{
+    QStringList list = Pref::defaults().stringList(pinnedKey);
+    if (list.contains(id))
+        list.removeAll(id);
+    else
+        list.append(id);
+    Pref::set(pinnedKey, list);
+}
+
+void Center::movePin(int position, int offset)
+{
+    QStringList list = Pref::defaults().stringList(pinnedKey);
+    const int other = position + offset;
+    if (position < 0 || position >= list.size() || other < 0 || other >= list.size())
+        return;
+    list.swapItemsAt(position, other);
+    Pref::set(pinnedKey, list);
+}
+
+void Center::listen(const QString& id)
+{
+    cancel();
+    Q_UNUSED(id); // recording starts once the key monitor exists
+}
+
+void Center::cancel()
+{
+    const bool wasRecording = m_recording.has_value() || !m_hint.isEmpty();
+    m_recording.reset();
+    m_router->paused = false;
+    m_hint.clear();
+    if (wasRecording) {
+        Q_EMIT recordingChanged();
+        Q_EMIT changed();
+    }
+}
+
+void Center::bump()
+{
+    ++m_revision;
+    Q_EMIT revisionChanged(m_revision);
+    Q_EMIT changed();
+}
+
+void Center::setQuery(const QString& query)
+{
+    if (query == m_query)
+        return;
+    m_query = query;
+    Q_EMIT queryChanged(m_query);
+    Q_EMIT changed();
+}
+
+void Center::setScope(const QString& scope)
+{
+    if (scope == m_scope)
+        return;
+    m_scope = scope;
+    Q_EMIT changed();
+}
+
+void Center::setWelcome(bool welcome)
+{
+    if (welcome == m_welcome)
+        return;
+    m_welcome = welcome;
+    Q_EMIT changed();
+}
+
+void Center::setConnections(bool connections)
+{
+    if (connections == m_connections)
+        return;
+    m_connections = connections;
+    Q_EMIT changed();
+}
+
+void Center::setAccessHelp(bool accessHelp)
+{
+    if (accessHelp == m_accessHelp)
+        return;
+    m_accessHelp = accessHelp;
+    Q_EMIT changed();
+}
+
+// The permission model replaces these with the survey and the gate of access intents.
+void Center::dismissAccess() {}
+void Center::closeSetup() {}
+void Center::checkAccess(bool) {}
+void Center::configureAccess() {}
+
+bool Center::gate(const Feature&, const std::optional<QVariant>&, std::function<void(bool resumed)> step)
+{
+    dismissAccess();
+    step(false);
+    return false;
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "app/Feature.h"
+#include "app/Module.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Workspace.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AudioModule;
+class BindingCenter;
+class CaptureModule;
+class FinderModule;
+class InputModule;
+class InputRouter;
+class OrganizerModule;
+class PointerModule;
+class StudioModule;
+class ToolsModule;
+class WindowModule;
+
+// Creates the nine tool modules. Tests override single creators to put fakes in their place.
+class ModuleFactory {
+public:
+    virtual ~ModuleFactory() = default;
+    virtual std::unique_ptr<ToolsModule> tools();
+    virtual std::unique_ptr<InputModule> input();
+    virtual std::unique_ptr<AudioModule> audio();
+    virtual std::unique_ptr<StudioModule> studio();
+    virtual std::unique_ptr<PointerModule> pointer();
+    virtual std::unique_ptr<WindowModule> window();
+    virtual std::unique_ptr<FinderModule> finder();
+    virtual std::unique_ptr<CaptureModule> capture();
+    virtual std::unique_ptr<OrganizerModule> organizer();
+};
+
+// The central model: the tool catalogue of the nine modules, the one road by which tools run and
+// catalogue settings change, and the state the main window, quick panel and permission screens show.
+class Center : public QObject {
+    Q_OBJECT
+
+public:
+    // The app's instance, created on first use and kept for the life of the process.
+    static Center& shared();
+
+    explicit Center(ModuleFactory&& factory = ModuleFactory());
+    ~Center() override;
+
+    // Owned parts.
+    BindingCenter& bindings() { return *m_bindings; }
+    InputRouter& router() { return *m_router; }
+    ToolsModule& tools() { return *m_tools; }
+    InputModule& input() { return *m_input; }
+    AudioModule& audio() { return *m_audio; }
+    StudioModule& studio() { return *m_studio; }
+    const std::vector<Module*>& modules() const { return m_modules; }
+
+    // The catalogue, in module order; ids unique.
+    const std::vector<Feature>& features() const { return m_features; }
+    Module* owner(const QString& id) const { return m_owners.value(id, nullptr); }
+    // The entry with this id, or none.
+    std::optional<Feature> feature(const QString& id) const;
+
+    // Rebuilds the catalogue (first declaration of an id wins) and registers the choice defaults.
+    void reload();
+    // Drops shortcuts and pins of workflows and workspace profiles that no longer exist.
+    void pruneMissingDynamicActions();
+    void start();
+    void stop();
+    // Applies the "appearance" setting to this application.
+    void appearance();
+    // Shows a page of the main window by its title.
+    void navigate(const QString& title);
+
+    // Runs a tool by id: the one entry for menus, tiles, shortcuts, scripts and rows.
+    void perform(const QString& id);
+    // Writes a catalogue setting through the permission gate, then tells its module.
+    void change(const Feature& entry, const QVariant& value);
+
+    // Pins: the entries of the "pinned" ids in list order; add or remove; swap two.
+    std::vector<Feature> pinned() const;
+    void pin(const QString& id);
+    void movePin(int position, int offset);
+
+    // Shortcut recording.
+    void listen(const QString& id);
+    void cancel();
+
+    // Installed by the application delegate.
+    std::function<void()> reveal;      // show the main window and bring it forward
+    std::function<void()> refreshIcon; // redraw the status icon and the HUD session state
+    std::function<void()> openMenu;    // press the status item
+
+    // Published state.
+    QString page() const { return m_page; }
+    QString query() const { return m_query; }
+    void setQuery(const QString& query);
+    QString scope() const { return m_scope; }
+    void setScope(const QString& scope);
+    int revision() const { return m_revision; }
+    bool welcome() const { return m_welcome; }
+    void setWelcome(bool welcome);
+    bool connections() const { return m_connections; }
+    void setConnections(bool connections);
+    bool accessHelp() const { return m_accessHelp; }
+    void setAccessHelp(bool accessHelp);
+    bool inputSuspended() const { return m_inputSuspended; }
+    std::optional<QString> recording() const { return m_recording; }
+    QString hint() const { return m_hint; }
+    std::optional<QDateTime> lastChecked() const { return m_lastChecked; }
+
+    // Permission bookkeeping, filled in by the permission model.
+    QUuid accessGeneration() const { return m_accessGeneration; }
+    bool isRelaunching() const { return m_isRelaunching; }
+    bool checkInProgress() const { return m_checkInProgress; }
+    QDateTime lastSurvey() const { return m_lastSurvey; }
+    std::optional<QUuid> requestToken() const { return m_requestToken; }
+    std::optional<QDateTime> requestStarted() const { return m_requestStarted; }
+
+    // Settings keys whose writes change the catalogue.
+    static const QStringList catalogueKeys;
+    // The delay between giving the focus back to a tool's target and running the tool.
+    static constexpr double restoreDelay = 0.22;
+
+Q_SIGNALS:
+    // Any published value changed.
+    void changed();
+    void pageChanged(const QString& page);
+    void queryChanged(const QString& query);
+    void revisionChanged(int revision);
+    void recordingChanged();
+
+private:
+    void bump();
+    void registerCentralDefaults();
+    void settingsWritten(const QString& key);
+    bool dynamicTargetExists(const QString& id) const;
+    void execute(const Feature& entry, Module* owner, std::optional<plat::RunningApp> target, bool resumed,
+                 std::optional<qint64> pasteGeneration);
+
+    // The permission gate: drops the waiting access, then runs `step` at once when nothing is
+    // needed, or leaves an access intent waiting. Answers whether one waits.
+    bool gate(const Feature& entry, const std::optional<QVariant>& value, std::function<void(bool resumed)> step);
+    void dismissAccess();
+    void closeSetup();
+    void checkAccess(bool force);
+    void configureAccess();
+
+    std::unique_ptr<BindingCenter> m_bindings;
+    std::unique_ptr<InputRouter> m_router;
+    std::unique_ptr<ToolsModule> m_tools;
+    std::unique_ptr<InputModule> m_input;
+    std::unique_ptr<AudioModule> m_audio;
+    std::unique_ptr<StudioModule> m_studio;
+    std::unique_ptr<PointerModule> m_pointer;
+    std::unique_ptr<WindowModule> m_window;
+    std::unique_ptr<FinderModule> m_finder;
+    std::unique_ptr<CaptureModule> m_capture;
+    std::unique_ptr<OrganizerModule> m_organizer;
+    std::vector<Module*> m_modules;
+    std::vector<Feature> m_features;
+    QHash<QString, Module*> m_owners;
+    std::optional<plat::NotificationCenter::Observation> m_observer;
+
+    QString m_page = QStringLiteral("Overview");
+    QString m_query;
+    bool m_connections = false;
+    bool m_accessHelp = false;
+    std::optional<QUuid> m_requestToken;
+    std::optional<QDateTime> m_requestStarted;
+    bool m_isRelaunching = false;
+    bool m_welcome = false;
+    std::optional<QDateTime> m_lastChecked;
+    QUuid m_accessGeneration = QUuid::createUuid();
+    bool m_checkInProgress = false;
+    QDateTime m_lastSurvey = QDateTime::fromMSecsSinceEpoch(0);
+    bool m_inputSuspended = false;
+    std::optional<QString> m_recording;
+    QString m_hint;
+    QString m_scope = QStringLiteral("All");
+    int m_revision = 0;
+};
