@@ -82,9 +82,8 @@ void SimWorkspace::makeFrontmost(const RunningApp& app)
         Q_EMIT notices().didActivate(app);
 }
 
-void SimWorkspace::frontmostLeaves(const RunningApp& app)
+void SimWorkspace::frontmostLeaves(const RunningApp& app, const std::optional<RunningApp>& before)
 {
-    const auto before = frontmost();
     std::erase(m_order, app);
     m_order.insert(m_order.begin(), app);
     const auto after = frontmost();
@@ -137,8 +136,9 @@ void SimWorkspace::requestHide(const RunningApp& app)
         App* record = find(app);
         if (!record || record->terminated || record->hidden)
             return;
+        const auto before = frontmost();
         record->hidden = true;
-        frontmostLeaves(app);
+        frontmostLeaves(app, before);
     });
 }
 

@@ -59,7 +59,7 @@ public:
 
 private:
     void makeFrontmost(const RunningApp& app);
-    void frontmostLeaves(const RunningApp& app);
+    void frontmostLeaves(const RunningApp& app, const std::optional<RunningApp>& before);
 
     std::vector<App> m_apps;
     std::vector<RunningApp> m_order; // activation order, most recent last
