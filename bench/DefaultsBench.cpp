@@ -1,7 +1,6 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -37,13 +36,3 @@ void BM_DefaultsWriteAndSave(benchmark::State& state)
 BENCHMARK(BM_DefaultsWriteAndSave)->Arg(10)->Arg(300);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    plat::Clock::useVirtual(); // saves run only when asked, not on a posted turn
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
