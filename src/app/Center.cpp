@@ -336,16 +336,3 @@ void Center::setAccessHelp(bool accessHelp)
     m_accessHelp = accessHelp;
     Q_EMIT changed();
 }
-
-// The permission model replaces these with the survey and the gate of access intents.
-void Center::dismissAccess() {}
-void Center::closeSetup() {}
-void Center::checkAccess(bool) {}
-void Center::configureAccess() {}
-
-bool Center::gate(const Feature&, const std::optional<QVariant>&, std::function<void(bool resumed)> step)
-{
-    dismissAccess();
-    step(false);
-    return false;
-}

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "app/AccessIntent.h"
 #include "app/Feature.h"
 #include "app/Module.h"
+#include "app/PermissionKey.h"
+#include "app/PermissionPlan.h"
+#include "app/PermissionProbe.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Workspace.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QUuid>
 
@@ -117,7 +122,44 @@ public:
     QString hint() const { return m_hint; }
     std::optional<QDateTime> lastChecked() const { return m_lastChecked; }
 
-    // Permission bookkeeping, filled in by the permission model.
+    // Permissions: the last known state of each key (absent until first measured).
+    const QHash<PermissionKey, PermissionState>& permissions() const { return m_permissions; }
+    // The key's last known state; `unknown` when never measured.
+    PermissionState state(const PermissionKey& key) const;
+    // The permissions a tool needs (run as it is) that are not granted, in requirement order.
+    std::vector<PermissionKey> missing(const Feature& entry) const;
+    const std::optional<AccessIntent>& pendingAccess() const { return m_pendingAccess; }
+    std::optional<PermissionKey> requesting() const { return m_requesting; }
+    const std::optional<PermissionPlan>& setup() const { return m_setup; }
+    const QSet<PermissionKey>& attempted() const { return m_attempted; }
+    PermissionClient& probes() { return m_probes; }
+    void setProbes(PermissionClient probes) { m_probes = std::move(probes); }
+
+    // The survey: refreshes the permission states; `force` runs the automation checks now.
+    void checkAccess(bool force);
+    // The keys of every permission list that are missing or denied, in list order.
+    std::vector<PermissionKey> outstanding() const;
+    QString permissionSummary() const;
+    // The key the permission screens open.
+    std::optional<PermissionKey> expandedPermission() const;
+    // The user's "Recheck".
+    void recheckPermissions();
+    // Runs the intent once its permissions are verified, or publishes it as waiting.
+    void verify(const AccessIntent& intent);
+    // Drops the waiting intent; any verification in flight becomes stale.
+    void dismissAccess();
+    // The permission screens ask the system for the key in view (or open its settings pane).
+    void requestPermission(const PermissionKey& key, bool settings);
+    // The user picked a locked entry.
+    void resolveLock(const Feature& entry);
+    // Ends a guided setup.
+    void closeSetup();
+
+    static constexpr double requestTimeout = 60;
+    static constexpr double probeTimeout = 10;
+    static constexpr double surveySpacing = 12;
+    static constexpr double finderSpacing = 15;
+
     QUuid accessGeneration() const { return m_accessGeneration; }
     bool isRelaunching() const { return m_isRelaunching; }
     bool checkInProgress() const { return m_checkInProgress; }
@@ -146,13 +188,16 @@ private:
     void execute(const Feature& entry, Module* owner, std::optional<plat::RunningApp> target, bool resumed,
                  std::optional<qint64> pasteGeneration);
 
-    // The permission gate: drops the waiting access, then runs `step` at once when nothing is
-    // needed, or leaves an access intent waiting. Answers whether one waits.
-    bool gate(const Feature& entry, const std::optional<QVariant>& value, std::function<void(bool resumed)> step);
-    void dismissAccess();
-    void closeSetup();
-    void checkAccess(bool force);
+    // The one gate sequence of every tool run and setting change: drops the waiting access, then
+    // runs `step` at once when nothing is needed, or creates an access intent and verifies it.
+    void gate(const Feature& entry, const std::optional<QVariant>& value, bool explicitSelection,
+              std::function<void(bool resumed)> step, const QString& title = {});
     void configureAccess();
+    void update(const PermissionKey& key, PermissionState state);
+    void inspect(const PermissionKey& key, std::function<void()> then);
+    void cancelRequest();
+    bool routerStarted() const;
+    void refreshGestures();
 
     std::unique_ptr<BindingCenter> m_bindings;
     std::unique_ptr<InputRouter> m_router;
@@ -169,6 +214,16 @@ private:
     std::vector<Feature> m_features;
     QHash<QString, Module*> m_owners;
     std::optional<plat::NotificationCenter::Observation> m_observer;
+
+    QHash<PermissionKey, PermissionState> m_permissions;
+    std::optional<AccessIntent> m_pendingAccess;
+    std::optional<PermissionKey> m_requesting;
+    std::optional<PermissionPlan> m_setup;
+    QHash<PermissionKey, QDateTime> m_pendingProbeIDs;
+    QHash<PermissionKey, std::function<void()>> m_probeContinuations;
+    QSet<PermissionKey> m_attempted;
+    PermissionClient m_probes = PermissionClient::live();
+    QHash<PermissionKey, QUuid> m_activeChecks;
 
     QString m_page = QStringLiteral("Overview");
     QString m_query;

@@ -107,7 +107,7 @@ void Center::perform(const QString& id)
         if (self)
             self->execute(captured, module, target, resumed, pasteGeneration);
     };
-    gate(*entry, std::nullopt, runStep);
+    gate(*entry, std::nullopt, false, runStep);
 }
 
 void Center::execute(const Feature& entry, Module* owner, std::optional<plat::RunningApp> target, bool resumed,
@@ -175,6 +175,7 @@ void Center::change(const Feature& entry, const QVariant& value)
         if (Module* module = self->owner(id))
             module->changed(id);
     };
-    if (gate(entry, value, apply))
+    gate(entry, value, false, apply);
+    if (m_pendingAccess)
         bump();
 }

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "app/Group.h"
+#include "app/PermissionKey.h"
 
 #include <QString>
+#include <QSet>
 #include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
 
 // One catalogue entry. Entries are looked up and compared by `id`, which is also the settings key
 // of a toggle, choice or field.
@@ -38,4 +44,13 @@ struct Feature {
     bool modified() const;
     // The symbol to draw: `icon`, or the group's when it is empty.
     QString symbol() const;
+
+    // The permissions this tool needs for `value` (the value a setting is about to take, or none
+    // when the tool runs or its stored setting counts). `explicitSelection`: the caller already
+    // holds the files, so the tool need not ask Finder for its folder.
+    std::vector<PermissionKey> requirements(const std::optional<QVariant>& value, bool explicitSelection) const;
+    // The tools this setting refines; empty for a tool of its own.
+    QStringList parents() const;
+    // The Finder tasks that act on Finder's current folder.
+    static const QSet<QString>& folderActions();
 };

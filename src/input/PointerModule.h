@@ -24,6 +24,9 @@ public:
     bool handle(plat::EventType type, plat::Event& event) override;
     std::vector<plat::EventType> eventTypes() const override;
 
+    // Rebuilds the trackpad gestures from the settings and the Input Monitoring state.
+    void refreshGestures() {}
+
     // Installed by Center: input is locked or all input rules are suspended; gestures are dropped then.
     std::function<bool()> inputLocked;
 };

@@ -21,7 +21,13 @@ void Sim::reset()
     m_dialogs.reset();
     m_workspace.reset();
     m_pasteboard.reset();
+    m_privacy.reset();
     Appearance::shared().reset();
+}
+
+void Sim::relaunch()
+{
+    m_privacy.relaunch();
 }
 
 } // namespace plat

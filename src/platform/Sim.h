@@ -3,6 +3,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimEvents.h"
+#include "platform/sim/SimPrivacy.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace plat {
@@ -26,6 +27,10 @@ public:
     SimDialogs& dialogs() { return m_dialogs; }
     SimWorkspace& workspace() { return m_workspace; }
     Pasteboard& pasteboard() { return m_pasteboard; }
+    SimPrivacy& privacy() { return m_privacy; }
+
+    // This application quits and starts again: privacy grants that wait for a new process apply.
+    void relaunch();
 
 private:
     Sim();
@@ -35,6 +40,7 @@ private:
     SimDialogs m_dialogs;
     SimWorkspace m_workspace;
     Pasteboard m_pasteboard;
+    SimPrivacy m_privacy;
 };
 
 } // namespace plat

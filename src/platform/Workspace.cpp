@@ -118,4 +118,22 @@ void Workspace::hideSelf()
     sim().requestHide(current());
 }
 
+bool Workspace::openURL(const QUrl& url)
+{
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    return sim().openURL(url.toString());
+}
+
+QString Workspace::urlForApplication(const QString& bundleIdentifier) const
+{
+    return sim().installedPath(bundleIdentifier);
+}
+
+void Workspace::openApplicationInBackground(const QString& bundleIdentifier, QObject* context,
+                                            std::function<void(std::optional<RunningApp>, QString)> done)
+{
+    sim().launchInBackground(bundleIdentifier, context, std::move(done));
+}
+
 } // namespace plat

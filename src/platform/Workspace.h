@@ -2,6 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
+
+#include <functional>
 
 #include <optional>
 #include <vector>
@@ -63,6 +66,16 @@ public:
     void activateSelf(bool ignoringOtherApps);
     // Hides this application's windows; the application that was active before it comes forward.
     void hideSelf();
+
+    // Opens a URL with its handler ("x-apple.systempreferences:…" opens a System Settings pane);
+    // false when nothing could open it.
+    bool openURL(const QUrl& url);
+    // Where the application with this bundle id is installed; empty when it is not.
+    QString urlForApplication(const QString& bundleIdentifier) const;
+    // Launches an installed application without bringing it forward; `done` gets the running
+    // application, or an error text, on the main thread.
+    void openApplicationInBackground(const QString& bundleIdentifier, QObject* context,
+                                     std::function<void(std::optional<RunningApp> app, QString error)> done);
 
 Q_SIGNALS:
     void didLaunch(const plat::RunningApp& app);

@@ -337,29 +337,29 @@ TEST_F(CenterTest, PlainPasteIsDroppedSilentlyWhenThePasteboardChanged)
 
 TEST_F(CenterTest, FinderToolFromTheMainWindowHidesAndRunsLater)
 {
-    build([](Fakes& f) { f.finderModule->entries = {entry("files.newFile", Group::finder, Kind::action())}; });
+    build([](Fakes& f) { f.finderModule->entries = {entry("files.rename", Group::files, Kind::action())}; });
     center->start();
     log.clear();
 
-    center->perform("files.newFile");
+    center->perform("files.rename");
     EXPECT_TRUE(log.empty());
     const auto& requests = plat::Sim::instance().workspace().journal();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].kind, plat::SimWorkspace::Request::Kind::hideSelf);
     plat::Clock::advance(Center::restoreDelay);
-    EXPECT_THAT(log, ElementsAre("finder.run:files.newFile"));
+    EXPECT_THAT(log, ElementsAre("finder.run:files.rename"));
 }
 
 TEST_F(CenterTest, FinderToolByShortcutWhileAnotherAppIsActiveRunsAtOnce)
 {
-    build([](Fakes& f) { f.finderModule->entries = {entry("files.newFile", Group::finder, Kind::action())}; });
+    build([](Fakes& f) { f.finderModule->entries = {entry("files.rename", Group::files, Kind::action())}; });
     center->start();
     auto& sim = plat::Sim::instance().workspace();
     sim.bringToFront(sim.launch("com.apple.finder", "Finder"));
     log.clear();
 
-    center->perform("files.newFile");
-    EXPECT_THAT(log, ElementsAre("finder.run:files.newFile"));
+    center->perform("files.rename");
+    EXPECT_THAT(log, ElementsAre("finder.run:files.rename"));
     EXPECT_TRUE(sim.journal().empty());
 }
 

@@ -24,6 +24,10 @@ void SimWorkspace::reset()
     m_nextPid = 500;
     m_nextSerial = 1;
     m_refusesPolicyChange = false;
+    m_installed.clear();
+    m_launchErrors.clear();
+    m_refusedPrefixes.clear();
+    m_openedURLs.clear();
     // A bare Mac: only this application runs, and it is in front.
     App self{qint64(::getpid()), m_nextSerial++, QStringLiteral("local.quorva.Quorvantelis"),
              QStringLiteral("Quorvantelis"), ActivationPolicy::regular};
@@ -158,6 +162,48 @@ bool SimWorkspace::requestPolicy(ActivationPolicy policy)
         return false;
     m_apps.front().policy = policy;
     return true;
+}
+
+QString SimWorkspace::install(const QString& bundleId, const QString& name)
+{
+    const QString path = QStringLiteral("/Applications/%1.app").arg(name);
+    m_installed.insert(bundleId, {name, path});
+    return path;
+}
+
+QString SimWorkspace::installedPath(const QString& bundleId) const
+{
+    return m_installed.value(bundleId).second;
+}
+
+bool SimWorkspace::openURL(const QString& url)
+{
+    for (const QString& prefix : m_refusedPrefixes)
+        if (url.startsWith(prefix))
+            return false;
+    m_openedURLs.append(url);
+    return true;
+}
+
+void SimWorkspace::launchInBackground(const QString& bundleId, QObject* context,
+                                      std::function<void(std::optional<RunningApp>, QString)> done)
+{
+    after(requestDelay, context, [this, bundleId, done] {
+        if (m_launchErrors.contains(bundleId)) {
+            done(std::nullopt, m_launchErrors.value(bundleId));
+            return;
+        }
+        if (!m_installed.contains(bundleId)) {
+            done(std::nullopt, QStringLiteral("The application can’t be found."));
+            return;
+        }
+        for (const App& app : m_apps)
+            if (app.bundleId == bundleId && !app.terminated) {
+                done(handle(app), {});
+                return;
+            }
+        done(launch(bundleId, m_installed.value(bundleId).first), {});
+    });
 }
 
 } // namespace plat

@@ -2,7 +2,12 @@
 
 #include "platform/Workspace.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
 
 #include <vector>
 
@@ -29,6 +34,12 @@ public:
     void setRefusesPolicyChange(bool refuses) { m_refusesPolicyChange = refuses; }
     void sleep();
     void wake();
+    // Installs an application (without running it); returns where it lives.
+    QString install(const QString& bundleId, const QString& name);
+    void setLaunchFails(const QString& bundleId, const QString& error) { m_launchErrors.insert(bundleId, error); }
+    // URLs whose text starts with this prefix fail to open.
+    void refuseURLs(const QString& prefix) { m_refusedPrefixes.append(prefix); }
+    const QStringList& openedURLs() const { return m_openedURLs; }
 
     const std::vector<Request>& journal() const { return m_journal; }
     void clearJournal() { m_journal.clear(); }
@@ -56,6 +67,10 @@ public:
     void requestHide(const RunningApp& app);
     void requestUnhide(const RunningApp& app);
     bool requestPolicy(ActivationPolicy policy);
+    bool openURL(const QString& url);
+    QString installedPath(const QString& bundleId) const;
+    void launchInBackground(const QString& bundleId, QObject* context,
+                            std::function<void(std::optional<RunningApp>, QString)> done);
 
 private:
     void makeFrontmost(const RunningApp& app);
@@ -67,6 +82,10 @@ private:
     qint64 m_nextPid = 500;
     quint64 m_nextSerial = 1;
     bool m_refusesPolicyChange = false;
+    QHash<QString, std::pair<QString, QString>> m_installed; // bundle id -> (name, path)
+    QHash<QString, QString> m_launchErrors;
+    QStringList m_refusedPrefixes;
+    QStringList m_openedURLs;
 };
 
 } // namespace plat

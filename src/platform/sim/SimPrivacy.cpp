@@ -1,0 +1,185 @@
+#include "platform/sim/SimPrivacy.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Privacy.h"
+#include "platform/Sim.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace plat {
+
+void SimPrivacy::grant(Service service, bool granted)
+{
+    std::lock_guard lock(m_lock);
+    switch (service) {
+    case Service::accessibility:
+        m_trusted = granted;
+        break;
+    case Service::screenRecording:
+        m_screenDatabase = granted;
+        break;
+    case Service::inputMonitoring:
+        m_inputDatabase = granted ? 0 : 2;
+        break;
+    }
+}
+
+void SimPrivacy::deny(Service service)
+{
+    std::lock_guard lock(m_lock);
+    if (service == Service::inputMonitoring)
+        m_inputDatabase = 1;
+    else if (service == Service::accessibility)
+        m_trusted = false;
+    else
+        m_screenDatabase = false;
+}
+
+void SimPrivacy::setAutomation(const QString& bundleId, Automation state)
+{
+    std::lock_guard lock(m_lock);
+    m_automation.insert(bundleId, state);
+    m_automationStatus.remove(bundleId);
+}
+
+void SimPrivacy::setAutomationStatus(const QString& bundleId, int status)
+{
+    std::lock_guard lock(m_lock);
+    m_automationStatus.insert(bundleId, status);
+}
+
+void SimPrivacy::setLatency(const QString& bundleId, Latency latency)
+{
+    std::lock_guard lock(m_lock);
+    m_latency.insert(bundleId, latency);
+}
+
+void SimPrivacy::setPromptAnswer(const QString& permission, PromptAnswer answer)
+{
+    std::lock_guard lock(m_lock);
+    m_promptAnswers.insert(permission, answer);
+}
+
+void SimPrivacy::relaunch()
+{
+    std::lock_guard lock(m_lock);
+    m_screenEffective = m_screenDatabase;
+    m_inputEffective = m_inputDatabase;
+}
+
+void SimPrivacy::answerParked()
+{
+    auto parked = std::move(m_parked);
+    m_parked.clear();
+    for (auto& answer : parked)
+        answer();
+}
+
+QStringList SimPrivacy::prompts() const
+{
+    std::lock_guard lock(m_lock);
+    return m_prompts;
+}
+
+void SimPrivacy::reset()
+{
+    std::lock_guard lock(m_lock);
+    m_trusted = false;
+    m_screenDatabase = m_screenEffective = false;
+    m_inputDatabase = m_inputEffective = 2;
+    m_automation.clear();
+    m_automationStatus.clear();
+    m_latency.clear();
+    m_promptAnswers.clear();
+    m_prompts.clear();
+    m_parked.clear();
+}
+
+bool SimPrivacy::effective(Service service) const
+{
+    std::lock_guard lock(m_lock);
+    switch (service) {
+    case Service::accessibility:
+        return m_trusted;
+    case Service::screenRecording:
+        return m_screenEffective;
+    case Service::inputMonitoring:
+        return m_inputEffective == 0;
+    }
+    return false;
+}
+
+int SimPrivacy::inputStatus() const
+{
+    std::lock_guard lock(m_lock);
+    return m_inputEffective;
+}
+
+SimPrivacy::Answer SimPrivacy::automationStatus(const QString& bundleId, bool running, bool ask) const
+{
+    std::lock_guard lock(m_lock);
+    if (!running)
+        return {Privacy::procNotFound, false};
+    if (auto it = m_automationStatus.constFind(bundleId); it != m_automationStatus.constEnd())
+        return {it.value(), false};
+    switch (m_automation.value(bundleId, Automation::notDetermined)) {
+    case Automation::granted:
+        return {Privacy::noErr, false};
+    case Automation::denied:
+        return {Privacy::errAEEventNotPermitted, false};
+    case Automation::notDetermined:
+        break;
+    }
+    return {Privacy::errAEEventWouldRequireUserConsent, ask};
+}
+
+SimPrivacy::Latency SimPrivacy::latency(const QString& bundleId) const
+{
+    std::lock_guard lock(m_lock);
+    return m_latency.value(bundleId);
+}
+
+bool SimPrivacy::prompt(const QString& permission, std::optional<Service> service, const QString& bundleId)
+{
+    PromptAnswer answer = PromptAnswer::ignore;
+    {
+        std::lock_guard lock(m_lock);
+        m_prompts.append(permission);
+        answer = m_promptAnswers.value(permission, PromptAnswer::ignore);
+    }
+    if (!Sim::instance().isScripted() && QCoreApplication::instance()) {
+        // In the app the simulated Mac asks the person at the screen.
+        auto ask = [&] {
+            Alert alert;
+            alert.messageText = QStringLiteral("“Quorvantelis” would like access to %1.").arg(permission);
+            alert.informativeText = QStringLiteral("This is the simulated Mac’s privacy prompt.");
+            alert.buttons = {{QStringLiteral("Allow"), {}}, {QStringLiteral("Don’t Allow"), QStringLiteral("\x1b")}};
+            const AlertResponse response = Dialogs::runAlert(alert);
+            answer = response == 0 ? PromptAnswer::allow : response == 1 ? PromptAnswer::deny : PromptAnswer::ignore;
+        };
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            ask();
+        else
+            QMetaObject::invokeMethod(QCoreApplication::instance(), ask, Qt::BlockingQueuedConnection);
+    }
+    if (answer == PromptAnswer::ignore)
+        return false;
+    const bool allowed = answer == PromptAnswer::allow;
+    if (service) {
+        if (allowed)
+            grant(*service);
+        else
+            deny(*service);
+    } else {
+        setAutomation(bundleId, allowed ? Automation::granted : Automation::denied);
+    }
+    return allowed;
+}
+
+void SimPrivacy::park(std::function<void()> answer)
+{
+    m_parked.push_back(std::move(answer));
+}
+
+} // namespace plat

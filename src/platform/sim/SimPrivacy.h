@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace plat {
+
+// The simulated privacy database. Screen Recording and Input Monitoring granted in the database
+// take effect for this process only after a relaunch, as on the Mac; Accessibility at once.
+// Automation is kept per target bundle id, with how fast (or whether) its check answers.
+class SimPrivacy {
+public:
+    enum class Service { accessibility, screenRecording, inputMonitoring };
+    enum class Automation { notDetermined, granted, denied };
+    enum class PromptAnswer { ignore, allow, deny };
+    // How the automation check of a target answers: at once, after some seconds, or never.
+    struct Latency {
+        double seconds = 0;
+        bool never = false;
+    };
+
+    // Arranging.
+    void grant(Service service, bool granted = true);
+    void deny(Service service); // Input Monitoring refused (the others only know granted or not)
+    void setAutomation(const QString& bundleId, Automation state);
+    void setAutomationStatus(const QString& bundleId, int status); // an unexpected answer
+    void setLatency(const QString& bundleId, Latency latency);
+    // What the user answers when a prompt for this permission appears ("accessibility", "screen",
+    // "input" or a bundle id). Without one the prompt is ignored.
+    void setPromptAnswer(const QString& permission, PromptAnswer answer);
+    // Applies database changes that wait for a new process.
+    void relaunch();
+    // Answers every parked "never" check with the target's current status.
+    void answerParked();
+
+    // Journal: prompts shown, by permission name.
+    QStringList prompts() const;
+    void reset();
+
+    // Used by the platform layer; thread-safe.
+    bool effective(Service service) const;
+    int inputStatus() const;
+    // The status of an automation check; a prompt is needed when `ask` finds nothing decided.
+    struct Answer {
+        int status;
+        bool needsPrompt;
+    };
+    Answer automationStatus(const QString& bundleId, bool running, bool ask) const;
+    Latency latency(const QString& bundleId) const;
+    // Shows the prompt (main thread) and records the user's answer; true when allowed.
+    bool prompt(const QString& permission, std::optional<Service> service, const QString& bundleId);
+    void park(std::function<void()> answer);
+
+private:
+    mutable std::mutex m_lock;
+    bool m_trusted = false;
+    bool m_screenDatabase = false, m_screenEffective = false;
+    int m_inputDatabase = 2, m_inputEffective = 2;
+    QHash<QString, Automation> m_automation;
+    QHash<QString, int> m_automationStatus;
+    QHash<QString, Latency> m_latency;
+    QHash<QString, PromptAnswer> m_promptAnswers;
+    QStringList m_prompts;
+    std::vector<std::function<void()>> m_parked;
+};
+
+} // namespace plat
