@@ -9,6 +9,7 @@
 #include "input/InputRouter.h"
 #include "input/PointerModule.h"
 #include "platform/Appearance.h"
+#include "platform/KeyMonitor.h"
 #include "platform/Timer.h"
 #include "utilities/OrganizerModule.h"
 #include "utilities/ToolsModule.h"
@@ -269,24 +270,6 @@ void Center::movePin(int position, int offset)
         return;
     list.swapItemsAt(position, other);
     Pref::set(pinnedKey, list);
-}
-
-void Center::listen(const QString& id)
-{
-    cancel();
-    Q_UNUSED(id); // recording starts once the key monitor exists
-}
-
-void Center::cancel()
-{
-    const bool wasRecording = m_recording.has_value() || !m_hint.isEmpty();
-    m_recording.reset();
-    m_router->paused = false;
-    m_hint.clear();
-    if (wasRecording) {
-        Q_EMIT recordingChanged();
-        Q_EMIT changed();
-    }
 }
 
 void Center::bump()

@@ -20,6 +20,10 @@
 #include <optional>
 #include <vector>
 
+namespace plat {
+class KeyMonitor;
+}
+
 class AudioModule;
 class BindingCenter;
 class CaptureModule;
@@ -95,9 +99,23 @@ public:
     void pin(const QString& id);
     void movePin(int position, int offset);
 
-    // Shortcut recording.
+    // The three lists of the "Enabled" page: tools in effect with their permissions, tools in
+    // effect that lack one, and settings in effect that refine a tool or are not tools.
+    std::vector<Feature> active() const;
+    std::vector<Feature> blockedChoices() const;
+    std::vector<Feature> configured() const;
+    // Every catalogue title by id.
+    QHash<QString, QString> inspectNames() const;
+
+    // Shortcut recording: from the next key press that reaches the app's windows.
     void listen(const QString& id);
     void cancel();
+    // Suspends or resumes all input rules.
+    void toggleInputSuspension();
+
+    static inline const QString modifierHint = QStringLiteral("Include ⌘, ⌥ or ⌃, or use a function key.");
+    static inline const QString takenHint =
+        QStringLiteral("That combination is already in use. Try a different shortcut.");
 
     // Installed by the application delegate.
     std::function<void()> reveal;      // show the main window and bring it forward
@@ -182,6 +200,9 @@ Q_SIGNALS:
 
 private:
     void bump();
+    void beginListening(const QString& id);
+    bool recorded(const plat::Event& keyDown);
+    bool isStandalone(const Feature& entry) const;
     void registerCentralDefaults();
     void settingsWritten(const QString& key);
     bool dynamicTargetExists(const QString& id) const;
@@ -214,6 +235,7 @@ private:
     std::vector<Feature> m_features;
     QHash<QString, Module*> m_owners;
     std::optional<plat::NotificationCenter::Observation> m_observer;
+    std::unique_ptr<plat::KeyMonitor> m_token;
 
     QHash<PermissionKey, PermissionState> m_permissions;
     std::optional<AccessIntent> m_pendingAccess;

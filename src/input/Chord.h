@@ -1,19 +1,43 @@
 #pragma once
 
+#include "platform/Event.h"
+
 #include <QJsonObject>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
 
-// One keyboard shortcut: a virtual key code and Carbon modifier masks (⌘ 0x100, ⇧ 0x200,
-// ⌥ 0x800, ⌃ 0x1000), in the form the hot-key registry takes unchanged.
+// One keyboard shortcut: a virtual key code and Carbon modifier masks, in the form the hot-key
+// registry takes unchanged.
 struct Chord {
+    static constexpr std::uint32_t command = 0x100;
+    static constexpr std::uint32_t shift = 0x200;
+    static constexpr std::uint32_t option = 0x800;
+    static constexpr std::uint32_t control = 0x1000;
+
     std::uint32_t key = 0;
     std::uint32_t modifiers = 0;
 
     bool operator==(const Chord&) const = default;
 
+    // From a key event: its key code, and ⌘ ⌃ ⌥ ⇧ of its flags (every other flag is ignored).
+    static Chord fromEvent(const plat::Event& event);
+
     // {"key": …, "modifiers": …}; both required, each an unsigned 32-bit number.
     QJsonObject toJson() const;
     static std::optional<Chord> fromJson(const QJsonValue& value);
+
+    // The printable form: ⌃⌥⇧⌘ as set, then the key's label or "Key " and its code.
+    QString pretty() const;
+    // May be a global shortcut: has ⌘, ⌥ or ⌃, or is one of the function keys F1 to F15.
+    bool acceptable() const;
+
+    // The display label of a key code on a US keyboard; none for keys without one.
+    static std::optional<QString> label(std::uint32_t keyCode);
 };
+
+inline size_t qHash(const Chord& chord, size_t seed = 0)
+{
+    return qHashMulti(seed, chord.key, chord.modifiers);
+}

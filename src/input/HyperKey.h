@@ -5,4 +5,6 @@ class HyperKey {
 public:
     // Applies or releases the mapping to match the setting, the tap and the session state.
     void sync() {}
+    // Forgets that the hyper key is held (a shortcut recording starts).
+    void clearHeld() {}
 };

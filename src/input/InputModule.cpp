@@ -27,3 +27,8 @@ void InputModule::unlock(bool refreshRouter)
     Q_UNUSED(refreshRouter);
     m_locked = false;
 }
+
+void InputModule::setSound(const Chord&)
+{
+    // The sound chooser comes with the shortcut sounds.
+}

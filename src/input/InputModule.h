@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Module.h"
+#include "input/Chord.h"
 #include "input/HyperKey.h"
 
 #include <QObject>
@@ -32,6 +33,9 @@ public:
     bool isLocked() const { return m_locked; }
     // Ends an input-lock session, optionally rebuilding the router's routes.
     void unlock(bool refreshRouter);
+
+    // A shortcut was recorded for a shortcut sound: asks which sound plays for it.
+    void setSound(const Chord& chord);
 
     // Installed by Center: the event tap runs and is enabled.
     std::function<bool()> isReady;

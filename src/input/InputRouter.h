@@ -1,32 +1,49 @@
 #pragma once
 
 #include "app/Module.h"
+#include "platform/EventTap.h"
 
 #include <QObject>
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
-// The one event tap and the routes that hand its events to the modules.
+// The one event tap of the application and the routes that hand its events to the modules.
 class InputRouter : public QObject {
     Q_OBJECT
 
 public:
-    // Rebuilds the routes from every module's current event types and installs or removes the tap.
-    void update();
-    void stop();
+    ~InputRouter() override;
 
-    bool hasTap() const { return m_hasTap; }
-    bool isTapEnabled() const { return m_hasTap; }
+    // Rebuilds the routes from every module's current event types, and keeps, creates or removes
+    // the tap to match. Does nothing while suspended.
+    void update();
+    // Removes the tap.
+    void stop();
+    // Marks the router suspended and, on the next turn unless resumed meanwhile, removes the tap
+    // and reports it through `onSuspend`.
+    void suspend();
+
+    bool hasTap() const { return m_tap != nullptr; }
+    bool isTapEnabled() const { return m_tap && m_tap->isEnabled(); }
+    std::uint64_t mask() const { return m_mask; }
+
+    // The tap's callback: answers whether the event travels on.
+    bool route(plat::Event& event);
 
     // While set, every event passes untouched (a shortcut is being recorded).
     bool paused = false;
-    // While set, every event passes untouched and the tap is removed (input rules suspended).
+    // While set, every event passes untouched and rebuilding does nothing (input rules suspended).
     bool suspended = false;
     std::function<void()> onSuspend;
     std::vector<Module*> modules;
 
 private:
-    bool m_hasTap = false;
-    std::vector<plat::EventType> m_types;
+    // Routes by event type; types without a mask bit (the tap's pseudo-types) are never routed.
+    std::array<std::vector<Module*>, 64> m_routes;
+    std::unique_ptr<plat::EventTap> m_tap;
+    std::uint64_t m_mask = 0;
 };

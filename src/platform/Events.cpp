@@ -16,7 +16,10 @@ std::optional<Event> keyboard(std::uint16_t keyCode, bool keyDown)
 
 void post(const Event& event, TapLocation location)
 {
-    Sim::instance().events().record(event, location);
+    auto& events = Sim::instance().events();
+    events.record(event, location);
+    // Posted input enters the event stream like the user's: every session tap sees it.
+    events.inject(event);
 }
 
 } // namespace plat::Events

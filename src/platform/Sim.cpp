@@ -22,6 +22,7 @@ void Sim::reset()
     m_workspace.reset();
     m_pasteboard.reset();
     m_privacy.reset();
+    m_hotKeys.reset();
     Appearance::shared().reset();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimEvents.h"
+#include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPrivacy.h"
 #include "platform/sim/SimWorkspace.h"
 
@@ -28,6 +29,7 @@ public:
     SimWorkspace& workspace() { return m_workspace; }
     Pasteboard& pasteboard() { return m_pasteboard; }
     SimPrivacy& privacy() { return m_privacy; }
+    SimHotKeys& hotKeys() { return m_hotKeys; }
 
     // This application quits and starts again: privacy grants that wait for a new process apply.
     void relaunch();
@@ -41,6 +43,7 @@ private:
     SimWorkspace m_workspace;
     Pasteboard m_pasteboard;
     SimPrivacy m_privacy;
+    SimHotKeys m_hotKeys;
 };
 
 } // namespace plat

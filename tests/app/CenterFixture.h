@@ -41,6 +41,7 @@ public:
     Fake(std::string name, Log& log) : m_name(std::move(name)), m_log(log) {}
 
     std::vector<Feature> entries;
+    std::vector<plat::EventType> types;
     mutable int featureReads = 0;
     mutable int eventTypeReads = 0;
 
@@ -60,7 +61,7 @@ public:
     std::vector<plat::EventType> eventTypes() const override
     {
         ++eventTypeReads;
-        return {};
+        return types;
     }
 
 private:

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "platform/Event.h"
+#include "platform/EventTap.h"
 #include "platform/Events.h"
 
 #include <vector>
 
 namespace plat {
 
-// The simulated event system: what the program posted, in order, and the failures tests inject.
+// The simulated event system: taps in order, input from the user, what the program posted and
+// what reached the system, and the failures tests inject.
 class SimEvents {
 public:
     struct Posted {
@@ -15,19 +17,46 @@ public:
         Events::TapLocation location;
     };
 
+    // What the program posted, in order.
     const std::vector<Posted>& posted() const { return m_posted; }
     void clearPosted() { m_posted.clear(); }
+    // Events that passed every tap and reached the system (user input and posted events alike).
+    const std::vector<Event>& delivered() const { return m_delivered; }
+
+    // The user presses a key, clicks, scrolls…: the event passes the taps, head first.
+    // Answers whether it reached the system.
+    bool inject(Event event);
+    // The system disables every enabled tap, by time-out or because of user input.
+    void disableTaps(bool byUserInput);
+    int tapCount() const { return int(m_taps.size()); }
 
     // While set, creating an event fails, as it does when the system refuses an event source.
     void setCreationFails(bool fails) { m_creationFails = fails; }
     bool creationFails() const { return m_creationFails; }
+    void setTapCreationFails(bool fails) { m_tapCreationFails = fails; }
 
-    void record(const Event& event, Events::TapLocation location) { m_posted.push_back({event, location}); }
-    void reset() { *this = SimEvents(); }
+    // Modifier flags of the last event and keys held down, as the event source state reports.
+    EventFlags flags() const { return m_flags; }
+    bool isKeyDown(std::uint16_t keyCode) const;
+
+    void reset();
+
+    // Used by the platform layer.
+    void record(const Event& event, Events::TapLocation location);
+    bool tapCreationFails() const { return m_tapCreationFails; }
+    void addTap(EventTap* tap) { m_taps.insert(m_taps.begin(), tap); }
+    void removeTap(EventTap* tap);
 
 private:
+    void track(const Event& event);
+
     std::vector<Posted> m_posted;
+    std::vector<Event> m_delivered;
+    std::vector<EventTap*> m_taps; // head first
+    std::vector<std::uint16_t> m_keysDown;
+    EventFlags m_flags = 0;
     bool m_creationFails = false;
+    bool m_tapCreationFails = false;
 };
 
 } // namespace plat

@@ -1,0 +1,77 @@
+#include "platform/sim/SimEvents.h"
+
+#include <algorithm>
+
+namespace plat {
+
+bool SimEvents::inject(Event event)
+{
+    // A snapshot: a callback may create or remove taps.
+    const std::vector<EventTap*> taps = m_taps;
+    const std::uint64_t bit = EventTap::maskBit(event.type);
+    for (EventTap* tap : taps) {
+        if (std::find(m_taps.begin(), m_taps.end(), tap) == m_taps.end())
+            continue;
+        if (!tap->isEnabled() || !(tap->mask() & bit))
+            continue;
+        if (!tap->m_callback(event))
+            return false;
+    }
+    track(event);
+    m_delivered.push_back(event);
+    return true;
+}
+
+void SimEvents::disableTaps(bool byUserInput)
+{
+    const std::vector<EventTap*> taps = m_taps;
+    for (EventTap* tap : taps) {
+        if (std::find(m_taps.begin(), m_taps.end(), tap) == m_taps.end() || !tap->isEnabled())
+            continue;
+        tap->m_enabled = false;
+        Event notice;
+        notice.type = byUserInput ? EventType::tapDisabledByUserInput : EventType::tapDisabledByTimeout;
+        tap->m_callback(notice);
+    }
+}
+
+bool SimEvents::isKeyDown(std::uint16_t keyCode) const
+{
+    return std::find(m_keysDown.begin(), m_keysDown.end(), keyCode) != m_keysDown.end();
+}
+
+void SimEvents::reset()
+{
+    for (EventTap* tap : m_taps)
+        tap->m_valid = false;
+    m_taps.clear();
+    m_posted.clear();
+    m_delivered.clear();
+    m_keysDown.clear();
+    m_flags = 0;
+    m_creationFails = false;
+    m_tapCreationFails = false;
+}
+
+void SimEvents::record(const Event& event, Events::TapLocation location)
+{
+    m_posted.push_back({event, location});
+}
+
+void SimEvents::removeTap(EventTap* tap)
+{
+    std::erase(m_taps, tap);
+}
+
+void SimEvents::track(const Event& event)
+{
+    if (event.type == EventType::keyDown || event.type == EventType::keyUp ||
+        event.type == EventType::flagsChanged)
+        m_flags = event.flags;
+    if (event.type == EventType::keyDown && !isKeyDown(event.keyCode))
+        m_keysDown.push_back(event.keyCode);
+    if (event.type == EventType::keyUp)
+        std::erase(m_keysDown, event.keyCode);
+}
+
+} // namespace plat
