@@ -4,6 +4,7 @@
 #include "app/QV.h"
 #include "platform/HotKeys.h"
 #include "platform/KeyCodes.h"
+#include "platform/Plist.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,20 +12,6 @@
 namespace {
 
 const QString bindingsKey = QStringLiteral("bindings");
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace
 
@@ -151,7 +138,7 @@ QString BindingCenter::inspect(const Chord& chord, const QHash<QString, QString>
             const QVariant enabled = entry.value(QStringLiteral("kHISymbolicHotKeyEnabled"));
             const QVariant code = entry.value(QStringLiteral("kHISymbolicHotKeyCode"));
             const QVariant mods = entry.value(QStringLiteral("kHISymbolicHotKeyModifiers"));
-            if (enabled.typeId() != QMetaType::Bool || !isNumber(code) || !isNumber(mods))
+            if (enabled.typeId() != QMetaType::Bool || !plat::Plist::isNumber(code) || !plat::Plist::isNumber(mods))
                 continue;
             if (enabled.toBool() && std::uint32_t(code.toLongLong()) == chord.key &&
                 (std::uint32_t(mods.toLongLong()) & 0x1B00) == chord.modifiers)

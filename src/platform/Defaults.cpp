@@ -27,21 +27,6 @@ std::unique_ptr<Defaults>& standardInstance()
     return instance;
 }
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Moves `path` to an unused name beside it without ever replacing anything there.
 QString moveAside(const QString& path)
 {
@@ -137,7 +122,7 @@ bool Defaults::boolean(const QString& key) const
     const QVariant v = object(key);
     if (v.typeId() == QMetaType::Bool)
         return v.toBool();
-    if (isNumber(v))
+    if (Plist::isNumber(v))
         return v.toDouble() != 0;
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
@@ -150,7 +135,7 @@ bool Defaults::boolean(const QString& key) const
 qint64 Defaults::integer(const QString& key) const
 {
     const QVariant v = object(key);
-    if (v.typeId() == QMetaType::Bool || isNumber(v))
+    if (v.typeId() == QMetaType::Bool || Plist::isNumber(v))
         return v.toLongLong();
     if (v.typeId() == QMetaType::QString)
         return qint64(v.toString().trimmed().toDouble());
@@ -160,7 +145,7 @@ qint64 Defaults::integer(const QString& key) const
 double Defaults::real(const QString& key) const
 {
     const QVariant v = object(key);
-    if (v.typeId() == QMetaType::Bool || isNumber(v) || v.typeId() == QMetaType::QString)
+    if (v.typeId() == QMetaType::Bool || Plist::isNumber(v) || v.typeId() == QMetaType::QString)
         return v.toDouble();
     return 0;
 }
@@ -170,7 +155,7 @@ QString Defaults::string(const QString& key) const
     const QVariant v = object(key);
     if (v.typeId() == QMetaType::QString)
         return v.toString();
-    if (isNumber(v))
+    if (Plist::isNumber(v))
         return v.toString();
     return {};
 }

@@ -177,6 +177,12 @@ std::optional<QVariant> fromNode(plist_t node)
 
 } // namespace
 
+bool isNumber(const QVariant& value)
+{
+    const int type = value.typeId();
+    return isInteger(value) || type == QMetaType::Double || type == QMetaType::Float;
+}
+
 bool isValid(const QVariant& value)
 {
     Node node(toNode(value));

@@ -11,6 +11,9 @@ namespace plat {
 // QDateTime, QVariantList (QStringList too) and QVariantMap with string keys.
 namespace Plist {
 
+// Whether `value` holds a number (an integer or a real; not a Bool).
+bool isNumber(const QVariant& value);
+
 // Whether `value` (recursively) is one of the property-list types above.
 bool isValid(const QVariant& value);
 
