@@ -168,6 +168,10 @@ void Center::start()
             return false;
         return self->input().isLocked() || self->router().suspended;
     };
+    m_input->refreshRouter = [self] {
+        if (self)
+            self->router().update();
+    };
     m_input->isReady = [self] {
         return self && !self->router().suspended && self->router().hasTap() && self->router().isTapEnabled();
     };

@@ -39,6 +39,8 @@ public:
 
     // Installed by Center: the event tap runs and is enabled.
     std::function<bool()> isReady;
+    // Installed by Center: rebuilds the event tap's routes (an input lock begins or ends).
+    std::function<void()> refreshRouter;
 
 protected:
     HyperKey m_hyper;

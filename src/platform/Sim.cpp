@@ -1,6 +1,7 @@
 #include "platform/Sim.h"
 
 #include "platform/Appearance.h"
+#include "platform/Notices.h"
 
 namespace plat {
 
@@ -23,6 +24,8 @@ void Sim::reset()
     m_pasteboard.reset();
     m_privacy.reset();
     m_hotKeys.reset();
+    m_screens.reset();
+    Notices::shared().reset();
     Appearance::shared().reset();
 }
 

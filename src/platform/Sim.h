@@ -5,6 +5,7 @@
 #include "platform/sim/SimEvents.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPrivacy.h"
+#include "platform/sim/SimScreens.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace plat {
@@ -30,6 +31,7 @@ public:
     Pasteboard& pasteboard() { return m_pasteboard; }
     SimPrivacy& privacy() { return m_privacy; }
     SimHotKeys& hotKeys() { return m_hotKeys; }
+    SimScreens& screens() { return m_screens; }
 
     // This application quits and starts again: privacy grants that wait for a new process apply.
     void relaunch();
@@ -44,6 +46,7 @@ private:
     Pasteboard m_pasteboard;
     SimPrivacy m_privacy;
     SimHotKeys m_hotKeys;
+    SimScreens m_screens;
 };
 
 } // namespace plat

@@ -45,7 +45,7 @@ private:
 };
 
 // The shared workspace: running applications, the frontmost one, this application's own state,
-// and notices of launches, activations, terminations, sleep and wake (delivered on the main thread).
+// and notices of launches, activations and terminations (delivered on the main thread).
 class Workspace : public QObject {
     Q_OBJECT
 
@@ -81,8 +81,6 @@ Q_SIGNALS:
     void didLaunch(const plat::RunningApp& app);
     void didActivate(const plat::RunningApp& app);
     void didTerminate(const plat::RunningApp& app);
-    void didWake();
-    void willSleep();
 
 private:
     Workspace() = default;

@@ -115,16 +115,6 @@ void SimWorkspace::terminate(const RunningApp& app)
     }
 }
 
-void SimWorkspace::sleep()
-{
-    Q_EMIT notices().willSleep();
-}
-
-void SimWorkspace::wake()
-{
-    Q_EMIT notices().didWake();
-}
-
 void SimWorkspace::requestActivate(const RunningApp& app, bool fromProgram)
 {
     const bool self = app == current();

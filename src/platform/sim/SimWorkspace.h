@@ -32,8 +32,6 @@ public:
     void bringToFront(const RunningApp& app); // the user clicks another app: lands at once
     void terminate(const RunningApp& app);
     void setRefusesPolicyChange(bool refuses) { m_refusesPolicyChange = refuses; }
-    void sleep();
-    void wake();
     // Installs an application (without running it); returns where it lives.
     QString install(const QString& bundleId, const QString& name);
     void setLaunchFails(const QString& bundleId, const QString& error) { m_launchErrors.insert(bundleId, error); }

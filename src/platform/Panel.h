@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QRectF>
+#include <QWidget>
+
+namespace plat {
+
+// A floating panel that never takes the focus from the active application: HUDs, overlays and
+// cards above other windows. Its frame is in the Mac's bottom-left screen coordinates.
+class Panel : public QWidget {
+    Q_OBJECT
+
+public:
+    // Window levels the panels use, lowest first.
+    enum class Level { floating, statusBar, popUpMenu, screenSaver };
+
+    explicit Panel(Level level = Level::floating, QWidget* parent = nullptr);
+
+    Level level() const { return m_level; }
+    void setLevel(Level level) { m_level = level; }
+    // Clicks pass through to whatever lies below.
+    void setIgnoresMouseEvents(bool ignores);
+    bool ignoresMouseEvents() const { return testAttribute(Qt::WA_TransparentForMouseEvents); }
+
+    void setFrame(const QRectF& bottomLeftFrame);
+    QRectF frame() const { return m_frame; }
+
+    // Shows the panel above other windows without activating this application.
+    void orderFront();
+    void orderOut() { hide(); }
+    bool isOnScreen() const { return isVisible(); }
+
+private:
+    Level m_level;
+    QRectF m_frame;
+};
+
+} // namespace plat
