@@ -51,6 +51,16 @@ struct Event {
     std::int64_t userData = 0;
     // Top-left origin, from the main screen.
     QPointF location;
+    // Mouse: the button number (0 left, 1 right, 2 and up other buttons) and the click count.
+    int buttonNumber = 0;
+    int clickState = 0;
+    // Scroll wheel: lines moved, vertical and horizontal.
+    double scrollDeltaY = 0;
+    double scrollDeltaX = 0;
+    // System-defined events (media keys): subtype and the two data words.
+    std::int16_t subtype = 0;
+    std::int64_t data1 = 0;
+    std::int64_t data2 = 0;
 
     bool operator==(const Event&) const = default;
 };

@@ -14,6 +14,7 @@ Sim& Sim::instance()
 Sim::Sim()
 {
     m_workspace.reset();
+    m_audio.reset();
 }
 
 void Sim::reset()
@@ -25,6 +26,8 @@ void Sim::reset()
     m_privacy.reset();
     m_hotKeys.reset();
     m_screens.reset();
+    m_audio.reset();
+    m_displays.reset();
     Notices::shared().reset();
     Appearance::shared().reset();
 }

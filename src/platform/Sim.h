@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
+#include "platform/sim/SimAudio.h"
 #include "platform/sim/SimDialogs.h"
+#include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimEvents.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimPrivacy.h"
@@ -32,6 +34,8 @@ public:
     SimPrivacy& privacy() { return m_privacy; }
     SimHotKeys& hotKeys() { return m_hotKeys; }
     SimScreens& screens() { return m_screens; }
+    SimAudio& audio() { return m_audio; }
+    SimDisplays& displays() { return m_displays; }
 
     // This application quits and starts again: privacy grants that wait for a new process apply.
     void relaunch();
@@ -47,6 +51,8 @@ private:
     SimPrivacy m_privacy;
     SimHotKeys m_hotKeys;
     SimScreens m_screens;
+    SimAudio m_audio;
+    SimDisplays m_displays;
 };
 
 } // namespace plat
