@@ -1,5 +1,7 @@
 #include "platform/sim/SimEvents.h"
 
+#include "platform/Clock.h"
+
 #include <algorithm>
 
 namespace plat {
@@ -48,6 +50,8 @@ void SimEvents::reset()
     m_posted.clear();
     m_delivered.clear();
     m_keysDown.clear();
+    m_lastSeen.clear();
+    m_buttons = 0;
     m_flags = 0;
     m_creationFails = false;
     m_tapCreationFails = false;
@@ -72,6 +76,27 @@ void SimEvents::track(const Event& event)
         m_keysDown.push_back(event.keyCode);
     if (event.type == EventType::keyUp)
         std::erase(m_keysDown, event.keyCode);
+    switch (event.type) {
+    case EventType::leftMouseDown:
+    case EventType::rightMouseDown:
+    case EventType::otherMouseDown:
+        m_buttons |= 1u << std::min(event.buttonNumber, 31);
+        break;
+    case EventType::leftMouseUp:
+    case EventType::rightMouseUp:
+    case EventType::otherMouseUp:
+        m_buttons &= ~(1u << std::min(event.buttonNumber, 31));
+        break;
+    default:
+        break;
+    }
+    m_lastSeen[std::uint32_t(event.type)] = Clock::uptime();
+}
+
+double SimEvents::secondsSince(EventType type) const
+{
+    auto it = m_lastSeen.find(std::uint32_t(type));
+    return it == m_lastSeen.end() ? 1e9 : Clock::uptime() - it->second;
 }
 
 } // namespace plat

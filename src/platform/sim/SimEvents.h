@@ -4,6 +4,7 @@
 #include "platform/EventTap.h"
 #include "platform/Events.h"
 
+#include <map>
 #include <vector>
 
 namespace plat {
@@ -38,6 +39,10 @@ public:
     // Modifier flags of the last event and keys held down, as the event source state reports.
     EventFlags flags() const { return m_flags; }
     bool isKeyDown(std::uint16_t keyCode) const;
+    // Mouse buttons held (bit n for button n).
+    std::uint32_t buttonsDown() const { return m_buttons; }
+    // Seconds since the last event of this type reached the system; very large when never.
+    double secondsSince(EventType type) const;
 
     void reset();
 
@@ -54,6 +59,8 @@ private:
     std::vector<Event> m_delivered;
     std::vector<EventTap*> m_taps; // head first
     std::vector<std::uint16_t> m_keysDown;
+    std::map<std::uint32_t, double> m_lastSeen; // event type -> uptime
+    std::uint32_t m_buttons = 0;
     EventFlags m_flags = 0;
     bool m_creationFails = false;
     bool m_tapCreationFails = false;

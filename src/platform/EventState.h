@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Event.h"
+
+#include <cstdint>
+
+// The combined state of the event sources, as the Mac's event services report it.
+namespace plat::EventState {
+
+EventFlags flags();
+bool isKeyDown(std::uint16_t keyCode);
+bool isButtonDown(int buttonNumber);
+// Seconds since the last event of this type; very large when none came.
+double secondsSinceLast(EventType type);
+
+} // namespace plat::EventState
