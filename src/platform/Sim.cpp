@@ -2,6 +2,7 @@
 
 #include "platform/Appearance.h"
 #include "platform/Notices.h"
+#include "platform/Process.h"
 
 namespace plat {
 
@@ -29,6 +30,8 @@ void Sim::reset()
     m_audio.reset();
     m_displays.reset();
     Notices::shared().reset();
+    Process::reset();
+    Process::simulateSelfStarts(m_scripted);
     Appearance::shared().reset();
 }
 

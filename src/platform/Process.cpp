@@ -1,0 +1,110 @@
+#include "platform/Process.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+
+#include <unistd.h>
+
+namespace plat::Process {
+
+namespace {
+
+struct State {
+    std::optional<QStringList> arguments;
+    std::optional<QString> bootId;
+    bool loginItem = false;
+    bool simulateStarts = false;
+    bool startsFail = false;
+    QList<QStringList> starts;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+} // namespace
+
+QStringList arguments()
+{
+    if (state().arguments)
+        return *state().arguments;
+    return QCoreApplication::arguments();
+}
+
+qint64 pid()
+{
+    return qint64(::getpid());
+}
+
+qint64 parentPid()
+{
+    return qint64(::getppid());
+}
+
+QString executablePath()
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+bool startSelf(const QStringList& args)
+{
+    if (state().simulateStarts) {
+        state().starts.append(args);
+        return !state().startsFail;
+    }
+    const QString program = executablePath();
+    if (program.isEmpty())
+        return false;
+    return QProcess::startDetached(program, args);
+}
+
+QString bootSessionId()
+{
+    if (state().bootId)
+        return *state().bootId;
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(file.readAll()).trimmed();
+}
+
+bool launchedAsLoginItem()
+{
+    return state().loginItem;
+}
+
+void setArguments(std::optional<QStringList> args)
+{
+    state().arguments = std::move(args);
+}
+
+void setBootSessionId(std::optional<QString> id)
+{
+    state().bootId = std::move(id);
+}
+
+void setLaunchedAsLoginItem(bool loginItem)
+{
+    state().loginItem = loginItem;
+}
+
+void simulateSelfStarts(bool simulate, bool fails)
+{
+    state().simulateStarts = simulate;
+    state().startsFail = fails;
+}
+
+const QList<QStringList>& simulatedStarts()
+{
+    return state().starts;
+}
+
+void reset()
+{
+    state() = State();
+}
+
+} // namespace plat::Process

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// This process: its arguments, identity, parent, executable, the boot session it runs in, and
+// how it was launched.
+namespace plat::Process {
+
+QStringList arguments();
+qint64 pid();
+qint64 parentPid();
+// The program's own executable.
+QString executablePath();
+// Starts the program's own executable again, detached, with these arguments. False when it
+// cannot be started.
+bool startSelf(const QStringList& arguments);
+// Identifies the current boot of the machine; a restart of the machine changes it.
+QString bootSessionId();
+// Whether the system launched this process as a login item.
+bool launchedAsLoginItem();
+
+// Test side and the simulated Mac.
+void setArguments(std::optional<QStringList> arguments);
+void setBootSessionId(std::optional<QString> id);
+void setLaunchedAsLoginItem(bool loginItem);
+// Records self-starts instead of starting processes; `fails` makes them fail.
+void simulateSelfStarts(bool simulate, bool fails = false);
+const QList<QStringList>& simulatedStarts();
+void reset();
+
+} // namespace plat::Process

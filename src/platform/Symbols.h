@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+// System symbol names ("pin.fill", "lock.fill") drawn as icons of the freedesktop icon theme that
+// Debian ships, through one table. Entries are added as views name new symbols.
+namespace plat::Symbols {
+
+// Whether the table knows the name.
+bool has(const QString& name);
+// The symbol as an icon, tinted when `tint` is valid (symbolic icons are one colour); a null icon
+// for names not in the table, so callers can fall back to `fallback()`.
+QIcon icon(const QString& name, const QColor& tint = QColor());
+// A neutral glyph for names the table does not know.
+QIcon fallback(const QColor& tint = QColor());
+
+} // namespace plat::Symbols
