@@ -70,6 +70,7 @@ public:
     InputModule& input() { return *m_input; }
     AudioModule& audio() { return *m_audio; }
     StudioModule& studio() { return *m_studio; }
+    PointerModule& pointer() { return *m_pointer; }
     const std::vector<Module*>& modules() const { return m_modules; }
 
     // The catalogue, in module order; ids unique.
@@ -162,6 +163,10 @@ public:
     std::optional<PermissionKey> expandedPermission() const;
     // The user's "Recheck".
     void recheckPermissions();
+    // The one gate sequence of every tool run and setting change: drops the waiting access, then
+    // runs `step` at once when nothing is needed, or creates an access intent and verifies it.
+    void gate(const Feature& entry, const std::optional<QVariant>& value, bool explicitSelection,
+              std::function<void(bool resumed)> step, const QString& title = {});
     // Runs the intent once its permissions are verified, or publishes it as waiting.
     void verify(const AccessIntent& intent);
     // Drops the waiting intent; any verification in flight becomes stale.
@@ -170,8 +175,18 @@ public:
     void requestPermission(const PermissionKey& key, bool settings);
     // The user picked a locked entry.
     void resolveLock(const Feature& entry);
-    // Ends a guided setup.
+    // Guided setup: over one permission, or every outstanding one; the next step; the end.
+    void beginSetup(const std::optional<PermissionKey>& key);
+    void advanceSetup();
     void closeSetup();
+    // Offers the first-run welcome once, when the main window shows.
+    void showWelcomeIfNeeded();
+    // "Quit & Reopen…": a relaunch that applies Screen Recording or Input Monitoring.
+    void reopenForAccess();
+    // Restores the guide or reruns the waiting tool after a relaunch; once, at launch.
+    void resumeAfterRestart(bool interactive);
+
+    static constexpr double recordLifetime = 300;
 
     static constexpr double requestTimeout = 60;
     static constexpr double probeTimeout = 10;
@@ -209,15 +224,14 @@ private:
     void execute(const Feature& entry, Module* owner, std::optional<plat::RunningApp> target, bool resumed,
                  std::optional<qint64> pasteGeneration);
 
-    // The one gate sequence of every tool run and setting change: drops the waiting access, then
-    // runs `step` at once when nothing is needed, or creates an access intent and verifies it.
-    void gate(const Feature& entry, const std::optional<QVariant>& value, bool explicitSelection,
-              std::function<void(bool resumed)> step, const QString& title = {});
     void configureAccess();
     void update(const PermissionKey& key, PermissionState state);
     void inspect(const PermissionKey& key, std::function<void()> then);
     void cancelRequest();
     bool routerStarted() const;
+    void saveGuide();
+    void rememberRestart(const PermissionKey& key);
+    void restoreGuide(const QVariantMap& record);
     void refreshGestures();
 
     std::unique_ptr<BindingCenter> m_bindings;

@@ -315,15 +315,6 @@ void Center::cancelRequest()
     m_requesting.reset();
 }
 
-void Center::closeSetup()
-{
-    if (!m_setup)
-        return;
-    m_setup.reset();
-    cancelRequest();
-    Q_EMIT changed();
-}
-
 void Center::requestPermission(const PermissionKey& key, bool settings)
 {
     if (m_requesting || expandedPermission() != std::optional<PermissionKey>(key) ||
@@ -335,6 +326,8 @@ void Center::requestPermission(const PermissionKey& key, bool settings)
     m_probeContinuations.remove(key);
     if (state(key) != PermissionState::granted)
         m_attempted.insert(key);
+    saveGuide();
+    rememberRestart(key);
     if (settings || state(key) == PermissionState::denied) {
         m_probes.settings(key);
         Q_EMIT changed();

@@ -22,4 +22,7 @@ public:
     void changed(const QString& id) override;
     bool handle(plat::EventType type, plat::Event& event) override;
     std::vector<plat::EventType> eventTypes() const override;
+
+    // Shows the note a note link names in Notes; ignores anything that is not a note link.
+    static void openNote(const QString& url);
 };

@@ -3,10 +3,20 @@
 #include "app/Module.h"
 #include "input/Chord.h"
 #include "input/HyperKey.h"
+#include "input/InputLockCards.h"
+#include "input/InputLockSafety.h"
+#include "platform/Screens.h"
+#include "platform/Sounds.h"
+#include "platform/Timer.h"
 
 #include <QObject>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 // The keyboard module: shortcut sounds, the ⌘Tab block, fine volume and brightness steps, keyboard
 // backlight, Spotlight jumps, the Caps Lock delay and the input lock.
@@ -14,7 +24,14 @@ class InputModule : public QObject, public Module {
     Q_OBJECT
 
 public:
+    // The second key of a Spotlight jump follows the first after this many seconds.
+    static constexpr double spotlightDelay = 0.28;
+    static inline const QString soundsKey = QStringLiteral("sounds");
+    // The sounds offered for a shortcut, in menu order.
+    static const QStringList soundChoices;
+
     InputModule();
+    ~InputModule() override;
 
     // The module's catalogue entries, in display order.
     static std::vector<Feature> catalogue();
@@ -30,19 +47,44 @@ public:
     HyperKey& hyper() { return m_hyper; }
 
     // Whether an input-lock session runs; while it does no tool runs.
-    bool isLocked() const { return m_locked; }
-    // Ends an input-lock session, optionally rebuilding the router's routes.
+    bool isLocked() const { return m_session.has_value(); }
+    const std::optional<InputLockSafety>& session() const { return m_session; }
+    // Asks for confirmation, then pauses all input for two minutes; Cleaning mode also darkens
+    // every screen.
+    void lock(bool clean);
+    // Ends an input-lock session, optionally rebuilding the router's routes on the next turn.
     void unlock(bool refreshRouter);
 
     // A shortcut was recorded for a shortcut sound: asks which sound plays for it.
     void setSound(const Chord& chord);
+    // The list of assigned sounds, to preview or remove one.
+    void manage();
+    // The "sounds" setting: shortcut text to sound name; empty unless every value is a name.
+    static QVariantMap sounds();
 
     // Installed by Center: the event tap runs and is enabled.
     std::function<bool()> isReady;
     // Installed by Center: rebuilds the event tap's routes (an input lock begins or ends).
     std::function<void()> refreshRouter;
+    // Installed by the view layer: shows the lock's panels on these screens. Without it no lock
+    // can start, since nobody would see how to end it.
+    std::function<std::unique_ptr<InputLockCards>(bool clean, const QString& title,
+                                                  const std::vector<plat::Screen>& screens)>
+        showCards;
 
 protected:
     HyperKey m_hyper;
-    bool m_locked = false;
+    std::optional<InputLockSafety> m_session;
+
+private:
+    bool handleLocked(plat::EventType type, const plat::Event& event);
+    void watchdogTick();
+    void lockFailed(const QString& reason);
+    void playSound(const QString& name);
+
+    bool m_confirming = false;
+    QString m_lockTitle;
+    std::unique_ptr<InputLockCards> m_cards;
+    plat::Timer m_timeout;
+    std::unique_ptr<plat::Sounds::Sound> m_sound;
 };

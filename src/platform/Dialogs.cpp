@@ -5,6 +5,8 @@
 #include "platform/Workspace.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -19,21 +21,32 @@ Alert withDefaultButton(Alert alert)
     return alert;
 }
 
-AlertResponse runReal(const Alert& alert)
+AlertResponse runReal(const Alert& alert, int* selected)
 {
     QMessageBox box;
+    QComboBox* popUp = nullptr;
+    if (alert.popUp) {
+        popUp = new QComboBox(&box);
+        popUp->addItems(alert.popUp->items);
+        popUp->setCurrentIndex(alert.popUp->selected);
+        popUp->setFixedSize(alert.popUp->size.toSize());
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addWidget(popUp, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignCenter);
+    }
     box.setText(alert.messageText);
     box.setInformativeText(alert.informativeText);
     std::vector<QPushButton*> buttons;
-    for (const AlertButton& spec : alert.buttons) {
-        auto* button = box.addButton(spec.title, QMessageBox::ActionRole);
+    for (const AlertButton& wanted : alert.buttons) {
+        auto* button = box.addButton(wanted.title, QMessageBox::ActionRole);
         buttons.push_back(button);
-        if (spec.keyEquivalent == QLatin1String("\r"))
+        if (!alert.hasDefaultButton)
+            button->setAutoDefault(false);
+        if (wanted.keyEquivalent == QLatin1String("\r"))
             box.setDefaultButton(button);
-        else if (spec.keyEquivalent == QLatin1String("\x1b"))
+        else if (wanted.keyEquivalent == QLatin1String("\x1b"))
             box.setEscapeButton(button);
     }
-    if (!box.defaultButton() && !buttons.empty())
+    if (alert.hasDefaultButton && !box.defaultButton() && !buttons.empty())
         box.setDefaultButton(buttons.front());
     if (alert.bringAppForward) {
         box.show();
@@ -41,6 +54,8 @@ AlertResponse runReal(const Alert& alert)
         box.activateWindow();
     }
     box.exec();
+    if (popUp && selected)
+        *selected = popUp->currentIndex();
     for (size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i])
             return int(i);
@@ -49,15 +64,15 @@ AlertResponse runReal(const Alert& alert)
 
 } // namespace
 
-AlertResponse runAlert(const Alert& request)
+AlertResponse runAlert(const Alert& request, int* selected)
 {
     const Alert alert = withDefaultButton(request);
     if (alert.bringAppForward)
         Workspace::shared().activateSelf(true);
     ModalScope modal;
     if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return Sim::instance().dialogs().answer(alert);
-    return runReal(alert);
+        return Sim::instance().dialogs().answer(alert, selected);
+    return runReal(alert, selected);
 }
 
 void showMessage(const QString& message, const QString& informative)

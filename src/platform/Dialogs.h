@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -13,6 +15,13 @@ struct AlertButton {
     QString keyEquivalent;
 };
 
+// A pop-up button shown below the alert's text.
+struct AlertPopUp {
+    QStringList items;
+    int selected = 0;
+    QSizeF size{240, 26};
+};
+
 struct Alert {
     QString messageText;
     QString informativeText;
@@ -20,6 +29,9 @@ struct Alert {
     std::vector<AlertButton> buttons;
     // Bring this application to the front first, whatever else is active.
     bool bringAppForward = false;
+    // False: when no button takes Return, none does (Return then chooses nothing).
+    bool hasDefaultButton = true;
+    std::optional<AlertPopUp> popUp;
 };
 
 // The index of the chosen button, or none when the alert ended without a choice.
@@ -28,8 +40,8 @@ using AlertResponse = std::optional<int>;
 namespace Dialogs {
 
 // Runs the alert modally. Under the simulation's scripted mode (tests) the answer comes from
-// `Sim::dialogs()` instead of a person.
-AlertResponse runAlert(const Alert& alert);
+// `Sim::dialogs()` instead of a person. With a pop-up, `selected` receives its selection at the end.
+AlertResponse runAlert(const Alert& alert, int* selected = nullptr);
 
 // A plain alert with one default button, shown after bringing this application forward.
 void showMessage(const QString& message, const QString& informative);

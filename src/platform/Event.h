@@ -57,6 +57,8 @@ struct Event {
     // Scroll wheel: lines moved, vertical and horizontal.
     double scrollDeltaY = 0;
     double scrollDeltaX = 0;
+    // Scroll wheel: the scroll comes from a continuous device (a trackpad), not a notched wheel.
+    bool scrollIsContinuous = false;
     // System-defined events (media keys): subtype and the two data words.
     std::int16_t subtype = 0;
     std::int64_t data1 = 0;

@@ -22,6 +22,11 @@ void Panel::setFrame(const QRectF& bottomLeftFrame)
     setGeometry(Screens::flipped(bottomLeftFrame).toRect());
 }
 
+bool Panel::hasScreen() const
+{
+    return Screens::shared().containing(m_frame.center()).has_value();
+}
+
 void Panel::orderFront()
 {
     show();

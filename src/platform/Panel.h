@@ -29,10 +29,16 @@ public:
     void orderFront();
     void orderOut() { hide(); }
     bool isOnScreen() const { return isVisible(); }
+    // Whether the panel is on the active space; the simulated window server can move it off.
+    bool isOnActiveSpace() const { return m_onActiveSpace; }
+    void setOnActiveSpace(bool onActiveSpace) { m_onActiveSpace = onActiveSpace; }
+    // Whether the panel's frame lies on a display (its centre is on one).
+    bool hasScreen() const;
 
 private:
     Level m_level;
     QRectF m_frame;
+    bool m_onActiveSpace = true;
 };
 
 } // namespace plat

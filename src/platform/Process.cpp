@@ -14,6 +14,7 @@ struct State {
     std::optional<QStringList> arguments;
     std::optional<QString> bootId;
     bool loginItem = false;
+    QVersionNumber systemVersion{26, 0};
     bool simulateStarts = false;
     bool startsFail = false;
     QList<QStringList> starts;
@@ -74,6 +75,16 @@ QString bootSessionId()
 bool launchedAsLoginItem()
 {
     return state().loginItem;
+}
+
+QVersionNumber systemVersion()
+{
+    return state().systemVersion;
+}
+
+void setSystemVersion(const QVersionNumber& version)
+{
+    state().systemVersion = version;
 }
 
 void setArguments(std::optional<QStringList> args)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVersionNumber>
 
 #include <optional>
 
@@ -21,11 +22,14 @@ bool startSelf(const QStringList& arguments);
 QString bootSessionId();
 // Whether the system launched this process as a login item.
 bool launchedAsLoginItem();
+// The operating system's version (the simulated Mac runs 26.0 unless a test sets another).
+QVersionNumber systemVersion();
 
 // Test side and the simulated Mac.
 void setArguments(std::optional<QStringList> arguments);
 void setBootSessionId(std::optional<QString> id);
 void setLaunchedAsLoginItem(bool loginItem);
+void setSystemVersion(const QVersionNumber& version);
 // Records self-starts instead of starting processes; `fails` makes them fail.
 void simulateSelfStarts(bool simulate, bool fails = false);
 const QList<QStringList>& simulatedStarts();

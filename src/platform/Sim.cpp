@@ -1,6 +1,7 @@
 #include "platform/Sim.h"
 
 #include "platform/Appearance.h"
+#include "platform/Application.h"
 #include "platform/Notices.h"
 #include "platform/Process.h"
 
@@ -27,10 +28,17 @@ void Sim::reset()
     m_privacy.reset();
     m_hotKeys.reset();
     m_screens.reset();
+    m_statusBar.reset();
+    m_appleScript.reset();
     m_audio.reset();
     m_displays.reset();
+    m_hid.reset();
+    m_sounds.reset();
+    m_pointer.reset();
+    m_multitouch.reset();
     Notices::shared().reset();
     Process::reset();
+    Application::shared().reset();
     Process::simulateSelfStarts(m_scripted);
     Appearance::shared().reset();
 }

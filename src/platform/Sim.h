@@ -1,13 +1,19 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
+#include "platform/sim/SimAppleScript.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimEvents.h"
+#include "platform/sim/SimHID.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimMultitouch.h"
+#include "platform/sim/SimPointer.h"
 #include "platform/sim/SimPrivacy.h"
 #include "platform/sim/SimScreens.h"
+#include "platform/sim/SimSounds.h"
+#include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace plat {
@@ -34,8 +40,14 @@ public:
     SimPrivacy& privacy() { return m_privacy; }
     SimHotKeys& hotKeys() { return m_hotKeys; }
     SimScreens& screens() { return m_screens; }
+    SimStatusBar& statusBar() { return m_statusBar; }
+    SimAppleScript& appleScript() { return m_appleScript; }
     SimAudio& audio() { return m_audio; }
     SimDisplays& displays() { return m_displays; }
+    SimHID& hid() { return m_hid; }
+    SimSounds& sounds() { return m_sounds; }
+    SimPointer& pointer() { return m_pointer; }
+    SimMultitouch& multitouch() { return m_multitouch; }
 
     // This application quits and starts again: privacy grants that wait for a new process apply.
     void relaunch();
@@ -51,8 +63,14 @@ private:
     SimPrivacy m_privacy;
     SimHotKeys m_hotKeys;
     SimScreens m_screens;
+    SimStatusBar m_statusBar;
+    SimAppleScript m_appleScript;
     SimAudio m_audio;
     SimDisplays m_displays;
+    SimHID m_hid;
+    SimSounds m_sounds;
+    SimPointer m_pointer;
+    SimMultitouch m_multitouch;
 };
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Module.h"
+#include "utilities/CustomItem.h"
 
 #include <QObject>
 
@@ -22,4 +23,11 @@ public:
     void changed(const QString& id) override;
     bool handle(plat::EventType type, plat::Event& event) override;
     std::vector<plat::EventType> eventTypes() const override;
+
+    // The user's custom actions, read afresh from "custom.items"; empty when unreadable.
+    std::vector<CustomItem> items() const;
+    // Stores the list under "custom.items" (the catalogue follows).
+    void setItems(const std::vector<CustomItem>& items);
+    // Removes every custom action with this id and stores the rest, even when none matched.
+    void remove(const QString& id);
 };

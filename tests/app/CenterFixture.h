@@ -72,7 +72,7 @@ private:
 class FakeInput : public Fake<InputModule> {
 public:
     using Fake::Fake;
-    void lock() { m_locked = true; }
+    void lock() { m_session = InputLockSafety{}; }
 };
 
 struct Fakes : ModuleFactory {

@@ -2,15 +2,26 @@
 
 namespace plat {
 
-AlertResponse SimDialogs::answer(const Alert& alert)
+AlertResponse SimDialogs::answer(const Alert& alert, int* selected)
 {
-    if (m_whileOpen)
-        m_whileOpen(alert);
+    if (m_whileOpen) {
+        const auto hook = m_whileOpen; // the hook may replace itself
+        hook(alert);
+    }
     AlertResponse response;
-    if (!m_answers.empty()) {
+    int popUp = alert.popUp ? alert.popUp->selected : -1;
+    const int count = int(alert.buttons.size());
+    while (!m_answers.empty()) {
         const Answer next = m_answers.front();
         m_answers.pop_front();
-        const int count = int(alert.buttons.size());
+        if (next.key != Key::none) {
+            response = byKey(alert, next.key);
+            if (!response)
+                continue; // nothing takes the key: the alert stays up
+            break;
+        }
+        if (alert.popUp && !next.popUpItem.isEmpty() && alert.popUp->items.contains(next.popUpItem))
+            popUp = int(alert.popUp->items.indexOf(next.popUpItem));
         if (next.index && *next.index >= 0 && *next.index < count)
             response = next.index;
         for (int i = 0; !next.title.isEmpty() && i < count; ++i)
@@ -18,9 +29,26 @@ AlertResponse SimDialogs::answer(const Alert& alert)
                 response = i;
                 break;
             }
+        break;
     }
-    m_shown.push_back({alert, response});
+    if (selected && alert.popUp)
+        *selected = popUp;
+    m_shown.push_back({alert, response, popUp});
     return response;
+}
+
+std::optional<int> SimDialogs::byKey(const Alert& alert, Key key)
+{
+    const QString named = key == Key::returnKey ? QStringLiteral("\r") : QStringLiteral("\x1b");
+    for (size_t i = 0; i < alert.buttons.size(); ++i)
+        if (alert.buttons[i].keyEquivalent == named)
+            return int(i);
+    if (key == Key::returnKey)
+        return alert.hasDefaultButton && !alert.buttons.empty() ? std::optional<int>(0) : std::nullopt;
+    for (size_t i = 0; i < alert.buttons.size(); ++i)
+        if (alert.buttons[i].title == QLatin1String("Cancel"))
+            return int(i);
+    return std::nullopt;
 }
 
 } // namespace plat

@@ -15,11 +15,24 @@ public:
     struct Shown {
         Alert alert;
         AlertResponse response;
+        // The pop-up's selection when the alert ended; -1 without a pop-up.
+        int popUpSelected = -1;
     };
 
-    void answerNext(int buttonIndex) { m_answers.push_back({buttonIndex, {}}); }
-    void answerNext(const QString& buttonTitle) { m_answers.push_back({std::nullopt, buttonTitle}); }
-    void answerNextClosed() { m_answers.push_back({std::nullopt, {}}); }
+    void answerNext(int buttonIndex) { m_answers.push_back({buttonIndex, {}, {}, Key::none}); }
+    void answerNext(const QString& buttonTitle) { m_answers.push_back({std::nullopt, buttonTitle, {}, Key::none}); }
+    // Selects a pop-up item by its title first (an unknown title leaves the selection as it is).
+    void answerNext(const QString& buttonTitle, const QString& popUpItem)
+    {
+        m_answers.push_back({std::nullopt, buttonTitle, popUpItem, Key::none});
+    }
+    void answerNextClosed() { m_answers.push_back({std::nullopt, {}, {}, Key::none}); }
+    // The user presses Return or Escape: the button that takes the key answers. A key that no
+    // button takes leaves the alert open for the next queued answer. Return goes to the button
+    // named for it, else to the first button unless the alert has no default button; Escape to
+    // the button named for it, else to one titled "Cancel".
+    void pressNextReturn() { m_answers.push_back({std::nullopt, {}, {}, Key::returnKey}); }
+    void pressNextEscape() { m_answers.push_back({std::nullopt, {}, {}, Key::escape}); }
     // Runs while the next alerts are open, before they are answered.
     void setWhileOpen(std::function<void(const Alert&)> hook) { m_whileOpen = std::move(hook); }
 
@@ -27,14 +40,19 @@ public:
     int pendingAnswers() const { return int(m_answers.size()); }
 
     // Called by Dialogs: takes the next answer and records the alert.
-    AlertResponse answer(const Alert& alert);
+    AlertResponse answer(const Alert& alert, int* selected = nullptr);
     void reset() { *this = SimDialogs(); }
 
 private:
+    enum class Key { none, returnKey, escape };
     struct Answer {
         std::optional<int> index;
         QString title;
+        QString popUpItem;
+        Key key = Key::none;
     };
+    static std::optional<int> byKey(const Alert& alert, Key key);
+
     std::deque<Answer> m_answers;
     std::vector<Shown> m_shown;
     std::function<void(const Alert&)> m_whileOpen;

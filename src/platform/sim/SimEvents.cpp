@@ -1,6 +1,7 @@
 #include "platform/sim/SimEvents.h"
 
 #include "platform/Clock.h"
+#include "platform/sim/SimMediaKeys.h"
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@ bool SimEvents::inject(Event event)
     // A snapshot: a callback may create or remove taps.
     const std::vector<EventTap*> taps = m_taps;
     const std::uint64_t bit = EventTap::maskBit(event.type);
+    trackKeys(event);
     for (EventTap* tap : taps) {
         if (std::find(m_taps.begin(), m_taps.end(), tap) == m_taps.end())
             continue;
@@ -21,6 +23,8 @@ bool SimEvents::inject(Event event)
     }
     track(event);
     m_delivered.push_back(event);
+    if (event.type == EventType::systemDefined)
+        SimMediaKeys::reach(event);
     return true;
 }
 
@@ -72,10 +76,6 @@ void SimEvents::track(const Event& event)
     if (event.type == EventType::keyDown || event.type == EventType::keyUp ||
         event.type == EventType::flagsChanged)
         m_flags = event.flags;
-    if (event.type == EventType::keyDown && !isKeyDown(event.keyCode))
-        m_keysDown.push_back(event.keyCode);
-    if (event.type == EventType::keyUp)
-        std::erase(m_keysDown, event.keyCode);
     switch (event.type) {
     case EventType::leftMouseDown:
     case EventType::rightMouseDown:
@@ -91,6 +91,14 @@ void SimEvents::track(const Event& event)
         break;
     }
     m_lastSeen[std::uint32_t(event.type)] = Clock::uptime();
+}
+
+void SimEvents::trackKeys(const Event& event)
+{
+    if (event.type == EventType::keyDown && !isKeyDown(event.keyCode))
+        m_keysDown.push_back(event.keyCode);
+    if (event.type == EventType::keyUp)
+        std::erase(m_keysDown, event.keyCode);
 }
 
 double SimEvents::secondsSince(EventType type) const

@@ -36,8 +36,9 @@ public:
     bool creationFails() const { return m_creationFails; }
     void setTapCreationFails(bool fails) { m_tapCreationFails = fails; }
 
-    // Modifier flags of the last event and keys held down, as the event source state reports.
+    // Modifier flags of the last event, as the event source state reports.
     EventFlags flags() const { return m_flags; }
+    // Keys held down at the hardware, whether or not a tap swallowed their events.
     bool isKeyDown(std::uint16_t keyCode) const;
     // Mouse buttons held (bit n for button n).
     std::uint32_t buttonsDown() const { return m_buttons; }
@@ -54,6 +55,7 @@ public:
 
 private:
     void track(const Event& event);
+    void trackKeys(const Event& event);
 
     std::vector<Posted> m_posted;
     std::vector<Event> m_delivered;

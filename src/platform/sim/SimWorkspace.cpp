@@ -1,5 +1,6 @@
 #include "platform/sim/SimWorkspace.h"
 
+#include "platform/Application.h"
 #include "platform/Timer.h"
 
 #include <algorithm>
@@ -133,6 +134,8 @@ void SimWorkspace::requestHide(const RunningApp& app)
         const auto before = frontmost();
         record->hidden = true;
         frontmostLeaves(app, before);
+        if (app == current())
+            Q_EMIT Application::shared().didHide();
     });
 }
 
@@ -140,8 +143,12 @@ void SimWorkspace::requestUnhide(const RunningApp& app)
 {
     m_journal.push_back({Request::Kind::unhide, app.pid()});
     after(requestDelay, &notices(), [this, app] {
-        if (App* record = find(app))
-            record->hidden = false;
+        App* record = find(app);
+        if (!record || !record->hidden)
+            return;
+        record->hidden = false;
+        if (app == current())
+            Q_EMIT Application::shared().didUnhide();
     });
 }
 

@@ -1,0 +1,26 @@
+#include "app/PerformCommand.h"
+
+#include "app/Center.h"
+#include "platform/Timer.h"
+
+#include <QPointer>
+
+namespace PerformCommand {
+
+plat::Instance::Reply perform(Center& center, const QJsonValue& directParameter)
+{
+    if (!directParameter.isString())
+        return {};
+    const QString id = directParameter.toString();
+    const auto entry = center.feature(id);
+    if (!entry || entry->kind.is(Feature::Kind::Case::choice) || entry->kind.is(Feature::Kind::Case::field))
+        return {false, coercionError};
+    QPointer<Center> target = &center;
+    plat::post(&center, [target, id] {
+        if (target)
+            target->perform(id);
+    });
+    return {true, 0};
+}
+
+} // namespace PerformCommand

@@ -1,0 +1,236 @@
+#include "app/QuorvaDelegate.h"
+
+#include "app/Center.h"
+#include "app/Pref.h"
+#include "capture/CaptureModule.h"
+#include "capture/NoteLink.h"
+#include "platform/Application.h"
+#include "platform/Process.h"
+#include "platform/Screens.h"
+#include "platform/Workspace.h"
+#include "shell/MainWindowView.h"
+#include "workflows/StudioModule.h"
+
+namespace {
+
+const QString dockShow = QStringLiteral("dock.show");
+
+void setPolicy(plat::ActivationPolicy policy)
+{
+    auto& workspace = plat::Workspace::shared();
+    if (workspace.activationPolicy() != policy)
+        workspace.setActivationPolicy(policy);
+}
+
+plat::MenuItem item(const QString& title, std::function<void()> action, const QString& key = {})
+{
+    plat::MenuItem entry;
+    entry.title = title;
+    entry.keyEquivalent = key;
+    if (action)
+        entry.action = [action = std::move(action)](const plat::MenuItem&) { action(); };
+    return entry;
+}
+
+} // namespace
+
+QuorvaDelegate::QuorvaDelegate(Center& center)
+    : m_model(center),
+      m_lastIsland(Pref::defaults().boolean(QStringLiteral("session.island"))),
+      m_lastDuration(Pref::defaults().string(QStringLiteral("tools.duration"))),
+      m_lastMuted(Pref::defaults().boolean(QStringLiteral("audio.preview")))
+{
+}
+
+QuorvaDelegate::~QuorvaDelegate()
+{
+    delete m_window;
+}
+
+void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
+{
+    m_background = plat::Process::launchedAsLoginItem() || arguments.contains(QStringLiteral("--background"));
+    setPolicy(m_background || !Pref::defaults().boolean(dockShow) ? plat::ActivationPolicy::accessory
+                                                                  : plat::ActivationPolicy::regular);
+    buildMainMenu();
+
+    m_status = std::make_unique<plat::StatusItem>();
+    m_status->setToolTip(QStringLiteral("Quorvantelis"));
+    connect(m_status.get(), &plat::StatusItem::clicked, this, &QuorvaDelegate::statusPressed);
+
+    auto& app = plat::Application::shared();
+    app.setDockMenuProvider([self = QPointer<QuorvaDelegate>(this)] {
+        return self ? self->dockMenu() : plat::MenuModel();
+    });
+    connect(&app, &plat::Application::reopenRequested, this, &QuorvaDelegate::show);
+    connect(&app, &plat::Application::willTerminate, this, &QuorvaDelegate::willTerminate);
+    connect(&app, &plat::Application::didHide, this, [this] {
+        m_model.studio().review.stop();
+        setPolicy(plat::ActivationPolicy::accessory);
+    });
+    connect(&app, &plat::Application::didUnhide, this, [this] {
+        if (m_window && m_window->isVisible() && !m_window->isMinimized())
+            setActivationPolicyForWindow(true);
+    });
+
+    QPointer<QuorvaDelegate> self = this;
+    m_model.reveal = [self] {
+        if (self)
+            self->show();
+    };
+    m_model.openMenu = [self] {
+        if (self && self->m_status)
+            self->m_status->performClick();
+    };
+    m_model.refreshIcon = [self] {
+        if (self)
+            self->icon(); // the session HUD follows once it exists
+    };
+
+    m_model.start();
+    icon();
+
+    m_timer.setTolerance(maintenanceTolerance);
+    m_timer.start(maintenanceInterval, true, [self] {
+        if (!self)
+            return;
+        self->m_model.checkAccess(false);
+        if (Pref::defaults().string(QStringLiteral("audio.indicator")) != QLatin1String("Off"))
+            self->icon();
+    });
+
+    if (!m_background)
+        show();
+    m_model.resumeAfterRestart(!m_background);
+}
+
+void QuorvaDelegate::buildMainMenu()
+{
+    plat::MenuModel application;
+    application.add(item(QStringLiteral("About Quorvantelis"), [this] { showAbout(); }));
+    application.addSeparator();
+    application.add(item(QStringLiteral("Settings…"), [this] { settings(); }, QStringLiteral(",")));
+    application.add(item(QStringLiteral("Close Window"), [this] {
+        if (m_window)
+            m_window->close();
+    }, QStringLiteral("w")));
+    application.add(item(QStringLiteral("Quit Quorvantelis"), [] { plat::Application::shared().terminate(); },
+                         QStringLiteral("q")));
+
+    plat::MenuModel edit(QStringLiteral("Edit"));
+    const std::pair<const char*, const char*> editing[] = {{"Undo", "z"}, {"Redo", "Z"}, {"Cut", "x"},
+                                                           {"Copy", "c"}, {"Paste", "v"}, {"Select All", "a"}};
+    for (const auto& [title, key] : editing) {
+        const QString command = QString::fromLatin1(title).remove(QLatin1Char(' '));
+        edit.add(item(QString::fromLatin1(title), [command] { MainWindowView::sendToFocusedControl(command); },
+                      QString::fromLatin1(key)));
+    }
+    plat::Application::shared().setMainMenu({application, edit});
+}
+
+MainWindowView& QuorvaDelegate::prepare()
+{
+    if (!m_window) {
+        m_window = new MainWindowView(m_model);
+        connect(m_window, &MainWindowView::closing, this, [this] {
+            m_model.studio().review.stop();
+            m_model.dismissAccess();
+            m_model.closeSetup();
+            m_model.cancel();
+            setActivationPolicyForWindow(false);
+        });
+        connect(m_window, &MainWindowView::miniaturized, this, [this] {
+            m_model.studio().review.stop();
+            setPolicy(plat::ActivationPolicy::accessory);
+        });
+        connect(m_window, &MainWindowView::deminiaturized, this, [this] { setActivationPolicyForWindow(true); });
+    }
+    return *m_window;
+}
+
+void QuorvaDelegate::setActivationPolicyForWindow(bool visible)
+{
+    setPolicy(visible && Pref::defaults().boolean(dockShow) ? plat::ActivationPolicy::regular
+                                                            : plat::ActivationPolicy::accessory);
+}
+
+void QuorvaDelegate::show()
+{
+    m_model.showWelcomeIfNeeded();
+    MainWindowView& window = prepare();
+    setActivationPolicyForWindow(true);
+    auto& workspace = plat::Workspace::shared();
+    if (workspace.current().isHidden())
+        workspace.current().unhide();
+    workspace.activateSelf(true);
+    if (window.isMinimized())
+        window.showNormal();
+    window.show();
+    window.raise();
+    window.activateWindow();
+    window.setFocus();
+}
+
+void QuorvaDelegate::showAbout()
+{
+    m_model.navigate(QStringLiteral("About"));
+    show();
+}
+
+void QuorvaDelegate::permissions()
+{
+    m_model.navigate(QStringLiteral("Permissions"));
+    show();
+}
+
+void QuorvaDelegate::settings()
+{
+    m_model.navigate(QStringLiteral("Settings"));
+    show();
+}
+
+void QuorvaDelegate::categorySettings(const QVariant& title)
+{
+    if (title.typeId() != QMetaType::QString)
+        return;
+    m_model.navigate(title.toString());
+    show();
+}
+
+plat::MenuModel QuorvaDelegate::dockMenu()
+{
+    plat::MenuModel menu;
+    for (const Feature& feature : m_model.pinned())
+        append(feature, menu);
+    menu.addSeparator();
+    menu.add(item(QStringLiteral("Permissions…"), [this] { permissions(); }));
+    menu.add(item(QStringLiteral("Settings…"), [this] { settings(); }));
+    return menu;
+}
+
+void QuorvaDelegate::statusPressed(plat::StatusItem::Click click)
+{
+    Q_UNUSED(click); // the quick panel of a left click comes with the panel; until then both open the menu
+    if (m_status)
+        m_status->popUpMenu(statusMenu());
+}
+
+void QuorvaDelegate::openUrls(const QStringList& urls)
+{
+    const auto notes = m_model.feature(QStringLiteral("apple.notes"));
+    if (!notes)
+        return;
+    for (const QString& url : urls) {
+        if (!NoteLink::parse(url))
+            continue;
+        m_model.gate(*notes, std::nullopt, false, [url](bool) { CaptureModule::openNote(url); },
+                     QStringLiteral("Open note"));
+    }
+}
+
+void QuorvaDelegate::willTerminate()
+{
+    m_island.dismiss();
+    m_timer.stop();
+    m_model.stop();
+}

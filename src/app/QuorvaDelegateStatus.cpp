@@ -1,0 +1,198 @@
+// The status item's drawing and its menu.
+
+#include "app/QuorvaDelegate.h"
+
+#include "app/Center.h"
+#include "app/Pref.h"
+#include "input/BindingCenter.h"
+#include "platform/Application.h"
+#include "platform/AudioSystem.h"
+#include "platform/Symbols.h"
+#include "platform/Timer.h"
+#include "platform/Workspace.h"
+#include "shell/Bolt.h"
+#include "utilities/ToolsModule.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+using namespace plat::AudioSystem;
+
+plat::MenuItem plainItem(const QString& title, std::function<void()> action, const QString& key = {})
+{
+    plat::MenuItem entry;
+    entry.title = title;
+    entry.keyEquivalent = key;
+    if (action)
+        entry.action = [action = std::move(action)](const plat::MenuItem&) { action(); };
+    return entry;
+}
+
+QString permissionName(const PermissionKey& key)
+{
+    return key.isAutomation() ? key.title() + QStringLiteral(" automation") : key.title();
+}
+
+} // namespace
+
+const QIcon& QuorvaDelegate::mark()
+{
+    static const QIcon icon = [] {
+        QPixmap pixmap(QSize(19, 19) * 2);
+        pixmap.setDevicePixelRatio(2);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(Bolt::path(QRectF(0, 0, 19, 19).adjusted(0.6, 0.6, -0.6, -0.6)), Qt::black);
+        painter.end();
+        return QIcon(pixmap);
+    }();
+    return icon;
+}
+
+QString QuorvaDelegate::stateMarks()
+{
+    QString title = Pref::defaults().boolean(QStringLiteral("tools.awake")) ? QStringLiteral(" ☕︎") : QString();
+    const QString indicator = Pref::defaults().string(QStringLiteral("audio.indicator"));
+    if (indicator == QLatin1String("Off"))
+        return title;
+    const bool output = indicator.startsWith(QLatin1String("Output"));
+    std::uint32_t device = 0;
+    if (getUInt32(systemObject, {output ? Selector::defaultOutputDevice : Selector::defaultInputDevice}, device) !=
+        noErr)
+        device = 0;
+    std::uint32_t muted = 0;
+    if (getUInt32(device, {Selector::mute, output ? Scope::output : Scope::input, mainElement}, muted) != noErr)
+        return title;
+    const bool isMuted = muted != 0;
+    if (isMuted == indicator.endsWith(QLatin1String("muted")))
+        title += isMuted ? QStringLiteral(" ×") : QStringLiteral(" ●");
+    return title;
+}
+
+void QuorvaDelegate::icon()
+{
+    if (!m_status)
+        return;
+    const QString symbol = Pref::defaults().string(QStringLiteral("symbol"));
+    if (symbol == QLatin1String("signature"))
+        m_status->setImage(mark(), true);
+    else
+        m_status->setImage(plat::Symbols::icon(symbol), true);
+    m_status->setAccessibilityText(QStringLiteral("Quorvantelis"));
+    m_status->setToolTip(Pref::defaults().boolean(QStringLiteral("menu.classic"))
+                             ? QStringLiteral("Quorvantelis · All tools")
+                             : QStringLiteral("Quorvantelis · Control Center\nRight-click for all tools"));
+    m_status->setTitle(stateMarks());
+}
+
+void QuorvaDelegate::append(const Feature& feature, plat::MenuModel& menu)
+{
+    plat::MenuItem entry;
+    entry.title = feature.title;
+    entry.representedObject = feature.id;
+    QPointer<QuorvaDelegate> self = this;
+    entry.action = [self](const plat::MenuItem& chosen) {
+        if (self)
+            self->run(chosen.representedObject);
+    };
+    entry.symbol = feature.symbol();
+    entry.checked = feature.modified();
+    if (m_model.bindings().saved().contains(feature.id))
+        entry.title += QStringLiteral("   ") + m_model.bindings().saved().value(feature.id).pretty();
+    const auto missing = m_model.missing(feature);
+    if (!missing.empty()) {
+        entry.symbol = QStringLiteral("lock.fill");
+        entry.accessibilityText = QStringLiteral("Set up access");
+        entry.symbolTintRed = true;
+        entry.title += QStringLiteral("  ·  Set up…");
+        QStringList names;
+        for (const PermissionKey& key : missing)
+            names.append(permissionName(key));
+        entry.toolTip = QStringLiteral("Requires ") + names.join(QStringLiteral(", "));
+    } else {
+        entry.toolTip = feature.detail;
+    }
+    menu.add(std::move(entry));
+}
+
+void QuorvaDelegate::run(const QVariant& representedObject)
+{
+    if (representedObject.typeId() != QMetaType::QString)
+        return;
+    const QString id = representedObject.toString();
+    QPointer<QuorvaDelegate> self = this;
+    plat::post(this, [self, id] {
+        if (!self)
+            return;
+        const auto feature = self->m_model.feature(id);
+        if (!feature)
+            return;
+        if (!self->m_model.missing(*feature).empty())
+            self->m_model.resolveLock(*feature);
+        else
+            self->m_model.perform(id);
+    });
+}
+
+plat::MenuModel QuorvaDelegate::statusMenu()
+{
+    m_model.checkAccess(true);
+    plat::MenuModel menu;
+    plat::MenuItem open = plainItem(QStringLiteral("Open Quorvantelis"), [this] { show(); });
+    open.symbol = QStringLiteral("bolt.fill");
+    menu.add(open);
+    menu.addSeparator();
+
+    const auto front = plat::Workspace::shared().frontmostApplication();
+    const QString frontmost = front ? front->localizedName() : QString();
+    const QString actions = QStringLiteral("studio.actions");
+    if (!Pref::defaults().stringList(QStringLiteral("pinned")).contains(actions))
+        if (auto entry = m_model.feature(actions))
+            append(*entry, menu);
+    const auto custom = m_model.tools().items();
+    for (const Feature& feature : m_model.pinned()) {
+        const auto it = std::find_if(custom.begin(), custom.end(), [&](const auto& c) { return c.id == feature.id; });
+        if (it != custom.end() && !it->shows(frontmost))
+            continue;
+        append(feature, menu);
+    }
+    menu.addSeparator();
+
+    auto all = std::make_shared<plat::MenuModel>(QStringLiteral("All tools"));
+    for (Group group : Groups::allCases()) {
+        const QString title = Groups::title(group);
+        auto sub = std::make_shared<plat::MenuModel>(title);
+        plat::MenuItem settings = plainItem(title + QStringLiteral(" settings…"), {});
+        settings.representedObject = title;
+        settings.action = [self = QPointer<QuorvaDelegate>(this)](const plat::MenuItem& chosen) {
+            if (self)
+                self->categorySettings(chosen.representedObject);
+        };
+        sub->add(settings);
+        sub->addSeparator();
+        for (const Feature& feature : m_model.features())
+            if (feature.group == group && !feature.kind.is(Feature::Kind::Case::choice) &&
+                !feature.kind.is(Feature::Kind::Case::field))
+                append(feature, *sub);
+        plat::MenuItem groupItem = plainItem(title, {});
+        groupItem.symbol = Groups::symbol(group);
+        groupItem.submenu = sub;
+        all->add(groupItem);
+    }
+    plat::MenuItem allTools = plainItem(QStringLiteral("All tools"), {});
+    allTools.submenu = all;
+    menu.add(allTools);
+
+    menu.add(plainItem(m_model.inputSuspended() ? QStringLiteral("Resume input rules")
+                                                : QStringLiteral("Pause input rules"),
+                       [this] { m_model.toggleInputSuspension(); }));
+    menu.add(plainItem(QStringLiteral("Permissions…"), [this] { permissions(); }));
+    menu.add(plainItem(QStringLiteral("Settings…"), [this] { settings(); }, QStringLiteral(",")));
+    menu.addSeparator();
+    menu.add(plainItem(QStringLiteral("Quit Quorvantelis"), [] { plat::Application::shared().terminate(); },
+                       QStringLiteral("q")));
+    return menu;
+}

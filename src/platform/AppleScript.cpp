@@ -1,0 +1,20 @@
+#include "platform/AppleScript.h"
+
+#include "platform/Sim.h"
+
+namespace plat::AppleScript {
+
+Result run(const QString& source)
+{
+    return Sim::instance().appleScript().run(source);
+}
+
+QString quoted(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+} // namespace plat::AppleScript

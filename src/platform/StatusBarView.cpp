@@ -1,0 +1,94 @@
+#include "platform/StatusBarView.h"
+
+#include "platform/Screens.h"
+#include "platform/StatusItem.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace plat {
+
+namespace {
+
+constexpr int iconSize = 18;
+constexpr int padding = 8;
+constexpr int rightInset = 120; // room for the clock and the system's own items
+
+} // namespace
+
+StatusBarView::StatusBarView(StatusItem& item)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      m_item(item)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle(QStringLiteral("Menu bar"));
+    const Screen& main = Screens::shared().main();
+    setGeometry(0, 0, int(main.frame.width()), int(main.menuBarHeight));
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        m_tray = std::make_unique<QSystemTrayIcon>();
+        connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            m_item.simulateClick(reason == QSystemTrayIcon::Context ? StatusItem::Click::right
+                                                                    : StatusItem::Click::left);
+        });
+        m_tray->show();
+    }
+    show();
+}
+
+QRect StatusBarView::buttonArea() const
+{
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(m_item.title());
+    const int width = padding + iconSize + textWidth + padding;
+    return QRect(this->width() - rightInset - width, 0, width, height());
+}
+
+void StatusBarView::refresh()
+{
+    if (m_tray) {
+        m_tray->setIcon(m_item.image());
+        m_tray->setToolTip(m_item.toolTip() + m_item.title());
+    }
+    setToolTip(m_item.toolTip());
+    update();
+}
+
+void StatusBarView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xEC, 0xEC, 0xEE));
+    // The notch: the bar continues on both sides of it.
+    const Screen& main = Screens::shared().main();
+    if (main.hasNotch() && main.notchAreas.size() == 2) {
+        const double left = main.notchAreas[0].right();
+        const double right = main.notchAreas[1].left();
+        painter.setBrush(Qt::black);
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(left, -8, right - left, main.safeAreaTop + 8), 8, 8);
+    }
+    const QRect area = buttonArea();
+    const QRect iconRect(area.left() + padding, (height() - iconSize) / 2, iconSize, iconSize);
+    QPixmap pixmap = m_item.image().pixmap(iconSize, iconSize);
+    if (m_item.isTemplate()) {
+        // A template image takes the bar's text colour.
+        QPainter tint(&pixmap);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(pixmap.rect(), QColor(0x1D, 0x1D, 0x1F));
+    }
+    painter.drawPixmap(iconRect, pixmap);
+    painter.setPen(QColor(0x1D, 0x1D, 0x1F));
+    painter.drawText(QRect(iconRect.right() + 1, 0, area.right() - iconRect.right(), height()),
+                     Qt::AlignVCenter | Qt::AlignLeft, m_item.title());
+}
+
+void StatusBarView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!buttonArea().contains(event->position().toPoint()))
+        return;
+    if (event->button() == Qt::RightButton)
+        m_item.simulateClick(StatusItem::Click::right);
+    else if (event->button() == Qt::LeftButton)
+        m_item.simulateClick(StatusItem::Click::left);
+}
+
+} // namespace plat

@@ -1,0 +1,10 @@
+#pragma once
+
+// Scene builders: arrangements of the simulated Mac that tests and the app's start-up share.
+namespace plat::scene {
+
+// Finder, Safari and Music running, Notes and Mail installed, headphones beside the speakers,
+// a built-in trackpad.
+void plausibleMac();
+
+} // namespace plat::scene

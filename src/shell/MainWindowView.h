@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMainWindow>
+
+class Center;
+class QLabel;
+
+// The main window: 1030 × 776 at first, never smaller than 910 × 640, its frame kept across
+// launches. Its pages come with the main window's views; until then it names the page shown.
+class MainWindowView : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindowView(Center& center);
+
+    // Sends an editing command ("Undo", "Copy", "SelectAll"…) to the control that has the focus.
+    static void sendToFocusedControl(const QString& command);
+
+    static constexpr QSize initialSize{1030, 776};
+    static constexpr QSize minimumSize{910, 640};
+
+Q_SIGNALS:
+    void closing();
+    void miniaturized();
+    void deminiaturized();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void installMainMenu();
+    void saveFrame();
+
+    Center& m_center;
+    QLabel* m_page;
+};

@@ -1,0 +1,81 @@
+#include "utilities/CustomItem.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+Feature CustomItem::feature() const
+{
+    Feature row;
+    row.id = id;
+    row.title = name;
+    row.kind = Feature::Kind::action();
+    row.access = false;
+    row.section = QStringLiteral("My actions");
+    if (bundle) {
+        row.group = Group::apps;
+        row.detail = QStringLiteral("Open or hide • ") + *bundle;
+        row.icon = QStringLiteral("app.fill");
+    } else {
+        row.group = Group::utilities;
+        row.detail = QStringLiteral("Run in Shortcuts");
+        if (!filter.isEmpty())
+            row.detail += QStringLiteral(" • ") + filter;
+        row.icon = QStringLiteral("square.stack.3d.up.fill");
+    }
+    return row;
+}
+
+bool CustomItem::shows(const QString& applicationName) const
+{
+    bool named = false;
+    for (const QString& raw : filter.split(QLatin1Char(','))) {
+        QString piece = raw;
+        while (!piece.isEmpty() && (piece.front() == QLatin1Char(' ') || piece.front() == QLatin1Char('\t')))
+            piece.remove(0, 1);
+        while (!piece.isEmpty() && (piece.back() == QLatin1Char(' ') || piece.back() == QLatin1Char('\t')))
+            piece.chop(1);
+        if (piece.isEmpty())
+            continue;
+        named = true;
+        if (piece.compare(applicationName, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return !named;
+}
+
+std::vector<CustomItem> CustomItem::decode(const QByteArray& json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isArray())
+        return {};
+    std::vector<CustomItem> items;
+    for (const QJsonValue& value : document.array()) {
+        const QJsonObject object = value.toObject();
+        const QJsonValue id = object.value(QStringLiteral("id"));
+        const QJsonValue name = object.value(QStringLiteral("name"));
+        const QJsonValue filter = object.value(QStringLiteral("filter"));
+        const QJsonValue bundle = object.value(QStringLiteral("bundle"));
+        if (!value.isObject() || !id.isString() || !name.isString() || !filter.isString())
+            return {};
+        if (!bundle.isUndefined() && !bundle.isNull() && !bundle.isString())
+            return {};
+        CustomItem item{id.toString(), name.toString(), std::nullopt, filter.toString()};
+        if (bundle.isString())
+            item.bundle = bundle.toString();
+        items.push_back(item);
+    }
+    return items;
+}
+
+QByteArray CustomItem::encode(const std::vector<CustomItem>& items)
+{
+    QJsonArray array;
+    for (const CustomItem& item : items) {
+        QJsonObject object{{"id", item.id}, {"name", item.name}, {"filter", item.filter}};
+        if (item.bundle)
+            object.insert(QStringLiteral("bundle"), *item.bundle);
+        array.append(object);
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}

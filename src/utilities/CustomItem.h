@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/Feature.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// A custom action of the catalogue: an application to open or hide, or a Shortcuts shortcut to
+// run, stored as JSON under "custom.items".
+struct CustomItem {
+    QString id; // "custom." + an upper-case UUID
+    QString name;
+    std::optional<QString> bundle; // absent: a shortcut
+    QString filter;                // application names separated by commas; empty: everywhere
+
+    // The catalogue row of the action.
+    Feature feature() const;
+    // Whether the action is listed while the application with this display name is in front.
+    bool shows(const QString& applicationName) const;
+
+    // The stored list; one bad element makes the whole list unreadable (empty).
+    static std::vector<CustomItem> decode(const QByteArray& json);
+    static QByteArray encode(const std::vector<CustomItem>& items);
+};
