@@ -18,25 +18,13 @@ const QString dockShow = QStringLiteral("dock.show");
 void setPolicy(plat::ActivationPolicy policy)
 {
     auto& workspace = plat::Workspace::shared();
-    if (workspace.activationPolicy() != policy)
-        workspace.setActivationPolicy(policy);
-}
-
-plat::MenuItem item(const QString& title, std::function<void()> action, const QString& key = {})
-{
-    plat::MenuItem entry;
-    entry.title = title;
-    entry.keyEquivalent = key;
-    if (action)
-        entry.action = [action = std::move(action)](const plat::MenuItem&) { action(); };
-    return entry;
+    if (workspace.activationPolicy() != policy) workspace.setActivationPolicy(policy);
 }
 
 } // namespace
 
 QuorvaDelegate::QuorvaDelegate(Center& center)
-    : m_model(center),
-      m_lastIsland(Pref::defaults().boolean(QStringLiteral("session.island"))),
+    : m_model(center), m_lastIsland(Pref::defaults().boolean(QStringLiteral("session.island"))),
       m_lastDuration(Pref::defaults().string(QStringLiteral("tools.duration"))),
       m_lastMuted(Pref::defaults().boolean(QStringLiteral("audio.preview")))
 {
@@ -59,9 +47,8 @@ void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
     connect(m_status.get(), &plat::StatusItem::clicked, this, &QuorvaDelegate::statusPressed);
 
     auto& app = plat::Application::shared();
-    app.setDockMenuProvider([self = QPointer<QuorvaDelegate>(this)] {
-        return self ? self->dockMenu() : plat::MenuModel();
-    });
+    app.setDockMenuProvider(
+        [self = QPointer<QuorvaDelegate>(this)] { return self ? self->dockMenu() : plat::MenuModel(); });
     connect(&app, &plat::Application::reopenRequested, this, &QuorvaDelegate::show);
     connect(&app, &plat::Application::willTerminate, this, &QuorvaDelegate::willTerminate);
     connect(&app, &plat::Application::didHide, this, [this] {
@@ -69,22 +56,18 @@ void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
         setPolicy(plat::ActivationPolicy::accessory);
     });
     connect(&app, &plat::Application::didUnhide, this, [this] {
-        if (m_window && m_window->isVisible() && !m_window->isMinimized())
-            setActivationPolicyForWindow(true);
+        if (m_window && m_window->isVisible() && !m_window->isMinimized()) setActivationPolicyForWindow(true);
     });
 
     QPointer<QuorvaDelegate> self = this;
     m_model.reveal = [self] {
-        if (self)
-            self->show();
+        if (self) self->show();
     };
     m_model.openMenu = [self] {
-        if (self && self->m_status)
-            self->m_status->performClick();
+        if (self && self->m_status) self->m_status->performClick();
     };
     m_model.refreshIcon = [self] {
-        if (self)
-            self->icon(); // the session HUD follows once it exists
+        if (self) self->icon(); // the session HUD follows once it exists
     };
 
     m_model.start();
@@ -92,38 +75,40 @@ void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
 
     m_timer.setTolerance(maintenanceTolerance);
     m_timer.start(maintenanceInterval, true, [self] {
-        if (!self)
-            return;
+        if (!self) return;
         self->m_model.checkAccess(false);
-        if (Pref::defaults().string(QStringLiteral("audio.indicator")) != QLatin1String("Off"))
-            self->icon();
+        if (Pref::defaults().string(QStringLiteral("audio.indicator")) != QLatin1String("Off")) self->icon();
     });
 
-    if (!m_background)
-        show();
+    if (!m_background) show();
     m_model.resumeAfterRestart(!m_background);
 }
 
 void QuorvaDelegate::buildMainMenu()
 {
     plat::MenuModel application;
-    application.add(item(QStringLiteral("About Quorvantelis"), [this] { showAbout(); }));
+    application.add(plat::MenuItem::make(QStringLiteral("About Quorvantelis"), [this] { showAbout(); }));
     application.addSeparator();
-    application.add(item(QStringLiteral("Settings…"), [this] { settings(); }, QStringLiteral(",")));
-    application.add(item(QStringLiteral("Close Window"), [this] {
-        if (m_window)
-            m_window->close();
-    }, QStringLiteral("w")));
-    application.add(item(QStringLiteral("Quit Quorvantelis"), [] { plat::Application::shared().terminate(); },
-                         QStringLiteral("q")));
+    application.add(plat::MenuItem::make(
+        QStringLiteral("Settings…"), [this] { settings(); }, QStringLiteral(",")));
+    application.add(plat::MenuItem::make(
+        QStringLiteral("Close Window"),
+        [this] {
+            if (m_window) m_window->close();
+        },
+        QStringLiteral("w")));
+    application.add(plat::MenuItem::make(
+        QStringLiteral("Quit Quorvantelis"), [] { plat::Application::shared().terminate(); },
+        QStringLiteral("q")));
 
     plat::MenuModel edit(QStringLiteral("Edit"));
-    const std::pair<const char*, const char*> editing[] = {{"Undo", "z"}, {"Redo", "Z"}, {"Cut", "x"},
-                                                           {"Copy", "c"}, {"Paste", "v"}, {"Select All", "a"}};
+    const std::pair<const char*, const char*> editing[] = {
+        {"Undo", "z"}, {"Redo", "Z"}, {"Cut", "x"}, {"Copy", "c"}, {"Paste", "v"}, {"Select All", "a"}};
     for (const auto& [title, key] : editing) {
         const QString command = QString::fromLatin1(title).remove(QLatin1Char(' '));
-        edit.add(item(QString::fromLatin1(title), [command] { MainWindowView::sendToFocusedControl(command); },
-                      QString::fromLatin1(key)));
+        edit.add(plat::MenuItem::make(
+            QString::fromLatin1(title), [command] { MainWindowView::sendToFocusedControl(command); },
+            QString::fromLatin1(key)));
     }
     plat::Application::shared().setMainMenu({application, edit});
 }
@@ -143,7 +128,8 @@ MainWindowView& QuorvaDelegate::prepare()
             m_model.studio().review.stop();
             setPolicy(plat::ActivationPolicy::accessory);
         });
-        connect(m_window, &MainWindowView::deminiaturized, this, [this] { setActivationPolicyForWindow(true); });
+        connect(m_window, &MainWindowView::deminiaturized, this,
+                [this] { setActivationPolicyForWindow(true); });
     }
     return *m_window;
 }
@@ -160,11 +146,9 @@ void QuorvaDelegate::show()
     MainWindowView& window = prepare();
     setActivationPolicyForWindow(true);
     auto& workspace = plat::Workspace::shared();
-    if (workspace.current().isHidden())
-        workspace.current().unhide();
+    if (workspace.current().isHidden()) workspace.current().unhide();
     workspace.activateSelf(true);
-    if (window.isMinimized())
-        window.showNormal();
+    if (window.isMinimized()) window.showNormal();
     window.show();
     window.raise();
     window.activateWindow();
@@ -191,8 +175,7 @@ void QuorvaDelegate::settings()
 
 void QuorvaDelegate::categorySettings(const QVariant& title)
 {
-    if (title.typeId() != QMetaType::QString)
-        return;
+    if (title.typeId() != QMetaType::QString) return;
     m_model.navigate(title.toString());
     show();
 }
@@ -203,28 +186,26 @@ plat::MenuModel QuorvaDelegate::dockMenu()
     for (const Feature& feature : m_model.pinned())
         append(feature, menu);
     menu.addSeparator();
-    menu.add(item(QStringLiteral("Permissions…"), [this] { permissions(); }));
-    menu.add(item(QStringLiteral("Settings…"), [this] { settings(); }));
+    menu.add(plat::MenuItem::make(QStringLiteral("Permissions…"), [this] { permissions(); }));
+    menu.add(plat::MenuItem::make(QStringLiteral("Settings…"), [this] { settings(); }));
     return menu;
 }
 
 void QuorvaDelegate::statusPressed(plat::StatusItem::Click click)
 {
     Q_UNUSED(click); // the quick panel of a left click comes with the panel; until then both open the menu
-    if (m_status)
-        m_status->popUpMenu(statusMenu());
+    if (m_status) m_status->popUpMenu(statusMenu());
 }
 
 void QuorvaDelegate::openUrls(const QStringList& urls)
 {
     const auto notes = m_model.feature(QStringLiteral("apple.notes"));
-    if (!notes)
-        return;
+    if (!notes) return;
     for (const QString& url : urls) {
-        if (!NoteLink::parse(url))
-            continue;
-        m_model.gate(*notes, std::nullopt, false, [url](bool) { CaptureModule::openNote(url); },
-                     QStringLiteral("Open note"));
+        if (!NoteLink::parse(url)) continue;
+        m_model.gate(
+            *notes, std::nullopt, false, [url](bool) { CaptureModule::openNote(url); },
+            QStringLiteral("Open note"));
     }
 }
 

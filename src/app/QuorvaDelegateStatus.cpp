@@ -1,9 +1,8 @@
 // The status item's drawing and its menu.
 
-#include "app/QuorvaDelegate.h"
-
 #include "app/Center.h"
 #include "app/Pref.h"
+#include "app/QuorvaDelegate.h"
 #include "input/BindingCenter.h"
 #include "platform/Application.h"
 #include "platform/AudioSystem.h"
@@ -19,16 +18,6 @@
 namespace {
 
 using namespace plat::AudioSystem;
-
-plat::MenuItem plainItem(const QString& title, std::function<void()> action, const QString& key = {})
-{
-    plat::MenuItem entry;
-    entry.title = title;
-    entry.keyEquivalent = key;
-    if (action)
-        entry.action = [action = std::move(action)](const plat::MenuItem&) { action(); };
-    return entry;
-}
 
 QString permissionName(const PermissionKey& key)
 {
@@ -54,17 +43,18 @@ const QIcon& QuorvaDelegate::mark()
 
 QString QuorvaDelegate::stateMarks()
 {
-    QString title = Pref::defaults().boolean(QStringLiteral("tools.awake")) ? QStringLiteral(" ☕︎") : QString();
+    QString title =
+        Pref::defaults().boolean(QStringLiteral("tools.awake")) ? QStringLiteral(" ☕︎") : QString();
     const QString indicator = Pref::defaults().string(QStringLiteral("audio.indicator"));
-    if (indicator == QLatin1String("Off"))
-        return title;
+    if (indicator == QLatin1String("Off")) return title;
     const bool output = indicator.startsWith(QLatin1String("Output"));
     std::uint32_t device = 0;
-    if (getUInt32(systemObject, {output ? Selector::defaultOutputDevice : Selector::defaultInputDevice}, device) !=
-        noErr)
+    if (getUInt32(systemObject, {output ? Selector::defaultOutputDevice : Selector::defaultInputDevice},
+                  device) != noErr)
         device = 0;
     std::uint32_t muted = 0;
-    if (getUInt32(device, {Selector::mute, output ? Scope::output : Scope::input, mainElement}, muted) != noErr)
+    if (getUInt32(device, {Selector::mute, output ? Scope::output : Scope::input, mainElement}, muted) !=
+        noErr)
         return title;
     const bool isMuted = muted != 0;
     if (isMuted == indicator.endsWith(QLatin1String("muted")))
@@ -74,8 +64,7 @@ QString QuorvaDelegate::stateMarks()
 
 void QuorvaDelegate::icon()
 {
-    if (!m_status)
-        return;
+    if (!m_status) return;
     const QString symbol = Pref::defaults().string(QStringLiteral("symbol"));
     if (symbol == QLatin1String("signature"))
         m_status->setImage(mark(), true);
@@ -95,8 +84,7 @@ void QuorvaDelegate::append(const Feature& feature, plat::MenuModel& menu)
     entry.representedObject = feature.id;
     QPointer<QuorvaDelegate> self = this;
     entry.action = [self](const plat::MenuItem& chosen) {
-        if (self)
-            self->run(chosen.representedObject);
+        if (self) self->run(chosen.representedObject);
     };
     entry.symbol = feature.symbol();
     entry.checked = feature.modified();
@@ -120,16 +108,13 @@ void QuorvaDelegate::append(const Feature& feature, plat::MenuModel& menu)
 
 void QuorvaDelegate::run(const QVariant& representedObject)
 {
-    if (representedObject.typeId() != QMetaType::QString)
-        return;
+    if (representedObject.typeId() != QMetaType::QString) return;
     const QString id = representedObject.toString();
     QPointer<QuorvaDelegate> self = this;
     plat::post(this, [self, id] {
-        if (!self)
-            return;
+        if (!self) return;
         const auto feature = self->m_model.feature(id);
-        if (!feature)
-            return;
+        if (!feature) return;
         if (!self->m_model.missing(*feature).empty())
             self->m_model.resolveLock(*feature);
         else
@@ -141,7 +126,7 @@ plat::MenuModel QuorvaDelegate::statusMenu()
 {
     m_model.checkAccess(true);
     plat::MenuModel menu;
-    plat::MenuItem open = plainItem(QStringLiteral("Open Quorvantelis"), [this] { show(); });
+    plat::MenuItem open = plat::MenuItem::make(QStringLiteral("Open Quorvantelis"), [this] { show(); });
     open.symbol = QStringLiteral("bolt.fill");
     menu.add(open);
     menu.addSeparator();
@@ -150,13 +135,12 @@ plat::MenuModel QuorvaDelegate::statusMenu()
     const QString frontmost = front ? front->localizedName() : QString();
     const QString actions = QStringLiteral("studio.actions");
     if (!Pref::defaults().stringList(QStringLiteral("pinned")).contains(actions))
-        if (auto entry = m_model.feature(actions))
-            append(*entry, menu);
+        if (auto entry = m_model.feature(actions)) append(*entry, menu);
     const auto custom = m_model.tools().items();
     for (const Feature& feature : m_model.pinned()) {
-        const auto it = std::find_if(custom.begin(), custom.end(), [&](const auto& c) { return c.id == feature.id; });
-        if (it != custom.end() && !it->shows(frontmost))
-            continue;
+        const auto it =
+            std::find_if(custom.begin(), custom.end(), [&](const auto& c) { return c.id == feature.id; });
+        if (it != custom.end() && !it->shows(frontmost)) continue;
         append(feature, menu);
     }
     menu.addSeparator();
@@ -165,11 +149,10 @@ plat::MenuModel QuorvaDelegate::statusMenu()
     for (Group group : Groups::allCases()) {
         const QString title = Groups::title(group);
         auto sub = std::make_shared<plat::MenuModel>(title);
-        plat::MenuItem settings = plainItem(title + QStringLiteral(" settings…"), {});
+        plat::MenuItem settings = plat::MenuItem::make(title + QStringLiteral(" settings…"), {});
         settings.representedObject = title;
         settings.action = [self = QPointer<QuorvaDelegate>(this)](const plat::MenuItem& chosen) {
-            if (self)
-                self->categorySettings(chosen.representedObject);
+            if (self) self->categorySettings(chosen.representedObject);
         };
         sub->add(settings);
         sub->addSeparator();
@@ -177,22 +160,24 @@ plat::MenuModel QuorvaDelegate::statusMenu()
             if (feature.group == group && !feature.kind.is(Feature::Kind::Case::choice) &&
                 !feature.kind.is(Feature::Kind::Case::field))
                 append(feature, *sub);
-        plat::MenuItem groupItem = plainItem(title, {});
+        plat::MenuItem groupItem = plat::MenuItem::make(title, {});
         groupItem.symbol = Groups::symbol(group);
         groupItem.submenu = sub;
         all->add(groupItem);
     }
-    plat::MenuItem allTools = plainItem(QStringLiteral("All tools"), {});
+    plat::MenuItem allTools = plat::MenuItem::make(QStringLiteral("All tools"), {});
     allTools.submenu = all;
     menu.add(allTools);
 
-    menu.add(plainItem(m_model.inputSuspended() ? QStringLiteral("Resume input rules")
-                                                : QStringLiteral("Pause input rules"),
-                       [this] { m_model.toggleInputSuspension(); }));
-    menu.add(plainItem(QStringLiteral("Permissions…"), [this] { permissions(); }));
-    menu.add(plainItem(QStringLiteral("Settings…"), [this] { settings(); }, QStringLiteral(",")));
+    menu.add(plat::MenuItem::make(m_model.inputSuspended() ? QStringLiteral("Resume input rules")
+                                                           : QStringLiteral("Pause input rules"),
+                                  [this] { m_model.toggleInputSuspension(); }));
+    menu.add(plat::MenuItem::make(QStringLiteral("Permissions…"), [this] { permissions(); }));
+    menu.add(plat::MenuItem::make(
+        QStringLiteral("Settings…"), [this] { settings(); }, QStringLiteral(",")));
     menu.addSeparator();
-    menu.add(plainItem(QStringLiteral("Quit Quorvantelis"), [] { plat::Application::shared().terminate(); },
-                       QStringLiteral("q")));
+    menu.add(plat::MenuItem::make(
+        QStringLiteral("Quit Quorvantelis"), [] { plat::Application::shared().terminate(); },
+        QStringLiteral("q")));
     return menu;
 }

@@ -1,5 +1,7 @@
 #include "input/HyperKey.h"
 
+#include "platform/Plist.h"
+
 #include "app/Pref.h"
 #include "app/QV.h"
 #include "input/HyperMapping.h"
@@ -55,7 +57,7 @@ bool holds(std::uint64_t service, const QVariantList& expected)
 
 bool isZero(const QVariant& value)
 {
-    return HyperMapping::isNumber(value) && value.toDouble() == 0;
+    return plat::Plist::isNumber(value) && value.toDouble() == 0;
 }
 
 } // namespace
@@ -283,7 +285,7 @@ void HyperKey::toggleDelay()
     }
     auto& defaults = Pref::defaults();
     beginSession();
-    defaults.set(previousDelayKey, HyperMapping::isNumber(current) ? current : QVariant(qint64(-1)));
+    defaults.set(previousDelayKey, plat::Plist::isNumber(current) ? current : QVariant(qint64(-1)));
     defaults.synchronize(); // a crash after the change still finds the value to restore
     const bool changed = plat::HID::setSystemProperty(Key::capsLockDelayOverride, qint64(0)) &&
                          isZero(plat::HID::systemProperty(Key::capsLockDelayOverride));
@@ -302,13 +304,13 @@ bool HyperKey::restoreDelay()
         return true;
     auto& defaults = Pref::defaults();
     const QVariant current = plat::HID::systemProperty(Key::capsLockDelayOverride);
-    if (HyperMapping::isNumber(current) && !isZero(current)) {
+    if (plat::Plist::isNumber(current) && !isZero(current)) {
         // Another program set a delay since: it stays.
         defaults.remove(previousDelayKey);
         return true;
     }
     const bool restored = plat::HID::setSystemProperty(Key::capsLockDelayOverride, *saved) &&
-                          HyperMapping::isNumber(plat::HID::systemProperty(Key::capsLockDelayOverride)) &&
+                          plat::Plist::isNumber(plat::HID::systemProperty(Key::capsLockDelayOverride)) &&
                           plat::HID::systemProperty(Key::capsLockDelayOverride).toDouble() == saved->toDouble();
     if (restored)
         defaults.remove(previousDelayKey);
@@ -367,7 +369,7 @@ std::optional<QVariant> HyperKey::savedDelay() const
     if (defaults.string(bootKey) != boot())
         return std::nullopt;
     const QVariant value = defaults.object(previousDelayKey);
-    if (!HyperMapping::isNumber(value))
+    if (!plat::Plist::isNumber(value))
         return std::nullopt;
     return value;
 }

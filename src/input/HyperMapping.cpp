@@ -1,5 +1,7 @@
 #include "input/HyperMapping.h"
 
+#include "platform/Plist.h"
+
 #include "platform/HID.h"
 
 namespace HyperMapping {
@@ -15,7 +17,7 @@ bool involvesHyperKeys(const QVariant& value)
 
 bool sameNumber(const QVariant& a, const QVariant& b)
 {
-    if (!isNumber(a) || !isNumber(b))
+    if (!plat::Plist::isNumber(a) || !plat::Plist::isNumber(b))
         return false;
     const bool integral = a.typeId() != QMetaType::Double && a.typeId() != QMetaType::Float &&
                           b.typeId() != QMetaType::Double && b.typeId() != QMetaType::Float;
@@ -93,23 +95,5 @@ bool sameList(const QVariantList& a, const QVariantList& b)
     return true;
 }
 
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 } // namespace HyperMapping

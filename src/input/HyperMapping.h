@@ -31,7 +31,5 @@ bool contains(const QVariantList& pairs, const QVariantMap& pair);
 bool sameList(const QVariantList& a, const QVariantList& b);
 // Two plist numbers that are numerically equal.
 bool sameNumber(const QVariant& a, const QVariant& b);
-// A plist number (not a Bool, not text).
-bool isNumber(const QVariant& value);
 
 } // namespace HyperMapping

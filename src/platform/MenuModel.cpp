@@ -2,6 +2,16 @@
 
 namespace plat {
 
+MenuItem MenuItem::make(const QString& title, std::function<void()> action, const QString& key)
+{
+    MenuItem item;
+    item.title = title;
+    item.keyEquivalent = key;
+    if (action)
+        item.action = [action = std::move(action)](const MenuItem&) { action(); };
+    return item;
+}
+
 MenuItem& MenuModel::add(MenuItem item)
 {
     m_items.push_back(std::move(item));

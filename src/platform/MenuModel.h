@@ -24,6 +24,9 @@ struct MenuItem {
     QVariant representedObject;
     std::function<void(const MenuItem&)> action; // none: the item only opens its submenu
     std::shared_ptr<class MenuModel> submenu;
+
+    // An item that runs `action` when chosen (none: it only opens its submenu).
+    static MenuItem make(const QString& title, std::function<void()> action = {}, const QString& key = {});
 };
 
 class MenuModel {
