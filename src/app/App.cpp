@@ -9,6 +9,8 @@
 #include "input/PointerHUDView.h"
 #include "input/PointerModule.h"
 #include "platform/Instance.h"
+#include "platform/Paths.h"
+#include "platform/Sim.h"
 #include "platform/sim/Scenes.h"
 
 #include <QApplication>
@@ -80,6 +82,7 @@ int runApplication(int argc, char** argv)
         return 0;
     }
 
+    plat::Sim::instance().privacy().persistTo(plat::Paths::appHome() + QStringLiteral("/SimulatedPrivacy.plist"));
     plat::scene::plausibleMac();
     Center& center = Center::shared();
     InputLockView::attach(center.input());

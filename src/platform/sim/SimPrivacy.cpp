@@ -1,46 +1,58 @@
 #include "platform/sim/SimPrivacy.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Plist.h"
 #include "platform/Privacy.h"
 #include "platform/Sim.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
 #include <QThread>
 
 namespace plat {
 
 void SimPrivacy::grant(Service service, bool granted)
 {
-    std::lock_guard lock(m_lock);
-    switch (service) {
-    case Service::accessibility:
-        m_trusted = granted;
-        break;
-    case Service::screenRecording:
-        m_screenDatabase = granted;
-        break;
-    case Service::inputMonitoring:
-        m_inputDatabase = granted ? 0 : 2;
-        break;
+    {
+        std::lock_guard lock(m_lock);
+        switch (service) {
+        case Service::accessibility:
+            m_trusted = granted;
+            break;
+        case Service::screenRecording:
+            m_screenDatabase = granted;
+            break;
+        case Service::inputMonitoring:
+            m_inputDatabase = granted ? 0 : 2;
+            break;
+        }
     }
+    save();
 }
 
 void SimPrivacy::deny(Service service)
 {
-    std::lock_guard lock(m_lock);
-    if (service == Service::inputMonitoring)
-        m_inputDatabase = 1;
-    else if (service == Service::accessibility)
-        m_trusted = false;
-    else
-        m_screenDatabase = false;
+    {
+        std::lock_guard lock(m_lock);
+        if (service == Service::inputMonitoring)
+            m_inputDatabase = 1;
+        else if (service == Service::accessibility)
+            m_trusted = false;
+        else
+            m_screenDatabase = false;
+    }
+    save();
 }
 
 void SimPrivacy::setAutomation(const QString& bundleId, Automation state)
 {
-    std::lock_guard lock(m_lock);
-    m_automation.insert(bundleId, state);
-    m_automationStatus.remove(bundleId);
+    {
+        std::lock_guard lock(m_lock);
+        m_automation.insert(bundleId, state);
+        m_automationStatus.remove(bundleId);
+    }
+    save();
 }
 
 void SimPrivacy::setAutomationStatus(const QString& bundleId, int status)
@@ -85,6 +97,7 @@ QStringList SimPrivacy::prompts() const
 void SimPrivacy::reset()
 {
     std::lock_guard lock(m_lock);
+    m_store.clear();
     m_trusted = false;
     m_screenDatabase = m_screenEffective = false;
     m_inputDatabase = m_inputEffective = 2;
@@ -175,6 +188,41 @@ bool SimPrivacy::prompt(const QString& permission, std::optional<Service> servic
         setAutomation(bundleId, allowed ? Automation::granted : Automation::denied);
     }
     return allowed;
+}
+
+void SimPrivacy::persistTo(const QString& path)
+{
+    std::lock_guard lock(m_lock);
+    m_store = path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QVariantMap stored = Plist::fromData(file.readAll()).value_or(QVariant()).toMap();
+    m_trusted = stored.value("accessibility").toBool();
+    m_screenDatabase = m_screenEffective = stored.value("screen").toBool();
+    m_inputDatabase = m_inputEffective = int(stored.value("input", 2).toLongLong());
+    const QVariantMap automation = stored.value("automation").toMap();
+    for (auto it = automation.begin(); it != automation.end(); ++it)
+        m_automation.insert(it.key(), Automation(it.value().toLongLong()));
+}
+
+void SimPrivacy::save()
+{
+    QVariantMap stored;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_store.isEmpty())
+            return;
+        QVariantMap automation;
+        for (auto it = m_automation.begin(); it != m_automation.end(); ++it)
+            automation.insert(it.key(), qint64(it.value()));
+        stored = {{"accessibility", m_trusted}, {"screen", m_screenDatabase}, {"input", qint64(m_inputDatabase)},
+                  {"automation", automation}};
+    }
+    const auto bytes = Plist::toBinary(stored);
+    QSaveFile file(m_store);
+    if (bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size())
+        file.commit();
 }
 
 void SimPrivacy::park(std::function<void()> answer)

@@ -39,6 +39,9 @@ public:
     // Answers every parked "never" check with the target's current status.
     void answerParked();
 
+    // The app keeps the database in a file so grants survive its own relaunch; tests never do.
+    void persistTo(const QString& path);
+
     // Journal: prompts shown, by permission name.
     QStringList prompts() const;
     void reset();
@@ -58,7 +61,10 @@ public:
     void park(std::function<void()> answer);
 
 private:
+    void save();
+
     mutable std::mutex m_lock;
+    QString m_store;
     bool m_trusted = false;
     bool m_screenDatabase = false, m_screenEffective = false;
     int m_inputDatabase = 2, m_inputEffective = 2;
