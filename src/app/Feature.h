@@ -44,6 +44,8 @@ struct Feature {
     bool modified() const;
     // The symbol to draw: `icon`, or the group's when it is empty.
     QString symbol() const;
+    // The short verb on the button that runs the tool from its row (defined with the rows, in shell/).
+    QString verb() const;
 
     // The permissions this tool needs for `value` (the value a setting is about to take, or none
     // when the tool runs or its stored setting counts). `explicitSelection`: the caller already

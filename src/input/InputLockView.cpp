@@ -19,19 +19,19 @@ struct LabelSpec {
     QFont::Weight weight;
 };
 
-QLabel* makeLabel(QWidget* card, const QString& text, const LabelSpec& spec, double cardWidth)
+QLabel* makeLabel(QWidget* card, const QString& text, const LabelSpec& style, double cardWidth)
 {
     auto* label = new QLabel(text, card);
-    label->setObjectName(*spec.name);
+    label->setObjectName(*style.name);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
-    font.setPixelSize(spec.pixelSize);
-    font.setWeight(spec.weight);
+    font.setPixelSize(style.pixelSize);
+    font.setWeight(style.weight);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     // Qt places widgets from the top: flip within the card.
-    const double top = InputLockSafety::cardHeight - spec.y - spec.height;
-    label->setGeometry(QRectF(6, top, cardWidth - 12, spec.height).toRect());
+    const double top = InputLockSafety::cardHeight - style.y - style.height;
+    label->setGeometry(QRectF(6, top, cardWidth - 12, style.height).toRect());
     return label;
 }
 

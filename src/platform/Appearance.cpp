@@ -28,6 +28,8 @@ void Appearance::reset()
 {
     m_system = Mode::light;
     m_override.reset();
+    m_reduceMotion = false;
+    m_lowPowerMode = false;
 }
 
 } // namespace plat

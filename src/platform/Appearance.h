@@ -25,6 +25,14 @@ public:
     void setOverride(std::optional<Mode> mode);
     // Test side and the simulated System Settings: the system-wide appearance.
     void setSystem(Mode mode);
+
+    // The system's accessibility setting for reduced motion and its Low Power Mode; read at each
+    // use, so nothing needs telling when they change.
+    bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool reduce) { m_reduceMotion = reduce; }
+    bool lowPowerMode() const { return m_lowPowerMode; }
+    void setLowPowerMode(bool on) { m_lowPowerMode = on; }
+
     void reset();
 
 Q_SIGNALS:
@@ -34,6 +42,8 @@ private:
     Appearance() = default;
     Mode m_system = Mode::light;
     std::optional<Mode> m_override;
+    bool m_reduceMotion = false;
+    bool m_lowPowerMode = false;
 };
 
 } // namespace plat

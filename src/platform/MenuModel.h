@@ -21,6 +21,7 @@ struct MenuItem {
     QString keyEquivalent; // "," or "q": with ⌘ (upper case adds ⇧)
     bool enabled = true;
     bool separator = false;
+    bool destructive = false; // removes something the user made
     QVariant representedObject;
     std::function<void(const MenuItem&)> action; // none: the item only opens its submenu
     std::shared_ptr<class MenuModel> submenu;

@@ -1,7 +1,9 @@
 #include "platform/Process.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <unistd.h>
@@ -15,6 +17,8 @@ struct State {
     std::optional<QString> bootId;
     bool loginItem = false;
     QVersionNumber systemVersion{26, 0};
+    std::optional<QVariantMap> info;
+    std::optional<QString> resourceFolder;
     bool simulateStarts = false;
     bool startsFail = false;
     QList<QStringList> starts;
@@ -85,6 +89,45 @@ QVersionNumber systemVersion()
 void setSystemVersion(const QVersionNumber& version)
 {
     state().systemVersion = version;
+}
+
+QVariant infoValue(const QString& key)
+{
+    if (state().info)
+        return state().info->value(key);
+    // A build carries its version only when the application object was given one.
+    if (key == QLatin1String("CFBundleShortVersionString") && !QCoreApplication::applicationVersion().isEmpty())
+        return QCoreApplication::applicationVersion();
+    return {};
+}
+
+QString resourcePath(const QString& name, const QString& extension)
+{
+    const QString file = name + QLatin1Char('.') + extension;
+    QStringList folders;
+    if (state().resourceFolder) {
+        folders.append(*state().resourceFolder);
+    } else {
+        const QString dir = QCoreApplication::applicationDirPath();
+        const QString relative = QStringLiteral("share/quorvantelis");
+        folders = {QDir(dir).filePath(relative), QDir(dir).filePath(QStringLiteral("../") + relative)};
+    }
+    for (const QString& folder : folders) {
+        const QFileInfo info(QDir(folder).filePath(file));
+        if (info.isFile())
+            return info.absoluteFilePath();
+    }
+    return {};
+}
+
+void setInfo(std::optional<QVariantMap> info)
+{
+    state().info = std::move(info);
+}
+
+void setResourceFolder(std::optional<QString> folder)
+{
+    state().resourceFolder = std::move(folder);
 }
 
 void setArguments(std::optional<QStringList> args)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QVersionNumber>
 
 #include <optional>
@@ -24,12 +25,22 @@ QString bootSessionId();
 bool launchedAsLoginItem();
 // The operating system's version (the simulated Mac runs 26.0 unless a test sets another).
 QVersionNumber systemVersion();
+// A value of this program's information dictionary ("CFBundleShortVersionString",
+// "CFBundleVersion"); invalid when absent.
+QVariant infoValue(const QString& key);
+// The path of a file shipped with the program (`name`.`extension` in its resources folder,
+// share/quorvantelis beside or above the executable); empty when there is none.
+QString resourcePath(const QString& name, const QString& extension);
 
 // Test side and the simulated Mac.
 void setArguments(std::optional<QStringList> arguments);
 void setBootSessionId(std::optional<QString> id);
 void setLaunchedAsLoginItem(bool loginItem);
 void setSystemVersion(const QVersionNumber& version);
+// Replaces the information dictionary; none restores the program's own.
+void setInfo(std::optional<QVariantMap> info);
+// Looks for resources in this folder instead; none restores the program's own.
+void setResourceFolder(std::optional<QString> folder);
 // Records self-starts instead of starting processes; `fails` makes them fail.
 void simulateSelfStarts(bool simulate, bool fails = false);
 const QList<QStringList>& simulatedStarts();

@@ -1,36 +1,128 @@
 #include "platform/Symbols.h"
 
 #include <QHash>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
+#include <QStandardPaths>
+
+#include <cmath>
+
+// Our glyphs live in a resource file of a static library, which must be registered by hand
+// (from the global namespace).
+static void registerOwnGlyphs()
+{
+    Q_INIT_RESOURCE(symbols);
+}
 
 namespace plat::Symbols {
 
 namespace {
 
+// Our own glyphs, for symbols the theme has nothing fitting for.
+const QString ownPrefix = QStringLiteral(":/symbols/");
+
 const QHash<QString, QString>& table()
 {
     static const QHash<QString, QString> names{
-        {"bolt.fill", "weather-storm-symbolic"},
-        {"lock.fill", "system-lock-screen-symbolic"},
-        {"gearshape.2", "emblem-system-symbolic"},
+        // Group symbols.
         {"waveform", "audio-volume-high-symbolic"},
-        {"macwindow", "focus-windows-symbolic"},
+        {"macwindow", "focus-top-bar-symbolic"},
         {"folder", "folder-symbolic"},
-        {"rectangle.on.rectangle", "view-dual-symbolic"},
+        {"rectangle.on.rectangle", "focus-windows-symbolic"},
         {"dock.rectangle", "view-app-grid-symbolic"},
         {"square.grid.2x2", "view-grid-symbolic"},
         {"keyboard", "input-keyboard-symbolic"},
         {"cursorarrow.motionlines", "input-mouse-symbolic"},
-        {"viewfinder", "camera-web-symbolic"},
+        {"viewfinder", "zoom-fit-best-symbolic"},
         {"camera", "camera-photo-symbolic"},
         {"clipboard", "edit-paste-symbolic"},
-        {"wrench.and.screwdriver", "applications-engineering-symbolic"},
+        {"wrench.and.screwdriver", "preferences-system-symbolic"},
         {"menubar.rectangle", "view-more-horizontal-symbolic"},
         {"bell", "preferences-system-notifications-symbolic"},
         {"square.and.arrow.up", "send-to-symbolic"},
-        {"apple.logo", "applications-other-symbolic"},
+        {"apple.logo", "start-here-symbolic"},
         {"switch.2", "emblem-default-symbolic"},
+        {"gearshape.2", "emblem-system-symbolic"},
+        // Catalogue icons.
+        {"app.fill", "application-x-executable-symbolic"},
+        {"arrow.counterclockwise", "object-rotate-left-symbolic"},
+        {"arrow.up.left.and.arrow.down.right", "view-fullscreen-symbolic"},
+        {"arrow.uturn.backward", "edit-undo-symbolic"},
+        {"bolt.fill", "weather-storm-symbolic"},
+        {"capslock", ownPrefix + "capslock.svg"},
+        {"cat.fill", ownPrefix + "cat.fill.svg"},
+        {"circle.lefthalf.filled", ownPrefix + "circle.lefthalf.filled.svg"},
+        {"clock.arrow.circlepath", "document-open-recent-symbolic"},
+        {"computermouse", "input-mouse-symbolic"},
+        {"cup.and.saucer.fill", ownPrefix + "cup.and.saucer.fill.svg"},
+        {"cursorarrow", ownPrefix + "cursorarrow.svg"},
+        {"cursorarrow.click.2", ownPrefix + "cursorarrow.click.2.svg"},
+        {"display", "video-display-symbolic"},
+        {"doc.on.clipboard", "edit-copy-symbolic"},
+        {"doc.viewfinder", "document-print-preview-symbolic"},
+        {"dot.radiowaves.left.and.right", "network-wireless-symbolic"},
+        {"envelope", "mail-unread-symbolic"},
+        {"eraser", "edit-clear-symbolic"},
+        {"eye.slash", "view-conceal-symbolic"},
+        {"eyedropper", "color-select-symbolic"},
+        {"film", "applications-multimedia-symbolic"},
+        {"folder.badge.gearshape", "folder-saved-search-symbolic"},
+        {"hand.raised", "preferences-system-privacy-symbolic"},
+        {"headphones", "audio-headphones-symbolic"},
+        {"iphone.and.arrow.forward", "phone-apple-iphone-symbolic"},
+        {"list.bullet", "view-list-bullet-symbolic"},
+        {"list.number", "view-list-ordered-symbolic"},
+        {"location.viewfinder", "location-services-active-symbolic"},
+        {"macwindow.on.rectangle", "video-joined-displays-symbolic"},
+        {"magnifyingglass", "system-search-symbolic"},
+        {"menubar.dock.rectangle", "computer-symbolic"},
+        {"mic", "audio-input-microphone-symbolic"},
+        {"mic.and.signal.meter", "microphone-sensitivity-high-symbolic"},
+        {"mic.badge.plus", "microphone-sensitivity-medium-symbolic"},
+        {"mic.fill", "audio-input-microphone-symbolic"},
+        {"music.note", "audio-x-generic-symbolic"},
+        {"note.text", "accessories-text-editor-symbolic"},
+        {"photo", "image-x-generic-symbolic"},
+        {"photo.on.rectangle.angled", "emblem-photos-symbolic"},
+        {"playpause.fill", "media-playback-start-symbolic"},
+        {"plus.app", "tab-new-symbolic"},
+        {"qrcode.viewfinder", "edit-select-all-symbolic"},
+        {"rectangle.3.group", "preferences-desktop-apps-symbolic"},
+        {"rectangle.center.inset.filled", "preferences-desktop-remote-desktop-symbolic"},
+        {"rectangle.expand.vertical", "object-flip-vertical-symbolic"},
+        {"safari", "web-browser-symbolic"},
+        {"scope", "find-location-symbolic"},
+        {"slider.horizontal.3", "multimedia-volume-control-symbolic"},
+        {"sparkles", "starred-symbolic"},
+        {"sparkles.tv", "tv-symbolic"},
+        {"speaker.slash.fill", "audio-volume-muted-symbolic"},
+        {"speaker.wave.2", "audio-volume-medium-symbolic"},
+        {"speaker.wave.2.fill", "audio-volume-medium-symbolic"},
+        {"square.stack.3d.up", "view-paged-symbolic"},
+        {"square.stack.3d.up.fill", "view-paged-symbolic"},
+        {"sun.max", "display-brightness-symbolic"},
+        {"sunrise.fill", "daytime-sunrise-symbolic"},
+        {"terminal", "utilities-terminal-symbolic"},
+        {"text.cursor", "insert-text-symbolic"},
+        {"text.line.first.and.arrowtriangle.forward", "format-indent-more-symbolic"},
+        {"text.viewfinder", "scanner-symbolic"},
+        {"textformat", "font-x-generic-symbolic"},
+        {"timer", "preferences-system-time-symbolic"},
+        {"translate", "preferences-desktop-locale-symbolic"},
+        {"tray", "drive-removable-media-symbolic"},
+        // Rows, controls and pages.
+        {"lock.fill", "system-lock-screen-symbolic"},
+        {"chevron.right", "go-next-symbolic"},
+        {"chevron.up.chevron.down", ownPrefix + "chevron.up.chevron.down.svg"},
+        {"pin", ownPrefix + "pin.svg"},
+        {"pin.fill", ownPrefix + "pin.fill.svg"},
+        {"trash", "user-trash-symbolic"},
+        {"command", ownPrefix + "command.svg"},
+        {"hand.raised.fill", "preferences-system-privacy-symbolic"},
+        {"book.closed", "accessories-dictionary-symbolic"},
+        {"arrow.up.right", ownPrefix + "arrow.up.right.svg"},
     };
     return names;
 }
@@ -54,11 +146,44 @@ QIcon tinted(const QIcon& icon, const QColor& tint)
 void useTheme()
 {
     static const bool done = [] {
+        registerOwnGlyphs();
+        // Platforms without a desktop theme (offscreen, minimal) search only the resource folder.
+        QStringList paths = QIcon::themeSearchPaths();
+        QStringList system = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                       QStandardPaths::LocateDirectory);
+        system.append(QStringLiteral("/usr/share/icons"));
+        for (const QString& path : system)
+            if (!paths.contains(path))
+                paths.append(path);
+        QIcon::setThemeSearchPaths(paths);
         if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
             QIcon::setThemeName(QStringLiteral("Adwaita"));
         return true;
     }();
     Q_UNUSED(done);
+}
+
+QIcon plain(const QString& name)
+{
+    const auto it = table().constFind(name);
+    if (it == table().constEnd())
+        return {};
+    useTheme();
+    return it.value().startsWith(ownPrefix) ? QIcon(it.value()) : QIcon::fromTheme(it.value());
+}
+
+QPixmap neutralGlyph(int pixels, const QColor& tint)
+{
+    QPixmap pixmap(pixels, pixels);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double stroke = pixels * 3.0 / 32.0;
+    painter.setPen(QPen(tint.isValid() ? tint : QColor(0x80, 0x80, 0x88), stroke));
+    const double inset = pixels * 6.0 / 32.0;
+    painter.drawEllipse(QRectF(inset, inset, pixels - 2 * inset, pixels - 2 * inset));
+    painter.end();
+    return pixmap;
 }
 
 } // namespace
@@ -70,23 +195,41 @@ bool has(const QString& name)
 
 QIcon icon(const QString& name, const QColor& tint)
 {
-    const auto it = table().constFind(name);
-    if (it == table().constEnd())
-        return {};
-    useTheme();
-    return tinted(QIcon::fromTheme(it.value()), tint);
+    return tinted(plain(name), tint);
 }
 
 QIcon fallback(const QColor& tint)
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(tint.isValid() ? tint : QColor(0x80, 0x80, 0x88), 3));
-    painter.drawEllipse(QRectF(6, 6, 20, 20));
-    painter.end();
-    return QIcon(pixmap);
+    return QIcon(neutralGlyph(32, tint));
+}
+
+void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& tint)
+{
+    const double side = std::min(rect.width(), rect.height());
+    if (side <= 0)
+        return;
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const int pixels = int(std::ceil(side * ratio));
+    const QString key = QStringLiteral("symbol:%1:%2:%3").arg(name).arg(pixels).arg(tint.rgba(), 0, 16);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        const QIcon source = plain(name);
+        if (source.isNull()) {
+            pixmap = neutralGlyph(pixels, tint);
+        } else {
+            pixmap = source.pixmap(QSize(pixels, pixels));
+            if (pixmap.size() != QSize(pixels, pixels))
+                pixmap = pixmap.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            pixmap.setDevicePixelRatio(1);
+            QPainter tinter(&pixmap);
+            tinter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tinter.fillRect(pixmap.rect(), tint.isValid() ? tint : QColor(Qt::black));
+            tinter.end();
+        }
+        QPixmapCache::insert(key, pixmap);
+    }
+    const QRectF target(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+    painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
 }
 
 } // namespace plat::Symbols

@@ -2,10 +2,14 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QRectF>
 #include <QString>
 
+class QPainter;
+
 // System symbol names ("pin.fill", "lock.fill") drawn as icons of the freedesktop icon theme that
-// Debian ships, through one table. Entries are added as views name new symbols.
+// Debian ships, or as our own glyphs where the theme has nothing fitting, through one table.
+// Entries are added as views name new symbols.
 namespace plat::Symbols {
 
 // Whether the table knows the name.
@@ -15,5 +19,8 @@ bool has(const QString& name);
 QIcon icon(const QString& name, const QColor& tint = QColor());
 // A neutral glyph for names the table does not know.
 QIcon fallback(const QColor& tint = QColor());
+// Draws the symbol, or the neutral glyph for a name the table does not know, as large as fits
+// centred in `rect` and in one colour, sharp at the painter's pixel ratio.
+void paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& tint);
 
 } // namespace plat::Symbols

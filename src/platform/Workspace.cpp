@@ -125,6 +125,12 @@ bool Workspace::openURL(const QUrl& url)
     return sim().openURL(url.toString());
 }
 
+void Workspace::reveal(const QStringList& paths)
+{
+    if (!paths.isEmpty())
+        sim().reveal(paths);
+}
+
 QString Workspace::urlForApplication(const QString& bundleIdentifier) const
 {
     return sim().installedPath(bundleIdentifier);

@@ -70,6 +70,8 @@ public:
     // Opens a URL with its handler ("x-apple.systempreferences:…" opens a System Settings pane);
     // false when nothing could open it.
     bool openURL(const QUrl& url);
+    // Shows these files or folders selected in a Finder window.
+    void reveal(const QStringList& paths);
     // Where the application with this bundle id is installed; empty when it is not.
     QString urlForApplication(const QString& bundleIdentifier) const;
     // Launches an installed application without bringing it forward; `done` gets the running

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "app/Module.h"
+#include "platform/Timer.h"
 #include "utilities/CustomItem.h"
 
 #include <QObject>
+
+#include <cstdint>
+#include <memory>
 
 // The utilities module: keep awake, clipboard auto-clear, default browser, app-preferences
 // copies, permission reset and the user's custom items.
@@ -30,4 +34,13 @@ public:
     void setItems(const std::vector<CustomItem>& items);
     // Removes every custom action with this id and stores the rest, even when none matched.
     void remove(const QString& id);
+
+    // Keep awake: the power assertion held while it is on (0 when none), and the one-shot timer
+    // that ends it after the chosen duration (none, or stopped, when it runs without a limit).
+    std::uint32_t assertion() const { return m_assertion; }
+    const plat::Timer* awakeTimer() const { return m_awakeTimer.get(); }
+
+protected:
+    std::uint32_t m_assertion = 0;
+    std::unique_ptr<plat::Timer> m_awakeTimer;
 };

@@ -70,11 +70,11 @@ DeviceRef SimMultitouch::addDevice()
     return addDevice(DeviceSpec{});
 }
 
-DeviceRef SimMultitouch::addDevice(DeviceSpec spec)
+DeviceRef SimMultitouch::addDevice(DeviceSpec setup)
 {
     const DeviceRef reference = nextReference++;
     std::lock_guard lock(m_lock);
-    m_devices[reference].spec = spec;
+    m_devices[reference].setup = setup;
     m_order.push_back(reference);
     return reference;
 }
@@ -222,9 +222,9 @@ int SimMultitouch::familyId(DeviceRef device, std::int32_t* id) const
 {
     std::lock_guard lock(m_lock);
     auto it = m_devices.find(device);
-    if (it == m_devices.end() || it->second.spec.familyIdFails || !id)
+    if (it == m_devices.end() || it->second.setup.familyIdFails || !id)
         return deviceNotFound;
-    *id = it->second.spec.familyId;
+    *id = it->second.setup.familyId;
     return 0;
 }
 
@@ -254,8 +254,8 @@ int SimMultitouch::start(DeviceRef device, int)
     auto it = m_devices.find(device);
     if (it == m_devices.end())
         return deviceNotFound;
-    if (it->second.spec.startStatus != 0)
-        return it->second.spec.startStatus;
+    if (it->second.setup.startStatus != 0)
+        return it->second.setup.startStatus;
     it->second.running = true;
     ++m_startCount;
     return 0;

@@ -46,7 +46,7 @@ public:
     // The device list cannot be created.
     void setListFails(bool fails) { m_listFails = fails; }
     Multitouch::DeviceRef addDevice();
-    Multitouch::DeviceRef addDevice(DeviceSpec spec);
+    Multitouch::DeviceRef addDevice(DeviceSpec setup);
 
     // Delivers one frame of the device on the frame thread to each callback registered for it while
     // it runs, and returns once they have been called. `deliverRecords` takes raw contact records.
@@ -76,7 +76,7 @@ public:
 
 private:
     struct Device {
-        DeviceSpec spec;
+        DeviceSpec setup;
         bool running = false;
         std::vector<Multitouch::FrameCallback> callbacks;
     };

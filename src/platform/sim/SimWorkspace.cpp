@@ -29,6 +29,7 @@ void SimWorkspace::reset()
     m_launchErrors.clear();
     m_refusedPrefixes.clear();
     m_openedURLs.clear();
+    m_revealed.clear();
     // A bare Mac: only this application runs, and it is in front.
     App self{qint64(::getpid()), m_nextSerial++, QStringLiteral("local.quorva.Quorvantelis"),
              QStringLiteral("Quorvantelis"), ActivationPolicy::regular};
@@ -180,6 +181,11 @@ bool SimWorkspace::openURL(const QString& url)
             return false;
     m_openedURLs.append(url);
     return true;
+}
+
+void SimWorkspace::reveal(const QStringList& paths)
+{
+    m_revealed.push_back(paths.mid(0, revealLimit));
 }
 
 void SimWorkspace::launchInBackground(const QString& bundleId, QObject* context,

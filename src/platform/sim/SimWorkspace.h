@@ -38,6 +38,8 @@ public:
     // URLs whose text starts with this prefix fail to open.
     void refuseURLs(const QString& prefix) { m_refusedPrefixes.append(prefix); }
     const QStringList& openedURLs() const { return m_openedURLs; }
+    // Every Finder window opened to show a selection, in order.
+    const std::vector<QStringList>& revealed() const { return m_revealed; }
 
     const std::vector<Request>& journal() const { return m_journal; }
     void clearJournal() { m_journal.clear(); }
@@ -66,6 +68,9 @@ public:
     void requestUnhide(const RunningApp& app);
     bool requestPolicy(ActivationPolicy policy);
     bool openURL(const QString& url);
+    // Finder shows at most this many items of one selection.
+    static constexpr int revealLimit = 100;
+    void reveal(const QStringList& paths);
     QString installedPath(const QString& bundleId) const;
     void launchInBackground(const QString& bundleId, QObject* context,
                             std::function<void(std::optional<RunningApp>, QString)> done);
@@ -84,6 +89,7 @@ private:
     QHash<QString, QString> m_launchErrors;
     QStringList m_refusedPrefixes;
     QStringList m_openedURLs;
+    std::vector<QStringList> m_revealed;
 };
 
 } // namespace plat

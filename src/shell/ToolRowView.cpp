@@ -1,0 +1,164 @@
+#include "shell/ToolRowView.h"
+
+#include "app/Center.h"
+#include "input/BindingCenter.h"
+#include "platform/MenuPresenter.h"
+#include "shell/Dashboard.h"
+#include "shell/DashboardModel.h"
+#include "shell/RowControlView.h"
+#include "shell/RowDescriptionView.h"
+#include "shell/ToolRow.h"
+#include "shell/kit/AccentIcon.h"
+#include "shell/kit/ContentButton.h"
+#include "shell/kit/Fonts.h"
+#include "shell/kit/GroupColor.h"
+#include "shell/kit/PlainButton.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+
+ToolRowView::ToolRowView(Center& center, const Feature& entry, QWidget* parent)
+    : QWidget(parent), m_center(center), m_entry(entry)
+{
+    setObjectName(nameFor(entry.id));
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(spacing);
+    layout->setContentsMargins(int(ToolRow::leadingPadding(entry)), verticalPadding, trailingPadding, verticalPadding);
+
+    m_icon = new AccentIcon(QString(), Groups::color(entry.group), iconSide, this);
+    m_icon->setObjectName(iconName);
+    layout->addWidget(m_icon, 0, Qt::AlignVCenter);
+
+    m_access = new ContentButton(this);
+    m_access->setObjectName(accessName);
+    m_description = new RowDescriptionView(center, entry, center.missing(entry));
+    m_access->setContent(m_description);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    m_access->setSizePolicy(policy);
+    connect(m_access, &ContentButton::clicked, this, &ToolRowView::openAccess);
+    layout->addWidget(m_access, 1, Qt::AlignVCenter);
+
+    if (ToolRow::hasTrailingButtons(entry)) {
+        auto* trailing = new QHBoxLayout();
+        trailing->setSpacing(buttonSpacing);
+        if (ToolRow::hasShortcutButton(entry)) {
+            m_shortcut = new PlainButton(this);
+            m_shortcut->setObjectName(shortcutName);
+            connect(m_shortcut, &PlainButton::clicked, this, [this] { m_center.listen(m_entry.id); });
+            trailing->addWidget(m_shortcut, 0, Qt::AlignVCenter);
+        }
+        m_pin = new PlainButton(this);
+        m_pin->setObjectName(pinName);
+        m_pin->setFrame(pinFrame);
+        connect(m_pin, &PlainButton::clicked, this, [this] { m_center.pin(m_entry.id); });
+        trailing->addWidget(m_pin, 0, Qt::AlignVCenter);
+        if (ToolRow::isCustom(entry)) {
+            m_remove = new PlainButton(this);
+            m_remove->setObjectName(removeName);
+            m_remove->setFrame(pinFrame);
+            m_remove->setSymbol(QStringLiteral("trash"), buttonSymbolSize);
+            m_remove->setColor(Color::soft(), buttonOpacity);
+            m_remove->setToolTip(QStringLiteral("Remove custom action"));
+            m_remove->setAccessibleName(QStringLiteral("Remove custom action"));
+            connect(m_remove, &PlainButton::clicked, this, [this] { Dashboard::removeAction(m_center, m_entry.id); });
+            trailing->addWidget(m_remove, 0, Qt::AlignVCenter);
+        }
+        layout->addLayout(trailing);
+        setContextMenuPolicy(Qt::DefaultContextMenu);
+    } else {
+        setContextMenuPolicy(Qt::NoContextMenu);
+    }
+
+    m_control = new RowControlView(center, entry, this);
+    layout->addWidget(m_control, 0, Qt::AlignVCenter);
+
+    refresh();
+    connect(&center, &Center::changed, this, &ToolRowView::refresh);
+}
+
+void ToolRowView::refresh()
+{
+    // A custom action renamed since the row was made shows its new name.
+    if (const auto current = m_center.feature(m_entry.id))
+        m_entry = *current;
+
+    const auto symbol = ToolRow::iconSymbol(m_entry, DashboardModel::title(m_center));
+    m_icon->setIcon(symbol.value_or(QString()));
+    m_icon->setVisible(symbol.has_value());
+
+    const auto missing = m_center.missing(m_entry);
+    m_description->present(m_entry, missing);
+    m_access->setAccessibleName(m_entry.title);
+    m_access->setAccessibleDescription(missing.empty() ? QString() : accessHint);
+    // Only a locked row's text acts, so only then is it a stop for the keyboard focus.
+    m_access->setCursor(missing.empty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    m_access->setFocusPolicy(missing.empty() ? Qt::NoFocus : Qt::StrongFocus);
+
+    refreshShortcut();
+    refreshPin();
+    m_control->setEntry(m_entry);
+}
+
+void ToolRowView::refreshShortcut()
+{
+    if (!m_shortcut)
+        return;
+    const auto& saved = m_center.bindings().saved();
+    const bool conflict = m_center.bindings().conflicts().contains(m_entry.id);
+    if (saved.contains(m_entry.id)) {
+        m_shortcut->setSymbol(QString(), 0);
+        m_shortcut->setText(saved.value(m_entry.id).pretty());
+        m_shortcut->setLabelFont(Fonts::system(chordSize, Fonts::Weight::medium));
+        m_shortcut->setPadding(QMarginsF(6, 3, 6, 3));
+        m_shortcut->setFill(Color::ink(), chordWash, chordRadius);
+        m_shortcut->setFrame(QSize());
+    } else {
+        m_shortcut->setText(QString());
+        m_shortcut->setSymbol(QStringLiteral("keyboard"), buttonSymbolSize);
+        m_shortcut->setPadding(QMarginsF());
+        m_shortcut->setFill(std::nullopt);
+        m_shortcut->setFrame(keyboardFrame);
+    }
+    if (conflict)
+        m_shortcut->setColor(Color::systemRed());
+    else
+        m_shortcut->setColor(Color::soft(), buttonOpacity);
+    m_shortcut->setAccessibleName(QStringLiteral("Record shortcut for ") + m_entry.title);
+    m_shortcut->setToolTip(conflict ? QStringLiteral("Conflict. Choose another shortcut.")
+                                    : QStringLiteral("Record shortcut"));
+    m_shortcut->updateGeometry();
+}
+
+void ToolRowView::refreshPin()
+{
+    if (!m_pin)
+        return;
+    const bool pinned = ToolRow::pinPosition(m_entry.id).has_value();
+    m_pin->setSymbol(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"), buttonSymbolSize);
+    if (pinned)
+        m_pin->setColor(Color::tint());
+    else
+        m_pin->setColor(Color::soft(), buttonOpacity);
+    m_pin->setAccessibleName((pinned ? QStringLiteral("Unpin ") : QStringLiteral("Pin ")) + m_entry.title);
+    m_pin->setToolTip(pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin to menu bar"));
+}
+
+void ToolRowView::openAccess()
+{
+    const auto missing = m_center.missing(m_entry);
+    if (missing.empty())
+        return;
+    const PermissionKey first = missing.front();
+    m_center.navigate(QStringLiteral("Permissions"));
+    m_center.beginSetup(first);
+}
+
+void ToolRowView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!ToolRow::hasTrailingButtons(m_entry)) {
+        event->ignore();
+        return;
+    }
+    plat::MenuPresenter::popUp(Dashboard::actions(m_center, m_entry), event->globalPos());
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFont>
+
+// The system fonts of every page: sizes in points, one point drawn as one logical pixel.
+namespace Fonts {
+
+enum class Weight { regular, medium, semibold, bold };
+
+// The system font at `points`, of this weight; `tracking` adds space between letters (negative
+// tightens), in points.
+QFont system(double points, Weight weight = Weight::regular, double tracking = 0);
+// The caption font of secondary lines.
+QFont caption();
+
+// The family drawn for the system font.
+QString family();
+
+inline constexpr double captionSize = 10;
+
+} // namespace Fonts

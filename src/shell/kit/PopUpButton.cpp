@@ -1,0 +1,54 @@
+#include "shell/kit/PopUpButton.h"
+
+#include "platform/Symbols.h"
+#include "shell/kit/Color.h"
+#include "shell/kit/ContinuousRect.h"
+#include "shell/kit/ControlPalette.h"
+#include "shell/kit/SymbolIcon.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+PopUpButton::PopUpButton(QWidget* parent) : QComboBox(parent)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    applyControlPalette(this);
+}
+
+QSize PopUpButton::sizeHint() const
+{
+    return QSize(QComboBox::sizeHint().width(), fieldHeight);
+}
+
+void PopUpButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!isEnabled())
+        painter.setOpacity(0.5);
+    const QRectF box = QRectF(rect()).adjusted(0, (height() - fieldHeight) / 2.0, 0, -(height() - fieldHeight) / 2.0);
+    painter.fillPath(ContinuousRect::path(box, cornerRadius), fieldFill().resolved());
+    QPen border(Color::line().resolved(), 1);
+    painter.strokePath(ContinuousRect::strokeBorder(box, cornerRadius, 1), border);
+
+    const QColor ink = Color::ink().resolved();
+    const double chevron = SymbolIcon::side(chevronSize);
+    const QRectF chevronBox(box.right() - horizontalPadding - chevron, box.center().y() - chevron / 2, chevron, chevron);
+    plat::Symbols::paint(painter, chevronBox, QStringLiteral("chevron.up.chevron.down"), Color::soft().resolved());
+
+    if (currentIndex() < 0)
+        return;
+    double x = box.left() + horizontalPadding;
+    const QIcon icon = itemIcon(currentIndex());
+    if (!icon.isNull()) {
+        const double side = SymbolIcon::side(iconSize);
+        icon.paint(&painter, QRectF(x, box.center().y() - side / 2, side, side).toRect());
+        x += side + 4;
+    }
+    const QFontMetricsF metrics(font());
+    const double room = chevronBox.left() - 4 - x;
+    painter.setPen(ink);
+    painter.drawText(QPointF(x, box.center().y() - metrics.height() / 2 + metrics.ascent()),
+                     metrics.elidedText(currentText(), Qt::ElideRight, room));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QComboBox>
+
+// A pop-up button: the chosen item (with its icon) on a rounded field with a hairline border and
+// the up-and-down chevron; its list is the platform's. No chosen item shows an empty field.
+class PopUpButton : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit PopUpButton(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static constexpr int fieldHeight = 24;
+    static constexpr double cornerRadius = 6;
+    static constexpr double horizontalPadding = 8;
+    static constexpr double chevronSize = 9;
+    static constexpr double iconSize = 11;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
