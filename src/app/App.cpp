@@ -83,6 +83,7 @@ int runApplication(int argc, char** argv)
     }
 
     plat::Sim::instance().privacy().persistTo(plat::Paths::appHome() + QStringLiteral("/SimulatedPrivacy.plist"));
+    plat::scene::screensFromDesktop();
     plat::scene::plausibleMac();
     Center& center = Center::shared();
     InputLockView::attach(center.input());

@@ -7,4 +7,7 @@ namespace plat::scene {
 // a built-in trackpad.
 void plausibleMac();
 
+// The desktop's real screens as the simulated displays, the first with the notch of a built-in display.
+void screensFromDesktop();
+
 } // namespace plat::scene
