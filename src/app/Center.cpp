@@ -236,8 +236,10 @@ void Center::navigate(const QString& title)
     closeSetup();
     m_connections = false;
     const bool queryChangedNow = !m_query.isEmpty();
+    const QString before = pageTitle();
     m_query.clear();
     m_page = title;
+    resetScopeOnTitleChange(before);
     if (queryChangedNow)
         Q_EMIT queryChanged(m_query);
     Q_EMIT pageChanged(m_page); // even when it is the current page
@@ -287,9 +289,23 @@ void Center::setQuery(const QString& query)
 {
     if (query == m_query)
         return;
+    const QString before = pageTitle();
     m_query = query;
+    resetScopeOnTitleChange(before);
     Q_EMIT queryChanged(m_query);
     Q_EMIT changed();
+}
+
+QString Center::pageTitle() const
+{
+    return m_query.isEmpty() ? m_page : QStringLiteral("Search results");
+}
+
+void Center::resetScopeOnTitleChange(const QString& before)
+{
+    // A filter chosen on one group page must not carry over to another page or into a search.
+    if (pageTitle() != before)
+        m_scope = QStringLiteral("All");
 }
 
 void Center::setScope(const QString& scope)

@@ -214,6 +214,10 @@ Q_SIGNALS:
     void recordingChanged();
 
 private:
+    // The main window's title: "Search results" while a query is typed, else the page.
+    QString pageTitle() const;
+    // The tool-list scope returns to "All" whenever the title differs from `before`.
+    void resetScopeOnTitleChange(const QString& before);
     void bump();
     void beginListening(const QString& id);
     bool recorded(const plat::Event& keyDown);

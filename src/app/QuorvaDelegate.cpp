@@ -67,7 +67,9 @@ void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
         if (self && self->m_status) self->m_status->performClick();
     };
     m_model.refreshIcon = [self] {
-        if (self) self->icon(); // the session HUD follows once it exists
+        if (!self) return;
+        self->icon();
+        self->updateSession();
     };
 
     m_model.start();

@@ -48,6 +48,9 @@ public:
     plat::MenuModel dockMenu();
     // A click on the status item.
     void statusPressed(plat::StatusItem::Click click);
+    // Mirrors keep awake and the Quick Look mute in the session HUD, after every settings change.
+    void updateSession();
+    Island& island() { return m_island; }
     // URLs opened with the app's scheme.
     void openUrls(const QStringList& urls);
 

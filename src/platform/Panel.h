@@ -11,8 +11,8 @@ class Panel : public QWidget {
     Q_OBJECT
 
 public:
-    // Window levels the panels use, lowest first.
-    enum class Level { floating, statusBar, popUpMenu, screenSaver };
+    // Window levels the panels use, lowest first; `hud` lies above the Dock and below the menu bar.
+    enum class Level { floating, hud, statusBar, popUpMenu, screenSaver };
 
     explicit Panel(Level level = Level::floating, QWidget* parent = nullptr);
 

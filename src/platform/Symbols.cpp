@@ -123,6 +123,23 @@ const QHash<QString, QString>& table()
         {"hand.raised.fill", "preferences-system-privacy-symbolic"},
         {"book.closed", "accessories-dictionary-symbolic"},
         {"arrow.up.right", ownPrefix + "arrow.up.right.svg"},
+        // The notch HUD and the quick panel.
+        {"moon.zzz.fill", "weather-clear-night-symbolic"},
+        {"stop.fill", "media-playback-stop-symbolic"},
+        {"xmark", "window-close-symbolic"},
+        {"xmark.circle.fill", "edit-clear-symbolic"},
+        {"plus", "list-add-symbolic"},
+        {"plus.circle.fill", "list-add-symbolic"},
+        {"minus.circle.fill", "list-remove-symbolic"},
+        {"chevron.left", "go-previous-symbolic"},
+        {"chevron.up", "go-up-symbolic"},
+        {"chevron.down", "go-down-symbolic"},
+        {"lock.shield", "security-high-symbolic"},
+        {"gearshape", "emblem-system-symbolic"},
+        {"ellipsis", "view-more-horizontal-symbolic"},
+        {"power", "system-shutdown-symbolic"},
+        {"arrow.up.forward.app", "window-new-symbolic"},
+        {"cursorarrow.click.2", "input-mouse-symbolic"},
     };
     return names;
 }

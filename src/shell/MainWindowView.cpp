@@ -4,10 +4,10 @@
 #include "app/Pref.h"
 #include "platform/Application.h"
 #include "platform/MenuPresenter.h"
+#include "shell/DashboardView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -21,13 +21,10 @@ MainWindowView::MainWindowView(Center& center) : m_center(center)
 {
     setWindowTitle(QStringLiteral("Quorvantelis"));
     setObjectName(QStringLiteral("mainWindow"));
-    setMinimumSize(minimumSize);
-    m_page = new QLabel(this);
-    m_page->setObjectName(QStringLiteral("pageTitle"));
-    m_page->setAlignment(Qt::AlignCenter);
-    m_page->setText(center.page());
-    setCentralWidget(m_page);
-    connect(&center, &Center::pageChanged, m_page, &QLabel::setText);
+    m_dashboard = new DashboardView(center, this);
+    setCentralWidget(m_dashboard);
+    // The window is never smaller than the content's minimum frame, whatever the menu bar takes.
+    setMinimumSize(minimumSizeHint().expandedTo(minimumSize));
 
     resize(initialSize);
     if (auto* screen = QGuiApplication::primaryScreen())

@@ -3,10 +3,10 @@
 #include <QMainWindow>
 
 class Center;
-class QLabel;
+class DashboardView;
 
 // The main window: 1030 × 776 at first, never smaller than 910 × 640, its frame kept across
-// launches. Its pages come with the main window's views; until then it names the page shown.
+// launches. Its content is the Dashboard.
 class MainWindowView : public QMainWindow {
     Q_OBJECT
 
@@ -15,6 +15,8 @@ public:
 
     // Sends an editing command ("Undo", "Copy", "SelectAll"…) to the control that has the focus.
     static void sendToFocusedControl(const QString& command);
+
+    DashboardView* dashboard() const { return m_dashboard; }
 
     static constexpr QSize initialSize{1030, 776};
     static constexpr QSize minimumSize{910, 640};
@@ -33,5 +35,5 @@ private:
     void saveFrame();
 
     Center& m_center;
-    QLabel* m_page;
+    DashboardView* m_dashboard;
 };

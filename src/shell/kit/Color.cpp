@@ -87,9 +87,19 @@ const Adaptive& systemRed()
     return color;
 }
 
+QColor shade()
+{
+    return QColor(0, 0, 0);
+}
+
 QColor ember()
 {
     return QColor::fromRgbF(250.0f / 255.0f, 88.0f / 255.0f, 44.0f / 255.0f, 1.0f);
+}
+
+QColor islandEmber()
+{
+    return QColor::fromRgbF(1.0f, 0.55f, 0.2f);
 }
 
 QColor withOpacity(QColor color, double opacity)

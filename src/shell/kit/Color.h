@@ -48,6 +48,10 @@ const Adaptive& systemRed();
 
 // The fixed accent (#FA582C), the same in every appearance.
 QColor ember();
+// The notch HUD's warmer accent, drawn on its black surface in every appearance.
+QColor islandEmber();
+// Black, the same in every appearance: the dimmed backdrop behind a modal card.
+QColor shade();
 
 // `color` at an opacity (its own alpha multiplied).
 QColor withOpacity(QColor color, double opacity);

@@ -1,0 +1,58 @@
+#include "shell/DashboardPage.h"
+
+#include "app/Center.h"
+#include "shell/DashboardModel.h"
+#include "shell/ToolList.h"
+#include "shell/ToolSearch.h"
+
+namespace DashboardPage {
+
+namespace {
+
+void append(QStringList& into, const QString& label, const std::vector<Feature>& entries)
+{
+    into << label;
+    for (const Feature& entry : entries)
+        into << entry.id + QLatin1Char('|') + entry.title;
+}
+
+} // namespace
+
+Kind kind(const QString& title)
+{
+    if (title == QLatin1String("Overview"))
+        return Kind::overview;
+    if (title == QLatin1String("About"))
+        return Kind::about;
+    return Kind::list;
+}
+
+QStringList contents(Center& center)
+{
+    const QString title = DashboardModel::title(center);
+    QStringList result{title, center.query()};
+    switch (kind(title)) {
+    case Kind::about:
+        break;
+    case Kind::overview:
+        append(result, QStringLiteral("pinned"), center.pinned());
+        append(result, QStringLiteral("suggested"), ToolList::suggestions(center));
+        break;
+    case Kind::list: {
+        const auto filtered = ToolList::filtered(title, center.scope(), DashboardModel::results(center));
+        for (const auto& section : ToolList::sections(title, filtered))
+            append(result, QStringLiteral("section:") + section.title, section.entries);
+        if (title == QLatin1String("Enabled")) {
+            append(result, QStringLiteral("blocked"), center.blockedChoices());
+            append(result, QStringLiteral("configured"), center.configured());
+        }
+        if (title == QLatin1String("Shortcuts"))
+            for (const auto& group : ToolList::shortcutChoices(center.features()))
+                append(result, Groups::title(group.group), group.entries);
+        break;
+    }
+    }
+    return result;
+}
+
+} // namespace DashboardPage

@@ -1,0 +1,209 @@
+#include "shell/DashboardView.h"
+
+#include "app/Center.h"
+#include "shell/AboutQuorvantelisView.h"
+#include "shell/AccessCardView.h"
+#include "shell/BackdropView.h"
+#include "shell/DashboardModel.h"
+#include "shell/DashboardPage.h"
+#include "shell/HeaderBarView.h"
+#include "shell/OverviewView.h"
+#include "shell/PausedBannerView.h"
+#include "shell/RecorderView.h"
+#include "shell/SidebarView.h"
+#include "shell/ToolListView.h"
+#include "shell/kit/Color.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+// A flat fill of one palette colour.
+class Fill : public QWidget {
+public:
+    Fill(const Color::Adaptive& color, QWidget* parent = nullptr) : QWidget(parent), m_color(color) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_color.resolved());
+    }
+
+private:
+    Color::Adaptive m_color;
+};
+
+} // namespace
+
+DashboardView::DashboardView(Center& center, QWidget* parent) : QWidget(parent), m_center(center)
+{
+    setObjectName(QStringLiteral("dashboard"));
+    setMinimumSize(minimumSize);
+
+    m_content = new QWidget(this);
+    m_content->setObjectName(contentName);
+    auto* split = new QHBoxLayout(m_content);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+    auto* rail = new Fill(Color::rail(), m_content);
+    auto* railLayout = new QVBoxLayout(rail);
+    railLayout->setContentsMargins(0, 0, 0, 0);
+    m_sidebar = new SidebarView(center, rail);
+    railLayout->addWidget(m_sidebar);
+    split->addWidget(rail);
+    auto* hairline = new Fill(Color::line(), m_content);
+    hairline->setFixedWidth(1);
+    split->addWidget(hairline);
+    split->addWidget(detailColumn(), 1);
+
+    auto* find = new QShortcut(QKeySequence(Qt::META | Qt::Key_F), this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, &DashboardView::focusSearch);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            m_center.checkAccess(true);
+    });
+
+    refresh();
+    connect(&center, &Center::changed, this, &DashboardView::refresh);
+}
+
+QWidget* DashboardView::detailColumn()
+{
+    auto* detail = new Fill(Color::canvas(), m_content);
+    auto* column = new QVBoxLayout(detail);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new HeaderBarView(m_center, detail));
+    m_banner = new PausedBannerView(m_center, detail);
+    column->addWidget(m_banner);
+
+    m_scroll = new QScrollArea(detail);
+    m_scroll->setObjectName(scrollName);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* holder = new QWidget();
+    auto* centre = new QHBoxLayout(holder);
+    centre->setContentsMargins(30, 4, 30, 34);
+    auto* pageColumn = new QWidget(holder);
+    pageColumn->setMaximumWidth(pageWidth - 60);
+    m_pageColumn = new QVBoxLayout(pageColumn);
+    m_pageColumn->setContentsMargins(0, 0, 0, 0);
+    m_pageColumn->setSpacing(0);
+    m_pageColumn->setAlignment(Qt::AlignTop);
+    // The page fills the width up to its maximum; beyond that the space stays on the right.
+    centre->addWidget(pageColumn, 1, Qt::AlignTop);
+    centre->addStretch(0);
+    m_scroll->setWidget(holder);
+    holder->setAutoFillBackground(false); // the canvas shows through
+    column->addWidget(m_scroll, 1);
+    return detail;
+}
+
+void DashboardView::refresh()
+{
+    m_banner->setVisible(m_center.inputSuspended());
+    // The first-run welcome takes the place of the content with the permission screens; until
+    // then the page stays as it is.
+    refreshPage();
+    refreshOverlays();
+}
+
+void DashboardView::refreshPage()
+{
+    const QStringList contents = DashboardPage::contents(m_center);
+    if (m_page && contents == m_contents)
+        return; // the rows update themselves; a rebuild would reset fields and scrolling
+    m_contents = contents;
+    const QStringList identity{DashboardModel::title(m_center), m_center.query()};
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+
+    delete m_page;
+    switch (DashboardPage::kind(identity.front())) {
+    case DashboardPage::Kind::overview:
+        m_page = new OverviewView(m_center);
+        break;
+    case DashboardPage::Kind::about:
+        m_page = new AboutQuorvantelisView(m_center);
+        break;
+    case DashboardPage::Kind::list:
+        m_page = new ToolListView(m_center);
+        break;
+    }
+    m_pageColumn->addWidget(m_page);
+    m_pageColumn->activate();
+    m_scroll->widget()->adjustSize();
+    // A new page, or a new query, starts at the top; the same page keeps its place.
+    m_scroll->verticalScrollBar()->setValue(identity == m_identity ? scrolled : 0);
+    m_identity = identity;
+}
+
+bool DashboardView::overlaid() const
+{
+    return m_center.pendingAccess().has_value() || m_center.recording().has_value();
+}
+
+void DashboardView::refreshOverlays()
+{
+    const auto& intent = m_center.pendingAccess();
+    const std::optional<QUuid> accessId = intent ? std::optional<QUuid>(intent->id) : std::nullopt;
+    if (accessId != m_accessId) {
+        // A different intent replaces the card together with its state.
+        delete m_accessLayer;
+        m_accessLayer = nullptr;
+        if (intent) {
+            m_accessLayer = new BackdropView(accessDim, this);
+            m_accessLayer->setObjectName(accessLayerName);
+            new AccessCardView(*intent, m_accessLayer);
+            connect(m_accessLayer, &BackdropView::tapped, this, [this] { m_center.dismissAccess(); });
+            m_accessLayer->setGeometry(rect());
+            m_accessLayer->show();
+        }
+        m_accessId = accessId;
+    }
+    const auto recording = m_center.recording();
+    if (recording != m_recordingId) {
+        delete m_recorderLayer;
+        m_recorderLayer = nullptr;
+        if (recording) {
+            m_recorderLayer = new BackdropView(recorderDim, this);
+            m_recorderLayer->setObjectName(recorderLayerName);
+            new RecorderView(m_center, *recording, m_recorderLayer);
+            connect(m_recorderLayer, &BackdropView::tapped, this, [this] { m_center.cancel(); });
+            m_recorderLayer->setGeometry(rect());
+            m_recorderLayer->show();
+        }
+        m_recordingId = recording;
+    }
+    // The recorder lies above the access prompt.
+    if (m_accessLayer)
+        m_accessLayer->raise();
+    if (m_recorderLayer)
+        m_recorderLayer->raise();
+    m_content->setEnabled(!overlaid());
+}
+
+void DashboardView::focusSearch()
+{
+    if (overlaid() || m_center.welcome())
+        return;
+    m_sidebar->focusSearch();
+}
+
+void DashboardView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_content->setGeometry(rect());
+    for (BackdropView* layer : {m_accessLayer, m_recorderLayer})
+        if (layer)
+            layer->setGeometry(rect());
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QStringList>
+#include <QUuid>
+#include <QWidget>
+
+#include <optional>
+
+class BackdropView;
+class Center;
+class HeaderBarView;
+class PausedBannerView;
+class QScrollArea;
+class QVBoxLayout;
+class SidebarView;
+
+// The main window's content: the sidebar beside a column of the header bar and one page, with
+// the access prompt and, above it, the shortcut recorder laid over everything while they are up.
+// It keeps nothing of its own but the search focus: all it shows follows Center.
+class DashboardView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DashboardView(Center& center, QWidget* parent = nullptr);
+
+    // The page widget shown now (the overview, the About page or a tool list).
+    QWidget* page() const { return m_page; }
+    SidebarView* sidebar() const { return m_sidebar; }
+    QScrollArea* scroll() const { return m_scroll; }
+    // Command-F: the search field takes the focus unless an overlay or the welcome is up.
+    void focusSearch();
+
+    static inline const QString contentName = QStringLiteral("dashboardContent");
+    static inline const QString scrollName = QStringLiteral("dashboardScroll");
+    static inline const QString accessLayerName = QStringLiteral("accessLayer");
+    static inline const QString recorderLayerName = QStringLiteral("recorderLayer");
+
+    static constexpr QSize minimumSize{910, 640};
+    static constexpr double accessDim = 0.43;
+    static constexpr double recorderDim = 0.3;
+    static constexpr int pageWidth = 900;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* detailColumn();
+    void refresh();
+    void refreshPage();
+    void refreshOverlays();
+    bool overlaid() const;
+
+    Center& m_center;
+    QWidget* m_content;
+    SidebarView* m_sidebar;
+    PausedBannerView* m_banner;
+    QScrollArea* m_scroll;
+    QVBoxLayout* m_pageColumn;
+    QWidget* m_page = nullptr;
+    QStringList m_contents;
+    QStringList m_identity;
+    BackdropView* m_accessLayer = nullptr;
+    std::optional<QUuid> m_accessId;
+    BackdropView* m_recorderLayer = nullptr;
+    std::optional<QString> m_recordingId;
+};

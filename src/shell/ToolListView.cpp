@@ -1,0 +1,225 @@
+#include "shell/ToolListView.h"
+
+#include "app/Center.h"
+#include "platform/MenuPresenter.h"
+#include "shell/DashboardModel.h"
+#include "shell/ToolList.h"
+#include "shell/ToolRowsView.h"
+#include "shell/ToolSearch.h"
+#include "shell/kit/Color.h"
+#include "shell/kit/Fonts.h"
+#include "shell/kit/SoftButton.h"
+#include "shell/kit/SymbolIcon.h"
+#include "shell/kit/TextBlock.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont headline() { return Fonts::system(13, Fonts::Weight::semibold); }
+
+TextBlock* text(const QString& value, const QFont& font, const Color::Adaptive& color, QWidget* parent)
+{
+    auto* block = new TextBlock(value, font, color, parent);
+    return block;
+}
+
+QVBoxLayout* stack(QWidget* holder, int spacing, Qt::Alignment alignment = Qt::AlignLeft)
+{
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    layout->setAlignment(alignment);
+    return layout;
+}
+
+} // namespace
+
+ToolListView::ToolListView(Center& center, QWidget* parent) : QWidget(parent), m_center(center)
+{
+    setObjectName(QStringLiteral("toolList"));
+    m_column = stack(this, spacing, Qt::AlignTop);
+
+    const QString title = DashboardModel::title(center);
+    const auto filtered = ToolList::filtered(title, center.scope(), DashboardModel::results(center));
+    // The group's library links come with the page links of their own subsystem.
+    if (title == QLatin1String("Locked tools"))
+        addHint(QStringLiteral("Click a permission name to review access. Use the button or switch on the right to "
+                               "set up and use a tool."));
+    if (title == QLatin1String("Pinned"))
+        addHint(QStringLiteral(
+            "Pins appear here and in the menu bar. Use the pin to add or remove tools. Right-click to reorder."));
+    if (title == QLatin1String("Shortcuts"))
+        addShortcutBar();
+    if (title == QLatin1String("Files"))
+        addHint(QStringLiteral("Select files in Finder, then use a shortcut, the menu bar or the Services menu."));
+
+    switch (ToolList::content(center.query(), title, filtered)) {
+    case ToolList::Content::search:
+        addSearch(filtered);
+        break;
+    case ToolList::Content::enabled:
+        addEnabled(filtered);
+        break;
+    case ToolList::Content::sections:
+        addSections(title, filtered);
+        break;
+    case ToolList::Content::empty:
+        addEmpty(title);
+        break;
+    }
+}
+
+void ToolListView::addHint(const QString& value)
+{
+    auto* hint = text(value, Fonts::system(13), Color::soft(), this);
+    hint->setObjectName(hintName);
+    m_column->addWidget(hint);
+}
+
+plat::MenuModel ToolListView::shortcutMenu(Center& center)
+{
+    plat::MenuModel menu(QStringLiteral("Choose a tool…"));
+    for (const auto& choices : ToolList::shortcutChoices(center.features())) {
+        auto submenu = std::make_shared<plat::MenuModel>(Groups::title(choices.group));
+        for (const Feature& entry : choices.entries) {
+            const QString id = entry.id;
+            submenu->add(plat::MenuItem::make(entry.title, [&center, id] { center.listen(id); }));
+        }
+        plat::MenuItem item = plat::MenuItem::make(Groups::title(choices.group));
+        item.submenu = submenu;
+        menu.add(item);
+    }
+    return menu;
+}
+
+void ToolListView::addShortcutBar()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(shortcutBarName);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* choose = new SoftButton(QStringLiteral("Choose a tool…"), false, bar);
+    choose->setObjectName(chooseName);
+    choose->setMinimumWidthHint(163);
+    choose->setFixedWidth(163);
+    connect(choose, &SoftButton::clicked, this, [this, choose] {
+        plat::MenuPresenter::popUp(shortcutMenu(m_center), choose->mapToGlobal(QPoint(0, choose->height())));
+    });
+    row->addWidget(choose);
+    auto* then = text(QStringLiteral("Then press a shortcut to save it."), Fonts::system(13), Color::soft(), bar);
+    then->setWrapping(false);
+    row->addWidget(then);
+    row->addStretch(1);
+    auto* inspect = new SoftButton(QStringLiteral("Inspect…"), false, bar);
+    inspect->setObjectName(inspectName);
+    connect(inspect, &SoftButton::clicked, this, [this] { m_center.listen(QStringLiteral("key.inspect")); });
+    row->addWidget(inspect);
+    m_column->addWidget(bar);
+}
+
+void ToolListView::addSections(const QString& title, const std::vector<Feature>& entries)
+{
+    for (const auto& section : ToolList::sections(title, entries)) {
+        auto* holder = new QWidget(this);
+        holder->setObjectName(sectionName(section.title));
+        auto* layout = stack(holder, sectionSpacing);
+        if (!section.title.isEmpty()) {
+            auto* heading = text(section.title, Fonts::system(15, Fonts::Weight::semibold, -0.2), Color::ink(), holder);
+            heading->setContentsMargins(1, 0, 0, 0);
+            layout->addWidget(heading);
+        }
+        layout->addWidget(Dashboard::rows(m_center, section.entries));
+        m_column->addWidget(holder);
+    }
+}
+
+void ToolListView::addSearch(const std::vector<Feature>& entries)
+{
+    const auto link = ToolSearch::settingsLink(m_center.query());
+    if (link) {
+        auto* button = new SoftButton(QStringLiteral("Settings  ›  ") + *link, false, this);
+        button->setObjectName(settingsLinkName);
+        button->setSymbol(QStringLiteral("gearshape"));
+        connect(button, &SoftButton::clicked, this, [this] { m_center.navigate(QStringLiteral("Settings")); });
+        m_column->addWidget(button, 0, Qt::AlignLeft);
+    }
+    QString previous;
+    bool first = true;
+    for (const Feature& entry : entries) {
+        auto* holder = new QWidget(this);
+        holder->setObjectName(resultName(entry.id));
+        auto* layout = stack(holder, resultSpacing);
+        const QString area = ToolList::area(entry);
+        if (first || area != previous)
+            layout->addWidget(text(area, headline(), Color::ink(), holder));
+        first = false;
+        previous = area;
+        layout->addWidget(Dashboard::rows(m_center, {entry}));
+        m_column->addWidget(holder);
+    }
+    if (entries.empty() && !link) {
+        auto* none = new QWidget(this);
+        none->setObjectName(noResultsName);
+        none->setMinimumHeight(250);
+        auto* layout = stack(none, 8, Qt::AlignCenter);
+        layout->addWidget(new SymbolIcon(QStringLiteral("magnifyingglass"), 35, Color::soft(), none), 0, Qt::AlignHCenter);
+        auto* line = text(QStringLiteral("No Results for “") + m_center.query() + QStringLiteral("”"),
+                          Fonts::system(17, Fonts::Weight::bold), Color::ink(), none);
+        line->setWrapping(false);
+        layout->addWidget(line, 0, Qt::AlignHCenter);
+        auto* advice = text(QStringLiteral("Check the spelling or try a new search."), Fonts::system(13),
+                            Color::soft(), none);
+        advice->setWrapping(false);
+        layout->addWidget(advice, 0, Qt::AlignHCenter);
+        m_column->addWidget(none);
+    }
+}
+
+QWidget* ToolListView::block(const QString& name, const QString& heading, const std::vector<Feature>& entries,
+                             const QString& note)
+{
+    auto* holder = new QWidget(this);
+    holder->setObjectName(name);
+    auto* layout = stack(holder, sectionSpacing);
+    layout->addWidget(text(heading, headline(), Color::ink(), holder));
+    if (!note.isEmpty())
+        layout->addWidget(text(note, Fonts::system(13), Color::soft(), holder));
+    layout->addWidget(Dashboard::rows(m_center, entries));
+    return holder;
+}
+
+void ToolListView::addEnabled(const std::vector<Feature>& entries)
+{
+    if (!entries.empty()) {
+        m_column->addWidget(block(activeName, QStringLiteral("Active settings"), entries));
+    } else {
+        auto* none = text(QStringLiteral("No independent settings are active."), Fonts::system(13), Color::soft(), this);
+        none->setObjectName(noneActiveName);
+        m_column->addWidget(none);
+    }
+    if (const auto blocked = m_center.blockedChoices(); !blocked.empty())
+        m_column->addWidget(block(waitingName, QStringLiteral("Waiting for access"), blocked));
+    if (const auto configured = m_center.configured(); !configured.empty())
+        m_column->addWidget(block(savedName, QStringLiteral("Saved options"), configured,
+                                  QStringLiteral("These customize other tools and don’t count as active settings.")));
+}
+
+void ToolListView::addEmpty(const QString& title)
+{
+    auto* empty = new QWidget(this);
+    empty->setObjectName(emptyName);
+    empty->setMinimumHeight(250);
+    auto* layout = stack(empty, 12, Qt::AlignCenter);
+    layout->addWidget(new SymbolIcon(QStringLiteral("square.stack.3d.up"), 35, Color::soft(), empty), 0,
+                      Qt::AlignHCenter);
+    auto* line = text(ToolList::emptyTitle(title), headline(), Color::soft(), empty);
+    line->setWrapping(false);
+    layout->addWidget(line, 0, Qt::AlignHCenter);
+    auto* back = new SoftButton(QStringLiteral("Back to overview"), false, empty);
+    back->setObjectName(backName);
+    connect(back, &SoftButton::clicked, this, [this] { m_center.navigate(QStringLiteral("Overview")); });
+    layout->addWidget(back, 0, Qt::AlignHCenter);
+    m_column->addWidget(empty);
+}
