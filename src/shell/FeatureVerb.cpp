@@ -4,12 +4,15 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace {
 
 const QHash<QString, QString>& verbTable()
 {
     static const QHash<QString, QString> table = [] {
-        const std::pair<const char*, std::initializer_list<const char*>> rows[] = {
+        // Vectors, not initializer lists: a list held in a pair would outlive its backing array.
+        const std::pair<const char*, std::vector<const char*>> rows[] = {
             {"Inspect…", {"key.inspect"}},
             {"Choose shortcut…", {"key.sound"}},
             {"Manage…", {"key.sounds"}},
