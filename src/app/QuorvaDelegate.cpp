@@ -9,6 +9,7 @@
 #include "platform/Screens.h"
 #include "platform/Workspace.h"
 #include "shell/MainWindowView.h"
+#include "shell/QuickPanelPopoverView.h"
 #include "workflows/StudioModule.h"
 
 namespace {
@@ -45,6 +46,7 @@ void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
     m_status = std::make_unique<plat::StatusItem>();
     m_status->setToolTip(QStringLiteral("Quorvantelis"));
     connect(m_status.get(), &plat::StatusItem::clicked, this, &QuorvaDelegate::statusPressed);
+    connect(&plat::Screens::shared(), &plat::Screens::parametersChanged, this, &QuorvaDelegate::closePopover);
 
     auto& app = plat::Application::shared();
     app.setDockMenuProvider(
@@ -195,8 +197,15 @@ plat::MenuModel QuorvaDelegate::dockMenu()
 
 void QuorvaDelegate::statusPressed(plat::StatusItem::Click click)
 {
-    Q_UNUSED(click); // the quick panel of a left click comes with the panel; until then both open the menu
-    if (m_status) m_status->popUpMenu(statusMenu());
+    if (click == plat::StatusItem::Click::right || Pref::defaults().boolean(QStringLiteral("menu.classic"))) {
+        showFullMenu();
+        return;
+    }
+    if (m_popover && m_popover->isVisible()) {
+        closePopover(); // a second left click toggles the panel off
+        return;
+    }
+    openPanel();
 }
 
 void QuorvaDelegate::openUrls(const QStringList& urls)

@@ -14,6 +14,7 @@
 
 class Center;
 class MainWindowView;
+class QuickPanelPopoverView;
 
 // The application delegate: the status item and its menu, the main menu and the Dock menu, the
 // main window, the session HUD, and the launch and termination of the app around Center.
@@ -48,6 +49,12 @@ public:
     plat::MenuModel dockMenu();
     // A click on the status item.
     void statusPressed(plat::StatusItem::Click click);
+    // The quick panel of a left click, in a popover below the status item.
+    void openPanel();
+    void closePopover();
+    QuickPanelPopoverView* popover() const;
+    // The full status menu from the status item.
+    void showFullMenu();
     // Mirrors keep awake and the Quick Look mute in the session HUD, after every settings change.
     void updateSession();
     Island& island() { return m_island; }
@@ -64,6 +71,9 @@ public:
 
     static constexpr double maintenanceInterval = 2.0;
     static constexpr double maintenanceTolerance = 0.5;
+    // A tile's tool runs this long after its popover began to close; the full menu opens after the other.
+    static constexpr double tileDelay = 0.18;
+    static constexpr double fullMenuDelay = 0.16;
 
 private:
     void buildMainMenu();
@@ -74,6 +84,7 @@ private:
     QPointer<MainWindowView> m_window;
     std::unique_ptr<plat::StatusItem> m_status;
     Island m_island;
+    QPointer<QuickPanelPopoverView> m_popover;
     bool m_lastAwake = false;
     bool m_lastIsland;
     QString m_lastDuration;

@@ -5,7 +5,9 @@
 #include "platform/Workspace.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -62,7 +64,39 @@ AlertResponse runReal(const Alert& alert, int* selected)
     return std::nullopt;
 }
 
+PanelResponse runRealPanel(const ApplicationPanel& request)
+{
+    // Non-native, so that ".app" folders can be picked as items and several at once.
+    QFileDialog dialog(nullptr, QString(), request.startFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::DontResolveSymlinks, true);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setNameFilter(QStringLiteral("Applications (*.app)"));
+    dialog.setLabelText(QFileDialog::Accept, request.prompt);
+    if (request.multiple)
+        for (auto* view : dialog.findChildren<QAbstractItemView*>())
+            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    if (request.bringAppForward) {
+        dialog.show();
+        dialog.raise();
+        dialog.activateWindow();
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedFiles();
+}
+
 } // namespace
+
+PanelResponse runApplicationPanel(const ApplicationPanel& panel)
+{
+    if (panel.bringAppForward)
+        Workspace::shared().activateSelf(true);
+    ModalScope modal;
+    if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return Sim::instance().dialogs().answer(panel);
+    return runRealPanel(panel);
+}
 
 AlertResponse runAlert(const Alert& request, int* selected)
 {

@@ -37,11 +37,26 @@ struct Alert {
 // The index of the chosen button, or none when the alert ended without a choice.
 using AlertResponse = std::optional<int>;
 
+// An open panel that picks application bundles: their ".app" folders are chosen like files.
+struct ApplicationPanel {
+    QString prompt;
+    QString startFolder;
+    bool multiple = false;
+    // Bring this application to the front first, whatever else is active.
+    bool bringAppForward = true;
+};
+
+// The chosen bundle paths in the panel's order, or none when the panel was cancelled.
+using PanelResponse = std::optional<QStringList>;
+
 namespace Dialogs {
 
 // Runs the alert modally. Under the simulation's scripted mode (tests) the answer comes from
 // `Sim::dialogs()` instead of a person. With a pop-up, `selected` receives its selection at the end.
 AlertResponse runAlert(const Alert& alert, int* selected = nullptr);
+
+// Runs the application panel modally; scripted through `Sim::dialogs()` as alerts are.
+PanelResponse runApplicationPanel(const ApplicationPanel& panel);
 
 // A plain alert with one default button, shown after bringing this application forward.
 void showMessage(const QString& message, const QString& informative);

@@ -130,6 +130,7 @@ const QHash<QString, QString>& table()
         {"xmark.circle.fill", "edit-clear-symbolic"},
         {"plus", "list-add-symbolic"},
         {"plus.circle.fill", "list-add-symbolic"},
+        {"minus.circle", "list-remove-symbolic"},
         {"minus.circle.fill", "list-remove-symbolic"},
         {"chevron.left", "go-previous-symbolic"},
         {"chevron.up", "go-up-symbolic"},

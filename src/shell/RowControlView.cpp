@@ -3,6 +3,7 @@
 #include "app/Center.h"
 #include "app/Pref.h"
 #include "platform/Symbols.h"
+#include "shell/ApplicationScopeView.h"
 #include "shell/ToolRow.h"
 #include "shell/kit/AppearanceFollower.h"
 #include "shell/kit/Color.h"
@@ -77,12 +78,8 @@ void RowControlView::buildChoice()
 void RowControlView::buildField()
 {
     if (ToolRow::isApplicationList(m_entry)) {
-        // The application list's own editor takes this place; until then it shows nothing.
-        auto* list = new QWidget(this);
-        list->setObjectName(applicationListName);
-        list->setMaximumWidth(applicationListWidth);
-        list->setFixedHeight(0);
-        layout()->addWidget(list);
+        m_applications = new ApplicationScopeView(m_center, m_entry, this);
+        layout()->addWidget(m_applications);
         return;
     }
     m_field = new QLineEdit(this);
@@ -134,6 +131,8 @@ void RowControlView::refresh()
         if (m_field->text() != stored)
             m_field->setText(stored);
     }
+    if (m_applications && m_applications->scope().feature().id != m_entry.id)
+        m_applications->setFeature(m_entry);
     if (m_switch)
         m_switch->setChecked(Pref::defaults().boolean(m_entry.id));
     if (m_run) {

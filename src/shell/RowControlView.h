@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class Center;
+class ApplicationScopeView;
 class QComboBox;
 class QLineEdit;
 class SoftButton;
@@ -25,7 +26,6 @@ public:
 
     static inline const QString pickerName = QStringLiteral("rowPicker");
     static inline const QString fieldName = QStringLiteral("rowField");
-    static inline const QString applicationListName = QStringLiteral("applicationScope");
     static inline const QString switchName = QStringLiteral("rowSwitch");
     static inline const QString runName = QStringLiteral("rowRun");
 
@@ -33,8 +33,6 @@ public:
     static constexpr int fieldWidth = 180;
     static constexpr int switchFrameWidth = 64;
     static constexpr int runMinimumWidth = 64;
-    // The application list is edited in a column no wider than this.
-    static constexpr int applicationListWidth = 173;
 
 private:
     void buildChoice();
@@ -47,6 +45,7 @@ private:
     QComboBox* m_picker = nullptr;
     QLineEdit* m_field = nullptr;
     Switch* m_switch = nullptr;
+    ApplicationScopeView* m_applications = nullptr;
     SoftButton* m_run = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "app/Center.h"
 #include "platform/MenuPresenter.h"
 #include "shell/DashboardModel.h"
+#include "shell/LibraryLinksView.h"
 #include "shell/ToolList.h"
 #include "shell/ToolRowsView.h"
 #include "shell/ToolSearch.h"
@@ -43,7 +44,7 @@ ToolListView::ToolListView(Center& center, QWidget* parent) : QWidget(parent), m
 
     const QString title = DashboardModel::title(center);
     const auto filtered = ToolList::filtered(title, center.scope(), DashboardModel::results(center));
-    // The group's library links come with the page links of their own subsystem.
+    m_column->addWidget(new LibraryLinksView(center, Groups::fromTitle(title), this));
     if (title == QLatin1String("Locked tools"))
         addHint(QStringLiteral("Click a permission name to review access. Use the button or switch on the right to "
                                "set up and use a tool."));

@@ -30,6 +30,10 @@ TEST_P(DashboardGallery, RendersInTheAppearanceColours)
 {
     startCenter();
     Pref::set(QStringLiteral("pinned"), QStringList{"tools.awake", "window.isolate", "audio.preview", "finder.cut"});
+    // A working folder and an application list, for the pages that show them.
+    Pref::set(QStringLiteral("organizer.folder"), QDir::homePath() + QStringLiteral("/Inbox"));
+    plat::Sim::instance().workspace().install(QStringLiteral("com.apple.Safari"), QStringLiteral("Safari"));
+    Pref::set(QStringLiteral("window.redApps"), QStringLiteral("com.apple.Safari, Mail"));
     testsupport::settle();
     center->navigate(GetParam().page);
     center->setQuery(GetParam().query);
@@ -54,6 +58,7 @@ TEST_P(DashboardGallery, RendersInTheAppearanceColours)
 
 INSTANTIATE_TEST_SUITE_P(Pages, DashboardGallery,
                          ::testing::Values(Scene{"overview", "Overview", ""}, Scene{"finder", "Finder", ""},
+                                           Scene{"files", "Files", ""}, Scene{"windows", "Windows", ""},
                                            Scene{"search", "Overview", "volume"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

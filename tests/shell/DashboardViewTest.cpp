@@ -5,6 +5,7 @@
 #include "shell/AboutQuorvantelisView.h"
 #include "shell/AccessCardView.h"
 #include "shell/BackdropView.h"
+#include "shell/LibraryLinksView.h"
 #include "shell/DashboardView.h"
 #include "shell/HeaderBarView.h"
 #include "shell/NavRowView.h"
@@ -385,13 +386,13 @@ TEST_F(Dash, ListPagesComposeTheirParts)
             groups << Groups::title(f.group);
     EXPECT_EQ(parts(view, QStringLiteral("listSection:")), groups);
 
-    // Shortcuts with none assigned: the bar above the empty state.
+    // Shortcuts with none assigned: the (empty) library links first, the bar above the empty state.
     center->navigate(QStringLiteral("Shortcuts"));
     QApplication::processEvents();
     QStringList names;
     for (QWidget* part : view->page()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         names << part->objectName();
-    EXPECT_EQ(names, (QStringList{ToolListView::shortcutBarName, ToolListView::emptyName}));
+    EXPECT_EQ(names, (QStringList{LibraryLinksView::viewName, ToolListView::shortcutBarName, ToolListView::emptyName}));
     const auto menu = ToolListView::shortcutMenu(*center);
     EXPECT_EQ(menu.find(std::vector<QString>{"Keyboard", "Inspect shortcut"}), nullptr);
 }

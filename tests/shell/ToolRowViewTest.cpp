@@ -2,6 +2,7 @@
 
 #include "input/Chord.h"
 #include "platform/HotKeys.h"
+#include "shell/ApplicationScopeView.h"
 #include "shell/RowControlView.h"
 #include "shell/RowDescriptionView.h"
 #include "shell/ShellFixture.h"
@@ -233,7 +234,7 @@ TEST_F(RowView, ApplicationListSettingsGetTheirOwnEditorInsteadOfAField)
 {
     startCenter();
     card({"window.redApps", "organizer.exclusions"});
-    EXPECT_NE(row("window.redApps")->findChild<QWidget*>(RowControlView::applicationListName), nullptr);
+    EXPECT_NE(row("window.redApps")->findChild<QWidget*>(ApplicationScopeView::viewName), nullptr);
     EXPECT_EQ(row("window.redApps")->findChild<QLineEdit*>(), nullptr);
     EXPECT_NE(in<QLineEdit>("organizer.exclusions", RowControlView::fieldName), nullptr);
 }

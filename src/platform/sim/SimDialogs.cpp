@@ -37,6 +37,16 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected)
     return response;
 }
 
+PanelResponse SimDialogs::answer(const ApplicationPanel& panel)
+{
+    m_panels.push_back(panel);
+    if (m_panelAnswers.empty())
+        return std::nullopt;
+    PanelResponse next = m_panelAnswers.front();
+    m_panelAnswers.pop_front();
+    return next;
+}
+
 std::optional<int> SimDialogs::byKey(const Alert& alert, Key key)
 {
     const QString named = key == Key::returnKey ? QStringLiteral("\r") : QStringLiteral("\x1b");

@@ -36,11 +36,18 @@ public:
     // Runs while the next alerts are open, before they are answered.
     void setWhileOpen(std::function<void(const Alert&)> hook) { m_whileOpen = std::move(hook); }
 
+    // The next open panel answers with these paths; `cancelNextPanel` makes it end without a choice.
+    // A panel with no queued answer is cancelled.
+    void chooseNext(const QStringList& paths) { m_panelAnswers.push_back(paths); }
+    void cancelNextPanel() { m_panelAnswers.push_back(std::nullopt); }
+    const std::vector<ApplicationPanel>& panels() const { return m_panels; }
+
     const std::vector<Shown>& shown() const { return m_shown; }
     int pendingAnswers() const { return int(m_answers.size()); }
 
     // Called by Dialogs: takes the next answer and records the alert.
     AlertResponse answer(const Alert& alert, int* selected = nullptr);
+    PanelResponse answer(const ApplicationPanel& panel);
     void reset() { *this = SimDialogs(); }
 
 private:
@@ -55,6 +62,8 @@ private:
 
     std::deque<Answer> m_answers;
     std::vector<Shown> m_shown;
+    std::deque<PanelResponse> m_panelAnswers;
+    std::vector<ApplicationPanel> m_panels;
     std::function<void(const Alert&)> m_whileOpen;
 };
 

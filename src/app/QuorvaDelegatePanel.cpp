@@ -1,0 +1,84 @@
+// The quick panel's popover: placement below the status item, the application captured at
+// opening, and the four callbacks the panel runs.
+
+#include "app/Center.h"
+#include "app/QuorvaDelegate.h"
+#include "platform/Screens.h"
+#include "platform/Timer.h"
+#include "platform/Workspace.h"
+#include "shell/QuickPanelPlacement.h"
+#include "shell/QuickPanelPopoverView.h"
+
+void QuorvaDelegate::showFullMenu()
+{
+    if (m_status) m_status->popUpMenu(statusMenu());
+}
+
+QuickPanelPopoverView* QuorvaDelegate::popover() const
+{
+    return m_popover;
+}
+
+void QuorvaDelegate::closePopover()
+{
+    if (m_popover) m_popover->close();
+}
+
+void QuorvaDelegate::openPanel()
+{
+    if (!m_status) return;
+    const QRectF button = m_status->buttonRect();
+    auto& screens = plat::Screens::shared();
+    const plat::Screen screen = screens.containing(button.center()).value_or(screens.main());
+    const double safeTop = screen.frame.y() + screen.frame.height() - screen.safeAreaTop;
+    const QuickPanelPlacement placement(button, screen.visibleFrame, safeTop);
+
+    m_model.checkAccess(true);
+    // The tools act on the application in front when the panel opened, whatever comes forward later.
+    auto front = plat::Workspace::shared().frontmostApplication();
+    if (front && front->isCurrent()) front.reset();
+    const QString name = front ? front->localizedName() : QString();
+    const bool isFinder = front && front->bundleIdentifier() == QLatin1String("com.apple.finder");
+
+    QPointer<QuorvaDelegate> self = this;
+    QuickPanel panel;
+    panel.model = &m_model;
+    panel.activeApp = name;
+    panel.isFinder = isFinder;
+    panel.visibleHeight = placement.visibleHeight();
+    panel.panelWidth = placement.panelWidth();
+    panel.perform = [self](const QString& id) {
+        if (!self) return;
+        self->closePopover();
+        plat::after(tileDelay, self, [self, id] {
+            if (!self) return;
+            const auto feature = self->m_model.feature(id);
+            if (!feature) return;
+            // "studio.actions" runs like any tool until the studio offers its action menu per application.
+            if (!self->m_model.missing(*feature).empty())
+                self->m_model.resolveLock(*feature);
+            else
+                self->m_model.perform(id);
+        });
+    };
+    panel.visit = [self](const QString& page) {
+        if (!self) return;
+        self->closePopover();
+        self->m_model.navigate(page);
+        self->show();
+    };
+    panel.fullMenu = [self] {
+        if (!self) return;
+        self->closePopover();
+        plat::after(fullMenuDelay, self, [self] {
+            if (self) self->showFullMenu();
+        });
+    };
+    panel.reopen = [self] {
+        if (self) self->show();
+    };
+
+    closePopover();
+    m_popover = new QuickPanelPopoverView(std::move(panel), placement);
+    m_popover->show();
+}

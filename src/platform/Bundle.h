@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace plat::Bundle {
+
+// The identifier in the information property list (XML or binary) of the bundle at `path`
+// ("…/Name.app"); none when the folder is no bundle or names no identifier.
+std::optional<QString> identifier(const QString& path);
+
+} // namespace plat::Bundle

@@ -1,0 +1,122 @@
+#include "shell/QuickPanel.h"
+
+#include "app/Center.h"
+#include "app/Pref.h"
+#include "shell/ControlEditor.h"
+#include "utilities/ToolsModule.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QStringList rawPins()
+{
+    return Pref::defaults().stringList(QStringLiteral("pinned"));
+}
+
+// A custom item's filter keeps a pin when any of its names equals the application's, ignoring case.
+bool filterShows(const QString& filter, const QString& app)
+{
+    if (filter.isEmpty()) return true;
+    const QStringList names = filter.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return std::any_of(names.begin(), names.end(), [&](QString name) {
+        while (!name.isEmpty() && (name.front() == QLatin1Char(' ') || name.front() == QLatin1Char('\t')))
+            name.remove(0, 1);
+        while (!name.isEmpty() && (name.back() == QLatin1Char(' ') || name.back() == QLatin1Char('\t')))
+            name.chop(1);
+        return name.compare(app, Qt::CaseInsensitive) == 0;
+    });
+}
+
+} // namespace
+
+std::vector<Feature> QuickPanel::items() const
+{
+    const auto custom = model->tools().items();
+    std::vector<Feature> shown;
+    for (const Feature& feature : model->pinned()) {
+        const auto item =
+            std::find_if(custom.begin(), custom.end(), [&](const auto& c) { return c.id == feature.id; });
+        if (item == custom.end() || filterShows(item->filter, activeApp)) shown.push_back(feature);
+    }
+    return shown;
+}
+
+double QuickPanel::gridHeight() const
+{
+    const int count = int(items().size());
+    const int rows = std::clamp((count + columns() - 1) / columns(), 1, maximumRows);
+    return rows * (tileHeight + rowSpacing) - rowSpacing;
+}
+
+QString QuickPanel::emptyTitle() const
+{
+    return rawPins().isEmpty() ? QStringLiteral("Add controls") : QStringLiteral("Edit controls for this app");
+}
+
+bool QuickPanel::fillsLastCell() const
+{
+    return columns() == 2 && items().size() % 2 == 1;
+}
+
+Feature QuickPanel::lockTarget(const Feature& feature) const
+{
+    if (feature.id == actionsId && isFinder)
+        if (auto finder = model->feature(finderActionsId)) return *finder;
+    return feature;
+}
+
+bool QuickPanel::locked(const Feature& feature) const
+{
+    return !model->missing(lockTarget(feature)).empty();
+}
+
+void QuickPanel::press(const Feature& feature) const
+{
+    if (feature.kind.is(Feature::Kind::Case::toggle) && !locked(feature))
+        model->perform(feature.id);
+    else if (perform)
+        perform(feature.id);
+}
+
+std::optional<Feature> QuickPanel::actionsEntry() const
+{
+    if (rawPins().contains(actionsId)) return std::nullopt;
+    return model->feature(actionsId);
+}
+
+QString QuickPanel::actionsText() const
+{
+    return activeApp.isEmpty() ? QStringLiteral("Context actions") : QStringLiteral("Actions for ") + activeApp;
+}
+
+plat::MenuModel QuickPanel::tileMenu(const Feature& feature) const
+{
+    plat::MenuModel menu;
+    const QStringList pins = rawPins();
+    const int index = int(pins.indexOf(feature.id));
+    Center* center = model;
+    if (index >= 0) {
+        if (index > 0)
+            menu.add(plat::MenuItem::make(QStringLiteral("Move earlier"), [center, index] { center->movePin(index, -1); }));
+        if (index + 1 < pins.size())
+            menu.add(plat::MenuItem::make(QStringLiteral("Move later"), [center, index] { center->movePin(index, 1); }));
+        const QString id = feature.id;
+        menu.add(plat::MenuItem::make(QStringLiteral("Unpin ") + feature.title, [center, id] { center->pin(id); }));
+    }
+    QPointer<ControlEditor> edit = editor;
+    menu.add(plat::MenuItem::make(QStringLiteral("Edit controls…"), [edit] {
+        if (edit) edit->startEditing();
+    }));
+    return menu;
+}
+
+QSize QuickPanel::popoverSize() const
+{
+    const double extra = rawPins().contains(actionsId) ? extraWithActionsPinned : extraWithActionsRow;
+    const double height = std::min(std::max(gridHeight() + extra, minimumHeight), visibleHeight);
+    return QSize(int(panelWidth), int(height));
+}

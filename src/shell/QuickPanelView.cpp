@@ -1,0 +1,284 @@
+#include "shell/QuickPanelView.h"
+
+#include "app/Center.h"
+#include "platform/Application.h"
+#include "shell/ControlEditor.h"
+#include "shell/PanelAddTileView.h"
+#include "shell/PanelLibraryView.h"
+#include "shell/PanelSurface.h"
+#include "shell/PanelTileView.h"
+#include "shell/kit/Brand.h"
+#include "shell/kit/Color.h"
+#include "shell/kit/Fonts.h"
+#include "shell/kit/PlainButton.h"
+#include "shell/kit/SoftButton.h"
+#include "shell/kit/SymbolIcon.h"
+#include "shell/kit/TextBlock.h"
+#include "shell/kit/TileButton.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double roundFill = 0.065;
+
+// A card drawn on the panel surface.
+class SurfaceCard : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        PanelSurface::paint(painter, QRectF(rect()));
+    }
+};
+
+PlainButton* circle(const QString& symbol, const QString& label, std::function<void()> action)
+{
+    auto* button = new PlainButton();
+    button->setSymbol(symbol, 14);
+    button->setColor(Color::ink());
+    button->setFrame(QSize(30, 30));
+    button->setFill(Color::ink(), roundFill, 15);
+    button->setAccessibleName(label);
+    button->setToolTip(label);
+    QObject::connect(button, &PlainButton::clicked, button, [action] { action(); }, Qt::QueuedConnection);
+    return button;
+}
+
+QScrollArea* scroller(QWidget* content)
+{
+    auto* scroll = new QScrollArea();
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The panel's own background shows through the scroll view.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setWidget(content);
+    return scroll;
+}
+
+} // namespace
+
+QuickPanelView::QuickPanelView(QuickPanel panel, QWidget* parent) : QWidget(parent), m_panel(std::move(panel))
+{
+    setObjectName(QStringLiteral("quickPanel"));
+    m_stack = new QVBoxLayout(this);
+    m_stack->setContentsMargins(14, 14, 14, 14);
+    m_stack->setSpacing(10);
+    connect(m_panel.model, &Center::changed, this, &QuickPanelView::rebuild, Qt::QueuedConnection);
+    connect(m_panel.editor, &ControlEditor::changed, this, &QuickPanelView::rebuild, Qt::QueuedConnection);
+    rebuild();
+}
+
+void QuickPanelView::paintEvent(QPaintEvent*)
+{
+    // Drawn opaque: a Qt popup has no material to let the desktop through.
+    QPainter painter(this);
+    painter.fillRect(rect(), Color::rail().resolved());
+}
+
+void QuickPanelView::rebuild()
+{
+    while (QLayoutItem* item = m_stack->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    m_stack->addWidget(header());
+    const ControlEditor& editor = *m_panel.editor;
+    if (editor.editing() && !editor.mixing()) {
+        m_stack->addWidget(new PanelLibraryView(*m_panel.model, *m_panel.editor), 1);
+    } else if (m_panel.visibleHeight < QuickPanel::minimumHeight) {
+        auto* both = new QWidget();
+        auto* column = new QVBoxLayout(both);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        column->addWidget(grid());
+        column->addWidget(modules());
+        column->addStretch(1);
+        m_stack->addWidget(scroller(both), 1);
+    } else {
+        auto* scroll = scroller(grid());
+        scroll->setMinimumHeight(int(std::min(m_panel.gridHeight(), QuickPanel::tileHeight)));
+        m_stack->addWidget(scroll, 1);
+        m_stack->addWidget(modules());
+    }
+    m_stack->addWidget(footer());
+}
+
+QWidget* QuickPanelView::header()
+{
+    auto* bar = new QWidget();
+    bar->setFixedHeight(32);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    ControlEditor* editor = m_panel.editor;
+    if (editor->mixing()) {
+        row->addWidget(circle(QStringLiteral("chevron.left"), QStringLiteral("Back to controls"),
+                              [editor] { editor->setMixing(false); }));
+    } else {
+        auto* brand = new Brand(bar);
+        brand->setFixedSize(27, 27);
+        row->addWidget(brand);
+    }
+    const QString title = editor->mixing()    ? QStringLiteral("Sound")
+                          : editor->editing() ? QStringLiteral("Edit controls")
+                                              : QStringLiteral("Quorvantelis");
+    auto* text = new TextBlock(title, Fonts::system(16, Fonts::Weight::bold, -0.45), Color::ink(), bar);
+    text->setObjectName(titleName);
+    text->setWrapping(false);
+    text->setContentsMargins(3, 0, 0, 0);
+    row->addWidget(text);
+    row->addStretch(1);
+    if (editor->editing() && !editor->mixing()) {
+        auto* done = new SoftButton(QStringLiteral("Done"), true, bar);
+        done->setObjectName(doneName);
+        done->setShortcut(Qt::Key_Return);
+        connect(done, &SoftButton::clicked, editor, &ControlEditor::finishEditing, Qt::QueuedConnection);
+        row->addWidget(done);
+    } else {
+        const QuickPanel& panel = m_panel;
+        row->addWidget(circle(QStringLiteral("lock.shield"), QStringLiteral("Permissions"),
+                              [visit = panel.visit] { visit(QStringLiteral("Permissions")); }));
+        row->addWidget(circle(QStringLiteral("gearshape"), QStringLiteral("Settings"),
+                              [visit = panel.visit] { visit(QStringLiteral("Settings")); }));
+        row->addWidget(circle(QStringLiteral("ellipsis"), QStringLiteral("All tools"), panel.fullMenu));
+    }
+    return bar;
+}
+
+QWidget* QuickPanelView::grid()
+{
+    auto* section = new QWidget();
+    auto* layout = new QGridLayout(section);
+    layout->setContentsMargins(1, 0, 1, 0);
+    layout->setHorizontalSpacing(8);
+    layout->setVerticalSpacing(8);
+    ControlEditor* editor = m_panel.editor;
+    auto add = [editor](const QString& title) {
+        auto* tile = new PanelAddTileView(title);
+        connect(tile, &PanelAddTileView::clicked, editor, &ControlEditor::startEditing, Qt::QueuedConnection);
+        return tile;
+    };
+    const auto items = m_panel.items();
+    const int columns = m_panel.columns();
+    if (items.empty()) layout->addWidget(add(m_panel.emptyTitle()), 0, 0, 1, columns);
+    int cell = 0;
+    for (const Feature& feature : items) {
+        layout->addWidget(new PanelTileView(m_panel, feature), cell / columns, cell % columns);
+        ++cell;
+    }
+    if (m_panel.fillsLastCell()) layout->addWidget(add(QStringLiteral("Add control")), cell / columns, 1);
+    for (int column = 0; column < columns; ++column)
+        layout->setColumnStretch(column, 1);
+    layout->setRowStretch(layout->rowCount(), 1);
+    return section;
+}
+
+QWidget* QuickPanelView::modules()
+{
+    auto* section = new QWidget();
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(1, 0, 1, 0);
+    column->setSpacing(8);
+
+    // The sound card's controls belong to the audio mixer; until it lands the card only names itself.
+    auto* sound = new SurfaceCard(section);
+    sound->setObjectName(soundName);
+    auto* soundRow = new QHBoxLayout(sound);
+    soundRow->setContentsMargins(12, 10, 12, 10);
+    soundRow->setSpacing(10);
+    soundRow->addWidget(new SymbolIcon(QStringLiteral("speaker.wave.2.fill"), 16, Color::tint(), sound));
+    auto* soundTexts = new QVBoxLayout();
+    soundTexts->setSpacing(1);
+    soundTexts->addWidget(new TextBlock(QStringLiteral("Sound"), Fonts::system(13, Fonts::Weight::semibold), Color::ink(), sound));
+    soundTexts->addWidget(new TextBlock(QStringLiteral("Output and volume controls are not available yet."),
+                                        Fonts::system(11), Color::soft(), sound));
+    soundRow->addLayout(soundTexts, 1);
+    column->addWidget(sound);
+
+    if (const auto entry = m_panel.actionsEntry()) {
+        const bool locked = m_panel.locked(*entry);
+        auto* button = new TileButton(false, section);
+        button->setObjectName(actionsName);
+        auto* content = new SurfaceCard();
+        content->setFixedHeight(46);
+        auto* row = new QHBoxLayout(content);
+        row->setContentsMargins(12, 0, 12, 0);
+        row->setSpacing(10);
+        auto* icon = new SymbolIcon(QStringLiteral("cursorarrow.click.2"), 16, Color::tint(), content);
+        icon->setFrame(QSize(26, 26));
+        row->addWidget(icon);
+        const QString text = m_panel.actionsText();
+        auto* label = new TextBlock(text, Fonts::system(13, Fonts::Weight::semibold), Color::ink(), content);
+        label->setWrapping(false);
+        row->addWidget(label, 1, Qt::AlignVCenter);
+        if (locked) {
+            row->addWidget(new SymbolIcon(QStringLiteral("lock.fill"), 9, Color::locked(), content));
+            row->addWidget(new TextBlock(QStringLiteral("Set up"), Fonts::system(11, Fonts::Weight::medium), Color::locked(), content));
+        }
+        row->addWidget(new SymbolIcon(QStringLiteral("chevron.right"), 11, Color::soft(), content));
+        button->setContent(content);
+        button->setAccessibleName(text);
+        const QString hint = locked ? QStringLiteral("Set up Finder automation to open actions") : entry->detail;
+        button->setAccessibleDescription(hint);
+        button->setToolTip(hint);
+        const Feature feature = *entry;
+        const QuickPanel* panel = &m_panel;
+        connect(button, &TileButton::clicked, this, [panel, feature] { panel->press(feature); }, Qt::QueuedConnection);
+        column->addWidget(button);
+    }
+    return section;
+}
+
+QWidget* QuickPanelView::footer()
+{
+    auto* bar = new QWidget();
+    bar->setFixedHeight(30);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* open = new PlainButton(bar);
+    open->setObjectName(openName);
+    open->setText(QStringLiteral("Open Quorvantelis"));
+    open->setSymbol(QStringLiteral("arrow.up.forward.app"), 12);
+    open->setLabelFont(Fonts::system(12, Fonts::Weight::semibold));
+    open->setColor(Color::ink());
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(open, &PlainButton::clicked, this, [reopen = m_panel.reopen] { if (reopen) reopen(); }, Qt::QueuedConnection);
+    row->addWidget(open);
+    row->addStretch(1);
+    ControlEditor* editor = m_panel.editor;
+    auto* trailing = new PlainButton(bar);
+    trailing->setColor(Color::ink());
+    if (editor->mixing()) {
+        trailing->setText(QStringLiteral("Done"));
+        trailing->setLabelFont(Fonts::system(12, Fonts::Weight::semibold));
+        connect(trailing, &PlainButton::clicked, editor, [editor] { editor->setMixing(false); }, Qt::QueuedConnection);
+    } else if (editor->editing()) {
+        trailing->setObjectName(allPinsName);
+        trailing->setText(QStringLiteral("All pins"));
+        trailing->setLabelFont(Fonts::system(12, Fonts::Weight::medium));
+        connect(trailing, &PlainButton::clicked, this,
+                [visit = m_panel.visit] { visit(QStringLiteral("Pinned")); }, Qt::QueuedConnection);
+    } else {
+        trailing->setObjectName(editName);
+        trailing->setText(QStringLiteral("Edit controls"));
+        trailing->setLabelFont(Fonts::system(12, Fonts::Weight::semibold));
+        trailing->setPadding(QMarginsF(10, 0, 10, 0));
+        trailing->setFixedHeight(28);
+        trailing->setFill(Color::ink(), roundFill, 14);
+        connect(trailing, &PlainButton::clicked, editor, &ControlEditor::startEditing, Qt::QueuedConnection);
+    }
+    row->addWidget(trailing);
+    row->addWidget(circle(QStringLiteral("power"), QStringLiteral("Quit Quorvantelis"),
+                          [] { plat::Application::shared().terminate(); }));
+    return bar;
+}

@@ -1,0 +1,96 @@
+#include "app/Center.h"
+#include "app/Pref.h"
+#include "app/QuorvaDelegate.h"
+#include "platform/Clock.h"
+#include "platform/Screens.h"
+#include "platform/Sim.h"
+#include "shell/QuickPanelPopoverView.h"
+#include "shell/QuickPanelView.h"
+#include "support/Settle.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DelegatePanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        center = std::make_unique<Center>();
+        delegate = std::make_unique<QuorvaDelegate>(*center);
+        delegate->didFinishLaunching({QStringLiteral("quorvantelis"), QStringLiteral("--background")});
+        plat::Clock::advance(0);
+    }
+    void TearDown() override
+    {
+        delegate.reset();
+        center.reset();
+    }
+
+    void click(plat::StatusItem::Click c)
+    {
+        delegate->statusItem()->simulateClick(c);
+        plat::Clock::advance(0);
+    }
+    bool panelOpen() const { return delegate->popover() && delegate->popover()->isVisible(); }
+    std::size_t menus() const { return plat::Sim::instance().statusBar().menusShown().size(); }
+
+    std::unique_ptr<Center> center;
+    std::unique_ptr<QuorvaDelegate> delegate;
+};
+
+TEST_F(DelegatePanel, LeftClickOpensThePanelAndASecondClosesIt)
+{
+    const auto before = menus();
+    click(plat::StatusItem::Click::left);
+    EXPECT_TRUE(panelOpen());
+    EXPECT_EQ(menus(), before);
+    click(plat::StatusItem::Click::left);
+    EXPECT_FALSE(panelOpen());
+}
+
+TEST_F(DelegatePanel, RightClickOrClassicModeOpensTheMenu)
+{
+    const auto before = menus();
+    click(plat::StatusItem::Click::right);
+    EXPECT_EQ(menus(), before + 1);
+    EXPECT_FALSE(panelOpen());
+    Pref::set(QStringLiteral("menu.classic"), true);
+    click(plat::StatusItem::Click::left);
+    EXPECT_EQ(menus(), before + 2);
+    EXPECT_FALSE(panelOpen());
+}
+
+TEST_F(DelegatePanel, TileRunsAfterTheDelayOnTheApplicationCapturedAtOpening)
+{
+    auto& workspace = plat::Sim::instance().workspace();
+    workspace.bringToFront(workspace.launch("com.apple.mail", "Mail"));
+    plat::Clock::advance(0);
+    click(plat::StatusItem::Click::left);
+    ASSERT_TRUE(panelOpen());
+    const QuickPanel& panel = delegate->popover()->panelView()->panel();
+    workspace.bringToFront(workspace.launch("com.apple.Notes", "Notes"));
+    EXPECT_EQ(panel.activeApp, "Mail");
+
+    const bool before = Pref::defaults().boolean(QStringLiteral("audio.preview"));
+    panel.perform(QStringLiteral("audio.preview"));
+    EXPECT_FALSE(panelOpen());
+    plat::Clock::advance(QuorvaDelegate::tileDelay - 0.01);
+    EXPECT_EQ(Pref::defaults().boolean(QStringLiteral("audio.preview")), before);
+    plat::Clock::advance(0.01);
+    EXPECT_NE(Pref::defaults().boolean(QStringLiteral("audio.preview")), before);
+}
+
+TEST_F(DelegatePanel, PanelFitsBelowTheButtonAndClosesOnScreenChanges)
+{
+    click(plat::StatusItem::Click::left);
+    ASSERT_TRUE(panelOpen());
+    const QRectF frame = delegate->popover()->macFrame();
+    const QRectF button = delegate->statusItem()->buttonRect();
+    EXPECT_LE(frame.y() + frame.height(), button.y());
+    EXPECT_LE(frame.width(), 376);
+    Q_EMIT plat::Screens::shared().parametersChanged();
+    EXPECT_FALSE(panelOpen());
+}
+
+} // namespace
