@@ -290,6 +290,36 @@ TEST_F(Delegate, QuittingStopsTheModules)
     EXPECT_EQ(center->revision(), revision); // the settings observer is gone
 }
 
+TEST_F(Delegate, ActivationPolicyFollowsTheWindow)
+{
+    launch();
+    using plat::ActivationPolicy;
+    EXPECT_EQ(plat::Workspace::shared().activationPolicy(), ActivationPolicy::regular);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("mainWindow"))
+            widget->close();
+    EXPECT_EQ(plat::Workspace::shared().activationPolicy(), ActivationPolicy::accessory);
+    Pref::set("dock.show", false);
+    delegate->show();
+    EXPECT_EQ(plat::Workspace::shared().activationPolicy(), ActivationPolicy::accessory);
+    Pref::set("dock.show", true);
+    delegate->show();
+    EXPECT_EQ(plat::Workspace::shared().activationPolicy(), ActivationPolicy::regular);
+}
+
+TEST_F(Delegate, ClosingTheWindowDropsTheWaitingPromptAndTheRecording)
+{
+    launch();
+    center->perform("window.fill");
+    ASSERT_TRUE(center->pendingAccess().has_value());
+    center->listen("tools.awake");
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("mainWindow"))
+            widget->close();
+    EXPECT_FALSE(center->pendingAccess().has_value());
+    EXPECT_FALSE(center->recording().has_value());
+}
+
 TEST_F(Delegate, DockClickShowsTheWindow)
 {
     launch({"quorvantelis", "--background"});

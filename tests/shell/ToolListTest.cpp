@@ -1,0 +1,78 @@
+// The rules by which the tool list groups its entries and what the Shortcuts page offers.
+
+#include "shell/ShellFixture.h"
+#include "shell/ToolList.h"
+
+#include <gmock/gmock.h>
+
+using namespace shelltest;
+using ::testing::ElementsAre;
+
+namespace {
+
+class ToolListRules : public ShellFixture {
+protected:
+    std::vector<std::string> headings(const QString& title, const std::vector<Feature>& entries) const
+    {
+        std::vector<std::string> result;
+        for (const auto& section : ToolList::sections(title, entries))
+            result.push_back(section.title.toStdString());
+        return result;
+    }
+
+    std::vector<Feature> pick(std::initializer_list<const char*> ids) const
+    {
+        std::vector<Feature> result;
+        for (const char* id : ids)
+            result.push_back(*center->feature(id));
+        return result;
+    }
+};
+
+TEST_F(ToolListRules, SectionsFollowThePage)
+{
+    startCenter();
+    const auto mixed = pick({"window.fill", "window.mission", "tools.awake", "window.left"});
+    // A group page groups by the entry's section, in order of first occurrence.
+    EXPECT_THAT(headings("Windows", pick({"window.fill", "window.mission", "window.isolate"})),
+                ElementsAre("Organize", "Spaces"));
+    // "Pinned" lists in pin order under no heading.
+    EXPECT_THAT(headings("Pinned", mixed), ElementsAre(""));
+    // Every other list groups by the entry's group.
+    for (const char* title : {"Search results", "Enabled", "Locked tools", "Shortcuts"})
+        EXPECT_THAT(headings(title, mixed), ElementsAre("Windows", "Utilities")) << title;
+}
+
+TEST_F(ToolListRules, ShortcutMenuOffersRunnableToolsByGroupInDeclaredOrder)
+{
+    startCenter();
+    const auto choices = ToolList::shortcutChoices(center->features());
+    ASSERT_FALSE(choices.empty());
+    size_t previous = 0;
+    for (const auto& group : choices) {
+        EXPECT_GE(size_t(group.group), previous);
+        previous = size_t(group.group);
+        EXPECT_FALSE(group.entries.empty()) << Groups::title(group.group).toStdString();
+        for (const Feature& entry : group.entries) {
+            EXPECT_EQ(entry.group, group.group);
+            EXPECT_FALSE(entry.kind.is(Feature::Kind::Case::choice) || entry.kind.is(Feature::Kind::Case::field))
+                << entry.id.toStdString();
+            EXPECT_NE(entry.id, "key.inspect");
+            EXPECT_NE(entry.id, "key.sound");
+        }
+    }
+}
+
+TEST_F(ToolListRules, GroupsWithoutRunnableToolsHaveNoSubmenu)
+{
+    startCenter();
+    std::vector<Feature> features{*center->feature("key.inspect"), *center->feature("key.sound"),
+                                  *center->feature("tools.duration"), *center->feature("tools.awake")};
+    const auto choices = ToolList::shortcutChoices(features);
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].group, Group::utilities);
+    ASSERT_EQ(choices[0].entries.size(), 1u);
+    EXPECT_EQ(choices[0].entries[0].id, "tools.awake");
+}
+
+} // namespace
