@@ -175,6 +175,9 @@ public:
     void requestPermission(const PermissionKey& key, bool settings);
     // The user picked a locked entry.
     void resolveLock(const Feature& entry);
+    // A tool chosen from a menu, tile or link: through `resolveLock` while it lacks a permission,
+    // else `perform`. Unknown ids do nothing.
+    void choose(const QString& id);
     // Guided setup: over one permission, or every outstanding one; the next step; the end.
     void beginSetup(const std::optional<PermissionKey>& key);
     void advanceSetup();

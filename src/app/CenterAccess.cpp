@@ -373,6 +373,17 @@ void Center::resolveLock(const Feature& entry)
     });
 }
 
+void Center::choose(const QString& id)
+{
+    const auto entry = feature(id);
+    if (!entry)
+        return;
+    if (!missing(*entry).empty())
+        resolveLock(*entry);
+    else
+        perform(id);
+}
+
 void Center::configureAccess()
 {
     QPointer<Center> self = this;

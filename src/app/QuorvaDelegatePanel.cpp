@@ -51,14 +51,9 @@ void QuorvaDelegate::openPanel()
         if (!self) return;
         self->closePopover();
         plat::after(tileDelay, self, [self, id] {
-            if (!self) return;
-            const auto feature = self->m_model.feature(id);
-            if (!feature) return;
             // "studio.actions" runs like any tool until the studio offers its action menu per application.
-            if (!self->m_model.missing(*feature).empty())
-                self->m_model.resolveLock(*feature);
-            else
-                self->m_model.perform(id);
+            if (self)
+                self->m_model.choose(id);
         });
     };
     panel.visit = [self](const QString& page) {

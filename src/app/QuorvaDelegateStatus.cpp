@@ -112,13 +112,8 @@ void QuorvaDelegate::run(const QVariant& representedObject)
     const QString id = representedObject.toString();
     QPointer<QuorvaDelegate> self = this;
     plat::post(this, [self, id] {
-        if (!self) return;
-        const auto feature = self->m_model.feature(id);
-        if (!feature) return;
-        if (!self->m_model.missing(*feature).empty())
-            self->m_model.resolveLock(*feature);
-        else
-            self->m_model.perform(id);
+        if (self)
+            self->m_model.choose(id);
     });
 }
 

@@ -115,10 +115,7 @@ void OverviewTileView::refresh()
 
 void OverviewTileView::activate()
 {
-    if (!m_center.missing(m_entry).empty())
-        m_center.resolveLock(m_entry);
-    else
-        m_center.perform(m_entry.id);
+    m_center.choose(m_entry.id);
 }
 
 void OverviewTileView::paintEvent(QPaintEvent* event)

@@ -1,9 +1,10 @@
 #include "shell/PanelLibraryView.h"
 
+#include "shell/PanelCardView.h"
+
 #include "app/Center.h"
 #include "app/Group.h"
 #include "shell/ControlEditor.h"
-#include "shell/PanelSurface.h"
 #include "shell/PanelTile.h"
 #include "shell/kit/AccentIcon.h"
 #include "shell/kit/Color.h"
@@ -15,26 +16,8 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
-
-namespace {
-
-// The search bar's card.
-class SearchBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        PanelSurface::paint(painter, QRectF(rect()));
-    }
-};
-
-} // namespace
 
 PanelLibraryView::PanelLibraryView(Center& model, ControlEditor& editor, QWidget* parent)
     : QWidget(parent), m_library(model, editor)
@@ -43,7 +26,7 @@ PanelLibraryView::PanelLibraryView(Center& model, ControlEditor& editor, QWidget
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
 
-    auto* bar = new SearchBar(this);
+    auto* bar = new PanelCardView(this);
     bar->setFixedHeight(34);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(12, 0, 12, 0);

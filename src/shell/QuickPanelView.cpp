@@ -4,8 +4,8 @@
 #include "platform/Application.h"
 #include "shell/ControlEditor.h"
 #include "shell/PanelAddTileView.h"
+#include "shell/PanelCardView.h"
 #include "shell/PanelLibraryView.h"
-#include "shell/PanelSurface.h"
 #include "shell/PanelTileView.h"
 #include "shell/kit/Brand.h"
 #include "shell/kit/Color.h"
@@ -26,18 +26,6 @@ namespace {
 
 constexpr double roundFill = 0.065;
 
-// A card drawn on the panel surface.
-class SurfaceCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        PanelSurface::paint(painter, QRectF(rect()));
-    }
-};
 
 PlainButton* circle(const QString& symbol, const QString& label, std::function<void()> action)
 {
@@ -190,7 +178,7 @@ QWidget* QuickPanelView::modules()
     column->setSpacing(8);
 
     // The sound card's controls belong to the audio mixer; until it lands the card only names itself.
-    auto* sound = new SurfaceCard(section);
+    auto* sound = new PanelCardView(section);
     sound->setObjectName(soundName);
     auto* soundRow = new QHBoxLayout(sound);
     soundRow->setContentsMargins(12, 10, 12, 10);
@@ -208,7 +196,7 @@ QWidget* QuickPanelView::modules()
         const bool locked = m_panel.locked(*entry);
         auto* button = new TileButton(false, section);
         button->setObjectName(actionsName);
-        auto* content = new SurfaceCard();
+        auto* content = new PanelCardView();
         content->setFixedHeight(46);
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(12, 0, 12, 0);
