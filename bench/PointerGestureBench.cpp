@@ -16,8 +16,7 @@ std::vector<PointerFrame> gestureStream()
         for (int i = 0; i < 5; ++i)
             frames.push_back({3, 0.5f, 0.3f});
         for (int i = 0; i < 40; ++i)
-            frames.push_back(
-                {3, 0.5f + 0.001f * float(i % 3), 0.3f + 0.4f * std::sin(float(i) * 0.15f) * 0.5f});
+            frames.push_back({3, 0.5f + 0.001f * float(i % 3), 0.3f + 0.4f * std::sin(float(i) * 0.15f) * 0.5f});
         frames.push_back({0, 0, 0});
         frames.push_back({3, 0.5f, 0.5f});
         frames.push_back({3, 0.5f, 0.5f});
@@ -46,8 +45,7 @@ BENCHMARK(BM_GestureSamplePerFrame);
 // The frame thread's share of a frame: condensing the contact records (post to the main queue excluded).
 void BM_SummarizeSixteenContacts(benchmark::State& state)
 {
-    const auto records =
-        plat::SimMultitouch::records(std::vector<plat::SimMultitouch::Contact>(16, {0.4f, 0.6f, 4}));
+    const auto records = plat::SimMultitouch::records(std::vector<plat::SimMultitouch::Contact>(16, {0.4f, 0.6f, 4}));
     for (auto _ : state) {
         auto frame = PointerReader::summarize(records.data(), 16);
         benchmark::DoNotOptimize(frame);

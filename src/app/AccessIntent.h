@@ -17,7 +17,7 @@ struct AccessIntent {
 
     QUuid id;
     Feature feature;
-    std::vector<PermissionKey> keys; // never empty
+    std::vector<PermissionKey> keys;  // never empty
     std::optional<QString> selection; // the choice about to be applied, quoted by the prompt
     QString title;
     QDateTime expires;

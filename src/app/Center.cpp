@@ -18,15 +18,42 @@
 
 #include <QPointer>
 
-std::unique_ptr<ToolsModule> ModuleFactory::tools() { return std::make_unique<ToolsModule>(); }
-std::unique_ptr<InputModule> ModuleFactory::input() { return std::make_unique<InputModule>(); }
-std::unique_ptr<AudioModule> ModuleFactory::audio() { return std::make_unique<AudioModule>(); }
-std::unique_ptr<StudioModule> ModuleFactory::studio() { return std::make_unique<StudioModule>(); }
-std::unique_ptr<PointerModule> ModuleFactory::pointer() { return std::make_unique<PointerModule>(); }
-std::unique_ptr<WindowModule> ModuleFactory::window() { return std::make_unique<WindowModule>(); }
-std::unique_ptr<FinderModule> ModuleFactory::finder() { return std::make_unique<FinderModule>(); }
-std::unique_ptr<CaptureModule> ModuleFactory::capture() { return std::make_unique<CaptureModule>(); }
-std::unique_ptr<OrganizerModule> ModuleFactory::organizer() { return std::make_unique<OrganizerModule>(); }
+std::unique_ptr<ToolsModule> ModuleFactory::tools()
+{
+    return std::make_unique<ToolsModule>();
+}
+std::unique_ptr<InputModule> ModuleFactory::input()
+{
+    return std::make_unique<InputModule>();
+}
+std::unique_ptr<AudioModule> ModuleFactory::audio()
+{
+    return std::make_unique<AudioModule>();
+}
+std::unique_ptr<StudioModule> ModuleFactory::studio()
+{
+    return std::make_unique<StudioModule>();
+}
+std::unique_ptr<PointerModule> ModuleFactory::pointer()
+{
+    return std::make_unique<PointerModule>();
+}
+std::unique_ptr<WindowModule> ModuleFactory::window()
+{
+    return std::make_unique<WindowModule>();
+}
+std::unique_ptr<FinderModule> ModuleFactory::finder()
+{
+    return std::make_unique<FinderModule>();
+}
+std::unique_ptr<CaptureModule> ModuleFactory::capture()
+{
+    return std::make_unique<CaptureModule>();
+}
+std::unique_ptr<OrganizerModule> ModuleFactory::organizer()
+{
+    return std::make_unique<OrganizerModule>();
+}
 
 const QStringList Center::catalogueKeys{QStringLiteral("custom.items"), QStringLiteral("studio.workspaces"),
                                         QStringLiteral("studio.recipes")};
@@ -59,7 +86,7 @@ Center::Center(ModuleFactory&& factory)
     m_finder = factory.finder();
     m_capture = factory.capture();
     m_organizer = factory.organizer();
-    m_modules = {m_input.get(),  m_audio.get(), m_pointer.get(),   m_window.get(), m_finder.get(),
+    m_modules = {m_input.get(),   m_audio.get(), m_pointer.get(),   m_window.get(), m_finder.get(),
                  m_capture.get(), m_tools.get(), m_organizer.get(), m_studio.get()};
 
     m_studio->center = this;

@@ -11,8 +11,8 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QSet>
 #include <QObject>
+#include <QSet>
 #include <QUuid>
 
 #include <functional>

@@ -286,8 +286,8 @@ void Center::verify(const AccessIntent& intent)
                 self->reveal();
         }
     };
-    const auto automationKey = std::find_if(intent.keys.begin(), intent.keys.end(),
-                                            [](const PermissionKey& k) { return k.isAutomation(); });
+    const auto automationKey =
+        std::find_if(intent.keys.begin(), intent.keys.end(), [](const PermissionKey& k) { return k.isAutomation(); });
     if (automationKey != intent.keys.end())
         inspect(*automationKey, continuation);
     else

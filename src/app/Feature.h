@@ -3,8 +3,8 @@
 #include "app/Group.h"
 #include "app/PermissionKey.h"
 
-#include <QString>
 #include <QSet>
+#include <QString>
 #include <QStringList>
 #include <QVariant>
 
@@ -36,7 +36,7 @@ struct Feature {
     QString title;
     QString detail;
     Kind kind;
-    QString icon;  // a system symbol name; empty means the group's symbol
+    QString icon;        // a system symbol name; empty means the group's symbol
     bool access = false; // needs Accessibility
     QString section;
 

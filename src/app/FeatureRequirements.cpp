@@ -8,9 +8,9 @@
 
 namespace {
 
-const QStringList alwaysFinder{"finder.menu",   "finder.reopen",    "finder.new",      "finder.pasteFile",
-                               "finder.quit",   "finder.newOnFocus", "studio.finder",  "finder.show",
-                               "organizer.trash", "files.invert",   "files.hidden",    "files.printFiles",
+const QStringList alwaysFinder{"finder.menu",     "finder.reopen",     "finder.new",    "finder.pasteFile",
+                               "finder.quit",     "finder.newOnFocus", "studio.finder", "finder.show",
+                               "organizer.trash", "files.invert",      "files.hidden",  "files.printFiles",
                                "files.newWindow"};
 
 const QHash<QString, QStringList>& parentTable()
@@ -38,9 +38,9 @@ const QHash<QString, QStringList>& parentTable()
 
 const QSet<QString>& Feature::folderActions()
 {
-    static const QSet<QString> ids{"files.newFile", "files.newFolder", "files.fromTemplate",
+    static const QSet<QString> ids{"files.newFile",   "files.newFolder", "files.fromTemplate",
                                    "files.pasteFile", "files.newWindow", "files.terminal",
-                                   "files.paste", "files.moveHere", "files.copyHere"};
+                                   "files.paste",     "files.moveHere",  "files.copyHere"};
     return ids;
 }
 

@@ -5,8 +5,9 @@
 namespace {
 
 const std::pair<const char*, const char*> appTitles[] = {
-    {"com.apple.finder", "Finder"}, {"com.apple.systemevents", "System Events"}, {"com.apple.Notes", "Notes"},
-    {"com.apple.mail", "Mail"},     {"com.apple.Music", "Music"},                {"com.spotify.client", "Spotify"},
+    {"com.apple.finder", "Finder"}, {"com.apple.systemevents", "System Events"},
+    {"com.apple.Notes", "Notes"},   {"com.apple.mail", "Mail"},
+    {"com.apple.Music", "Music"},   {"com.spotify.client", "Spotify"},
 };
 
 } // namespace

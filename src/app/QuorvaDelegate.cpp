@@ -19,7 +19,8 @@ const QString dockShow = QStringLiteral("dock.show");
 void setPolicy(plat::ActivationPolicy policy)
 {
     auto& workspace = plat::Workspace::shared();
-    if (workspace.activationPolicy() != policy) workspace.setActivationPolicy(policy);
+    if (workspace.activationPolicy() != policy)
+        workspace.setActivationPolicy(policy);
 }
 
 } // namespace
@@ -58,18 +59,22 @@ void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
         setPolicy(plat::ActivationPolicy::accessory);
     });
     connect(&app, &plat::Application::didUnhide, this, [this] {
-        if (m_window && m_window->isVisible() && !m_window->isMinimized()) setActivationPolicyForWindow(true);
+        if (m_window && m_window->isVisible() && !m_window->isMinimized())
+            setActivationPolicyForWindow(true);
     });
 
     QPointer<QuorvaDelegate> self = this;
     m_model.reveal = [self] {
-        if (self) self->show();
+        if (self)
+            self->show();
     };
     m_model.openMenu = [self] {
-        if (self && self->m_status) self->m_status->performClick();
+        if (self && self->m_status)
+            self->m_status->performClick();
     };
     m_model.refreshIcon = [self] {
-        if (!self) return;
+        if (!self)
+            return;
         self->icon();
         self->updateSession();
     };
@@ -79,12 +84,15 @@ void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
 
     m_timer.setTolerance(maintenanceTolerance);
     m_timer.start(maintenanceInterval, true, [self] {
-        if (!self) return;
+        if (!self)
+            return;
         self->m_model.checkAccess(false);
-        if (Pref::defaults().string(QStringLiteral("audio.indicator")) != QLatin1String("Off")) self->icon();
+        if (Pref::defaults().string(QStringLiteral("audio.indicator")) != QLatin1String("Off"))
+            self->icon();
     });
 
-    if (!m_background) show();
+    if (!m_background)
+        show();
     m_model.resumeAfterRestart(!m_background);
 }
 
@@ -98,16 +106,16 @@ void QuorvaDelegate::buildMainMenu()
     application.add(plat::MenuItem::make(
         QStringLiteral("Close Window"),
         [this] {
-            if (m_window) m_window->close();
+            if (m_window)
+                m_window->close();
         },
         QStringLiteral("w")));
     application.add(plat::MenuItem::make(
-        QStringLiteral("Quit Quorvantelis"), [] { plat::Application::shared().terminate(); },
-        QStringLiteral("q")));
+        QStringLiteral("Quit Quorvantelis"), [] { plat::Application::shared().terminate(); }, QStringLiteral("q")));
 
     plat::MenuModel edit(QStringLiteral("Edit"));
-    const std::pair<const char*, const char*> editing[] = {
-        {"Undo", "z"}, {"Redo", "Z"}, {"Cut", "x"}, {"Copy", "c"}, {"Paste", "v"}, {"Select All", "a"}};
+    const std::pair<const char*, const char*> editing[] = {{"Undo", "z"}, {"Redo", "Z"},  {"Cut", "x"},
+                                                           {"Copy", "c"}, {"Paste", "v"}, {"Select All", "a"}};
     for (const auto& [title, key] : editing) {
         const QString command = QString::fromLatin1(title).remove(QLatin1Char(' '));
         edit.add(plat::MenuItem::make(
@@ -132,8 +140,7 @@ MainWindowView& QuorvaDelegate::prepare()
             m_model.studio().review.stop();
             setPolicy(plat::ActivationPolicy::accessory);
         });
-        connect(m_window, &MainWindowView::deminiaturized, this,
-                [this] { setActivationPolicyForWindow(true); });
+        connect(m_window, &MainWindowView::deminiaturized, this, [this] { setActivationPolicyForWindow(true); });
     }
     return *m_window;
 }
@@ -150,9 +157,11 @@ void QuorvaDelegate::show()
     MainWindowView& window = prepare();
     setActivationPolicyForWindow(true);
     auto& workspace = plat::Workspace::shared();
-    if (workspace.current().isHidden()) workspace.current().unhide();
+    if (workspace.current().isHidden())
+        workspace.current().unhide();
     workspace.activateSelf(true);
-    if (window.isMinimized()) window.showNormal();
+    if (window.isMinimized())
+        window.showNormal();
     window.show();
     window.raise();
     window.activateWindow();
@@ -179,7 +188,8 @@ void QuorvaDelegate::settings()
 
 void QuorvaDelegate::categorySettings(const QVariant& title)
 {
-    if (title.typeId() != QMetaType::QString) return;
+    if (title.typeId() != QMetaType::QString)
+        return;
     m_model.navigate(title.toString());
     show();
 }
@@ -211,12 +221,13 @@ void QuorvaDelegate::statusPressed(plat::StatusItem::Click click)
 void QuorvaDelegate::openUrls(const QStringList& urls)
 {
     const auto notes = m_model.feature(QStringLiteral("apple.notes"));
-    if (!notes) return;
+    if (!notes)
+        return;
     for (const QString& url : urls) {
-        if (!NoteLink::parse(url)) continue;
+        if (!NoteLink::parse(url))
+            continue;
         m_model.gate(
-            *notes, std::nullopt, false, [url](bool) { CaptureModule::openNote(url); },
-            QStringLiteral("Open note"));
+            *notes, std::nullopt, false, [url](bool) { CaptureModule::openNote(url); }, QStringLiteral("Open note"));
     }
 }
 

@@ -11,7 +11,8 @@
 
 void QuorvaDelegate::showFullMenu()
 {
-    if (m_status) m_status->popUpMenu(statusMenu());
+    if (m_status)
+        m_status->popUpMenu(statusMenu());
 }
 
 QuickPanelPopoverView* QuorvaDelegate::popover() const
@@ -21,12 +22,14 @@ QuickPanelPopoverView* QuorvaDelegate::popover() const
 
 void QuorvaDelegate::closePopover()
 {
-    if (m_popover) m_popover->close();
+    if (m_popover)
+        m_popover->close();
 }
 
 void QuorvaDelegate::openPanel()
 {
-    if (!m_status) return;
+    if (!m_status)
+        return;
     const QRectF button = m_status->buttonRect();
     auto& screens = plat::Screens::shared();
     const plat::Screen screen = screens.containing(button.center()).value_or(screens.main());
@@ -36,7 +39,8 @@ void QuorvaDelegate::openPanel()
     m_model.checkAccess(true);
     // The tools act on the application in front when the panel opened, whatever comes forward later.
     auto front = plat::Workspace::shared().frontmostApplication();
-    if (front && front->isCurrent()) front.reset();
+    if (front && front->isCurrent())
+        front.reset();
     const QString name = front ? front->localizedName() : QString();
     const bool isFinder = front && front->bundleIdentifier() == QLatin1String("com.apple.finder");
 
@@ -48,7 +52,8 @@ void QuorvaDelegate::openPanel()
     panel.visibleHeight = placement.visibleHeight();
     panel.panelWidth = placement.panelWidth();
     panel.perform = [self](const QString& id) {
-        if (!self) return;
+        if (!self)
+            return;
         self->closePopover();
         plat::after(tileDelay, self, [self, id] {
             // "studio.actions" runs like any tool until the studio offers its action menu per application.
@@ -57,20 +62,24 @@ void QuorvaDelegate::openPanel()
         });
     };
     panel.visit = [self](const QString& page) {
-        if (!self) return;
+        if (!self)
+            return;
         self->closePopover();
         self->m_model.navigate(page);
         self->show();
     };
     panel.fullMenu = [self] {
-        if (!self) return;
+        if (!self)
+            return;
         self->closePopover();
         plat::after(fullMenuDelay, self, [self] {
-            if (self) self->showFullMenu();
+            if (self)
+                self->showFullMenu();
         });
     };
     panel.reopen = [self] {
-        if (self) self->show();
+        if (self)
+            self->show();
     };
 
     closePopover();

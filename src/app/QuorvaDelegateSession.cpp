@@ -50,8 +50,9 @@ void QuorvaDelegate::updateSession()
         m_island.present(true);
     }
     if (muted != m_lastMuted) {
-        m_island.notice = muted ? message("speaker.slash.fill", QStringLiteral("Quick Look"), QStringLiteral("Previews muted"))
-                                : message("speaker.wave.2.fill", QStringLiteral("Quick Look"), QStringLiteral("Sound on"));
+        m_island.notice =
+            muted ? message("speaker.slash.fill", QStringLiteral("Quick Look"), QStringLiteral("Previews muted"))
+                  : message("speaker.wave.2.fill", QStringLiteral("Quick Look"), QStringLiteral("Sound on"));
         m_island.ensurePanel();
         m_island.present(true);
     }

@@ -43,18 +43,17 @@ const QIcon& QuorvaDelegate::mark()
 
 QString QuorvaDelegate::stateMarks()
 {
-    QString title =
-        Pref::defaults().boolean(QStringLiteral("tools.awake")) ? QStringLiteral(" ☕︎") : QString();
+    QString title = Pref::defaults().boolean(QStringLiteral("tools.awake")) ? QStringLiteral(" ☕︎") : QString();
     const QString indicator = Pref::defaults().string(QStringLiteral("audio.indicator"));
-    if (indicator == QLatin1String("Off")) return title;
+    if (indicator == QLatin1String("Off"))
+        return title;
     const bool output = indicator.startsWith(QLatin1String("Output"));
     std::uint32_t device = 0;
-    if (getUInt32(systemObject, {output ? Selector::defaultOutputDevice : Selector::defaultInputDevice},
-                  device) != noErr)
+    if (getUInt32(systemObject, {output ? Selector::defaultOutputDevice : Selector::defaultInputDevice}, device) !=
+        noErr)
         device = 0;
     std::uint32_t muted = 0;
-    if (getUInt32(device, {Selector::mute, output ? Scope::output : Scope::input, mainElement}, muted) !=
-        noErr)
+    if (getUInt32(device, {Selector::mute, output ? Scope::output : Scope::input, mainElement}, muted) != noErr)
         return title;
     const bool isMuted = muted != 0;
     if (isMuted == indicator.endsWith(QLatin1String("muted")))
@@ -64,7 +63,8 @@ QString QuorvaDelegate::stateMarks()
 
 void QuorvaDelegate::icon()
 {
-    if (!m_status) return;
+    if (!m_status)
+        return;
     const QString symbol = Pref::defaults().string(QStringLiteral("symbol"));
     if (symbol == QLatin1String("signature"))
         m_status->setImage(mark(), true);
@@ -84,7 +84,8 @@ void QuorvaDelegate::append(const Feature& feature, plat::MenuModel& menu)
     entry.representedObject = feature.id;
     QPointer<QuorvaDelegate> self = this;
     entry.action = [self](const plat::MenuItem& chosen) {
-        if (self) self->run(chosen.representedObject);
+        if (self)
+            self->run(chosen.representedObject);
     };
     entry.symbol = feature.symbol();
     entry.checked = feature.modified();
@@ -108,7 +109,8 @@ void QuorvaDelegate::append(const Feature& feature, plat::MenuModel& menu)
 
 void QuorvaDelegate::run(const QVariant& representedObject)
 {
-    if (representedObject.typeId() != QMetaType::QString) return;
+    if (representedObject.typeId() != QMetaType::QString)
+        return;
     const QString id = representedObject.toString();
     QPointer<QuorvaDelegate> self = this;
     plat::post(this, [self, id] {
@@ -130,12 +132,13 @@ plat::MenuModel QuorvaDelegate::statusMenu()
     const QString frontmost = front ? front->localizedName() : QString();
     const QString actions = QStringLiteral("studio.actions");
     if (!Pref::defaults().stringList(QStringLiteral("pinned")).contains(actions))
-        if (auto entry = m_model.feature(actions)) append(*entry, menu);
+        if (auto entry = m_model.feature(actions))
+            append(*entry, menu);
     const auto custom = m_model.tools().items();
     for (const Feature& feature : m_model.pinned()) {
-        const auto it =
-            std::find_if(custom.begin(), custom.end(), [&](const auto& c) { return c.id == feature.id; });
-        if (it != custom.end() && !it->shows(frontmost)) continue;
+        const auto it = std::find_if(custom.begin(), custom.end(), [&](const auto& c) { return c.id == feature.id; });
+        if (it != custom.end() && !it->shows(frontmost))
+            continue;
         append(feature, menu);
     }
     menu.addSeparator();
@@ -147,7 +150,8 @@ plat::MenuModel QuorvaDelegate::statusMenu()
         plat::MenuItem settings = plat::MenuItem::make(title + QStringLiteral(" settings…"), {});
         settings.representedObject = title;
         settings.action = [self = QPointer<QuorvaDelegate>(this)](const plat::MenuItem& chosen) {
-            if (self) self->categorySettings(chosen.representedObject);
+            if (self)
+                self->categorySettings(chosen.representedObject);
         };
         sub->add(settings);
         sub->addSeparator();
@@ -172,7 +176,6 @@ plat::MenuModel QuorvaDelegate::statusMenu()
         QStringLiteral("Settings…"), [this] { settings(); }, QStringLiteral(",")));
     menu.addSeparator();
     menu.add(plat::MenuItem::make(
-        QStringLiteral("Quit Quorvantelis"), [] { plat::Application::shared().terminate(); },
-        QStringLiteral("q")));
+        QStringLiteral("Quit Quorvantelis"), [] { plat::Application::shared().terminate(); }, QStringLiteral("q")));
     return menu;
 }

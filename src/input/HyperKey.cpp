@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QStringList>
 
-
 namespace {
 
 // ⌃⌥⇧⌘ of the event flags.

@@ -95,5 +95,4 @@ bool sameList(const QVariantList& a, const QVariantList& b)
     return true;
 }
 
-
 } // namespace HyperMapping

@@ -67,13 +67,12 @@ InputLockView::InputLockView(bool clean, const QString& title, const std::vector
         const double y = frame.height() - (card.y() - frame.y()) - card.height();
         plate->setGeometry(QRectF(x, y, card.width(), card.height()).toRect());
 
-        m_countdowns.push_back(makeLabel(
-            plate, InputLockSafety::statusLine(title, QStringLiteral("2:00")),
-            {&statusName, 64, 19, 13, QFont::Medium}, card.width()));
+        m_countdowns.push_back(makeLabel(plate, InputLockSafety::statusLine(title, QStringLiteral("2:00")),
+                                         {&statusName, 64, 19, 13, QFont::Medium}, card.width()));
         makeLabel(plate, QStringLiteral("Press Esc to resume"), {&instructionName, 31, 28, 21, QFont::Bold},
                   card.width());
-        makeLabel(plate, QStringLiteral("Or tap Command six times"), {&secondInstructionName, 10, 19, 13, QFont::Medium},
-                  card.width());
+        makeLabel(plate, QStringLiteral("Or tap Command six times"),
+                  {&secondInstructionName, 10, 19, 13, QFont::Medium}, card.width());
 
         panel->orderFront();
         m_panels.push_back(panel);

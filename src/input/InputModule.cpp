@@ -144,11 +144,11 @@ bool InputModule::handle(EventType type, plat::Event& event)
 std::vector<EventType> InputModule::eventTypes() const
 {
     if (m_session)
-        return {EventType::keyDown,          EventType::keyUp,           EventType::flagsChanged,
-                EventType::leftMouseDown,    EventType::leftMouseUp,     EventType::leftMouseDragged,
-                EventType::otherMouseDown,   EventType::otherMouseUp,    EventType::otherMouseDragged,
-                EventType::rightMouseDown,   EventType::rightMouseUp,    EventType::rightMouseDragged,
-                EventType::scrollWheel,      EventType::mouseMoved,      EventType::systemDefined};
+        return {EventType::keyDown,        EventType::keyUp,        EventType::flagsChanged,
+                EventType::leftMouseDown,  EventType::leftMouseUp,  EventType::leftMouseDragged,
+                EventType::otherMouseDown, EventType::otherMouseUp, EventType::otherMouseDragged,
+                EventType::rightMouseDown, EventType::rightMouseUp, EventType::rightMouseDragged,
+                EventType::scrollWheel,    EventType::mouseMoved,   EventType::systemDefined};
     const auto& defaults = Pref::defaults();
     std::vector<EventType> types;
     if (defaults.boolean(HyperKey::settingKey))

@@ -78,8 +78,8 @@ void InputModule::watchdogTick()
         return;
     }
     const auto& screens = plat::Screens::shared().screens();
-    const bool broken = screens.empty() || !m_cards || m_cards->panelCount() != int(screens.size()) ||
-                        m_cards->anyBroken();
+    const bool broken =
+        screens.empty() || !m_cards || m_cards->panelCount() != int(screens.size()) || m_cards->anyBroken();
     if (!isReady || !isReady() || !plat::Privacy::isTrusted() || broken || m_session->isOver()) {
         unlock(true);
         return;

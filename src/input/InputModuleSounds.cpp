@@ -8,9 +8,9 @@
 #include <algorithm>
 
 const QStringList InputModule::soundChoices{
-    QStringLiteral("Pop"),   QStringLiteral("Tink"),   QStringLiteral("Glass"), QStringLiteral("Blow"),
-    QStringLiteral("Bottle"), QStringLiteral("Funk"),  QStringLiteral("Hero"),  QStringLiteral("Morse"),
-    QStringLiteral("Ping"),  QStringLiteral("Purr"),   QStringLiteral("Sosumi"), QStringLiteral("Submarine")};
+    QStringLiteral("Pop"),    QStringLiteral("Tink"), QStringLiteral("Glass"),  QStringLiteral("Blow"),
+    QStringLiteral("Bottle"), QStringLiteral("Funk"), QStringLiteral("Hero"),   QStringLiteral("Morse"),
+    QStringLiteral("Ping"),   QStringLiteral("Purr"), QStringLiteral("Sosumi"), QStringLiteral("Submarine")};
 
 namespace {
 

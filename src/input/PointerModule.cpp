@@ -82,8 +82,7 @@ void PointerModule::start()
 {
     auto& notices = plat::Notices::shared();
     m_observers.push_back(connect(&notices, &plat::Notices::didWake, this, &PointerModule::wokeOrUnlocked));
-    m_observers.push_back(
-        connect(&notices, &plat::Notices::screenUnlocked, this, &PointerModule::wokeOrUnlocked));
+    m_observers.push_back(connect(&notices, &plat::Notices::screenUnlocked, this, &PointerModule::wokeOrUnlocked));
     schedule();
     refreshGestures();
 }
@@ -207,8 +206,7 @@ void PointerModule::tick()
         return;
     }
     const auto probe = plat::Events::empty();
-    const bool moved =
-        probe && (probe->location.x() != m_hiddenAt->x() || probe->location.y() != m_hiddenAt->y());
+    const bool moved = probe && (probe->location.x() != m_hiddenAt->x() || probe->location.y() != m_hiddenAt->y());
     if (!probe || idle < activityWindow || moved) {
         reveal();
         schedule();

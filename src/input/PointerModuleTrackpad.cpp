@@ -70,8 +70,8 @@ std::vector<plat::EventType> PointerModule::eventTypes() const
         return {};
     std::vector<plat::EventType> types;
     if (middleCount().value_or(0) > 0)
-        types = {plat::EventType::leftMouseDown, plat::EventType::leftMouseUp,
-                 plat::EventType::rightMouseDown, plat::EventType::rightMouseUp};
+        types = {plat::EventType::leftMouseDown, plat::EventType::leftMouseUp, plat::EventType::rightMouseDown,
+                 plat::EventType::rightMouseUp};
     if (assignment(volumeKey) != PointerGesture::Assignment::off ||
         assignment(brightnessKey) != PointerGesture::Assignment::off)
         types.push_back(plat::EventType::scrollWheel);
@@ -113,8 +113,7 @@ bool PointerModule::handle(plat::EventType type, plat::Event& event)
     if (fingers <= 0)
         return false;
     for (auto& [device, gesture] : m_gestures) {
-        if (gesture.count != fingers || gesture.sliding || now - gesture.sampleTime >= clickWindow ||
-            gesture.clicked)
+        if (gesture.count != fingers || gesture.sliding || now - gesture.sampleTime >= clickWindow || gesture.clicked)
             continue;
         gesture.clicked = true; // lifting these fingers is no tap any more
         if (!clickMethod())
@@ -136,8 +135,8 @@ void PointerModule::receive(PointerReader::Device device, const PointerFrame& fr
         !Pref::defaults().boolean(shiftKey) || (plat::EventState::flags() & plat::EventFlag::shift) != 0;
     const int tap = clickMethod() ? 0 : middleCount().value_or(0);
     PointerGesture& gesture = m_gestures[device];
-    const PointerGesture::Outcome outcome = gesture.sample(frame, plat::Clock::uptime(), tap, shiftOK,
-                                                           assignment(volumeKey), assignment(brightnessKey));
+    const PointerGesture::Outcome outcome =
+        gesture.sample(frame, plat::Clock::uptime(), tap, shiftOK, assignment(volumeKey), assignment(brightnessKey));
     switch (outcome.kind) {
     case PointerGesture::Outcome::Kind::nothing:
         return;

@@ -47,8 +47,7 @@ bool PointerReader::start(Receive receive)
         std::int32_t family = 0;
         if (functions->familyId(device, &family) != 0)
             continue;
-        if (std::find(std::begin(skippedFamilies), std::end(skippedFamilies), family) !=
-            std::end(skippedFamilies))
+        if (std::find(std::begin(skippedFamilies), std::end(skippedFamilies), family) != std::end(skippedFamilies))
             continue;
         functions->registerCallback(device, &PointerReader::frameCallback);
         if (functions->start(device, 0) != 0) {
@@ -120,8 +119,7 @@ void PointerReader::handOver(double sampled, Device device, const PointerFrame& 
     if (plat::Clock::uptime() - sampled >= lateLimit)
         return;
     PointerReader* reader = activeReader;
-    if (!reader ||
-        std::find(reader->m_devices.begin(), reader->m_devices.end(), device) == reader->m_devices.end())
+    if (!reader || std::find(reader->m_devices.begin(), reader->m_devices.end(), device) == reader->m_devices.end())
         return;
     // A copy: the receiver may restart the reader.
     const Receive receive = reader->m_receive;

@@ -9,8 +9,8 @@
 namespace plat::AppleScript {
 
 struct Result {
-    std::optional<QString> value;    // the script's result as text
-    std::optional<int> errorNumber;  // set when the script failed
+    std::optional<QString> value;   // the script's result as text
+    std::optional<int> errorNumber; // set when the script failed
     QString errorMessage;
 
     bool ok() const { return !errorNumber.has_value(); }

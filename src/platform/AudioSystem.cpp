@@ -91,8 +91,8 @@ bool isSettable(ObjectID object, const Address& address)
 {
     auto* device = sim().device(object);
     if (!device)
-        return object == systemObject && (address.selector == Selector::defaultOutputDevice ||
-                                          address.selector == Selector::defaultInputDevice);
+        return object == systemObject &&
+               (address.selector == Selector::defaultOutputDevice || address.selector == Selector::defaultInputDevice);
     if (address.selector == Selector::virtualMainVolume)
         return device->volumeSettable;
     return address.selector == Selector::mute;

@@ -50,8 +50,8 @@ Defaults& Defaults::standard()
 {
     auto& instance = standardInstance();
     if (!instance)
-        instance = std::make_unique<Defaults>(Paths::preferences() + QLatin1Char('/') + domainName +
-                                              QStringLiteral(".plist"));
+        instance =
+            std::make_unique<Defaults>(Paths::preferences() + QLatin1Char('/') + domainName + QStringLiteral(".plist"));
     return *instance;
 }
 

@@ -4,8 +4,8 @@
 #include "platform/Timer.h"
 #include "platform/Workspace.h"
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>

@@ -34,8 +34,14 @@ constexpr std::int64_t data1(int key, int state)
 {
     return (std::int64_t(key) << 16) | (std::int64_t(state) << 8);
 }
-constexpr int key(std::int64_t data1) { return int(data1 >> 16); }
-constexpr bool isKeyDown(std::int64_t data1) { return (data1 & 0xFF00) == (keyDownState << 8); }
+constexpr int key(std::int64_t data1)
+{
+    return int(data1 >> 16);
+}
+constexpr bool isKeyDown(std::int64_t data1)
+{
+    return (data1 & 0xFF00) == (keyDownState << 8);
+}
 } // namespace MediaKey
 
 // A system-defined event at location (0, 0); none when the system cannot create one.

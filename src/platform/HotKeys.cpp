@@ -14,8 +14,7 @@ void removeHandler(std::uint64_t token)
     Sim::instance().hotKeys().removeHandler(token);
 }
 
-Registration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t signature,
-                            std::uint32_t id)
+Registration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t signature, std::uint32_t id)
 {
     const auto [ref, status] = Sim::instance().hotKeys().registerHotKey({keyCode, modifiers, signature, id});
     return {ref, status};

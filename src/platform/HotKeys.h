@@ -27,8 +27,7 @@ std::uint64_t installHandler(Handler handler);
 void removeHandler(std::uint64_t token);
 
 // Registers a hot key; `ref` is 0 and `status` an error when the combination is taken.
-Registration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t signature,
-                            std::uint32_t id);
+Registration registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t signature, std::uint32_t id);
 void unregisterHotKey(std::uint64_t ref);
 
 // The system's symbolic hot keys (its own shortcuts): dictionaries with "kHISymbolicHotKeyCode",

@@ -48,7 +48,8 @@ void Instance::serve(QLocalSocket* socket)
 {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-        if (socket->bytesAvailable() > maxRequest || (!socket->canReadLine() && socket->bytesAvailable() >= maxRequest)) {
+        if (socket->bytesAvailable() > maxRequest ||
+            (!socket->canReadLine() && socket->bytesAvailable() >= maxRequest)) {
             socket->abort();
             return;
         }

@@ -43,8 +43,7 @@ bool KeyMonitor::deliver(const Event& keyDown)
 {
     const auto list = monitors();
     for (KeyMonitor* monitor : list)
-        if (std::find(monitors().begin(), monitors().end(), monitor) != monitors().end() &&
-            monitor->m_handler(keyDown))
+        if (std::find(monitors().begin(), monitors().end(), monitor) != monitors().end() && monitor->m_handler(keyDown))
             return true;
     return false;
 }

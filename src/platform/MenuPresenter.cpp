@@ -35,14 +35,13 @@ void fill(QMenu* menu, const MenuModel& model)
         if (!item.keyEquivalent.isEmpty()) {
             const QString key = item.keyEquivalent;
             const bool upper = key != key.toLower();
-            action->setShortcut(QKeySequence(QStringLiteral("Meta+") + (upper ? QStringLiteral("Shift+") : QString()) +
-                                             key.toUpper()));
+            action->setShortcut(
+                QKeySequence(QStringLiteral("Meta+") + (upper ? QStringLiteral("Shift+") : QString()) + key.toUpper()));
         }
         if (item.action && !item.submenu) {
             auto copy = std::make_shared<MenuItem>(item);
-            QObject::connect(action, &QAction::triggered, menu, [copy] {
-                post(nullptr, [copy] { copy->action(*copy); });
-            });
+            QObject::connect(action, &QAction::triggered, menu,
+                             [copy] { post(nullptr, [copy] { copy->action(*copy); }); });
         }
     }
     menu->setToolTipsVisible(true);

@@ -37,10 +37,7 @@ struct Functions {
     int (*start)(DeviceRef device, int mode) = nullptr;
     void (*stop)(DeviceRef device) = nullptr;
 
-    bool complete() const
-    {
-        return createList && familyId && registerCallback && unregisterCallback && start && stop;
-    }
+    bool complete() const { return createList && familyId && registerCallback && unregisterCallback && start && stop; }
 };
 
 // Opens the framework, once per process; null when it is missing. Main thread.

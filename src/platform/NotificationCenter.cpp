@@ -7,8 +7,7 @@
 
 namespace plat {
 
-NotificationCenter::Observation::Observation(Observation&& other) noexcept
-    : m_center(other.m_center), m_id(other.m_id)
+NotificationCenter::Observation::Observation(Observation&& other) noexcept : m_center(other.m_center), m_id(other.m_id)
 {
     other.m_center = nullptr;
     other.m_id = 0;
@@ -56,8 +55,8 @@ void NotificationCenter::post(const QString& name, const QString& object)
 {
     auto* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(app, [this, name, object] { deliver(name, object); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [this, name, object] { deliver(name, object); }, Qt::BlockingQueuedConnection);
         return;
     }
     deliver(name, object);
@@ -71,8 +70,8 @@ void NotificationCenter::deliver(const QString& name, const QString& object)
         if (entry.name == name)
             targets.emplace_back(entry.id, entry.handler);
     for (auto& [id, handler] : targets) {
-        const bool stillRegistered = std::any_of(m_entries.begin(), m_entries.end(),
-                                                 [id = id](const Entry& e) { return e.id == id; });
+        const bool stillRegistered =
+            std::any_of(m_entries.begin(), m_entries.end(), [id = id](const Entry& e) { return e.id == id; });
         if (stillRegistered)
             (*handler)(object);
     }

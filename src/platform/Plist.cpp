@@ -221,4 +221,3 @@ std::optional<QVariant> fromData(const QByteArray& bytes)
 }
 
 } // namespace plat::Plist
-

@@ -104,8 +104,8 @@ int Scheduler::pendingCount() const
     return count;
 }
 
-std::shared_ptr<Task> Scheduler::schedule(double delay, QObject* context, std::function<void()> fn,
-                                          bool holdInModal, bool coarse)
+std::shared_ptr<Task> Scheduler::schedule(double delay, QObject* context, std::function<void()> fn, bool holdInModal,
+                                          bool coarse)
 {
     auto task = std::make_shared<Task>();
     task->fn = std::move(fn);

@@ -16,8 +16,8 @@ struct Screen {
     QString uuid;
     QString name;
     QRectF frame;
-    QRectF visibleFrame;      // without the menu bar (and Dock)
-    double safeAreaTop = 0;   // the notch's height; 0 without a notch
+    QRectF visibleFrame;            // without the menu bar (and Dock)
+    double safeAreaTop = 0;         // the notch's height; 0 without a notch
     std::vector<QRectF> notchAreas; // the areas left and right of the notch that the menu bar can use
     double scale = 2;
     double menuBarHeight = 24;

@@ -27,9 +27,9 @@ std::unique_ptr<Sound> load(const QString& name)
 
 QStringList systemNames()
 {
-    return {QStringLiteral("Basso"), QStringLiteral("Blow"),   QStringLiteral("Bottle"), QStringLiteral("Frog"),
-            QStringLiteral("Funk"),  QStringLiteral("Glass"),  QStringLiteral("Hero"),   QStringLiteral("Morse"),
-            QStringLiteral("Ping"),  QStringLiteral("Pop"),    QStringLiteral("Purr"),   QStringLiteral("Sosumi"),
+    return {QStringLiteral("Basso"),     QStringLiteral("Blow"),  QStringLiteral("Bottle"), QStringLiteral("Frog"),
+            QStringLiteral("Funk"),      QStringLiteral("Glass"), QStringLiteral("Hero"),   QStringLiteral("Morse"),
+            QStringLiteral("Ping"),      QStringLiteral("Pop"),   QStringLiteral("Purr"),   QStringLiteral("Sosumi"),
             QStringLiteral("Submarine"), QStringLiteral("Tink")};
 }
 

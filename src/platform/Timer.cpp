@@ -33,11 +33,14 @@ void post(QObject* context, std::function<void()> fn)
         // From a worker: hop onto the main thread's event queue first.
         QPointer<QObject> ctx = context;
         const bool hasContext = context != nullptr;
-        QMetaObject::invokeMethod(app, [ctx, hasContext, fn = std::move(fn)]() mutable {
-            if (hasContext && !ctx)
-                return;
-            Scheduler::instance().schedule(0, ctx.data(), std::move(fn), false);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app,
+            [ctx, hasContext, fn = std::move(fn)]() mutable {
+                if (hasContext && !ctx)
+                    return;
+                Scheduler::instance().schedule(0, ctx.data(), std::move(fn), false);
+            },
+            Qt::QueuedConnection);
         return;
     }
     Scheduler::instance().schedule(0, context, std::move(fn), false);
@@ -59,8 +62,8 @@ void Timer::start(double seconds, bool repeats, std::function<void()> fn)
 
 void Timer::schedule(double seconds)
 {
-    m_task = Scheduler::instance().schedule(seconds, nullptr, [this] { fired(); },
-                                            m_mode == TimerMode::Default, m_tolerance > 0);
+    m_task = Scheduler::instance().schedule(
+        seconds, nullptr, [this] { fired(); }, m_mode == TimerMode::Default, m_tolerance > 0);
 }
 
 void Timer::stop()

@@ -253,7 +253,8 @@ QWidget* AboutQuorvantelisView::privacy()
     auto* stack = column(texts, privacyTextSpacing);
     stack->addWidget(new TextBlock(AboutQuorvantelis::privacyTitle, Fonts::system(privacyTitleSize, Weight::semibold),
                                    Color::ink(), texts));
-    auto* paragraph = new TextBlock(AboutQuorvantelis::privacyText, Fonts::system(privacyTextSize), Color::soft(), texts);
+    auto* paragraph =
+        new TextBlock(AboutQuorvantelis::privacyText, Fonts::system(privacyTextSize), Color::soft(), texts);
     paragraph->setLineSpacing(privacyLineSpacing);
     stack->addWidget(paragraph);
 

@@ -8,7 +8,9 @@
 
 #include <QFileInfo>
 
-ApplicationScope::ApplicationScope(Center& center, Feature feature) : m_center(&center), m_feature(std::move(feature)) {}
+ApplicationScope::ApplicationScope(Center& center, Feature feature) : m_center(&center), m_feature(std::move(feature))
+{
+}
 
 QStringList ApplicationScope::names() const
 {

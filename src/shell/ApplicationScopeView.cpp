@@ -34,7 +34,10 @@ public:
         const QFontMetrics metrics(font());
         return {metrics.horizontalAdvance(m_text) + 1, metrics.height()};
     }
-    QSize minimumSizeHint() const override { return {QFontMetrics(font()).horizontalAdvance(QStringLiteral("W…W")), sizeHint().height()}; }
+    QSize minimumSizeHint() const override
+    {
+        return {QFontMetrics(font()).horizontalAdvance(QStringLiteral("W…W")), sizeHint().height()};
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -13,7 +13,10 @@ void BackdropView::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Color::withOpacity(Color::shade(), m_opacity));
 }
 
-void BackdropView::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void BackdropView::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
 
 void BackdropView::mouseReleaseEvent(QMouseEvent* event)
 {

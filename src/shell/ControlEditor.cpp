@@ -2,21 +2,24 @@
 
 void ControlEditor::setMixing(bool mixing)
 {
-    if (m_mixing == mixing) return;
+    if (m_mixing == mixing)
+        return;
     m_mixing = mixing;
     Q_EMIT changed();
 }
 
 void ControlEditor::setSearch(const QString& search)
 {
-    if (m_search == search) return;
+    if (m_search == search)
+        return;
     m_search = search;
     Q_EMIT searchChanged(m_search);
 }
 
 void ControlEditor::setEditing(bool editing)
 {
-    if (m_editing == editing) return;
+    if (m_editing == editing)
+        return;
     m_editing = editing;
     Q_EMIT changed();
 }

@@ -40,8 +40,8 @@ plat::MenuModel actions(Center& center, const Feature& entry)
                                       with([id](Center& c) { c.bindings().assign(std::nullopt, id); })));
     menu.add(plat::MenuItem::make(QStringLiteral("Copy Shortcuts script"), [entry] { Automation::copy(entry); }));
     if (ToolRow::isCustom(entry)) {
-        plat::MenuItem& remove =
-            menu.add(plat::MenuItem::make(QStringLiteral("Remove action"), with([id](Center& c) { removeAction(c, id); })));
+        plat::MenuItem& remove = menu.add(
+            plat::MenuItem::make(QStringLiteral("Remove action"), with([id](Center& c) { removeAction(c, id); })));
         remove.destructive = true;
     }
     return menu;

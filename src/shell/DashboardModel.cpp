@@ -8,8 +8,7 @@ namespace DashboardModel {
 
 namespace {
 
-template <class Keep>
-std::vector<Feature> catalogueWhere(const Center& center, Keep keep)
+template <class Keep> std::vector<Feature> catalogueWhere(const Center& center, Keep keep)
 {
     std::vector<Feature> result;
     for (const Feature& entry : center.features())
@@ -19,7 +18,10 @@ std::vector<Feature> catalogueWhere(const Center& center, Keep keep)
 }
 
 // The workflow library keeps no workflows yet, so search has no step titles to match.
-std::vector<RecipeSearchInfo> storedRecipes(Center&) { return {}; }
+std::vector<RecipeSearchInfo> storedRecipes(Center&)
+{
+    return {};
+}
 
 } // namespace
 

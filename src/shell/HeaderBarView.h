@@ -21,9 +21,8 @@ public:
     static Trailing trailing(Center& center);
 
     static inline const QStringList studioPages{
-        QStringLiteral("Workflows"),          QStringLiteral("Media Review"),
-        QStringLiteral("Screenshot Studio"),  QStringLiteral("Clipboard Studio"),
-        QStringLiteral("Workspace Profiles"), QStringLiteral("Audio Mixer"),
+        QStringLiteral("Workflows"),        QStringLiteral("Media Review"),       QStringLiteral("Screenshot Studio"),
+        QStringLiteral("Clipboard Studio"), QStringLiteral("Workspace Profiles"), QStringLiteral("Audio Mixer"),
         QStringLiteral("Context Actions"),
     };
 

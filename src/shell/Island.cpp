@@ -20,21 +20,26 @@ Island::~Island()
 
 const Island::Message* Island::shown() const
 {
-    if (notice) return &*notice;
-    if (session) return &*session;
+    if (notice)
+        return &*notice;
+    if (session)
+        return &*session;
     return nullptr;
 }
 
 void Island::ensurePanel()
 {
-    if (m_panel) return;
+    if (m_panel)
+        return;
     m_panel = IslandSurface::make();
     QPointer<Island> self = this;
     m_panel->onHover = [self](bool inside) {
-        if (self) self->hoverChanged(inside);
+        if (self)
+            self->hoverChanged(inside);
     };
     m_panel->onAction = [self] {
-        if (self) self->actionPressed();
+        if (self)
+            self->actionPressed();
     };
     // A display change or a new accessibility option moves or restyles the HUD at once.
     connect(&plat::Screens::shared(), &plat::Screens::parametersChanged, this, [this] { layout(false); });
@@ -44,7 +49,8 @@ void Island::ensurePanel()
 void Island::present(bool expanded)
 {
     const Message* message = shown();
-    if (!m_panel || !message) return;
+    if (!m_panel || !message)
+        return;
     ++m_revision;
     m_timeout.cancel();
     m_fade.cancel();
@@ -65,7 +71,8 @@ void Island::present(bool expanded)
         m_panel->configure(message->symbol, message->title, message->detail, stop, hasAction);
         layout(false);
     }
-    if (fadeIn) m_panel->fadeIn(Motion::reduced());
+    if (fadeIn)
+        m_panel->fadeIn(Motion::reduced());
 
     m_hover = m_panel->frame().contains(plat::Pointer::locationBottomLeft());
     if (m_hover && !expanded) {
@@ -78,11 +85,14 @@ void Island::present(bool expanded)
 void Island::schedule()
 {
     m_timeout.cancel();
-    if (m_hover || !shown()) return;
-    if (!m_expanded && !notice) return; // a collapsed session stays until the next post or hover
+    if (m_hover || !shown())
+        return;
+    if (!m_expanded && !notice)
+        return; // a collapsed session stays until the next post or hover
     const int revision = m_revision;
     m_timeout = plat::after(notice ? noticeLifetime : collapseDelay, this, [this, revision] {
-        if (m_revision != revision || m_hover) return;
+        if (m_revision != revision || m_hover)
+            return;
         if (notice) {
             notice.reset();
             if (session)
@@ -98,7 +108,8 @@ void Island::schedule()
 
 void Island::hoverChanged(bool inside)
 {
-    if (!shown() || inside == m_hover) return;
+    if (!shown() || inside == m_hover)
+        return;
     m_hover = inside;
     m_timeout.cancel();
     if (inside) {
@@ -119,7 +130,8 @@ void Island::hoverChanged(bool inside)
 void Island::actionPressed()
 {
     const Message* message = shown();
-    if (!message) return;
+    if (!message)
+        return;
     const Message kept = *message;
     if (notice) {
         notice.reset();
@@ -130,7 +142,8 @@ void Island::actionPressed()
     } else {
         dismiss();
     }
-    if (kept.action) kept.action();
+    if (kept.action)
+        kept.action();
 }
 
 void Island::dismiss()
@@ -141,11 +154,13 @@ void Island::dismiss()
     session.reset();
     notice.reset();
     m_hover = false;
-    if (!m_panel) return;
+    if (!m_panel)
+        return;
     m_panel->setIgnoresMouseEvents(true);
     const int revision = m_revision;
     auto complete = [this, revision] {
-        if (m_revision != revision) return; // a newer message took the panel over during the fade
+        if (m_revision != revision)
+            return; // a newer message took the panel over during the fade
         m_panel->stopBars();
         m_panel->orderOut();
     };
@@ -162,38 +177,41 @@ std::optional<quint32> Island::displayUnderPointer()
     auto& screens = plat::Screens::shared();
     const auto under = screens.containing(plat::Pointer::locationBottomLeft());
     const plat::Screen& screen = under ? *under : screens.main();
-    if (screen.displayId == 0) return std::nullopt;
+    if (screen.displayId == 0)
+        return std::nullopt;
     return screen.displayId;
 }
 
 bool Island::docks(const plat::Screen& screen)
 {
-    const double top = std::max({screen.safeAreaTop, screen.menuBarHeight,
-                                 screen.frame.bottom() - screen.visibleFrame.bottom()});
-    if (screen.safeAreaTop <= 0 || std::abs(top - screen.safeAreaTop) >= 2) return false;
-    if (screen.notchAreas.size() < 2) return false;
+    const double top =
+        std::max({screen.safeAreaTop, screen.menuBarHeight, screen.frame.bottom() - screen.visibleFrame.bottom()});
+    if (screen.safeAreaTop <= 0 || std::abs(top - screen.safeAreaTop) >= 2)
+        return false;
+    if (screen.notchAreas.size() < 2)
+        return false;
     const QRectF& left = screen.notchAreas[0];
     const QRectF& right = screen.notchAreas[1];
-    if (left.isEmpty() || right.isEmpty()) return false;
+    if (left.isEmpty() || right.isEmpty())
+        return false;
     const double gap = right.left() - left.right();
     return gap > 40 && gap < screen.frame.width() / 2;
 }
 
-Island::Placement Island::placement(const plat::Screen& screen, bool expanded, double titleWidth,
-                                    double detailWidth)
+Island::Placement Island::placement(const plat::Screen& screen, bool expanded, double titleWidth, double detailWidth)
 {
     // In bottom-left coordinates a QRectF's `bottom()` (y + height) is its top edge.
     const double frameTop = screen.frame.bottom();
     const double top = std::max({screen.safeAreaTop, screen.menuBarHeight, frameTop - screen.visibleFrame.bottom()});
     const bool docked = docks(screen);
-    const double centre = docked ? (screen.notchAreas[0].right() + screen.notchAreas[1].left()) / 2
-                                 : screen.frame.center().x();
+    const double centre =
+        docked ? (screen.notchAreas[0].right() + screen.notchAreas[1].left()) / 2 : screen.frame.center().x();
     const double room = 2 * std::min(screen.visibleFrame.right() - centre, centre - screen.visibleFrame.left()) - 24;
     const double largest = room >= widestWidth ? widestWidth : std::max(room, narrowestWidth);
-    const double smallest =
-        docked ? screen.notchAreas[1].left() - screen.notchAreas[0].right() + 34 : 150;
+    const double smallest = docked ? screen.notchAreas[1].left() - screen.notchAreas[0].right() + 34 : 150;
     double content = expanded ? std::ceil(std::max(titleWidth, detailWidth)) + 102 : std::ceil(titleWidth) + 91;
-    if (docked) content += 16;
+    if (docked)
+        content += 16;
     const double width = std::min(std::max(content, smallest), largest);
     const double height = expanded ? expandedHeight : collapsedHeight;
     const double x = std::round(centre - width / 2);
@@ -204,9 +222,11 @@ Island::Placement Island::placement(const plat::Screen& screen, bool expanded, d
 void Island::layout(bool animated)
 {
     const Message* message = shown();
-    if (!message || !m_panel) return;
+    if (!message || !m_panel)
+        return;
     auto& screens = plat::Screens::shared();
-    if (screens.screens().empty()) return;
+    if (screens.screens().empty())
+        return;
     std::optional<plat::Screen> screen;
     for (const plat::Screen& candidate : screens.screens()) {
         const bool readable = candidate.displayId != 0;
@@ -215,7 +235,8 @@ void Island::layout(bool animated)
             break;
         }
     }
-    if (!screen) screen = screens.main();
+    if (!screen)
+        screen = screens.main();
 
     const bool reduce = Motion::reduced();
     const Placement place = placement(*screen, m_expanded, m_panel->titleWidth(), m_panel->detailWidth());

@@ -23,9 +23,9 @@ public:
     struct Message {
         QString symbol;
         QString title;
-        QString detail;                      // empty: no detail line
-        std::function<void()> action;        // run by the control button
-        std::optional<quint32> display;      // "NSScreenNumber" of the screen to show on
+        QString detail;                 // empty: no detail line
+        std::function<void()> action;   // run by the control button
+        std::optional<quint32> display; // "NSScreenNumber" of the screen to show on
     };
 
     Island();

@@ -36,7 +36,8 @@ protected:
         const QColor tint = stop ? accent : Color::withOpacity(Qt::white, 0.91);
         const double side = stop ? 10 : 11;
         if (plat::Symbols::has(symbol))
-            plat::Symbols::paint(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), symbol, tint);
+            plat::Symbols::paint(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), symbol,
+                                 tint);
     }
 };
 
@@ -69,7 +70,8 @@ IslandCardView::IslandCardView(QWidget* parent)
     white.setColor(QPalette::WindowText, Color::withOpacity(Qt::white, 0.78));
     m_detail->setPalette(white);
     connect(m_control, &QAbstractButton::clicked, this, [this] {
-        if (onAction) onAction();
+        if (onAction)
+            onAction();
     });
     // One running clock for the bars; each bar reads its own period and phase from it.
     m_pulse->setStartValue(0.0);
@@ -89,7 +91,9 @@ void IslandCardView::configure(const QString& symbol, const QString& title, cons
     const QString verb = stop ? QStringLiteral("Stop") : hasAction ? QStringLiteral("Open") : QStringLiteral("Dismiss");
     m_control->setAccessibleName(verb + QLatin1Char(' ') + title);
     m_control->setToolTip(verb);
-    m_control->symbol = stop ? QStringLiteral("stop.fill") : hasAction ? QStringLiteral("arrow.up.right") : QStringLiteral("xmark");
+    m_control->symbol = stop        ? QStringLiteral("stop.fill")
+                        : hasAction ? QStringLiteral("arrow.up.right")
+                                    : QStringLiteral("xmark");
     m_control->stop = stop;
     m_control->update();
     place();
@@ -104,7 +108,8 @@ void IslandCardView::prepare(bool docked, bool expanded, bool reduceMotion)
     m_detail->setVisible(expanded && m_hasDetail);
     m_pulse->stop();
     const auto& appearance = plat::Appearance::shared();
-    if (!expanded && !reduceMotion && !appearance.lowPowerMode()) m_pulse->start();
+    if (!expanded && !reduceMotion && !appearance.lowPowerMode())
+        m_pulse->start();
     place();
     update();
 }
@@ -132,7 +137,8 @@ double IslandCardView::detailWidth() const
 
 double IslandCardView::barScale(int index) const
 {
-    if (!barsPulsing()) return restingScale[index];
+    if (!barsPulsing())
+        return restingScale[index];
     // Keyframes spread evenly over a period of 1.25 + 0.18 i s, shifted by 0.37 i s, eased.
     const double period = 1.25 + 0.18 * index;
     const double seconds = m_pulse->currentValue().toDouble() + 0.37 * index;
@@ -163,7 +169,8 @@ QPainterPath IslandCardView::shape() const
 {
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
-    if (r.isEmpty()) return path;
+    if (r.isEmpty())
+        return path;
     if (!m_docked) {
         path.addRoundedRect(r, r.height() / 2, r.height() / 2);
         return path;
@@ -186,7 +193,8 @@ QPainterPath IslandCardView::shape() const
 void IslandCardView::paintEvent(QPaintEvent*)
 {
     const QPainterPath path = shape();
-    if (path.isEmpty()) return;
+    if (path.isEmpty())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(path, Qt::black);
@@ -205,7 +213,8 @@ void IslandCardView::paintEvent(QPaintEvent*)
     const double m = height() / 2.0;
     plat::Symbols::paint(painter, QRectF(e + 14, m - 10, 20, 20), m_symbol, Color::islandEmber());
 
-    if (m_expanded) return;
+    if (m_expanded)
+        return;
     painter.setPen(Qt::NoPen);
     painter.setBrush(Color::islandEmber());
     for (int i = 0; i < 4; ++i) {
@@ -222,10 +231,12 @@ void IslandCardView::resizeEvent(QResizeEvent*)
 
 void IslandCardView::enterEvent(QEnterEvent*)
 {
-    if (onHover) onHover(true);
+    if (onHover)
+        onHover(true);
 }
 
 void IslandCardView::leaveEvent(QEvent*)
 {
-    if (onHover) onHover(false);
+    if (onHover)
+        onHover(false);
 }

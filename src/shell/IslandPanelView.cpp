@@ -5,8 +5,8 @@
 
 #include <QEasingCurve>
 #include <QPropertyAnimation>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 std::unique_ptr<IslandSurface> IslandSurface::make()
 {
@@ -25,10 +25,12 @@ IslandPanelView::IslandPanelView()
     m_target = QRectF(0, 0, 240, 40);
     plat::Panel::setFrame(m_target);
     m_card->onHover = [this](bool inside) {
-        if (onHover) onHover(inside);
+        if (onHover)
+            onHover(inside);
     };
     m_card->onAction = [this] {
-        if (onAction) onAction();
+        if (onAction)
+            onAction();
     };
     QEasingCurve slide(QEasingCurve::BezierSpline);
     slide.addCubicBezierSegment(QPointF(0.2, 0.84), QPointF(0.26, 1.0), QPointF(1, 1));
@@ -79,7 +81,8 @@ void IslandPanelView::fadeIn(bool immediately)
     m_fade->stop();
     setWindowOpacity(immediately ? 1.0 : 0.0);
     orderFront();
-    if (immediately) return;
+    if (immediately)
+        return;
     m_fade->setDuration(int(Island::fadeInDuration * 1000));
     m_fade->setEasingCurve(QEasingCurve::OutCubic);
     m_fade->setStartValue(0.0);

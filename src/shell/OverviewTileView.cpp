@@ -47,8 +47,8 @@ QString OverviewTileView::subtitle(Center& center, const Feature& entry)
     const auto missing = center.missing(entry);
     if (!missing.empty()) {
         const PermissionKey& first = missing.front();
-        return QStringLiteral("Needs ") + first.title()
-               + (first.isAutomation() ? QStringLiteral(" automation") : QString());
+        return QStringLiteral("Needs ") + first.title() +
+               (first.isAutomation() ? QStringLiteral(" automation") : QString());
     }
     const auto& saved = center.bindings().saved();
     if (saved.contains(entry.id))

@@ -34,7 +34,8 @@ std::vector<Feature> PanelLibrary::shown() const
         const auto kind = feature.kind.tag;
         const bool runnable = kind == Feature::Kind::Case::action || kind == Feature::Kind::Case::toggle ||
                               kind == Feature::Kind::Case::config;
-        if (runnable && !pins.contains(feature.id)) candidates.push_back(feature);
+        if (runnable && !pins.contains(feature.id))
+            candidates.push_back(feature);
     }
     // Names sort as Finder sorts them: numbers by value, letter case ignored.
     QCollator collator;
@@ -46,7 +47,8 @@ std::vector<Feature> PanelLibrary::shown() const
     std::vector<Feature> list = m_model.pinned();
     list.insert(list.end(), candidates.begin(), candidates.end());
     const QString q = query();
-    if (q.isEmpty()) return list;
+    if (q.isEmpty())
+        return list;
     std::vector<Feature> matches;
     std::copy_if(list.begin(), list.end(), std::back_inserter(matches), [&](const Feature& f) {
         return f.title.contains(q, Qt::CaseInsensitive) || PanelTile::controlName(f).contains(q, Qt::CaseInsensitive) ||

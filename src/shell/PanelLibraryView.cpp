@@ -64,7 +64,8 @@ PanelLibraryView::PanelLibraryView(Center& model, ControlEditor& editor, QWidget
     connect(m_search, &QLineEdit::textChanged, &editor, &ControlEditor::setSearch);
     connect(m_clear, &PlainButton::clicked, &editor, [&editor] { editor.setSearch(QString()); });
     connect(&editor, &ControlEditor::searchChanged, this, [this](const QString& search) {
-        if (m_search->text() != search) m_search->setText(search);
+        if (m_search->text() != search)
+            m_search->setText(search);
         rebuild();
     });
     connect(&model, &Center::changed, this, &PanelLibraryView::rebuild);
@@ -121,7 +122,8 @@ QWidget* PanelLibraryView::row(const Feature& feature)
     Center& center = m_library.model();
     const QString id = feature.id;
     // Queued: the pin rebuilds this list, which deletes the button being clicked.
-    connect(pin, &PlainButton::clicked, &center, [&center, id] { center.pin(id); }, Qt::QueuedConnection);
+    connect(
+        pin, &PlainButton::clicked, &center, [&center, id] { center.pin(id); }, Qt::QueuedConnection);
     layout->addWidget(pin);
     return line;
 }
@@ -137,7 +139,8 @@ PlainButton* PanelLibraryView::arrow(const Feature& feature, int index, int offs
     const int count = int(m_library.rawPins().size());
     button->setEnabled(offset < 0 ? index > 0 : index + 1 < count);
     Center& center = m_library.model();
-    connect(button, &PlainButton::clicked, &center, [&center, index, offset] { center.movePin(index, offset); },
-            Qt::QueuedConnection);
+    connect(
+        button, &PlainButton::clicked, &center, [&center, index, offset] { center.movePin(index, offset); },
+        Qt::QueuedConnection);
     return button;
 }

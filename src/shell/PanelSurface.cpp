@@ -11,8 +11,10 @@ void PanelSurface::paint(QPainter& painter, const QRectF& rect, std::optional<QC
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = ContinuousRect::path(rect, radius);
     painter.fillPath(shape, Color::card().resolved(fillOpacity));
-    if (accent) painter.fillPath(shape, Color::withOpacity(*accent, accentOpacity));
-    const QColor border = accent ? Color::withOpacity(*accent, accentBorderOpacity) : Color::ink().resolved(borderOpacity);
+    if (accent)
+        painter.fillPath(shape, Color::withOpacity(*accent, accentOpacity));
+    const QColor border =
+        accent ? Color::withOpacity(*accent, accentBorderOpacity) : Color::ink().resolved(borderOpacity);
     painter.setPen(QPen(border, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(ContinuousRect::strokeBorder(rect, radius, 1));

@@ -25,7 +25,8 @@ public:
         setFrame(QSize(34, 34));
         // Black on the colour in dark appearances, white in light ones.
         static constexpr Color::Adaptive onAccent(0x000000, 0xFFFFFF);
-        if (active) setColor(onAccent);
+        if (active)
+            setColor(onAccent);
     }
 
 protected:
@@ -96,8 +97,8 @@ void PanelTileView::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
-        const auto accent = m_tile.active ? std::optional<QColor>(Groups::color(m_tile.feature.group).resolved())
-                                          : std::nullopt;
+        const auto accent =
+            m_tile.active ? std::optional<QColor>(Groups::color(m_tile.feature.group).resolved()) : std::nullopt;
         PanelSurface::paint(painter, QRectF(rect()), accent);
     }
     TileButton::paintEvent(event);

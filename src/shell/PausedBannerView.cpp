@@ -15,7 +15,8 @@ PausedBannerView::PausedBannerView(Center& center, QWidget* parent) : QWidget(pa
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(30, 0, 30, 12);
     row->addWidget(new SymbolIcon(QStringLiteral("pause.circle"), 13, Color::ink(), this));
-    auto* label = new TextBlock(QStringLiteral("Mouse and keyboard rules are paused"), Fonts::system(13), Color::ink(), this);
+    auto* label =
+        new TextBlock(QStringLiteral("Mouse and keyboard rules are paused"), Fonts::system(13), Color::ink(), this);
     label->setWrapping(false);
     row->addWidget(label);
     row->addStretch(1);

@@ -20,7 +20,8 @@ QStringList rawPins()
 // A custom item's filter keeps a pin when any of its names equals the application's, ignoring case.
 bool filterShows(const QString& filter, const QString& app)
 {
-    if (filter.isEmpty()) return true;
+    if (filter.isEmpty())
+        return true;
     const QStringList names = filter.split(QLatin1Char(','), Qt::SkipEmptyParts);
     return std::any_of(names.begin(), names.end(), [&](QString name) {
         while (!name.isEmpty() && (name.front() == QLatin1Char(' ') || name.front() == QLatin1Char('\t')))
@@ -38,9 +39,9 @@ std::vector<Feature> QuickPanel::items() const
     const auto custom = model->tools().items();
     std::vector<Feature> shown;
     for (const Feature& feature : model->pinned()) {
-        const auto item =
-            std::find_if(custom.begin(), custom.end(), [&](const auto& c) { return c.id == feature.id; });
-        if (item == custom.end() || filterShows(item->filter, activeApp)) shown.push_back(feature);
+        const auto item = std::find_if(custom.begin(), custom.end(), [&](const auto& c) { return c.id == feature.id; });
+        if (item == custom.end() || filterShows(item->filter, activeApp))
+            shown.push_back(feature);
     }
     return shown;
 }
@@ -65,7 +66,8 @@ bool QuickPanel::fillsLastCell() const
 Feature QuickPanel::lockTarget(const Feature& feature) const
 {
     if (feature.id == actionsId && isFinder)
-        if (auto finder = model->feature(finderActionsId)) return *finder;
+        if (auto finder = model->feature(finderActionsId))
+            return *finder;
     return feature;
 }
 
@@ -84,7 +86,8 @@ void QuickPanel::press(const Feature& feature) const
 
 std::optional<Feature> QuickPanel::actionsEntry() const
 {
-    if (rawPins().contains(actionsId)) return std::nullopt;
+    if (rawPins().contains(actionsId))
+        return std::nullopt;
     return model->feature(actionsId);
 }
 
@@ -101,15 +104,18 @@ plat::MenuModel QuickPanel::tileMenu(const Feature& feature) const
     Center* center = model;
     if (index >= 0) {
         if (index > 0)
-            menu.add(plat::MenuItem::make(QStringLiteral("Move earlier"), [center, index] { center->movePin(index, -1); }));
+            menu.add(
+                plat::MenuItem::make(QStringLiteral("Move earlier"), [center, index] { center->movePin(index, -1); }));
         if (index + 1 < pins.size())
-            menu.add(plat::MenuItem::make(QStringLiteral("Move later"), [center, index] { center->movePin(index, 1); }));
+            menu.add(
+                plat::MenuItem::make(QStringLiteral("Move later"), [center, index] { center->movePin(index, 1); }));
         const QString id = feature.id;
         menu.add(plat::MenuItem::make(QStringLiteral("Unpin ") + feature.title, [center, id] { center->pin(id); }));
     }
     QPointer<ControlEditor> edit = editor;
     menu.add(plat::MenuItem::make(QStringLiteral("Edit controls…"), [edit] {
-        if (edit) edit->startEditing();
+        if (edit)
+            edit->startEditing();
     }));
     return menu;
 }

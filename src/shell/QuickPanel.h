@@ -18,7 +18,7 @@ class ControlEditor;
 // does, and the popover's size.
 struct QuickPanel {
     Center* model = nullptr;
-    QString activeApp;                          // display name of the captured application
+    QString activeApp;                           // display name of the captured application
     std::function<void(const QString&)> perform; // closes the popover, then runs the tool
     std::function<void(const QString&)> visit;   // closes the popover, shows a page
     std::function<void()> fullMenu;

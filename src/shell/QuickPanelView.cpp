@@ -26,7 +26,6 @@ namespace {
 
 constexpr double roundFill = 0.065;
 
-
 PlainButton* circle(const QString& symbol, const QString& label, std::function<void()> action)
 {
     auto* button = new PlainButton();
@@ -36,7 +35,8 @@ PlainButton* circle(const QString& symbol, const QString& label, std::function<v
     button->setFill(Color::ink(), roundFill, 15);
     button->setAccessibleName(label);
     button->setToolTip(label);
-    QObject::connect(button, &PlainButton::clicked, button, [action] { action(); }, Qt::QueuedConnection);
+    QObject::connect(
+        button, &PlainButton::clicked, button, [action] { action(); }, Qt::QueuedConnection);
     return button;
 }
 
@@ -75,7 +75,8 @@ void QuickPanelView::paintEvent(QPaintEvent*)
 void QuickPanelView::rebuild()
 {
     while (QLayoutItem* item = m_stack->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
+        if (item->widget())
+            item->widget()->deleteLater();
         delete item;
     }
     m_stack->addWidget(header());
@@ -157,13 +158,15 @@ QWidget* QuickPanelView::grid()
     };
     const auto items = m_panel.items();
     const int columns = m_panel.columns();
-    if (items.empty()) layout->addWidget(add(m_panel.emptyTitle()), 0, 0, 1, columns);
+    if (items.empty())
+        layout->addWidget(add(m_panel.emptyTitle()), 0, 0, 1, columns);
     int cell = 0;
     for (const Feature& feature : items) {
         layout->addWidget(new PanelTileView(m_panel, feature), cell / columns, cell % columns);
         ++cell;
     }
-    if (m_panel.fillsLastCell()) layout->addWidget(add(QStringLiteral("Add control")), cell / columns, 1);
+    if (m_panel.fillsLastCell())
+        layout->addWidget(add(QStringLiteral("Add control")), cell / columns, 1);
     for (int column = 0; column < columns; ++column)
         layout->setColumnStretch(column, 1);
     layout->setRowStretch(layout->rowCount(), 1);
@@ -186,7 +189,8 @@ QWidget* QuickPanelView::modules()
     soundRow->addWidget(new SymbolIcon(QStringLiteral("speaker.wave.2.fill"), 16, Color::tint(), sound));
     auto* soundTexts = new QVBoxLayout();
     soundTexts->setSpacing(1);
-    soundTexts->addWidget(new TextBlock(QStringLiteral("Sound"), Fonts::system(13, Fonts::Weight::semibold), Color::ink(), sound));
+    soundTexts->addWidget(
+        new TextBlock(QStringLiteral("Sound"), Fonts::system(13, Fonts::Weight::semibold), Color::ink(), sound));
     soundTexts->addWidget(new TextBlock(QStringLiteral("Output and volume controls are not available yet."),
                                         Fonts::system(11), Color::soft(), sound));
     soundRow->addLayout(soundTexts, 1);
@@ -210,7 +214,8 @@ QWidget* QuickPanelView::modules()
         row->addWidget(label, 1, Qt::AlignVCenter);
         if (locked) {
             row->addWidget(new SymbolIcon(QStringLiteral("lock.fill"), 9, Color::locked(), content));
-            row->addWidget(new TextBlock(QStringLiteral("Set up"), Fonts::system(11, Fonts::Weight::medium), Color::locked(), content));
+            row->addWidget(new TextBlock(QStringLiteral("Set up"), Fonts::system(11, Fonts::Weight::medium),
+                                         Color::locked(), content));
         }
         row->addWidget(new SymbolIcon(QStringLiteral("chevron.right"), 11, Color::soft(), content));
         button->setContent(content);
@@ -220,7 +225,8 @@ QWidget* QuickPanelView::modules()
         button->setToolTip(hint);
         const Feature feature = *entry;
         const QuickPanel* panel = &m_panel;
-        connect(button, &TileButton::clicked, this, [panel, feature] { panel->press(feature); }, Qt::QueuedConnection);
+        connect(
+            button, &TileButton::clicked, this, [panel, feature] { panel->press(feature); }, Qt::QueuedConnection);
         column->addWidget(button);
     }
     return section;
@@ -240,7 +246,13 @@ QWidget* QuickPanelView::footer()
     open->setLabelFont(Fonts::system(12, Fonts::Weight::semibold));
     open->setColor(Color::ink());
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(open, &PlainButton::clicked, this, [reopen = m_panel.reopen] { if (reopen) reopen(); }, Qt::QueuedConnection);
+    connect(
+        open, &PlainButton::clicked, this,
+        [reopen = m_panel.reopen] {
+            if (reopen)
+                reopen();
+        },
+        Qt::QueuedConnection);
     row->addWidget(open);
     row->addStretch(1);
     ControlEditor* editor = m_panel.editor;
@@ -249,13 +261,15 @@ QWidget* QuickPanelView::footer()
     if (editor->mixing()) {
         trailing->setText(QStringLiteral("Done"));
         trailing->setLabelFont(Fonts::system(12, Fonts::Weight::semibold));
-        connect(trailing, &PlainButton::clicked, editor, [editor] { editor->setMixing(false); }, Qt::QueuedConnection);
+        connect(
+            trailing, &PlainButton::clicked, editor, [editor] { editor->setMixing(false); }, Qt::QueuedConnection);
     } else if (editor->editing()) {
         trailing->setObjectName(allPinsName);
         trailing->setText(QStringLiteral("All pins"));
         trailing->setLabelFont(Fonts::system(12, Fonts::Weight::medium));
-        connect(trailing, &PlainButton::clicked, this,
-                [visit = m_panel.visit] { visit(QStringLiteral("Pinned")); }, Qt::QueuedConnection);
+        connect(
+            trailing, &PlainButton::clicked, this, [visit = m_panel.visit] { visit(QStringLiteral("Pinned")); },
+            Qt::QueuedConnection);
     } else {
         trailing->setObjectName(editName);
         trailing->setText(QStringLiteral("Edit controls"));

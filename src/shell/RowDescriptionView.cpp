@@ -34,8 +34,8 @@ RowDescriptionView::RowDescriptionView(Center& center, const Feature& entry, con
     auto* missingLayout = new QHBoxLayout(m_missingLine);
     missingLayout->setContentsMargins(0, 0, 0, 0);
     missingLayout->setSpacing(int(missingSpacing));
-    missingLayout->addWidget(new SymbolIcon(QStringLiteral("lock.fill"), lockSize, Color::locked(), m_missingLine),
-                             0, Qt::AlignVCenter);
+    missingLayout->addWidget(new SymbolIcon(QStringLiteral("lock.fill"), lockSize, Color::locked(), m_missingLine), 0,
+                             Qt::AlignVCenter);
     m_missingText =
         new TextBlock(QString(), Fonts::system(missingSize, Fonts::Weight::semibold), Color::locked(), m_missingLine);
     m_missingText->setObjectName(missingTextName);
@@ -68,8 +68,7 @@ void RowDescriptionView::showAwakeLine()
 {
     const ToolsModule& tools = m_center.tools();
     const plat::Timer* timer = tools.awakeTimer();
-    const std::optional<QDateTime> end =
-        timer && timer->isActive() ? timer->fireDate() : std::optional<QDateTime>();
+    const std::optional<QDateTime> end = timer && timer->isActive() ? timer->fireDate() : std::optional<QDateTime>();
     const auto line = ToolRow::awakeLine(m_entry, tools.assertion(), end, plat::Clock::now());
     m_awakeLine->setText(line.value_or(QString()));
     m_awakeLine->setVisible(line.has_value());

@@ -8,7 +8,10 @@
 namespace {
 
 // Modifier-key symbols are typed into queries to find shortcuts, so they belong to words.
-bool isModifierSymbol(char32_t c) { return c == U'⌘' || c == U'⌥' || c == U'⌃' || c == U'⇧'; }
+bool isModifierSymbol(char32_t c)
+{
+    return c == U'⌘' || c == U'⌥' || c == U'⌃' || c == U'⇧';
+}
 
 bool isMark(char32_t c)
 {

@@ -67,8 +67,8 @@ bool SidebarView::selected(const Center& center, const QString& title)
 {
     if (!center.query().isEmpty())
         return false;
-    return center.page() == title
-           || (center.page() == QLatin1String("Locked tools") && title == QLatin1String("Permissions"));
+    return center.page() == title ||
+           (center.page() == QLatin1String("Locked tools") && title == QLatin1String("Permissions"));
 }
 
 SidebarView::SidebarView(Center& center, QWidget* parent) : QWidget(parent), m_center(center)
@@ -85,8 +85,8 @@ SidebarView::SidebarView(Center& center, QWidget* parent) : QWidget(parent), m_c
     auto* brand = new Brand(this);
     brand->setFixedSize(32, 32);
     name->addWidget(brand);
-    auto* product = new TextBlock(QStringLiteral("Quorvantelis"), Fonts::system(18, Fonts::Weight::bold, -0.6),
-                                  Color::ink(), this);
+    auto* product =
+        new TextBlock(QStringLiteral("Quorvantelis"), Fonts::system(18, Fonts::Weight::bold, -0.6), Color::ink(), this);
     product->setWrapping(false);
     name->addWidget(product);
     name->addStretch(1);
@@ -114,9 +114,12 @@ SidebarView::SidebarView(Center& center, QWidget* parent) : QWidget(parent), m_c
     rows->addWidget(nav(QStringLiteral("Shortcuts"), QStringLiteral("command")));
     rows->addWidget(sectionHeader(QStringLiteral("Studio"), list));
     const std::pair<const char*, const char*> studio[] = {
-        {"Workflows", "square.stack.3d.up"},          {"Media Review", "film"},
-        {"Screenshot Studio", "photo.on.rectangle.angled"}, {"Clipboard Studio", "doc.on.clipboard"},
-        {"Workspace Profiles", "rectangle.3.group"}, {"Audio Mixer", "slider.horizontal.3"},
+        {"Workflows", "square.stack.3d.up"},
+        {"Media Review", "film"},
+        {"Screenshot Studio", "photo.on.rectangle.angled"},
+        {"Clipboard Studio", "doc.on.clipboard"},
+        {"Workspace Profiles", "rectangle.3.group"},
+        {"Audio Mixer", "slider.horizontal.3"},
         {"Context Actions", "cursorarrow.click.2"},
     };
     for (const auto& [title, symbol] : studio)
@@ -190,8 +193,8 @@ QWidget* SidebarView::searchBox()
 
 bool SidebarView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_search && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    if (watched == m_search && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         m_center.setQuery(QString());
         m_search->clearFocus();
         return true;
@@ -199,7 +202,10 @@ bool SidebarView::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SidebarView::focusSearch() { m_search->setFocus(Qt::ShortcutFocusReason); }
+void SidebarView::focusSearch()
+{
+    m_search->setFocus(Qt::ShortcutFocusReason);
+}
 
 void SidebarView::refresh()
 {

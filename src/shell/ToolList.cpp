@@ -9,15 +9,18 @@ namespace ToolList {
 
 namespace {
 
-bool isSetting(const Feature& entry) { return !isCommand(entry); }
+bool isSetting(const Feature& entry)
+{
+    return !isCommand(entry);
+}
 
 } // namespace
 
 bool isCommand(const Feature& entry)
 {
     using Case = Feature::Kind::Case;
-    return entry.kind.tag == Case::action
-           || (entry.kind.tag == Case::config && entry.id.startsWith(QLatin1String("studio.")));
+    return entry.kind.tag == Case::action ||
+           (entry.kind.tag == Case::config && entry.id.startsWith(QLatin1String("studio.")));
 }
 
 bool mixed(const QString& title, const std::vector<Feature>& results)

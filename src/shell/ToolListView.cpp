@@ -18,7 +18,10 @@
 
 namespace {
 
-QFont headline() { return Fonts::system(13, Fonts::Weight::semibold); }
+QFont headline()
+{
+    return Fonts::system(13, Fonts::Weight::semibold);
+}
 
 TextBlock* text(const QString& value, const QFont& font, const Color::Adaptive& color, QWidget* parent)
 {
@@ -165,13 +168,14 @@ void ToolListView::addSearch(const std::vector<Feature>& entries)
         none->setObjectName(noResultsName);
         none->setMinimumHeight(250);
         auto* layout = stack(none, 8, Qt::AlignCenter);
-        layout->addWidget(new SymbolIcon(QStringLiteral("magnifyingglass"), 35, Color::soft(), none), 0, Qt::AlignHCenter);
+        layout->addWidget(new SymbolIcon(QStringLiteral("magnifyingglass"), 35, Color::soft(), none), 0,
+                          Qt::AlignHCenter);
         auto* line = text(QStringLiteral("No Results for “") + m_center.query() + QStringLiteral("”"),
                           Fonts::system(17, Fonts::Weight::bold), Color::ink(), none);
         line->setWrapping(false);
         layout->addWidget(line, 0, Qt::AlignHCenter);
-        auto* advice = text(QStringLiteral("Check the spelling or try a new search."), Fonts::system(13),
-                            Color::soft(), none);
+        auto* advice =
+            text(QStringLiteral("Check the spelling or try a new search."), Fonts::system(13), Color::soft(), none);
         advice->setWrapping(false);
         layout->addWidget(advice, 0, Qt::AlignHCenter);
         m_column->addWidget(none);
@@ -196,7 +200,8 @@ void ToolListView::addEnabled(const std::vector<Feature>& entries)
     if (!entries.empty()) {
         m_column->addWidget(block(activeName, QStringLiteral("Active settings"), entries));
     } else {
-        auto* none = text(QStringLiteral("No independent settings are active."), Fonts::system(13), Color::soft(), this);
+        auto* none =
+            text(QStringLiteral("No independent settings are active."), Fonts::system(13), Color::soft(), this);
         none->setObjectName(noneActiveName);
         m_column->addWidget(none);
     }

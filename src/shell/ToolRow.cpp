@@ -10,7 +10,7 @@ namespace {
 const QStringList groupSymbolPages{QStringLiteral("Overview"), QStringLiteral("Search results"),
                                    QStringLiteral("Pinned")};
 const QStringList ownRecorders{QStringLiteral("key.inspect"), QStringLiteral("key.sound")};
-const QStringList applicationLists{QStringLiteral("window.redApps"), QStringLiteral("window.dragExclude"),
+const QStringList applicationLists{QStringLiteral("window.redApps"),   QStringLiteral("window.dragExclude"),
                                    QStringLiteral("window.guardApps"), QStringLiteral("apps.guardApps"),
                                    QStringLiteral("apps.exceptLast"),  QStringLiteral("apps.keep")};
 
@@ -99,8 +99,7 @@ QString missingReasons(const Center& center, const std::vector<PermissionKey>& m
     QStringList reasons;
     for (const PermissionKey& key : missing) {
         const auto it = center.permissions().constFind(key);
-        reasons.append(reason(key, it == center.permissions().constEnd() ? std::nullopt
-                                                                          : std::optional(it.value())));
+        reasons.append(reason(key, it == center.permissions().constEnd() ? std::nullopt : std::optional(it.value())));
     }
     return reasons.join(QStringLiteral(" + "));
 }

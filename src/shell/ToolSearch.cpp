@@ -31,8 +31,7 @@ bool isDestructive(const QString& id)
     return std::any_of(destructiveIds.begin(), destructiveIds.end(), [&](QLatin1String d) { return id == d; });
 }
 
-template <size_t N>
-bool containsAny(const SearchWords& words, const std::array<QLatin1String, N>& wanted)
+template <size_t N> bool containsAny(const SearchWords& words, const std::array<QLatin1String, N>& wanted)
 {
     for (qsizetype i = 0; i < words.size(); ++i)
         for (QLatin1String w : wanted)
@@ -232,7 +231,10 @@ const std::vector<Alias>& aliases()
     return table;
 }
 
-QStringList words(const QString& text) { return SearchWords(text).toStringList(); }
+QStringList words(const QString& text)
+{
+    return SearchWords(text).toStringList();
+}
 
 std::vector<Feature> ranked(const QString& query, const std::vector<Feature>& features,
                             const std::vector<RecipeSearchInfo>& recipes)

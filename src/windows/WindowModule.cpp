@@ -11,11 +11,11 @@ void WindowModule::start()
 {
     if (auto front = plat::Workspace::shared().frontmostApplication(); front && isTarget(*front))
         m_previous = front;
-    m_activation = connect(&plat::Workspace::shared(), &plat::Workspace::didActivate, this,
-                           [this](const plat::RunningApp& app) {
-                               if (isTarget(app))
-                                   m_previous = app;
-                           });
+    m_activation =
+        connect(&plat::Workspace::shared(), &plat::Workspace::didActivate, this, [this](const plat::RunningApp& app) {
+            if (isTarget(app))
+                m_previous = app;
+        });
 }
 
 void WindowModule::stop()

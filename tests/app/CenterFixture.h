@@ -14,10 +14,10 @@
 #include "platform/Clock.h"
 #include "platform/Pasteboard.h"
 #include "platform/Sim.h"
+#include "support/QtPrinters.h"
 #include "utilities/OrganizerModule.h"
 #include "utilities/ToolsModule.h"
 #include "windows/WindowModule.h"
-#include "support/QtPrinters.h"
 #include "workflows/StudioModule.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,7 @@ inline Feature entry(const QString& id, Group group, Kind kind, const QString& t
     return Feature{id, group, title, QStringLiteral("Detail"), kind, QString(), access, QStringLiteral("Section")};
 }
 
-template <class Base>
-class Fake : public Base {
+template <class Base> class Fake : public Base {
 public:
     Fake(std::string name, Log& log) : m_name(std::move(name)), m_log(log) {}
 
@@ -85,8 +84,7 @@ struct Fakes : ModuleFactory {
     Fake<FinderModule>* finderModule = nullptr;
     Fake<CaptureModule>* captureModule = nullptr;
 
-    template <class T, class F>
-    std::unique_ptr<F> make(const char* name, T*& keep)
+    template <class T, class F> std::unique_ptr<F> make(const char* name, T*& keep)
     {
         auto module = std::make_unique<T>(name, log);
         keep = module.get();

@@ -45,7 +45,10 @@ struct PressCase {
     const char* hint;
 };
 
-void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PressCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RecordingPresses : public Recording, public ::testing::WithParamInterface<PressCase> {};
 
@@ -62,20 +65,19 @@ TEST_P(RecordingPresses, DecideWhatARecordingDoes)
     EXPECT_EQ(center->router().paused, GetParam().stillRecording);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RecordingPresses,
-    ::testing::Values(PressCase{"return_passes", press(36), false, true, ""},
-                      PressCase{"tab_passes", press(48), false, true, ""},
-                      PressCase{"space_passes", press(49), false, true, ""},
-                      PressCase{"keypad_enter_passes", press(76), false, true, ""},
-                      PressCase{"shift_return_passes", press(36, shift), false, true, ""},
-                      PressCase{"command_return_recorded", press(36, command), true, false, ""},
-                      PressCase{"shift_letter_hint", press(40, shift), true, true,
-                                "Include ⌘, ⌥ or ⌃, or use a function key."},
-                      PressCase{"taken_chord_hint", press(0, command), true, true,
-                                "That combination is already in use. Try a different shortcut."},
-                      PressCase{"escape_cancels", press(53), true, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RecordingPresses,
+                         ::testing::Values(PressCase{"return_passes", press(36), false, true, ""},
+                                           PressCase{"tab_passes", press(48), false, true, ""},
+                                           PressCase{"space_passes", press(49), false, true, ""},
+                                           PressCase{"keypad_enter_passes", press(76), false, true, ""},
+                                           PressCase{"shift_return_passes", press(36, shift), false, true, ""},
+                                           PressCase{"command_return_recorded", press(36, command), true, false, ""},
+                                           PressCase{"shift_letter_hint", press(40, shift), true, true,
+                                                     "Include ⌘, ⌥ or ⌃, or use a function key."},
+                                           PressCase{"taken_chord_hint", press(0, command), true, true,
+                                                     "That combination is already in use. Try a different shortcut."},
+                                           PressCase{"escape_cancels", press(53), true, false, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Recording, SavedShortcutEndsTheRecording)
 {

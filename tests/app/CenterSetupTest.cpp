@@ -115,7 +115,10 @@ struct GuideCase {
     QVariantMap record;
 };
 
-void PrintTo(const GuideCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GuideCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BadGuides : public Setup, public ::testing::WithParamInterface<GuideCase> {};
 
@@ -135,21 +138,21 @@ QVariantMap record(QVariantList keys, QVariant step, QVariant expires)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadGuides,
-    ::testing::Values(
-        GuideCase{"expired", record({0, 1}, 0, QDateTime::currentDateTime().addSecs(-1))},
-        GuideCase{"too_far_ahead", record({0, 1}, 0, QDateTime::currentDateTime().addSecs(400))},
-        GuideCase{"step_out_of_range", record({0, 1}, 2, QDateTime::currentDateTime().addSecs(60))},
-        GuideCase{"repeated_key", record({0, 0}, 0, QDateTime::currentDateTime().addSecs(60))},
-        GuideCase{"unknown_position", record({0, 9}, 0, QDateTime::currentDateTime().addSecs(60))},
-        GuideCase{"step_not_a_number", record({0}, "0", QDateTime::currentDateTime().addSecs(60))}),
+    ::testing::Values(GuideCase{"expired", record({0, 1}, 0, QDateTime::currentDateTime().addSecs(-1))},
+                      GuideCase{"too_far_ahead", record({0, 1}, 0, QDateTime::currentDateTime().addSecs(400))},
+                      GuideCase{"step_out_of_range", record({0, 1}, 2, QDateTime::currentDateTime().addSecs(60))},
+                      GuideCase{"repeated_key", record({0, 0}, 0, QDateTime::currentDateTime().addSecs(60))},
+                      GuideCase{"unknown_position", record({0, 9}, 0, QDateTime::currentDateTime().addSecs(60))},
+                      GuideCase{"step_not_a_number", record({0}, "0", QDateTime::currentDateTime().addSecs(60))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Setup, ResumeRecordRerunsAScreenRecordingTool)
 {
     privacy.grant(Service::screenRecording);
     plat::Sim::instance().relaunch();
-    Pref::defaults().set("permissions.resume", QVariantMap{{"id", "capture.text"}, {"choice", ""},
-                                                           {"expires", plat::Clock::now().addSecs(100)}});
+    Pref::defaults().set(
+        "permissions.resume",
+        QVariantMap{{"id", "capture.text"}, {"choice", ""}, {"expires", plat::Clock::now().addSecs(100)}});
     Pref::defaults().set("permissions.guide", guide({0}, 0));
     startWith([](Fakes& f) { f.captureModule->entries = {entry("capture.text", Group::capture, Kind::action())}; });
     center->resumeAfterRestart(true);
@@ -164,8 +167,9 @@ TEST_F(Setup, ResumeRecordReappliesAnInputMonitoringChoice)
     privacy.grant(Service::accessibility);
     privacy.grant(Service::inputMonitoring);
     plat::Sim::instance().relaunch();
-    Pref::defaults().set("permissions.resume", QVariantMap{{"id", "pointer.middle"}, {"choice", "3 fingers"},
-                                                           {"expires", plat::Clock::now().addSecs(100)}});
+    Pref::defaults().set(
+        "permissions.resume",
+        QVariantMap{{"id", "pointer.middle"}, {"choice", "3 fingers"}, {"expires", plat::Clock::now().addSecs(100)}});
     startWith();
     center->resumeAfterRestart(true);
     EXPECT_EQ(Pref::defaults().string("pointer.middle"), "3 fingers");
@@ -175,8 +179,9 @@ TEST_F(Setup, ResumeRecordOlderThanItsLifetimeDoesNothing)
 {
     privacy.grant(Service::screenRecording);
     plat::Sim::instance().relaunch();
-    Pref::defaults().set("permissions.resume", QVariantMap{{"id", "capture.text"}, {"choice", ""},
-                                                           {"expires", plat::Clock::now().addSecs(-1)}});
+    Pref::defaults().set(
+        "permissions.resume",
+        QVariantMap{{"id", "capture.text"}, {"choice", ""}, {"expires", plat::Clock::now().addSecs(-1)}});
     startWith([](Fakes& f) { f.captureModule->entries = {entry("capture.text", Group::capture, Kind::action())}; });
     center->resumeAfterRestart(true);
     plat::Clock::advance(1);

@@ -360,7 +360,10 @@ struct AppearanceCase {
     std::optional<plat::Appearance::Mode> override;
 };
 
-void PrintTo(const AppearanceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AppearanceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CenterAppearance : public CenterTest, public ::testing::WithParamInterface<AppearanceCase> {};
 

@@ -14,8 +14,8 @@
 #include "utilities/ToolsModule.h"
 
 #include <QApplication>
-#include <QWidget>
 #include <QJsonArray>
+#include <QWidget>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -66,8 +66,9 @@ protected:
 
 TEST_F(Delegate, BackgroundLaunchShowsNoWindowAndStaysOutOfTheDock)
 {
-    Pref::defaults().set("permissions.resume",
-                         QVariantMap{{"id", "capture.text"}, {"choice", ""}, {"expires", plat::Clock::now().addSecs(60)}});
+    Pref::defaults().set(
+        "permissions.resume",
+        QVariantMap{{"id", "capture.text"}, {"choice", ""}, {"expires", plat::Clock::now().addSecs(60)}});
     launch({"quorvantelis", "--other", "--background"});
     EXPECT_FALSE(windowShown());
     EXPECT_EQ(plat::Workspace::shared().activationPolicy(), plat::ActivationPolicy::accessory);
@@ -98,9 +99,9 @@ TEST_F(Delegate, StatusMenuListsPinsThenEveryGroup)
     Pref::set("pinned", QStringList{"tools.awake", "capture.text"});
     launch();
     const plat::MenuModel menu = delegate->statusMenu();
-    EXPECT_THAT(titles(menu), ElementsAre("Open Quorvantelis", "-", "Context actions", "Keep awake",
-                                          "Capture text  ·  Set up…", "-", "All tools", "Pause input rules",
-                                          "Permissions…", "Settings…", "-", "Quit Quorvantelis"));
+    EXPECT_THAT(titles(menu),
+                ElementsAre("Open Quorvantelis", "-", "Context actions", "Keep awake", "Capture text  ·  Set up…", "-",
+                            "All tools", "Pause input rules", "Permissions…", "Settings…", "-", "Quit Quorvantelis"));
     const plat::MenuItem* all = menu.find(QStringLiteral("All tools"));
     ASSERT_TRUE(all && all->submenu);
     std::vector<std::string> groups;
@@ -189,7 +190,10 @@ struct MarkCase {
     const char* marks;
 };
 
-void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MarkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TitleMarks : public ::testing::TestWithParam<MarkCase> {};
 

@@ -15,7 +15,10 @@ struct ModifiedCase {
     bool modified;
 };
 
-void PrintTo(const ModifiedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ModifiedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FeatureModified : public ::testing::TestWithParam<ModifiedCase> {};
 

@@ -26,7 +26,10 @@ struct ArgumentCase {
     bool helper;
 };
 
-void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ArgumentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RelaunchArguments : public ::testing::TestWithParam<ArgumentCase> {};
 
@@ -42,20 +45,19 @@ TEST_P(RelaunchArguments, InvalidOnesReopenNothing)
 const QString app = QStringLiteral("/usr/bin/quorvantelis");
 const QString flag = QStringLiteral("--reopen-after-setup");
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RelaunchArguments,
-    ::testing::Values(ArgumentCase{"normal_launch", {app}, false},
-                      ArgumentCase{"background", {app, "--background"}, false},
-                      ArgumentCase{"flag_without_pid", {app, flag}, false},
-                      ArgumentCase{"extra_argument", {app, flag, "4242", "x"}, false},
-                      ArgumentCase{"other_flag", {app, "--reopen", "4242"}, false},
-                      ArgumentCase{"non_numeric", {app, flag, "abc"}, true},
-                      ArgumentCase{"one", {app, flag, "1"}, true},
-                      ArgumentCase{"negative", {app, flag, "-7"}, true},
-                      ArgumentCase{"overflowing", {app, flag, "2147483648"}, true},
-                      ArgumentCase{"empty", {app, flag, ""}, true},
-                      ArgumentCase{"unrelated_parent", {app, flag, "999"}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, RelaunchArguments,
+                         ::testing::Values(ArgumentCase{"normal_launch", {app}, false},
+                                           ArgumentCase{"background", {app, "--background"}, false},
+                                           ArgumentCase{"flag_without_pid", {app, flag}, false},
+                                           ArgumentCase{"extra_argument", {app, flag, "4242", "x"}, false},
+                                           ArgumentCase{"other_flag", {app, "--reopen", "4242"}, false},
+                                           ArgumentCase{"non_numeric", {app, flag, "abc"}, true},
+                                           ArgumentCase{"one", {app, flag, "1"}, true},
+                                           ArgumentCase{"negative", {app, flag, "-7"}, true},
+                                           ArgumentCase{"overflowing", {app, flag, "2147483648"}, true},
+                                           ArgumentCase{"empty", {app, flag, ""}, true},
+                                           ArgumentCase{"unrelated_parent", {app, flag, "999"}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PermissionRelaunch, WaitsForTheOldInstanceThenReopens)
 {

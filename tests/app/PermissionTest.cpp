@@ -57,7 +57,10 @@ struct RequirementCase {
     std::vector<PermissionKey> expected;
 };
 
-void PrintTo(const RequirementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RequirementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Requirements : public ::testing::TestWithParam<RequirementCase> {};
 
@@ -77,31 +80,80 @@ const Kind deletion = Kind::choice({"Off", "Go back", "Move to Trash"});
 INSTANTIATE_TEST_SUITE_P(
     Rules, Requirements,
     ::testing::Values(
-        RequirementCase{"toggle_off_needs_nothing", "toggles.dark", Kind::toggle(), true, QVariant(false), false, {}, {}},
-        RequirementCase{"toggle_on", "toggles.dark", Kind::toggle(), false, QVariant(true), false, {}, {app("com.apple.systemevents")}},
+        RequirementCase{
+            "toggle_off_needs_nothing", "toggles.dark", Kind::toggle(), true, QVariant(false), false, {}, {}},
+        RequirementCase{"toggle_on",
+                        "toggles.dark",
+                        Kind::toggle(),
+                        false,
+                        QVariant(true),
+                        false,
+                        {},
+                        {app("com.apple.systemevents")}},
         RequirementCase{"access_flag_first", "window.fill", Kind::action(), true, {}, false, {}, {ax}},
         RequirementCase{"plain_tool", "tools.awake", Kind::toggle(), false, {}, false, {}, {}},
-        RequirementCase{"empty_field", "sharing.recipient", Kind::field("Device name"), true, QVariant(""), false, {}, {}},
-        RequirementCase{"field_text", "sharing.recipient", Kind::field("Device name"), true, QVariant("Studio"), false, {}, {ax}},
+        RequirementCase{
+            "empty_field", "sharing.recipient", Kind::field("Device name"), true, QVariant(""), false, {}, {}},
+        RequirementCase{
+            "field_text", "sharing.recipient", Kind::field("Device name"), true, QVariant("Studio"), false, {}, {ax}},
         RequirementCase{"first_choice_needs_nothing", "pointer.middle", fingers, true, QVariant("Off"), false, {}, {}},
-        RequirementCase{"middle_other_choice", "pointer.middle", fingers, true, QVariant("3 fingers"), false, {}, {ax, PermissionKey::input()}},
-        RequirementCase{"volume_gesture", "pointer.volume", Kind::toggle(), false, {}, false, {}, {PermissionKey::input()}},
-        RequirementCase{"screen_tools", "capture.text", Kind::action(), false, {}, false, {}, {PermissionKey::screen()}},
-        RequirementCase{"scroll_capture", "studio.scroll", Kind::action(), false, {}, false, {}, {PermissionKey::screen()}},
+        RequirementCase{"middle_other_choice",
+                        "pointer.middle",
+                        fingers,
+                        true,
+                        QVariant("3 fingers"),
+                        false,
+                        {},
+                        {ax, PermissionKey::input()}},
+        RequirementCase{
+            "volume_gesture", "pointer.volume", Kind::toggle(), false, {}, false, {}, {PermissionKey::input()}},
+        RequirementCase{
+            "screen_tools", "capture.text", Kind::action(), false, {}, false, {}, {PermissionKey::screen()}},
+        RequirementCase{
+            "scroll_capture", "studio.scroll", Kind::action(), false, {}, false, {}, {PermissionKey::screen()}},
         RequirementCase{"notes", "apple.notes", Kind::action(), false, {}, false, {}, {app("com.apple.Notes")}},
         RequirementCase{"mail", "apple.mail", Kind::action(), false, {}, false, {}, {app("com.apple.mail")}},
-        RequirementCase{"player_spotify", "audio.player", players, false, QVariant("Spotify"), false, {}, {app("com.spotify.client")}},
-        RequirementCase{"player_music_stored", "audio.player", players, false, {}, false, QString("Music"), {app("com.apple.Music")}},
+        RequirementCase{"player_spotify",
+                        "audio.player",
+                        players,
+                        false,
+                        QVariant("Spotify"),
+                        false,
+                        {},
+                        {app("com.spotify.client")}},
+        RequirementCase{"player_music_stored",
+                        "audio.player",
+                        players,
+                        false,
+                        {},
+                        false,
+                        QString("Music"),
+                        {app("com.apple.Music")}},
         RequirementCase{"player_default_stored", "audio.player", players, true, {}, false, QString("Default"), {ax}},
-        RequirementCase{"music_all_launches", "audio.music", Kind::choice({"Off", "All launches"}), true, QVariant("All launches"), false, {}, {}},
+        RequirementCase{"music_all_launches",
+                        "audio.music",
+                        Kind::choice({"Off", "All launches"}),
+                        true,
+                        QVariant("All launches"),
+                        false,
+                        {},
+                        {}},
         RequirementCase{"delete_go_back", "finder.delete", deletion, false, QVariant("Go back"), false, {}, {finder}},
         RequirementCase{"delete_trash", "finder.delete", deletion, false, QVariant("Move to Trash"), false, {}, {}},
-        RequirementCase{"finder_behaviour", "finder.reopen", Kind::toggle(), false, QVariant(true), false, {}, {finder}},
+        RequirementCase{
+            "finder_behaviour", "finder.reopen", Kind::toggle(), false, QVariant(true), false, {}, {finder}},
         RequirementCase{"organizer_trash", "organizer.trash", Kind::action(), false, {}, false, {}, {finder}},
         RequirementCase{"folder_action", "files.newFile", Kind::action(), false, {}, false, {}, {finder}},
         RequirementCase{"folder_action_selection", "files.newFile", Kind::action(), false, {}, true, {}, {}},
         RequirementCase{"new_window_always", "files.newWindow", Kind::action(), false, {}, true, {}, {finder}},
-        RequirementCase{"unexpected_value_type", "pointer.middle", fingers, true, QVariant(qint64(3)), false, QString("Off"), {ax, PermissionKey::input()}}),
+        RequirementCase{"unexpected_value_type",
+                        "pointer.middle",
+                        fingers,
+                        true,
+                        QVariant(qint64(3)),
+                        false,
+                        QString("Off"),
+                        {ax, PermissionKey::input()}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Feature, ParentsNameTheToolsASettingRefines)
@@ -120,7 +172,10 @@ struct StatusCase {
     PermissionState state;
 };
 
-void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StatusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class AppleEventAnswers : public ::testing::TestWithParam<StatusCase> {};
 

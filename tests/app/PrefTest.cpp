@@ -8,9 +8,8 @@
 TEST(Pref, SetStoresBeforeAnnouncingTheKey)
 {
     std::vector<std::pair<QString, QStringList>> seen;
-    auto observation = plat::NotificationCenter::local().observe(Pref::notification, [&](const QString& key) {
-        seen.emplace_back(key, Pref::defaults().stringList(key));
-    });
+    auto observation = plat::NotificationCenter::local().observe(
+        Pref::notification, [&](const QString& key) { seen.emplace_back(key, Pref::defaults().stringList(key)); });
     Pref::set("pinned", QStringList{"window.fill"});
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].first, "pinned");

@@ -34,7 +34,10 @@ struct ConfirmCase {
     bool expected;
 };
 
-void PrintTo(const ConfirmCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConfirmCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class QVConfirm : public ::testing::TestWithParam<ConfirmCase> {};
 

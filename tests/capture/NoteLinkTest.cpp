@@ -1,5 +1,5 @@
-#include "capture/CaptureModule.h"
 #include "capture/NoteLink.h"
+#include "capture/CaptureModule.h"
 #include "platform/Sim.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,10 @@ struct LinkCase {
     bool accepted;
 };
 
-void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class NoteLinks : public ::testing::TestWithParam<LinkCase> {};
 

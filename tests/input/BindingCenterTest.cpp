@@ -1,6 +1,6 @@
+#include "input/BindingCenter.h"
 #include "app/Pref.h"
 #include "app/QV.h"
-#include "input/BindingCenter.h"
 #include "platform/HotKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Sim.h"
@@ -27,10 +27,7 @@ protected:
         return bindings;
     }
 
-    int bindingWrites()
-    {
-        return m_writes;
-    }
+    int bindingWrites() { return m_writes; }
 
     void SetUp() override
     {
@@ -61,7 +58,10 @@ struct AssignCase {
     bool accepted;
 };
 
-void PrintTo(const AssignCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AssignCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class AssignRules : public Bindings, public ::testing::WithParamInterface<AssignCase> {};
 
@@ -73,14 +73,13 @@ TEST_P(AssignRules, AcceptOrRefuse)
     EXPECT_EQ(bindings->saved().contains("capture.text"), GetParam().accepted);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AssignRules,
-    ::testing::Values(AssignCase{"shift_letter_refused", {0, Chord::shift}, false, false},
-                      AssignCase{"f5_alone_accepted", {96, 0}, false, true},
-                      AssignCase{"command_f20_with_hyper_refused", {90, cmd}, true, false},
-                      AssignCase{"command_f20_without_hyper", {90, cmd}, false, true},
-                      AssignCase{"f20_alone_refused", {90, 0}, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, AssignRules,
+                         ::testing::Values(AssignCase{"shift_letter_refused", {0, Chord::shift}, false, false},
+                                           AssignCase{"f5_alone_accepted", {96, 0}, false, true},
+                                           AssignCase{"command_f20_with_hyper_refused", {90, cmd}, true, false},
+                                           AssignCase{"command_f20_without_hyper", {90, cmd}, false, true},
+                                           AssignCase{"f20_alone_refused", {90, 0}, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Bindings, ChordOfAnotherToolIsRefusedAndStaysWithIt)
 {
@@ -160,10 +159,13 @@ TEST_F(Bindings, OneUndecodableEntryDoesNotHideTheOthers)
 TEST_F(Bindings, InspectNamesWhoUsesAChord)
 {
     hotKeys.setSymbolicHotKeys(QVariantList{
-        QVariantMap{{"kHISymbolicHotKeyEnabled", true}, {"kHISymbolicHotKeyCode", 49},
+        QVariantMap{{"kHISymbolicHotKeyEnabled", true},
+                    {"kHISymbolicHotKeyCode", 49},
                     {"kHISymbolicHotKeyModifiers", 0x100 | 0x10000}},
-        QVariantMap{{"kHISymbolicHotKeyEnabled", false}, {"kHISymbolicHotKeyCode", 50}, {"kHISymbolicHotKeyModifiers", 0x100}},
-        QVariantMap{{"kHISymbolicHotKeyEnabled", true}, {"kHISymbolicHotKeyCode", "51"}, {"kHISymbolicHotKeyModifiers", 0}},
+        QVariantMap{
+            {"kHISymbolicHotKeyEnabled", false}, {"kHISymbolicHotKeyCode", 50}, {"kHISymbolicHotKeyModifiers", 0x100}},
+        QVariantMap{
+            {"kHISymbolicHotKeyEnabled", true}, {"kHISymbolicHotKeyCode", "51"}, {"kHISymbolicHotKeyModifiers", 0}},
     });
     hotKeys.takeByOtherApp(7, cmd);
     auto bindings = started();

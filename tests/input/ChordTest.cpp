@@ -12,7 +12,10 @@ struct AcceptCase {
     bool acceptable;
 };
 
-void PrintTo(const AcceptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AcceptCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ChordAcceptable : public ::testing::TestWithParam<AcceptCase> {};
 
@@ -28,9 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{"shift_letter", {0, Chord::shift}, false},
                       AcceptCase{"control_letter", {0, Chord::control}, true},
                       AcceptCase{"option_letter", {0, Chord::option}, true},
-                      AcceptCase{"command_letter", {0, Chord::command}, true},
-                      AcceptCase{"f20_alone", {90, 0}, false}, AcceptCase{"f16_alone", {106, 0}, false},
-                      AcceptCase{"unlabelled_alone", {10, 0}, false}),
+                      AcceptCase{"command_letter", {0, Chord::command}, true}, AcceptCase{"f20_alone", {90, 0}, false},
+                      AcceptCase{"f16_alone", {106, 0}, false}, AcceptCase{"unlabelled_alone", {10, 0}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Chord, PrettyListsModifiersInFixedOrderThenTheLabel)

@@ -109,8 +109,8 @@ TEST_F(Hyper, TheUsersOwnPairsStayBehindTheMapping)
 
 struct ConflictCase {
     const char* name;
-    QVariant mapping;      // the keyboard's own key mapping; invalid: none
-    QVariantList remaps;   // the keyboard settings' modifier remaps
+    QVariant mapping;    // the keyboard's own key mapping; invalid: none
+    QVariantList remaps; // the keyboard settings' modifier remaps
     bool conflict;
 };
 
@@ -144,18 +144,18 @@ TEST_P(HyperConflicts, LeaveTheKeyboardUntouchedAndTurnTheToggleOff)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HyperConflicts,
-    ::testing::Values(
-        ConflictCase{"caps_remapped_in_settings", {}, {pair(HyperMapping::caps, leftControl)}, true},
-        ConflictCase{"something_remapped_to_f20", {}, {pair(keyA, HyperMapping::carrier)}, true},
-        ConflictCase{"caps_in_own_mapping", QVariantList{pair(HyperMapping::caps, keyA)}, {}, true},
-        ConflictCase{"f20_in_own_mapping", QVariantList{pair(HyperMapping::carrier, keyA)}, {}, true},
-        ConflictCase{"mapping_not_a_list", QVariant(QStringLiteral("odd")), {}, true},
-        ConflictCase{"mapping_pair_without_destination", QVariantList{pair(keyA, {})}, {}, true},
-        ConflictCase{"mapping_with_empty_pair", QVariantList{QVariantMap()}, {}, true},
-        ConflictCase{"remap_with_source_only", {}, {pair(keyA, {})}, true},
-        ConflictCase{"caps_remapped_to_itself", {}, {pair(HyperMapping::caps, HyperMapping::caps)}, false},
-        ConflictCase{"remap_with_neither_side", {}, {QVariantMap{{"Other", 1}}}, false},
-        ConflictCase{"unrelated_remap", {}, {pair(keyA, keyB)}, false}),
+    ::testing::Values(ConflictCase{"caps_remapped_in_settings", {}, {pair(HyperMapping::caps, leftControl)}, true},
+                      ConflictCase{"something_remapped_to_f20", {}, {pair(keyA, HyperMapping::carrier)}, true},
+                      ConflictCase{"caps_in_own_mapping", QVariantList{pair(HyperMapping::caps, keyA)}, {}, true},
+                      ConflictCase{"f20_in_own_mapping", QVariantList{pair(HyperMapping::carrier, keyA)}, {}, true},
+                      ConflictCase{"mapping_not_a_list", QVariant(QStringLiteral("odd")), {}, true},
+                      ConflictCase{"mapping_pair_without_destination", QVariantList{pair(keyA, {})}, {}, true},
+                      ConflictCase{"mapping_with_empty_pair", QVariantList{QVariantMap()}, {}, true},
+                      ConflictCase{"remap_with_source_only", {}, {pair(keyA, {})}, true},
+                      ConflictCase{
+                          "caps_remapped_to_itself", {}, {pair(HyperMapping::caps, HyperMapping::caps)}, false},
+                      ConflictCase{"remap_with_neither_side", {}, {QVariantMap{{"Other", 1}}}, false},
+                      ConflictCase{"unrelated_remap", {}, {pair(keyA, keyB)}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Hyper, AMappingTheDriverDoesNotKeepIsRolledBackAndNotRecorded)
@@ -359,11 +359,10 @@ TEST_P(HyperPauses, ReleaseTheMappingAndApplyItAgainAfter)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HyperPauses,
-    ::testing::Values(
-        PauseCase{"screen_lock", [] { plat::Notices::shared().simulateScreenLock(true); },
-                  [] { plat::Notices::shared().simulateScreenLock(false); }},
-        PauseCase{"session_switch", [] { plat::Notices::shared().simulateSessionActive(false); },
-                  [] { plat::Notices::shared().simulateSessionActive(true); }}),
+    ::testing::Values(PauseCase{"screen_lock", [] { plat::Notices::shared().simulateScreenLock(true); },
+                                [] { plat::Notices::shared().simulateScreenLock(false); }},
+                      PauseCase{"session_switch", [] { plat::Notices::shared().simulateSessionActive(false); },
+                                [] { plat::Notices::shared().simulateSessionActive(true); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Hyper, ATapThatStopsReleasesTheMappingUntilItRunsAgain)
@@ -481,7 +480,10 @@ TEST_F(Hyper, ABurstOfSyncsReconcilesOnce)
 class Delay : public Hyper {
 protected:
     QVariant delay() const { return sim().hid().systemProperty(plat::HID::Key::capsLockDelayOverride); }
-    void setDelay(const QVariant& value) { sim().hid().setSystemProperty(plat::HID::Key::capsLockDelayOverride, value); }
+    void setDelay(const QVariant& value)
+    {
+        sim().hid().setSystemProperty(plat::HID::Key::capsLockDelayOverride, value);
+    }
     QVariant saved() const { return Pref::defaults().object(HyperKey::previousDelayKey); }
     void run()
     {

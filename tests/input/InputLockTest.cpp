@@ -154,12 +154,22 @@ TEST_F(Lock, ASecondLockDuringTheConfirmationOrTheLockDoesNothing)
 TEST_F(Lock, EveryKindOfInputIsSwallowed)
 {
     begin();
-    const std::vector<plat::Event> input{
-        keyDown(letterK), keyUp(letterK), flagsChanged(plat::EventFlag::shift), flagsChanged(0),
-        mouse(EventType::leftMouseDown), mouse(EventType::leftMouseUp), mouse(EventType::leftMouseDragged),
-        mouse(EventType::rightMouseDown, 1), mouse(EventType::rightMouseUp, 1), mouse(EventType::rightMouseDragged, 1),
-        mouse(EventType::otherMouseDown, 2), mouse(EventType::otherMouseUp, 2), mouse(EventType::otherMouseDragged, 2),
-        scroll(), mouse(EventType::mouseMoved), volumeUp()};
+    const std::vector<plat::Event> input{keyDown(letterK),
+                                         keyUp(letterK),
+                                         flagsChanged(plat::EventFlag::shift),
+                                         flagsChanged(0),
+                                         mouse(EventType::leftMouseDown),
+                                         mouse(EventType::leftMouseUp),
+                                         mouse(EventType::leftMouseDragged),
+                                         mouse(EventType::rightMouseDown, 1),
+                                         mouse(EventType::rightMouseUp, 1),
+                                         mouse(EventType::rightMouseDragged, 1),
+                                         mouse(EventType::otherMouseDown, 2),
+                                         mouse(EventType::otherMouseUp, 2),
+                                         mouse(EventType::otherMouseDragged, 2),
+                                         scroll(),
+                                         mouse(EventType::mouseMoved),
+                                         volumeUp()};
     for (const plat::Event& event : input)
         EXPECT_FALSE(inject(event)) << int(event.type);
     EXPECT_TRUE(sim().events().delivered().empty());
@@ -198,65 +208,64 @@ TEST_P(LockExits, EndTheLock)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LockExits,
-    ::testing::Values(
-        ExitCase{"escape", false, [](Lock&) { EXPECT_FALSE(inject(keyDown(escape))); }},
-        ExitCase{"six_command_presses", false,
-                 [](Lock& t) {
-                     for (int i = 0; i < 6; ++i)
-                         t.tapCommand();
-                 }},
-        ExitCase{"time_limit", false, [](Lock&) { plat::Clock::advance(120.0); }},
-        ExitCase{"screen_removed", true,
-                 [](Lock&) {
-                     sim().screens().remove(2);
-                     plat::Clock::advance(InputLockSafety::watchdogInterval);
-                 }},
-        ExitCase{"screen_added", false,
-                 [](Lock&) {
-                     sim().screens().add(secondScreen());
-                     plat::Clock::advance(InputLockSafety::watchdogInterval);
-                 }},
-        ExitCase{"panel_hidden", true,
-                 [](Lock&) {
-                     lockPanels().back()->hide();
-                     plat::Clock::advance(InputLockSafety::watchdogInterval);
-                 }},
-        ExitCase{"panel_off_the_active_space", false,
-                 [](Lock&) {
-                     lockPanels().front()->setOnActiveSpace(false);
-                     plat::Clock::advance(InputLockSafety::watchdogInterval);
-                 }},
-        ExitCase{"screen_moved_away_from_its_panel", false,
-                 [](Lock&) {
-                     auto screen = plat::SimScreens::builtIn();
-                     screen.displayId = 7;
-                     screen.frame.moveLeft(5000);
-                     screen.visibleFrame.moveLeft(5000);
-                     sim().screens().set({screen});
-                     plat::Clock::advance(InputLockSafety::watchdogInterval);
-                 }},
-        ExitCase{"accessibility_revoked", false,
-                 [](Lock&) {
-                     sim().privacy().grant(plat::SimPrivacy::Service::accessibility, false);
-                     plat::Clock::advance(InputLockSafety::watchdogInterval);
-                 }},
-        ExitCase{"tap_disabled_by_the_system", false,
-                 [](Lock& t) {
-                     sim().events().disableTaps(false);
-                     plat::Clock::advance(0);
-                     // The rules stay suspended until the user resumes them.
-                     t.router.suspended = false;
-                 }},
-        ExitCase{"tap_gone", false,
-                 [](Lock& t) {
-                     t.router.stop();
-                     plat::Clock::advance(InputLockSafety::watchdogInterval);
-                 }},
-        ExitCase{"quit", false,
-                 [](Lock& t) {
-                     t.router.stop(); // as Center stops: the tap first, then the modules
-                     t.module->stop();
-                 }}),
+    ::testing::Values(ExitCase{"escape", false, [](Lock&) { EXPECT_FALSE(inject(keyDown(escape))); }},
+                      ExitCase{"six_command_presses", false,
+                               [](Lock& t) {
+                                   for (int i = 0; i < 6; ++i)
+                                       t.tapCommand();
+                               }},
+                      ExitCase{"time_limit", false, [](Lock&) { plat::Clock::advance(120.0); }},
+                      ExitCase{"screen_removed", true,
+                               [](Lock&) {
+                                   sim().screens().remove(2);
+                                   plat::Clock::advance(InputLockSafety::watchdogInterval);
+                               }},
+                      ExitCase{"screen_added", false,
+                               [](Lock&) {
+                                   sim().screens().add(secondScreen());
+                                   plat::Clock::advance(InputLockSafety::watchdogInterval);
+                               }},
+                      ExitCase{"panel_hidden", true,
+                               [](Lock&) {
+                                   lockPanels().back()->hide();
+                                   plat::Clock::advance(InputLockSafety::watchdogInterval);
+                               }},
+                      ExitCase{"panel_off_the_active_space", false,
+                               [](Lock&) {
+                                   lockPanels().front()->setOnActiveSpace(false);
+                                   plat::Clock::advance(InputLockSafety::watchdogInterval);
+                               }},
+                      ExitCase{"screen_moved_away_from_its_panel", false,
+                               [](Lock&) {
+                                   auto screen = plat::SimScreens::builtIn();
+                                   screen.displayId = 7;
+                                   screen.frame.moveLeft(5000);
+                                   screen.visibleFrame.moveLeft(5000);
+                                   sim().screens().set({screen});
+                                   plat::Clock::advance(InputLockSafety::watchdogInterval);
+                               }},
+                      ExitCase{"accessibility_revoked", false,
+                               [](Lock&) {
+                                   sim().privacy().grant(plat::SimPrivacy::Service::accessibility, false);
+                                   plat::Clock::advance(InputLockSafety::watchdogInterval);
+                               }},
+                      ExitCase{"tap_disabled_by_the_system", false,
+                               [](Lock& t) {
+                                   sim().events().disableTaps(false);
+                                   plat::Clock::advance(0);
+                                   // The rules stay suspended until the user resumes them.
+                                   t.router.suspended = false;
+                               }},
+                      ExitCase{"tap_gone", false,
+                               [](Lock& t) {
+                                   t.router.stop();
+                                   plat::Clock::advance(InputLockSafety::watchdogInterval);
+                               }},
+                      ExitCase{"quit", false,
+                               [](Lock& t) {
+                                   t.router.stop(); // as Center stops: the tap first, then the modules
+                                   t.module->stop();
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lock, EscapeItselfIsSwallowed)
@@ -372,12 +381,11 @@ TEST_P(LockCards, SitNearTheTopOfTheVisibleFrame)
     EXPECT_FALSE(lockPanels().front()->autoFillBackground());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LockCards,
-    ::testing::Values(CardCase{"wide", QRectF(0, 0, 1512, 945), QRectF(538, 829, 436, 96)},
-                      CardCase{"exactly_452", QRectF(0, 0, 452, 945), QRectF(8, 829, 436, 96)},
-                      CardCase{"narrow", QRectF(100, 50, 400, 500), QRectF(108, 434, 384, 96)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, LockCards,
+                         ::testing::Values(CardCase{"wide", QRectF(0, 0, 1512, 945), QRectF(538, 829, 436, 96)},
+                                           CardCase{"exactly_452", QRectF(0, 0, 452, 945), QRectF(8, 829, 436, 96)},
+                                           CardCase{"narrow", QRectF(100, 50, 400, 500), QRectF(108, 434, 384, 96)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lock, TheHyperKeyIsNotHeldAcrossALock)
 {
@@ -429,16 +437,13 @@ const char* const cannotShow = "Quorvantelis couldn’t show the exit instructio
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LockFailures,
-    ::testing::Values(
-        FailureCase{"no_accessibility",
-                    [](Lock&) { sim().privacy().grant(plat::SimPrivacy::Service::accessibility, false); },
-                    checkAccess},
-        FailureCase{"no_screen", [](Lock&) { sim().screens().set({}); }, checkAccess},
-        FailureCase{"tap_refused", [](Lock&) { sim().events().setTapCreationFails(true); }, cannotShow},
-        FailureCase{"no_way_to_show_cards",
-                    [](Lock& t) { t.module->showCards = nullptr; }, cannotShow},
-        FailureCase{"rules_suspended",
-                    [](Lock& t) { t.router.suspended = true; }, cannotShow}),
+    ::testing::Values(FailureCase{"no_accessibility",
+                                  [](Lock&) { sim().privacy().grant(plat::SimPrivacy::Service::accessibility, false); },
+                                  checkAccess},
+                      FailureCase{"no_screen", [](Lock&) { sim().screens().set({}); }, checkAccess},
+                      FailureCase{"tap_refused", [](Lock&) { sim().events().setTapCreationFails(true); }, cannotShow},
+                      FailureCase{"no_way_to_show_cards", [](Lock& t) { t.module->showCards = nullptr; }, cannotShow},
+                      FailureCase{"rules_suspended", [](Lock& t) { t.router.suspended = true; }, cannotShow}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Through Center: the app's own road.

@@ -156,16 +156,15 @@ TEST_P(TabBlock, SwallowsOnlyCommandTab)
     EXPECT_EQ(inject(GetParam().event), GetParam().reaches);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TabBlock,
-    ::testing::Values(TabCase{"command_tab", true, keyDown(tab, command), false},
-                      TabCase{"command_shift_tab", true, keyDown(tab, command | shift), false},
-                      TabCase{"command_tab_repeat", true, keyDown(tab, command, true), false},
-                      TabCase{"plain_tab", true, keyDown(tab), true},
-                      TabCase{"command_other_key", true, keyDown(letterK, command), true},
-                      TabCase{"command_tab_key_up", true, keyUp(tab, command), true},
-                      TabCase{"switched_off", false, keyDown(tab, command), true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, TabBlock,
+                         ::testing::Values(TabCase{"command_tab", true, keyDown(tab, command), false},
+                                           TabCase{"command_shift_tab", true, keyDown(tab, command | shift), false},
+                                           TabCase{"command_tab_repeat", true, keyDown(tab, command, true), false},
+                                           TabCase{"plain_tab", true, keyDown(tab), true},
+                                           TabCase{"command_other_key", true, keyDown(letterK, command), true},
+                                           TabCase{"command_tab_key_up", true, keyUp(tab, command), true},
+                                           TabCase{"switched_off", false, keyDown(tab, command), true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Fine volume and brightness steps.
 
@@ -310,9 +309,7 @@ TEST_P(Spotlight, OpensSpotlightThenJumpsToItsTab)
 INSTANTIATE_TEST_SUITE_P(Table, Spotlight,
                          ::testing::Values(SpotlightCase{"key.spot.apps", 18}, SpotlightCase{"key.spot.files", 19},
                                            SpotlightCase{"key.spot.actions", 20}, SpotlightCase{"key.spot.clip", 21}),
-                         [](const auto& info) {
-                             return QString(info.param.id).replace('.', '_').toStdString();
-                         });
+                         [](const auto& info) { return QString(info.param.id).replace('.', '_').toStdString(); });
 
 // Shortcut sounds.
 

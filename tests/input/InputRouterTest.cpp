@@ -1,5 +1,5 @@
-#include "app/QV.h"
 #include "input/InputRouter.h"
+#include "app/QV.h"
 #include "platform/Clock.h"
 #include "platform/Sim.h"
 

@@ -68,8 +68,7 @@ protected:
     // thread and the main queue.
     void touch(int fingers, float x = 0.5f, float y = 0.5f)
     {
-        sim.multitouch().deliver(trackpad,
-                                 std::vector<plat::SimMultitouch::Contact>(size_t(fingers), {x, y}));
+        sim.multitouch().deliver(trackpad, std::vector<plat::SimMultitouch::Contact>(size_t(fingers), {x, y}));
         testsupport::settle();
     }
     static void after(double seconds) { plat::Clock::advance(seconds); }

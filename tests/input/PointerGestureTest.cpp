@@ -35,8 +35,7 @@ public:
         std::vector<PointerGesture::Outcome> outcomes;
         for (const Step& step : steps) {
             now += step.after;
-            outcomes.push_back(
-                gesture.sample({step.fingers, step.x, step.y}, now, tap, shiftOK, volume, brightness));
+            outcomes.push_back(gesture.sample({step.fingers, step.x, step.y}, now, tap, shiftOK, volume, brightness));
         }
         return outcomes;
     }
@@ -220,10 +219,8 @@ TEST(PointerGesture, WithoutShiftNothingChangesAndShiftStartsFromWhereTheFingers
     Player player;
     player.volume = A::threeFingers;
     player.shiftOK = false;
-    EXPECT_TRUE(
-        player
-            .levels({{0, 3, 0.5f, 0.2f}, {0.05, 3, 0.5f, 0.2f}, {0.02, 3, 0.5f, 0.3f}, {0.02, 3, 0.5f, 0.4f}})
-            .empty());
+    EXPECT_TRUE(player.levels({{0, 3, 0.5f, 0.2f}, {0.05, 3, 0.5f, 0.2f}, {0.02, 3, 0.5f, 0.3f}, {0.02, 3, 0.5f, 0.4f}})
+                    .empty());
     player.shiftOK = true;
     // Measured from 0.4, where the fingers were when Shift allowed it, not from 0.2.
     EXPECT_TRUE(player.levels({{0.02, 3, 0.5f, 0.43f}}).empty());

@@ -261,8 +261,7 @@ TEST_P(PointerWake, ShowsThePointerCentresItWhenAskedAndRestartsTheTrackpads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PointerWake,
-                         ::testing::Values(WakeCase{"WakeCentred", false, true},
-                                           WakeCase{"WakeInPlace", false, false},
+                         ::testing::Values(WakeCase{"WakeCentred", false, true}, WakeCase{"WakeInPlace", false, false},
                                            WakeCase{"UnlockCentred", true, true},
                                            WakeCase{"UnlockInPlace", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -409,8 +408,8 @@ TEST_P(PointerEventTypes, FollowTheGestureSettings)
     EXPECT_EQ(module.eventTypes(), GetParam().types);
 }
 
-const std::vector<EventType> clicks{EventType::leftMouseDown, EventType::leftMouseUp,
-                                    EventType::rightMouseDown, EventType::rightMouseUp};
+const std::vector<EventType> clicks{EventType::leftMouseDown, EventType::leftMouseUp, EventType::rightMouseDown,
+                                    EventType::rightMouseUp};
 
 std::vector<EventType> clicksAndScroll()
 {

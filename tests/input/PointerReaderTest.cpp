@@ -27,9 +27,7 @@ protected:
 
     bool startReader()
     {
-        return reader.start([this](Device device, const PointerFrame& frame) {
-            received.push_back({device, frame});
-        });
+        return reader.start([this](Device device, const PointerFrame& frame) { received.push_back({device, frame}); });
     }
 
     plat::SimMultitouch& sim = plat::Sim::instance().multitouch();
@@ -158,13 +156,12 @@ LoaderCase missing(const char* name, Function function)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PointerReaderLoader,
-    ::testing::Values(LoaderCase{"FrameworkMissing",
-                                 [](plat::SimMultitouch& s) { s.setFrameworkMissing(true); }},
+    ::testing::Values(LoaderCase{"FrameworkMissing", [](plat::SimMultitouch& s) { s.setFrameworkMissing(true); }},
                       LoaderCase{"NoDeviceList", [](plat::SimMultitouch& s) { s.setListFails(true); }},
                       missing("CreateList", Function::createList), missing("FamilyId", Function::familyId),
                       missing("RegisterCallback", Function::registerCallback),
-                      missing("UnregisterCallback", Function::unregisterCallback),
-                      missing("Start", Function::start), missing("Stop", Function::stop)),
+                      missing("UnregisterCallback", Function::unregisterCallback), missing("Start", Function::start),
+                      missing("Stop", Function::stop)),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- What a frame counts ----

@@ -1,6 +1,6 @@
-#include "input/PointerFixture.h"
 #include "app/QV.h"
 #include "input/PointerBrightness.h"
+#include "input/PointerFixture.h"
 
 #include <cmath>
 #include <functional>

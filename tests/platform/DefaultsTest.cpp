@@ -1,5 +1,5 @@
-#include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/Clock.h"
 #include "platform/Plist.h"
 #include "support/TestEnvironment.h"
 

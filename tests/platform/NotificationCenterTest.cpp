@@ -11,9 +11,11 @@ TEST(NotificationCenter, ObserversRunInRegistrationOrderWithTheObject)
 {
     NotificationCenter center;
     std::vector<std::string> calls;
-    auto first = center.observe("QVPreferences", [&](const QString& key) { calls.push_back("1:" + key.toStdString()); });
+    auto first =
+        center.observe("QVPreferences", [&](const QString& key) { calls.push_back("1:" + key.toStdString()); });
     auto other = center.observe("Other", [&](const QString&) { calls.push_back("other"); });
-    auto second = center.observe("QVPreferences", [&](const QString& key) { calls.push_back("2:" + key.toStdString()); });
+    auto second =
+        center.observe("QVPreferences", [&](const QString& key) { calls.push_back("2:" + key.toStdString()); });
     center.post("QVPreferences", "pinned");
     EXPECT_EQ(calls, (std::vector<std::string>{"1:pinned", "2:pinned"}));
 }

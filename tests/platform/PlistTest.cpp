@@ -13,7 +13,10 @@ struct RoundTrip {
     QVariant value;
 };
 
-void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoundTrip& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PlistRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
@@ -30,19 +33,19 @@ TEST_P(PlistRoundTrip, BinaryKeepsValueAndType)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, PlistRoundTrip,
-    ::testing::Values(
-        RoundTrip{"true", QVariant(true)}, RoundTrip{"false", QVariant(false)},
-        RoundTrip{"zero", QVariant(qint64(0))}, RoundTrip{"negative", QVariant(qint64(-42))},
-        RoundTrip{"large", QVariant(qint64(1) << 40)},
-        RoundTrip{"minimum", QVariant(std::numeric_limits<qint64>::min())},
-        RoundTrip{"real", QVariant(0.22)},
-        RoundTrip{"unicode", QVariant(QStringLiteral("Mouse & Trackpad — Quorvantelis’s é"))},
-        RoundTrip{"empty_string", QVariant(QString(""))},
-        RoundTrip{"data", QVariant(QByteArray("\x00\x01{\"a\":1}", 10))},
-        RoundTrip{"date", QVariant(QDateTime(QDate(2026, 12, 17), QTime(10, 53, 28, 250)))},
-        RoundTrip{"list", QVariant(QVariantList{QStringLiteral("pinned"), true, qint64(3)})},
-        RoundTrip{"empty_map", QVariant(QVariantMap())},
-        RoundTrip{"nested", QVariant(QVariantMap{{"a", QVariantList{QVariantMap{{"b", 1.5}}}}, {"c", QByteArray("x")}})}),
+    ::testing::Values(RoundTrip{"true", QVariant(true)}, RoundTrip{"false", QVariant(false)},
+                      RoundTrip{"zero", QVariant(qint64(0))}, RoundTrip{"negative", QVariant(qint64(-42))},
+                      RoundTrip{"large", QVariant(qint64(1) << 40)},
+                      RoundTrip{"minimum", QVariant(std::numeric_limits<qint64>::min())},
+                      RoundTrip{"real", QVariant(0.22)},
+                      RoundTrip{"unicode", QVariant(QStringLiteral("Mouse & Trackpad — Quorvantelis’s é"))},
+                      RoundTrip{"empty_string", QVariant(QString(""))},
+                      RoundTrip{"data", QVariant(QByteArray("\x00\x01{\"a\":1}", 10))},
+                      RoundTrip{"date", QVariant(QDateTime(QDate(2026, 12, 17), QTime(10, 53, 28, 250)))},
+                      RoundTrip{"list", QVariant(QVariantList{QStringLiteral("pinned"), true, qint64(3)})},
+                      RoundTrip{"empty_map", QVariant(QVariantMap())},
+                      RoundTrip{"nested", QVariant(QVariantMap{{"a", QVariantList{QVariantMap{{"b", 1.5}}}},
+                                                               {"c", QByteArray("x")}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Plist, RefusesValuesThatAreNotPropertyLists)

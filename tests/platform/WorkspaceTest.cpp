@@ -1,7 +1,7 @@
+#include "platform/Workspace.h"
 #include "platform/Clock.h"
 #include "platform/Pasteboard.h"
 #include "platform/Sim.h"
-#include "platform/Workspace.h"
 
 #include <gtest/gtest.h>
 

@@ -38,8 +38,7 @@ class VersionLine : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(VersionLine, UsesEachEntryOnlyWhenItIsText)
 {
-    EXPECT_EQ(AboutQuorvantelis::versionLine(GetParam().version, GetParam().build),
-              QString::fromUtf8(GetParam().line));
+    EXPECT_EQ(AboutQuorvantelis::versionLine(GetParam().version, GetParam().build), QString::fromUtf8(GetParam().line));
 }
 
 INSTANTIATE_TEST_SUITE_P(

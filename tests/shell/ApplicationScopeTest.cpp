@@ -1,8 +1,8 @@
 // The application-list editor: what it reads from the stored text, what it shows, and what the
 // chooser and the remove buttons write back.
 
-#include "platform/Plist.h"
 #include "shell/ApplicationScope.h"
+#include "platform/Plist.h"
 #include "shell/ApplicationScopeView.h"
 #include "shell/ShellFixture.h"
 #include "shell/ToolRowsView.h"
@@ -10,8 +10,8 @@
 #include "shell/kit/SoftButton.h"
 
 #include <QDir>
-#include <QImage>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,7 +28,10 @@ struct Stored {
     QStringList names;
 };
 
-void PrintTo(const Stored& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Stored& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class StoredText : public ::testing::TestWithParam<Stored> {};
 
@@ -109,10 +112,10 @@ TEST_F(ApplicationScopeEditor, RoundTripFromStoredTextThroughTheChooserBackToSto
     const auto names = window->findChildren<QWidget*>(ApplicationScopeView::nameName);
     EXPECT_EQ(names.at(0)->toolTip(), "com.apple.Safari");
 
-    plat::Sim::instance().dialogs().chooseNext({bundle("Editor", "com.example.Editor"),
-                                                bundle("Safari Copy", "COM.APPLE.SAFARI"), bundle("Loose", std::nullopt),
-                                                bundle("Odd", "com.odd,app"), bundle("Editor 2", "com.example.Editor"),
-                                                folder.path() + QStringLiteral("/Missing.app")});
+    plat::Sim::instance().dialogs().chooseNext(
+        {bundle("Editor", "com.example.Editor"), bundle("Safari Copy", "COM.APPLE.SAFARI"),
+         bundle("Loose", std::nullopt), bundle("Odd", "com.odd,app"), bundle("Editor 2", "com.example.Editor"),
+         folder.path() + QStringLiteral("/Missing.app")});
     clickAdd();
     testsupport::settle();
 

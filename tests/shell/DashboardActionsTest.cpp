@@ -50,14 +50,22 @@ TEST_P(PinMenu, OffersOnlyTheMovesThePositionAllows)
 INSTANTIATE_TEST_SUITE_P(
     Rows, PinMenu,
     ::testing::Values(
-        PinCase{"First", {"window.fill", "tools.awake", "capture.text"}, "window.fill",
+        PinCase{"First",
+                {"window.fill", "tools.awake", "capture.text"},
+                "window.fill",
                 {"Unpin", "Move down", "Record shortcut…", "Copy Shortcuts script"}},
-        PinCase{"Middle", {"window.fill", "tools.awake", "capture.text"}, "tools.awake",
+        PinCase{"Middle",
+                {"window.fill", "tools.awake", "capture.text"},
+                "tools.awake",
                 {"Unpin", "Move up", "Move down", "Record shortcut…", "Copy Shortcuts script"}},
-        PinCase{"Last", {"window.fill", "tools.awake", "capture.text"}, "capture.text",
+        PinCase{"Last",
+                {"window.fill", "tools.awake", "capture.text"},
+                "capture.text",
                 {"Unpin", "Move up", "Record shortcut…", "Copy Shortcuts script"}},
         PinCase{"Only", {"capture.text"}, "capture.text", {"Unpin", "Record shortcut…", "Copy Shortcuts script"}},
-        PinCase{"Unpinned", {"capture.text"}, "window.fill",
+        PinCase{"Unpinned",
+                {"capture.text"},
+                "window.fill",
                 {"Pin to menu bar", "Record shortcut…", "Copy Shortcuts script"}},
         PinCase{"RecordsItsOwnShortcut", {}, "key.inspect", {"Pin to menu bar", "Copy Shortcuts script"}}),
     [](const ::testing::TestParamInfo<PinCase>& info) { return std::string(info.param.name); });
@@ -81,7 +89,8 @@ TEST_F(Actions, ShortcutItemsFollowTheRegistry)
     startCenter();
     ASSERT_TRUE(center->bindings().assign(commandK, "window.fill"));
     const plat::MenuModel menu = Dashboard::actions(*center, entry("window.fill"));
-    EXPECT_THAT(titles(menu), ElementsAre("Pin to menu bar", "Record shortcut…", "Remove shortcut", "Copy Shortcuts script"));
+    EXPECT_THAT(titles(menu),
+                ElementsAre("Pin to menu bar", "Record shortcut…", "Remove shortcut", "Copy Shortcuts script"));
     ASSERT_TRUE(menu.choose({"Remove shortcut"}));
     EXPECT_FALSE(center->bindings().saved().contains("window.fill"));
 

@@ -22,7 +22,10 @@ struct Scene {
     QString query;
 };
 
-void PrintTo(const Scene& scene, std::ostream* os) { *os << scene.name; }
+void PrintTo(const Scene& scene, std::ostream* os)
+{
+    *os << scene.name;
+}
 
 class DashboardGallery : public ShellFixture, public ::testing::WithParamInterface<Scene> {};
 

@@ -59,7 +59,10 @@ struct TitleCase {
     QString expected;
 };
 
-void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TitleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DashboardModelTitle : public DashboardModelTest, public ::testing::WithParamInterface<TitleCase> {};
 
@@ -131,7 +134,10 @@ struct GroupPageCase {
     std::vector<std::string> expected;
 };
 
-void PrintTo(const GroupPageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GroupPageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DashboardModelGroupPage : public DashboardModelTest, public ::testing::WithParamInterface<GroupPageCase> {};
 

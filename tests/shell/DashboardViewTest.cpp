@@ -2,12 +2,12 @@
 // sidebar and header bar, the composition of the tool lists, the overview, and that rows keep
 // their state while settings are written.
 
+#include "shell/DashboardView.h"
 #include "shell/AboutQuorvantelisView.h"
 #include "shell/AccessCardView.h"
 #include "shell/BackdropView.h"
-#include "shell/LibraryLinksView.h"
-#include "shell/DashboardView.h"
 #include "shell/HeaderBarView.h"
+#include "shell/LibraryLinksView.h"
 #include "shell/NavRowView.h"
 #include "shell/OverviewTileView.h"
 #include "shell/OverviewView.h"
@@ -24,8 +24,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -82,7 +82,10 @@ struct PageCase {
     Shown shown;
 };
 
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PageSwitch : public Dash, public ::testing::WithParamInterface<PageCase> {};
 
@@ -107,22 +110,21 @@ TEST_P(PageSwitch, ShowsThePageOfTheTitle)
               GetParam().query.isEmpty() ? GetParam().page : QStringLiteral("Search results"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Titles, PageSwitch,
-    ::testing::Values(PageCase{"Overview", "Overview", "", Shown::overview},
-                      PageCase{"About", "About", "", Shown::about},
-                      PageCase{"Group", "Audio", "", Shown::list},
-                      PageCase{"Pinned", "Pinned", "", Shown::list},
-                      PageCase{"Enabled", "Enabled", "", Shown::list},
-                      PageCase{"LockedTools", "Locked tools", "", Shown::list},
-                      PageCase{"Shortcuts", "Shortcuts", "", Shown::list},
-                      PageCase{"Permissions", "Permissions", "", Shown::list},
-                      PageCase{"Settings", "Settings", "", Shown::list},
-                      PageCase{"StudioPage", "Audio Mixer", "", Shown::list},
-                      PageCase{"Unknown", "No such page", "", Shown::list},
-                      PageCase{"SearchOverOverview", "Overview", "volume", Shown::list},
-                      PageCase{"SearchOverAbout", "About", "volume", Shown::list}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Titles, PageSwitch,
+                         ::testing::Values(PageCase{"Overview", "Overview", "", Shown::overview},
+                                           PageCase{"About", "About", "", Shown::about},
+                                           PageCase{"Group", "Audio", "", Shown::list},
+                                           PageCase{"Pinned", "Pinned", "", Shown::list},
+                                           PageCase{"Enabled", "Enabled", "", Shown::list},
+                                           PageCase{"LockedTools", "Locked tools", "", Shown::list},
+                                           PageCase{"Shortcuts", "Shortcuts", "", Shown::list},
+                                           PageCase{"Permissions", "Permissions", "", Shown::list},
+                                           PageCase{"Settings", "Settings", "", Shown::list},
+                                           PageCase{"StudioPage", "Audio Mixer", "", Shown::list},
+                                           PageCase{"Unknown", "No such page", "", Shown::list},
+                                           PageCase{"SearchOverOverview", "Overview", "volume", Shown::list},
+                                           PageCase{"SearchOverAbout", "About", "volume", Shown::list}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dash, RecorderLiesOverTheAccessPromptAndBackdropsCancelInOrder)
 {
@@ -135,8 +137,8 @@ TEST_F(Dash, RecorderLiesOverTheAccessPromptAndBackdropsCancelInOrder)
     ASSERT_NE(access, nullptr);
     EXPECT_DOUBLE_EQ(access->opacity(), DashboardView::accessDim);
     EXPECT_EQ(child<TextBlock>(AccessCardView::titleName)->text(), center->pendingAccess()->title.isEmpty()
-                                                                      ? QStringLiteral("Isolate window")
-                                                                      : center->pendingAccess()->title);
+                                                                       ? QStringLiteral("Isolate window")
+                                                                       : center->pendingAccess()->title);
 
     center->listen(QStringLiteral("tools.awake"));
     QApplication::processEvents();
@@ -177,7 +179,10 @@ struct RecorderCase {
     QString dismiss;
 };
 
-void PrintTo(const RecorderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RecorderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RecorderTexts : public Dash, public ::testing::WithParamInterface<RecorderCase> {};
 
@@ -195,13 +200,14 @@ TEST_P(RecorderTexts, NameTheToolAndWhatToPress)
     EXPECT_FALSE(center->recording().has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ids, RecorderTexts,
-    ::testing::Values(
-        RecorderCase{"Inspect", "key.inspect", "Inspect a shortcut", "Press a shortcut to inspect", "Close"},
-        RecorderCase{"Tool", "tools.awake", "Keep awake", "Press a shortcut to save it", "Cancel"},
-        RecorderCase{"NotInCatalogue", "no.such.tool", "Record shortcut", "Press a shortcut to save it", "Cancel"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ids, RecorderTexts,
+                         ::testing::Values(RecorderCase{"Inspect", "key.inspect", "Inspect a shortcut",
+                                                        "Press a shortcut to inspect", "Close"},
+                                           RecorderCase{"Tool", "tools.awake", "Keep awake",
+                                                        "Press a shortcut to save it", "Cancel"},
+                                           RecorderCase{"NotInCatalogue", "no.such.tool", "Record shortcut",
+                                                        "Press a shortcut to save it", "Cancel"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dash, RemoveIsOfferedForAStoredShortcutAndClearsIt)
 {
@@ -297,7 +303,10 @@ struct MixedCase {
     bool mixed;
 };
 
-void PrintTo(const MixedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MixedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Mixed : public ::testing::TestWithParam<MixedCase> {};
 
@@ -404,7 +413,7 @@ TEST_F(Dash, EnabledNeverShowsTheEmptyState)
     auto* view = build();
     EXPECT_EQ(view->page()->findChild<QWidget*>(ToolListView::emptyName), nullptr);
     EXPECT_NE(view->page()->findChild<QWidget*>(center->active().empty() ? ToolListView::noneActiveName
-                                                                          : ToolListView::activeName),
+                                                                         : ToolListView::activeName),
               nullptr);
     center->change(entry(QStringLiteral("tools.awake")), true);
     testsupport::settle();

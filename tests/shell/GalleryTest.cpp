@@ -140,7 +140,8 @@ protected:
             plat::Appearance::shared().setSystem(mode);
             QApplication::processEvents();
             QImage image = window->grab().toImage();
-            const QString file = name + (mode == Mode::dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"));
+            const QString file =
+                name + (mode == Mode::dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"));
             EXPECT_TRUE(image.save(QDir(folder()).filePath(file)));
             const QString keep = qEnvironmentVariable("QUORVA_GALLERY_DIR");
             if (!keep.isEmpty()) {
@@ -160,10 +161,11 @@ protected:
         column->addWidget(heading(QStringLiteral("Palette")));
         static const Color::Adaptive ember = Color::surface(0xFA582C, 0xFA582C);
         const std::pair<const char*, const Color::Adaptive*> named[] = {
-            {"canvas", &Color::canvas()}, {"rail", &Color::rail()},   {"card", &Color::card()},
-            {"ink", &Color::ink()},       {"soft", &Color::soft()},   {"line", &Color::line()},
-            {"tint", &Color::tint()},     {"locked", &Color::locked()}, {"verified", &Color::verified()},
-            {"ember", &ember}};
+            {"canvas", &Color::canvas()},     {"rail", &Color::rail()},
+            {"card", &Color::card()},         {"ink", &Color::ink()},
+            {"soft", &Color::soft()},         {"line", &Color::line()},
+            {"tint", &Color::tint()},         {"locked", &Color::locked()},
+            {"verified", &Color::verified()}, {"ember", &ember}};
         auto* swatches = new QWidget();
         auto* swatchRow = new QHBoxLayout(swatches);
         swatchRow->setContentsMargins(0, 0, 0, 0);
@@ -179,9 +181,9 @@ protected:
         groupGrid->setVerticalSpacing(8);
         int index = 0;
         for (Group group : Groups::allCases()) {
-            groupGrid->addWidget(labelled(new AccentIcon(Groups::symbol(group), Groups::color(group), 34),
-                                          Groups::title(group)),
-                                 index / 9, index % 9);
+            groupGrid->addWidget(
+                labelled(new AccentIcon(Groups::symbol(group), Groups::color(group), 34), Groups::title(group)),
+                index / 9, index % 9);
             ++index;
         }
         column->addWidget(groups);
@@ -195,15 +197,15 @@ protected:
         withSymbol->setSymbol(QStringLiteral("folder"));
         auto* held = new SoftButton(QStringLiteral("Held"), true);
         held->setDown(true);
-        column->addWidget(row({new SoftButton(QStringLiteral("Run")), new SoftButton(QStringLiteral("Set up & run…")),
-                               new SoftButton(QStringLiteral("Apply"), true), held, disabledProminent, disabledPlain,
-                               withSymbol}));
+        column->addWidget(
+            row({new SoftButton(QStringLiteral("Run")), new SoftButton(QStringLiteral("Set up & run…")),
+                 new SoftButton(QStringLiteral("Apply"), true), held, disabledProminent, disabledPlain, withSymbol}));
 
         column->addWidget(heading(QStringLiteral("Tiles and cards")));
         TileButton* hovered = tile(false, QStringLiteral("Hovered tile"));
         TileButton* hoveredCompact = tile(true, QStringLiteral("Compact"));
-        column->addWidget(row({tile(false, QStringLiteral("Tile")), hovered, tile(true, QStringLiteral("Compact")),
-                               hoveredCompact}));
+        column->addWidget(
+            row({tile(false, QStringLiteral("Tile")), hovered, tile(true, QStringLiteral("Compact")), hoveredCompact}));
         auto radiusCard = [](double radius) {
             auto* card = new SheetCard(radius);
             card->setFixedSize(92, 56);
@@ -219,9 +221,10 @@ protected:
         };
         auto* wide = new Brand();
         wide->setFixedSize(120, 40);
-        column->addWidget(row({brand(79), brand(48), brand(19), wide,
-                               new AccentIcon(QStringLiteral("speaker.slash.fill"), Color::tint(), 38),
-                               new AccentIcon(QStringLiteral("hand.raised.fill"), Color::surface(0x49CCB0, 0x008672), 34)}));
+        column->addWidget(
+            row({brand(79), brand(48), brand(19), wide,
+                 new AccentIcon(QStringLiteral("speaker.slash.fill"), Color::tint(), 38),
+                 new AccentIcon(QStringLiteral("hand.raised.fill"), Color::surface(0x49CCB0, 0x008672), 34)}));
         column->addStretch(1);
 
         // Tiles show their hover look at once under reduced motion.
@@ -261,11 +264,10 @@ TEST_F(Gallery, CardOfRowsOfEveryKind)
     Pref::set("tools.awake", true);
     Pref::set("audio.player", QStringLiteral("Music"));
     std::vector<Feature> entries;
-    for (const QString& id : {QStringLiteral("tools.awake"), QStringLiteral("tools.duration"),
-                              QStringLiteral("finder.ext"), QStringLiteral("window.redApps"),
-                              QStringLiteral("capture.text"), QStringLiteral("window.isolate"),
-                              QStringLiteral("finder.menu"), QStringLiteral("audio.player"),
-                              QStringLiteral("audio.devices"), custom})
+    for (const QString& id :
+         {QStringLiteral("tools.awake"), QStringLiteral("tools.duration"), QStringLiteral("finder.ext"),
+          QStringLiteral("window.redApps"), QStringLiteral("capture.text"), QStringLiteral("window.isolate"),
+          QStringLiteral("finder.menu"), QStringLiteral("audio.player"), QStringLiteral("audio.devices"), custom})
         entries.push_back(entry(id));
 
     auto* canvas = new Canvas();

@@ -17,7 +17,10 @@ struct Look {
     bool expanded;
 };
 
-void PrintTo(const Look& look, std::ostream* os) { *os << look.name; }
+void PrintTo(const Look& look, std::ostream* os)
+{
+    *os << look.name;
+}
 
 class IslandGallery : public ::testing::TestWithParam<Look> {};
 
@@ -25,8 +28,8 @@ TEST_P(IslandGallery, DrawsTheBlackHud)
 {
     const Look& look = GetParam();
     IslandCardView card;
-    card.configure(QStringLiteral("cup.and.saucer.fill"), QStringLiteral("Keep awake"), QStringLiteral("1 hour"),
-                   true, true);
+    card.configure(QStringLiteral("cup.and.saucer.fill"), QStringLiteral("Keep awake"), QStringLiteral("1 hour"), true,
+                   true);
     card.prepare(look.docked, look.expanded, true);
     const double width = look.docked ? 254 : 190;
     card.resize(int(width), int(look.expanded ? Island::expandedHeight : Island::collapsedHeight));
@@ -45,8 +48,9 @@ TEST_P(IslandGallery, DrawsTheBlackHud)
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, IslandGallery,
-                         ::testing::Values(Look{"FloatingExpanded", false, true}, Look{"FloatingCollapsed", false, false},
-                                           Look{"DockedExpanded", true, true}, Look{"DockedCollapsed", true, false}),
+                         ::testing::Values(Look{"FloatingExpanded", false, true},
+                                           Look{"FloatingCollapsed", false, false}, Look{"DockedExpanded", true, true},
+                                           Look{"DockedCollapsed", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

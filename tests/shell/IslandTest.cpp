@@ -37,10 +37,7 @@ protected:
         island.present(true);
     }
     IslandPanelView& panel() const { return *static_cast<IslandPanelView*>(island.panel()); }
-    QString shownTitle() const
-    {
-        return panel().card()->findChild<QLabel*>(IslandCardView::titleName)->text();
-    }
+    QString shownTitle() const { return panel().card()->findChild<QLabel*>(IslandCardView::titleName)->text(); }
     void TearDown() override { plat::Appearance::shared().setReduceMotion(false); }
 
     Island island;
@@ -167,15 +164,18 @@ TEST_F(IslandTest, ShowsOnTheScreenOfItsDisplay)
 // Layout on one screen for labels of given widths.
 struct LayoutCase {
     const char* name;
-    bool notch;         // a housing with the menu bar as tall as the safe area
+    bool notch; // a housing with the menu bar as tall as the safe area
     double screenWidth;
     bool expanded;
     double titleWidth;
-    double width;       // expected
-    bool docked;        // expected
+    double width; // expected
+    bool docked;  // expected
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 plat::Screen screenFor(const LayoutCase& c)
 {

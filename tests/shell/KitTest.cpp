@@ -49,14 +49,13 @@ TEST_P(SoftButtonLook, ShrinksAndDimsOnlyAsItsStateAllows)
     EXPECT_EQ(button.labelColor(), QColor(Qt::white));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kit, SoftButtonLook,
-    ::testing::Values(PressCase{"Resting", true, false, false, 1.0, 1.0},
-                      PressCase{"Held", true, true, false, 0.97, 0.65},
-                      PressCase{"HeldWithReducedMotion", true, true, true, 1.0, 0.65},
-                      PressCase{"Disabled", false, false, false, 1.0, 0.43},
-                      PressCase{"DisabledAndClicked", false, true, false, 1.0, 0.43}),
-    [](const ::testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kit, SoftButtonLook,
+                         ::testing::Values(PressCase{"Resting", true, false, false, 1.0, 1.0},
+                                           PressCase{"Held", true, true, false, 0.97, 0.65},
+                                           PressCase{"HeldWithReducedMotion", true, true, true, 1.0, 0.65},
+                                           PressCase{"Disabled", false, false, false, 1.0, 0.43},
+                                           PressCase{"DisabledAndClicked", false, true, false, 1.0, 0.43}),
+                         [](const ::testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
 
 TEST(Kit, SoftButtonIsACapsuleOfFixedHeightAroundItsLabel)
 {

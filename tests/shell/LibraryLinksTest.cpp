@@ -26,14 +26,16 @@ struct Content {
     QStringList runs;    // the titles of the buttons that run a tool
 };
 
-void PrintTo(const Content& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Content& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const QString rulesText = "File rules manage one working folder. A folder workflow runs saved steps on incoming files.";
 
 class LinksContent : public ShellFixture, public ::testing::WithParamInterface<Content> {
 protected:
-    template <class T>
-    QList<T*> visible(const QString& name) const
+    template <class T> QList<T*> visible(const QString& name) const
     {
         QList<T*> found;
         for (T* widget : window->findChildren<T*>(name))
@@ -129,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 {},
                 {}},
-        Content{"audio", Group::audio, "All", {}, {}, {}, {}},
-        Content{"noGroup", std::nullopt, "All", {}, {}, {}, {}}),
+        Content{"audio", Group::audio, "All", {}, {}, {}, {}}, Content{"noGroup", std::nullopt, "All", {}, {}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Folder {
@@ -139,7 +140,10 @@ struct Folder {
     QString shown;
 };
 
-void PrintTo(const Folder& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Folder& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class FolderLine : public ::testing::TestWithParam<Folder> {};
 
@@ -147,7 +151,8 @@ TEST_P(FolderLine, ShowsTheStoredFolderWithATildeForHome)
 {
     const QString home = QDir::homePath();
     Pref::set("organizer.folder", QString(GetParam().stored).replace("$HOME", home));
-    EXPECT_EQ(LibraryLinks::folderText("organizer.folder", "File rules"), "File rules  ·  " + QString(GetParam().shown).replace("$HOME", home));
+    EXPECT_EQ(LibraryLinks::folderText("organizer.folder", "File rules"),
+              "File rules  ·  " + QString(GetParam().shown).replace("$HOME", home));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FolderLine,

@@ -26,7 +26,8 @@ protected:
     PlainButton* button(const QString& name)
     {
         for (auto* b : window->findChildren<PlainButton*>())
-            if (b->accessibleName() == name) return b;
+            if (b->accessibleName() == name)
+                return b;
         return nullptr;
     }
 

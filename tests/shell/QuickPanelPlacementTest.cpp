@@ -17,7 +17,10 @@ struct PlacementCase {
     double visibleHeight;
 };
 
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Placement : public ::testing::TestWithParam<PlacementCase> {};
 
@@ -35,19 +38,37 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Placement,
     ::testing::Values(
         // The menu bar's bottom is the top: the button's bottom edge.
-        PlacementCase{"BelowTheMenuBar", {1200, 958, 40, 24}, {0, 0, 1512, 958}, 982, {0, 0, 1512, 958},
-                      {1200, 958, 40, 24}, 376, 918},
+        PlacementCase{"BelowTheMenuBar",
+                      {1200, 958, 40, 24},
+                      {0, 0, 1512, 958},
+                      982,
+                      {0, 0, 1512, 958},
+                      {1200, 958, 40, 24},
+                      376,
+                      918},
         // A notch whose safe area reaches lower than the visible top and the button: rounded down.
-        PlacementCase{"NotchLowerThanBoth", {1200, 958, 40, 24}, {0, 0, 1512, 958}, 950.6, {0, 0, 1512, 950},
-                      {1200, 950, 40, 24}, 376, 910},
+        PlacementCase{"NotchLowerThanBoth",
+                      {1200, 958, 40, 24},
+                      {0, 0, 1512, 958},
+                      950.6,
+                      {0, 0, 1512, 950},
+                      {1200, 950, 40, 24},
+                      376,
+                      910},
         // A visible frame whose bottom lies above the top: no height, never below zero.
-        PlacementCase{"NoRoomLeft", {1200, 958, 40, 24}, {0, 960, 300, 10}, 982, {0, 960, 300, 0},
-                      {1200, 958, 40, 24}, 260, 1},
+        PlacementCase{
+            "NoRoomLeft", {1200, 958, 40, 24}, {0, 960, 300, 10}, 982, {0, 960, 300, 0}, {1200, 958, 40, 24}, 260, 1},
         // A narrow screen: the width shrinks below 376 and never below 1.
-        PlacementCase{"NarrowScreen", {300, 700, 30, 24}, {0, 0, 330.7, 700}, 724, {0, 0, 330.7, 700},
-                      {300, 700, 30, 24}, 290, 660},
-        PlacementCase{"TinyScreen", {10, 700, 20, 24}, {0, 0, 30, 700}, 724, {0, 0, 30, 700}, {10, 700, 20, 24},
-                      1, 660}),
+        PlacementCase{"NarrowScreen",
+                      {300, 700, 30, 24},
+                      {0, 0, 330.7, 700},
+                      724,
+                      {0, 0, 330.7, 700},
+                      {300, 700, 30, 24},
+                      290,
+                      660},
+        PlacementCase{
+            "TinyScreen", {10, 700, 20, 24}, {0, 0, 30, 700}, 724, {0, 0, 30, 700}, {10, 700, 20, 24}, 1, 660}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlacementWindow, MovesAWindowPastTheRightEdgeBackInside)

@@ -1,6 +1,6 @@
+#include "shell/QuickPanel.h"
 #include "shell/ControlEditor.h"
 #include "shell/PanelTile.h"
-#include "shell/QuickPanel.h"
 
 #include "ShellFixture.h"
 
@@ -37,7 +37,8 @@ protected:
     {
         QStringList list;
         for (const Feature& f : center->features())
-            if (list.size() < count && f.kind.is(Feature::Kind::Case::action)) list.append(f.id);
+            if (list.size() < count && f.kind.is(Feature::Kind::Case::action))
+                list.append(f.id);
         return list;
     }
 
@@ -75,7 +76,10 @@ struct GridCase {
     double gridHeight;
     bool fills;
 };
-void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GridCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GridGeometry : public QuickPanelModel, public ::testing::WithParamInterface<GridCase> {};
 
@@ -105,7 +109,10 @@ struct SizeCase {
     double visibleHeight;
     int height;
 };
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PopoverSize : public QuickPanelModel, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -113,7 +120,8 @@ TEST_P(PopoverSize, GridPlusTheRestWithinBounds)
 {
     const SizeCase& c = GetParam();
     QStringList pins = someIds(c.items);
-    if (c.actionsPinned) pins.append(QuickPanel::actionsId);
+    if (c.actionsPinned)
+        pins.append(QuickPanel::actionsId);
     Pref::set(QStringLiteral("pinned"), pins);
     EXPECT_EQ(panel(376, c.visibleHeight).popoverSize(), QSize(376, c.height));
 }

@@ -47,8 +47,8 @@ protected:
     // A custom action that opens an application; its id.
     QString addCustomItem(const QString& name)
     {
-        CustomItem item{QStringLiteral("custom.") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
-                        name, QStringLiteral("com.example.Editor"), QString()};
+        CustomItem item{QStringLiteral("custom.") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), name,
+                        QStringLiteral("com.example.Editor"), QString()};
         auto items = center->tools().items();
         items.push_back(item);
         center->tools().setItems(items);
@@ -78,8 +78,7 @@ protected:
         return content;
     }
 
-    template <class T>
-    T* child(const QString& name) const
+    template <class T> T* child(const QString& name) const
     {
         T* found = window ? window->findChild<T*>(name) : nullptr;
         EXPECT_NE(found, nullptr) << name.toStdString();

@@ -37,9 +37,22 @@ TEST_F(SymbolTable, EverySymbolOfTheCatalogueAndThePagesIsDrawnFromTheTable)
         names.append(tool.symbol());
     for (Group group : Groups::allCases())
         names.append(Groups::symbol(group));
-    names << "lock.fill" << "chevron.right" << "keyboard" << "pin" << "pin.fill" << "trash" << "folder"
-          << "speaker.slash.fill" << "cursorarrow.click.2" << "command" << "hand.raised.fill" << "book.closed"
-          << "macwindow" << "viewfinder" << "arrow.up.right" << "chevron.up.chevron.down";
+    names << "lock.fill"
+          << "chevron.right"
+          << "keyboard"
+          << "pin"
+          << "pin.fill"
+          << "trash"
+          << "folder"
+          << "speaker.slash.fill"
+          << "cursorarrow.click.2"
+          << "command"
+          << "hand.raised.fill"
+          << "book.closed"
+          << "macwindow"
+          << "viewfinder"
+          << "arrow.up.right"
+          << "chevron.up.chevron.down";
     names.removeDuplicates();
     const int glyph = inked(QStringLiteral("no.such.symbol"));
     for (const QString& name : names) {

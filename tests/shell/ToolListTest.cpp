@@ -1,7 +1,7 @@
 // The rules by which the tool list groups its entries and what the Shortcuts page offers.
 
-#include "shell/ShellFixture.h"
 #include "shell/ToolList.h"
+#include "shell/ShellFixture.h"
 
 #include <gmock/gmock.h>
 

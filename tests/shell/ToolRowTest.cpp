@@ -17,7 +17,7 @@ const PermissionKey finder = PermissionKey::finder();
 struct ParentCase {
     const char* name;
     const char* id;
-    QVariantMap settings;                      // written before the row is read
+    QVariantMap settings; // written before the row is read
     QHash<PermissionKey, PermissionState> granted;
     const char* expected;
 };
@@ -41,28 +41,33 @@ TEST_P(ParentLine, NamesItsParentsWithThePrefixOfTheirState)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ParentLine,
-    ::testing::Values(
-        ParentCase{"KeepAwakeOff", "tools.duration", {}, {}, "Applies when enabled • Keep awake"},
-        ParentCase{"KeepAwakeOn", "tools.duration", {{"tools.awake", true}}, {}, "Used by Keep awake"},
-        ParentCase{"ParentOnButLacksAccessibility", "window.redApps", {{"window.red", "Hide on last"}}, {},
-                   "Applies when enabled • Change the red button"},
-        ParentCase{"ParentOnWithAccessibility",
-                   "window.redApps",
-                   {{"window.red", "Hide on last"}},
-                   {{ax, PermissionState::granted}},
-                   "Used by Change the red button"},
-        ParentCase{"ParentAtItsDefaultIsNotInEffect", "window.redApps", {{"window.red", "Off"}},
-                   {{ax, PermissionState::granted}}, "Applies when enabled • Change the red button"},
-        ParentCase{"OneOfTwoParentsInEffect",
-                   "pointer.sensitivity",
-                   {{"pointer.brightness", "3 fingers"}},
-                   {{ax, PermissionState::granted}, {input, PermissionState::granted}},
-                   "Used by Adjust output volume or Adjust display brightness"},
-        ParentCase{"ParentInEffectLackingInputMonitoring",
-                   "pointer.sensitivity",
-                   {{"pointer.brightness", "3 fingers"}},
-                   {{ax, PermissionState::granted}},
-                   "Applies when enabled • Adjust output volume or Adjust display brightness"}),
+    ::testing::Values(ParentCase{"KeepAwakeOff", "tools.duration", {}, {}, "Applies when enabled • Keep awake"},
+                      ParentCase{"KeepAwakeOn", "tools.duration", {{"tools.awake", true}}, {}, "Used by Keep awake"},
+                      ParentCase{"ParentOnButLacksAccessibility",
+                                 "window.redApps",
+                                 {{"window.red", "Hide on last"}},
+                                 {},
+                                 "Applies when enabled • Change the red button"},
+                      ParentCase{"ParentOnWithAccessibility",
+                                 "window.redApps",
+                                 {{"window.red", "Hide on last"}},
+                                 {{ax, PermissionState::granted}},
+                                 "Used by Change the red button"},
+                      ParentCase{"ParentAtItsDefaultIsNotInEffect",
+                                 "window.redApps",
+                                 {{"window.red", "Off"}},
+                                 {{ax, PermissionState::granted}},
+                                 "Applies when enabled • Change the red button"},
+                      ParentCase{"OneOfTwoParentsInEffect",
+                                 "pointer.sensitivity",
+                                 {{"pointer.brightness", "3 fingers"}},
+                                 {{ax, PermissionState::granted}, {input, PermissionState::granted}},
+                                 "Used by Adjust output volume or Adjust display brightness"},
+                      ParentCase{"ParentInEffectLackingInputMonitoring",
+                                 "pointer.sensitivity",
+                                 {{"pointer.brightness", "3 fingers"}},
+                                 {{ax, PermissionState::granted}},
+                                 "Applies when enabled • Adjust output volume or Adjust display brightness"}),
     [](const ::testing::TestParamInfo<ParentCase>& info) { return std::string(info.param.name); });
 
 class Rows : public ShellFixture {};
@@ -96,17 +101,16 @@ TEST_P(MissingReason, FollowsThePermissionState)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, MissingReason,
-    ::testing::Values(
-        ReasonCase{"AccessibilityMissing", ax, PermissionState::missing, "Review Accessibility"},
-        ReasonCase{"AccessibilityUnknown", ax, PermissionState::unknown, "Review Accessibility"},
-        ReasonCase{"NeverMeasured", PermissionKey::screen(), std::nullopt, "Review Screen Recording"},
-        ReasonCase{"AutomationMissing", finder, PermissionState::missing, "Review Finder automation"},
-        ReasonCase{"AutomationDenied", finder, PermissionState::denied, "Review Finder automation"},
-        ReasonCase{"TargetNotRunning", finder, PermissionState::notRunning, "Finder is closed"},
-        ReasonCase{"TargetNotInstalled", PermissionKey::automation("com.spotify.client"),
-                   PermissionState::notInstalled, "Spotify isn’t installed"},
-        ReasonCase{"UnknownTargetByBundle", PermissionKey::automation("com.example.App"), PermissionState::missing,
-                   "Review com.example.App automation"}),
+    ::testing::Values(ReasonCase{"AccessibilityMissing", ax, PermissionState::missing, "Review Accessibility"},
+                      ReasonCase{"AccessibilityUnknown", ax, PermissionState::unknown, "Review Accessibility"},
+                      ReasonCase{"NeverMeasured", PermissionKey::screen(), std::nullopt, "Review Screen Recording"},
+                      ReasonCase{"AutomationMissing", finder, PermissionState::missing, "Review Finder automation"},
+                      ReasonCase{"AutomationDenied", finder, PermissionState::denied, "Review Finder automation"},
+                      ReasonCase{"TargetNotRunning", finder, PermissionState::notRunning, "Finder is closed"},
+                      ReasonCase{"TargetNotInstalled", PermissionKey::automation("com.spotify.client"),
+                                 PermissionState::notInstalled, "Spotify isn’t installed"},
+                      ReasonCase{"UnknownTargetByBundle", PermissionKey::automation("com.example.App"),
+                                 PermissionState::missing, "Review com.example.App automation"}),
     [](const ::testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Rows, MissingLineListsEveryReasonInRequirementOrder)
@@ -143,16 +147,15 @@ TEST_P(RowIcon, OwnIconOrTheGroupSymbolOnThePagesThatMixGroups)
         EXPECT_EQ(symbol, std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, RowIcon,
-    ::testing::Values(IconCase{"OwnIconOnGroupPage", "timer", "Utilities", "timer"},
-                      IconCase{"OwnIconInSearch", "timer", "Search results", "timer"},
-                      IconCase{"NoIconOnOverview", "", "Overview", "wrench.and.screwdriver"},
-                      IconCase{"NoIconInSearch", "", "Search results", "wrench.and.screwdriver"},
-                      IconCase{"NoIconOnPinned", "", "Pinned", "wrench.and.screwdriver"},
-                      IconCase{"NoIconOnGroupPage", "", "Utilities", std::nullopt},
-                      IconCase{"NoIconOnEnabled", "", "Enabled", std::nullopt}),
-    [](const ::testing::TestParamInfo<IconCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, RowIcon,
+                         ::testing::Values(IconCase{"OwnIconOnGroupPage", "timer", "Utilities", "timer"},
+                                           IconCase{"OwnIconInSearch", "timer", "Search results", "timer"},
+                                           IconCase{"NoIconOnOverview", "", "Overview", "wrench.and.screwdriver"},
+                                           IconCase{"NoIconInSearch", "", "Search results", "wrench.and.screwdriver"},
+                                           IconCase{"NoIconOnPinned", "", "Pinned", "wrench.and.screwdriver"},
+                                           IconCase{"NoIconOnGroupPage", "", "Utilities", std::nullopt},
+                                           IconCase{"NoIconOnEnabled", "", "Enabled", std::nullopt}),
+                         [](const ::testing::TestParamInfo<IconCase>& info) { return std::string(info.param.name); });
 
 // ---- Keep-awake line -------------------------------------------------------------------------
 

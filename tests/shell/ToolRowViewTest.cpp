@@ -69,8 +69,7 @@ protected:
         return static_cast<ToolRowsView*>(show(Dashboard::rows(*center, entries)));
     }
     ToolRowView* row(const QString& id) const { return child<ToolRowView>(ToolRowView::nameFor(id)); }
-    template <class T>
-    T* in(const QString& id, const QString& name) const
+    template <class T> T* in(const QString& id, const QString& name) const
     {
         ToolRowView* found = row(id);
         T* part = found ? found->findChild<T*>(name) : nullptr;

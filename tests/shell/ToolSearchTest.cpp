@@ -46,22 +46,27 @@ struct WordsCase {
     QStringList expected;
 };
 
-void PrintTo(const WordsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WordsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ToolSearchWords : public ::testing::TestWithParam<WordsCase> {};
 
-TEST_P(ToolSearchWords, FoldsAndCutsTheText) { EXPECT_EQ(ToolSearch::words(GetParam().text), GetParam().expected); }
+TEST_P(ToolSearchWords, FoldsAndCutsTheText)
+{
+    EXPECT_EQ(ToolSearch::words(GetParam().text), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ToolSearchWords,
     ::testing::Values(
         WordsCase{"accents_case_and_modifier_symbols", QStringLiteral("Ünïcode-Copy ⌘⇧C"), {"unicode", "copy", "⌘⇧c"}},
-        WordsCase{"empty", QString(), {}},
-        WordsCase{"punctuation_only", QStringLiteral(" -- ,.;!? … “” "), {}},
+        WordsCase{"empty", QString(), {}}, WordsCase{"punctuation_only", QStringLiteral(" -- ,.;!? … “” "), {}},
         WordsCase{"ampersand_separates", QStringLiteral("Mouse & Trackpad"), {"mouse", "trackpad"}},
         WordsCase{"runs_of_blanks_and_tabs", QStringLiteral("  Dárk \t  MODE\n"), {"dark", "mode"}},
-        WordsCase{"precomposed_accents", QStringLiteral("Crème Brûlée à LA carte"),
-                  {"creme", "brulee", "a", "la", "carte"}},
+        WordsCase{
+            "precomposed_accents", QStringLiteral("Crème Brûlée à LA carte"), {"creme", "brulee", "a", "la", "carte"}},
         WordsCase{"decomposed_mark_does_not_split", QStringLiteral("e\u0301te\u0301"), {"ete"}},
         WordsCase{"greek_with_tonos", QStringLiteral("ΆΛΦΑ"), {"αλφα"}},
         WordsCase{"modifier_symbols_alone", QStringLiteral("⌥⌘D to show, ⌃-⇧"), {"⌥⌘d", "to", "show", "⌃", "⇧"}},
@@ -92,7 +97,10 @@ struct TierCase {
     std::optional<int> expected;
 };
 
-void PrintTo(const TierCase& c, std::ostream* os) { *os << c.name << " (\"" << c.query.toStdString() << "\")"; }
+void PrintTo(const TierCase& c, std::ostream* os)
+{
+    *os << c.name << " (\"" << c.query.toStdString() << "\")";
+}
 
 class ToolSearchTier : public ::testing::TestWithParam<TierCase> {};
 
@@ -248,7 +256,10 @@ struct LinkCase {
     std::optional<QString> expected;
 };
 
-void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name << " (\"" << c.query.toStdString() << "\")"; }
+void PrintTo(const LinkCase& c, std::ostream* os)
+{
+    *os << c.name << " (\"" << c.query.toStdString() << "\")";
+}
 
 class ToolSearchSettingsLink : public ::testing::TestWithParam<LinkCase> {};
 

@@ -18,8 +18,8 @@ auto fields(const Feature& f)
     for (const QString& option : f.kind.options)
         options.push_back(option.toStdString());
     return std::tuple(f.id.toStdString(), Groups::title(f.group).toStdString(), f.title.toStdString(),
-                      f.detail.toStdString(), static_cast<int>(f.kind.tag), options,
-                      f.kind.placeholder.toStdString(), f.icon.toStdString(), f.access, f.section.toStdString());
+                      f.detail.toStdString(), static_cast<int>(f.kind.tag), options, f.kind.placeholder.toStdString(),
+                      f.icon.toStdString(), f.access, f.section.toStdString());
 }
 
 } // namespace

@@ -11,10 +11,10 @@ void plausibleMac()
 {
     auto& sim = Sim::instance();
     auto& workspace = sim.workspace();
-    for (const auto& [bundle, name] : {std::pair{"com.apple.finder", "Finder"}, std::pair{"com.apple.Safari", "Safari"},
-                                       std::pair{"com.apple.Music", "Music"}, std::pair{"com.apple.Notes", "Notes"},
-                                       std::pair{"com.apple.mail", "Mail"},
-                                       std::pair{"com.apple.systemevents", "System Events"}})
+    for (const auto& [bundle, name] :
+         {std::pair{"com.apple.finder", "Finder"}, std::pair{"com.apple.Safari", "Safari"},
+          std::pair{"com.apple.Music", "Music"}, std::pair{"com.apple.Notes", "Notes"},
+          std::pair{"com.apple.mail", "Mail"}, std::pair{"com.apple.systemevents", "System Events"}})
         workspace.install(QString::fromLatin1(bundle), QString::fromLatin1(name));
     workspace.launch(QStringLiteral("com.apple.finder"), QStringLiteral("Finder"));
     workspace.launch(QStringLiteral("com.apple.Safari"), QStringLiteral("Safari"));
@@ -46,9 +46,9 @@ void screensFromDesktop()
             const double notchWidth = 188;
             const double left = screen.frame.center().x() - notchWidth / 2;
             const double top = screen.frame.bottom() - screen.safeAreaTop;
-            screen.notchAreas = {QRectF(screen.frame.left(), top, left - screen.frame.left(), screen.safeAreaTop),
-                                 QRectF(left + notchWidth, top, screen.frame.right() - left - notchWidth,
-                                        screen.safeAreaTop)};
+            screen.notchAreas = {
+                QRectF(screen.frame.left(), top, left - screen.frame.left(), screen.safeAreaTop),
+                QRectF(left + notchWidth, top, screen.frame.right() - left - notchWidth, screen.safeAreaTop)};
         }
         screens.push_back(screen);
     }

@@ -73,8 +73,7 @@ void SimEvents::removeTap(EventTap* tap)
 
 void SimEvents::track(const Event& event)
 {
-    if (event.type == EventType::keyDown || event.type == EventType::keyUp ||
-        event.type == EventType::flagsChanged)
+    if (event.type == EventType::keyDown || event.type == EventType::keyUp || event.type == EventType::flagsChanged)
         m_flags = event.flags;
     switch (event.type) {
     case EventType::leftMouseDown:

@@ -189,9 +189,7 @@ const Multitouch::Functions* SimMultitouch::load()
         m_loadAttempted = true;
         ++m_loads;
         if (!m_frameworkMissing) {
-            auto has = [&](Function f) {
-                return std::find(m_missing.begin(), m_missing.end(), f) == m_missing.end();
-            };
+            auto has = [&](Function f) { return std::find(m_missing.begin(), m_missing.end(), f) == m_missing.end(); };
             Multitouch::Functions functions;
             if (has(Function::createList))
                 functions.createList = &plat::createList;

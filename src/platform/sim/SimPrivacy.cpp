@@ -216,7 +216,9 @@ void SimPrivacy::save()
         QVariantMap automation;
         for (auto it = m_automation.begin(); it != m_automation.end(); ++it)
             automation.insert(it.key(), qint64(it.value()));
-        stored = {{"accessibility", m_trusted}, {"screen", m_screenDatabase}, {"input", qint64(m_inputDatabase)},
+        stored = {{"accessibility", m_trusted},
+                  {"screen", m_screenDatabase},
+                  {"input", qint64(m_inputDatabase)},
                   {"automation", automation}};
     }
     const auto bytes = Plist::toBinary(stored);

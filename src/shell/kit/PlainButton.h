@@ -20,8 +20,16 @@ public:
     void setLabelFont(const QFont& font);
     void setColor(const Color::Adaptive& color, double opacity = 1);
     QColor color() const { return m_color.resolved(m_opacity); }
-    void setSpacing(double points) { m_spacing = points; updateGeometry(); }
-    void setPadding(const QMarginsF& padding) { m_padding = padding; updateGeometry(); }
+    void setSpacing(double points)
+    {
+        m_spacing = points;
+        updateGeometry();
+    }
+    void setPadding(const QMarginsF& padding)
+    {
+        m_padding = padding;
+        updateGeometry();
+    }
     // A fill behind the label, in a rounded rectangle of this radius.
     void setFill(std::optional<Color::Adaptive> fill, double opacity = 1, double radius = 0);
     // A fixed frame, the label centred in it; an invalid size drops it.

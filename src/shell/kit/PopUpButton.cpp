@@ -34,7 +34,8 @@ void PopUpButton::paintEvent(QPaintEvent*)
 
     const QColor ink = Color::ink().resolved();
     const double chevron = SymbolIcon::side(chevronSize);
-    const QRectF chevronBox(box.right() - horizontalPadding - chevron, box.center().y() - chevron / 2, chevron, chevron);
+    const QRectF chevronBox(box.right() - horizontalPadding - chevron, box.center().y() - chevron / 2, chevron,
+                            chevron);
     plat::Symbols::paint(painter, chevronBox, QStringLiteral("chevron.up.chevron.down"), Color::soft().resolved());
 
     if (currentIndex() < 0)
