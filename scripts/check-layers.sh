@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
-# Models stay free of widgets: a source file that is not a view (…View.*) and not in the
-# platform layer, the shell's design kit or the process entry must not include a widget header.
+# Two checks that keep the tree in shape:
+# - models stay free of widgets: a source file that is not a view (…View.*) and not in the platform
+#   layer, the shell's design kit or the process entry must not include a Qt Widgets header;
+# - every C++ file is formatted as .clang-format says.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 allowed='(View\.(h|cpp)$|^src/platform/|^src/shell/kit/|^src/main\.cpp$|^src/app/App\.cpp$)'
-bad=$(grep -rlE '#include\s*<(QtWidgets/|Q(Widget|MainWindow|Dialog|MessageBox|PushButton|Label|LineEdit|Menu|SystemTrayIcon|Application)\b)' src 2>/dev/null \
-  | grep -vE "$allowed" || true)
+# Every public header of Qt Widgets, by module path or by class name.
+widgets=$(find /usr/include -path '*/QtWidgets/Q*' -type f -printf '%f\n' 2>/dev/null | grep -v '\.h$' | sort -u \
+  | paste -sd'|' || true)
+pattern="#include\s*<(QtWidgets/|(${widgets:-QWidget|QApplication|QMenu|QDialog})>)"
+bad=$(grep -rlE "$pattern" src 2>/dev/null | grep -vE "$allowed" || true)
 if [ -n "$bad" ]; then
   echo "Model files include widget headers (move the widget code into a …View file):" >&2
   echo "$bad" >&2
+  exit 1
+fi
+
+if command -v clang-format >/dev/null; then
+  git ls-files -co --exclude-standard 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' \
+    | xargs -r clang-format --dry-run -Werror
+else
+  echo "clang-format is missing: run scripts/setup.sh" >&2
   exit 1
 fi
