@@ -18,27 +18,18 @@ void append(QStringList& into, const QString& label, const std::vector<Feature>&
 
 } // namespace
 
-Kind kind(const QString& title)
-{
-    if (title == QLatin1String("Overview"))
-        return Kind::overview;
-    if (title == QLatin1String("About"))
-        return Kind::about;
-    return Kind::list;
-}
-
 QStringList contents(Center& center)
 {
     const QString title = DashboardModel::title(center);
     QStringList result{title, center.query()};
-    switch (kind(title)) {
-    case Kind::about:
+    switch (Pages::kind(title)) {
+    case Pages::Kind::about:
         break;
-    case Kind::overview:
+    case Pages::Kind::overview:
         append(result, QStringLiteral("pinned"), center.pinned());
         append(result, QStringLiteral("suggested"), ToolList::suggestions(center));
         break;
-    case Kind::list: {
+    case Pages::Kind::list: {
         const auto filtered = ToolList::filtered(title, center.scope(), DashboardModel::results(center));
         for (const auto& section : ToolList::sections(title, filtered))
             append(result, QStringLiteral("section:") + section.title, section.entries);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "shell/Pages.h"
 #include <QString>
+
 #include <QStringList>
 
 class Center;
@@ -9,12 +11,6 @@ class Center;
 // a page only when this changes, so rows keep their state (a field being typed in, the scroll
 // position) across settings writes that leave the list as it is.
 namespace DashboardPage {
-
-enum class Kind { overview, about, list };
-
-// Titles with a page of their own get it; every other title (list pages, groups, search results,
-// pages of later subsystems, unknown titles) shows the tool list.
-Kind kind(const QString& title);
 
 // What the page for the current title shows, as text: equal texts mean an equal page.
 QStringList contents(Center& center);

@@ -8,6 +8,7 @@
 #include "shell/DashboardPage.h"
 #include "shell/HeaderBarView.h"
 #include "shell/OverviewView.h"
+#include "shell/Pages.h"
 #include "shell/PausedBannerView.h"
 #include "shell/RecorderView.h"
 #include "shell/SidebarView.h"
@@ -128,14 +129,14 @@ void DashboardView::refreshPage()
     const int scrolled = m_scroll->verticalScrollBar()->value();
 
     delete m_page;
-    switch (DashboardPage::kind(identity.front())) {
-    case DashboardPage::Kind::overview:
+    switch (Pages::kind(identity.front())) {
+    case Pages::Kind::overview:
         m_page = new OverviewView(m_center);
         break;
-    case DashboardPage::Kind::about:
+    case Pages::Kind::about:
         m_page = new AboutQuorvantelisView(m_center);
         break;
-    case DashboardPage::Kind::list:
+    case Pages::Kind::list:
         m_page = new ToolListView(m_center);
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "app/Center.h"
 #include "shell/NavRowView.h"
+#include "shell/Pages.h"
 #include "shell/kit/Brand.h"
 #include "shell/kit/Color.h"
 #include "shell/kit/ControlPalette.h"
@@ -67,8 +68,7 @@ bool SidebarView::selected(const Center& center, const QString& title)
 {
     if (!center.query().isEmpty())
         return false;
-    return center.page() == title ||
-           (center.page() == QLatin1String("Locked tools") && title == QLatin1String("Permissions"));
+    return center.page() == title || (center.page() == Pages::lockedTools && title == Pages::permissions);
 }
 
 SidebarView::SidebarView(Center& center, QWidget* parent) : QWidget(parent), m_center(center)
@@ -108,22 +108,11 @@ SidebarView::SidebarView(Center& center, QWidget* parent) : QWidget(parent), m_c
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(11, 0, 11, 14);
     rows->setSpacing(2);
-    rows->addWidget(nav(QStringLiteral("Overview"), QStringLiteral("square.grid.2x2.fill")));
-    rows->addWidget(nav(QStringLiteral("Pinned"), QStringLiteral("pin")));
-    rows->addWidget(nav(QStringLiteral("Enabled"), QStringLiteral("checkmark.circle")));
-    rows->addWidget(nav(QStringLiteral("Shortcuts"), QStringLiteral("command")));
+    for (const Pages::Page& page : Pages::top())
+        rows->addWidget(nav(page.title, page.symbol));
     rows->addWidget(sectionHeader(QStringLiteral("Studio"), list));
-    const std::pair<const char*, const char*> studio[] = {
-        {"Workflows", "square.stack.3d.up"},
-        {"Media Review", "film"},
-        {"Screenshot Studio", "photo.on.rectangle.angled"},
-        {"Clipboard Studio", "doc.on.clipboard"},
-        {"Workspace Profiles", "rectangle.3.group"},
-        {"Audio Mixer", "slider.horizontal.3"},
-        {"Context Actions", "cursorarrow.click.2"},
-    };
-    for (const auto& [title, symbol] : studio)
-        rows->addWidget(nav(QString::fromUtf8(title), QString::fromUtf8(symbol)));
+    for (const Pages::Page& page : Pages::studio())
+        rows->addWidget(nav(page.title, page.symbol));
     for (const auto& [title, groups] : sections()) {
         rows->addWidget(sectionHeader(title, list));
         for (Group group : groups)
@@ -138,8 +127,8 @@ SidebarView::SidebarView(Center& center, QWidget* parent) : QWidget(parent), m_c
     auto* bottom = new QVBoxLayout();
     bottom->setContentsMargins(11, 9, 11, 9);
     bottom->setSpacing(2);
-    bottom->addWidget(nav(QStringLiteral("Permissions"), QStringLiteral("lock.shield")));
-    bottom->addWidget(nav(QStringLiteral("Settings"), QStringLiteral("gearshape")));
+    for (const Pages::Page& page : Pages::bottom())
+        bottom->addWidget(nav(page.title, page.symbol));
     column->addLayout(bottom);
 
     refresh();
@@ -216,10 +205,10 @@ void SidebarView::refresh()
     m_hint->setVisible(!typed);
     for (auto it = m_rows.begin(); it != m_rows.end(); ++it)
         it.value()->setSelected(selected(m_center, it.key()));
-    m_rows.value(QStringLiteral("Pinned"))->setCount(int(m_center.pinned().size()));
-    m_rows.value(QStringLiteral("Enabled"))->setCount(int(m_center.active().size()));
+    m_rows.value(Pages::pinned)->setCount(int(m_center.pinned().size()));
+    m_rows.value(Pages::enabled)->setCount(int(m_center.active().size()));
     const auto outstanding = m_center.outstanding();
-    m_rows.value(QStringLiteral("Permissions"))
+    m_rows.value(Pages::permissions)
         ->setBadge(outstanding.empty() ? std::nullopt : std::optional<int>(int(outstanding.size())),
                    m_center.permissionSummary());
 }

@@ -1,0 +1,56 @@
+#include "shell/Pages.h"
+
+namespace Pages {
+
+const std::vector<Page>& top()
+{
+    static const std::vector<Page> pages{
+        {overview, QStringLiteral("square.grid.2x2.fill"), Kind::overview},
+        {pinned, QStringLiteral("pin"), Kind::list},
+        {enabled, QStringLiteral("checkmark.circle"), Kind::list},
+        {shortcuts, QStringLiteral("command"), Kind::list},
+    };
+    return pages;
+}
+
+const std::vector<Page>& studio()
+{
+    static const std::vector<Page> pages{
+        {workflows, QStringLiteral("square.stack.3d.up"), Kind::list},
+        {mediaReview, QStringLiteral("film"), Kind::list},
+        {screenshotStudio, QStringLiteral("photo.on.rectangle.angled"), Kind::list},
+        {clipboardStudio, QStringLiteral("doc.on.clipboard"), Kind::list},
+        {workspaceProfiles, QStringLiteral("rectangle.3.group"), Kind::list},
+        {audioMixer, QStringLiteral("slider.horizontal.3"), Kind::list},
+        {contextActions, QStringLiteral("cursorarrow.click.2"), Kind::list},
+    };
+    return pages;
+}
+
+const std::vector<Page>& bottom()
+{
+    static const std::vector<Page> pages{
+        {permissions, QStringLiteral("lock.shield"), Kind::list},
+        {settings, QStringLiteral("gearshape"), Kind::list},
+    };
+    return pages;
+}
+
+std::vector<Page> withRows()
+{
+    std::vector<Page> all = top();
+    all.insert(all.end(), studio().begin(), studio().end());
+    all.insert(all.end(), bottom().begin(), bottom().end());
+    return all;
+}
+
+Kind kind(const QString& title)
+{
+    if (title == overview)
+        return Kind::overview;
+    if (title == about)
+        return Kind::about;
+    return Kind::list;
+}
+
+} // namespace Pages
