@@ -63,7 +63,6 @@ ApplicationScopeView::ApplicationScopeView(Center& center, const Feature& featur
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(spacing);
-    m_column->setAlignment(Qt::AlignRight | Qt::AlignTop);
     m_lines = new QWidget(this);
     auto* lines = new QVBoxLayout(m_lines);
     lines->setContentsMargins(0, 0, 0, 0);
@@ -110,7 +109,6 @@ QWidget* ApplicationScopeView::line(int position, const QString& entry)
     line->setObjectName(lineName);
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setAlignment(Qt::AlignVCenter);
     const QString display = ApplicationScope::displayName(entry);
     auto* name = new MiddleTruncatedText(display, line);
     name->setObjectName(nameName);

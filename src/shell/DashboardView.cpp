@@ -100,9 +100,11 @@ QWidget* DashboardView::detailColumn()
     m_pageColumn = new QVBoxLayout(pageColumn);
     m_pageColumn->setContentsMargins(0, 0, 0, 0);
     m_pageColumn->setSpacing(0);
-    m_pageColumn->setAlignment(Qt::AlignTop);
-    // The page fills the width up to its maximum; beyond that the space stays on the right.
-    centre->addWidget(pageColumn, 1, Qt::AlignTop);
+    // The page takes the height it needs at its width and stays at the top; the page fills the
+    // width up to its maximum, beyond which the space stays on the right. (Aligning a layout
+    // would size it by its one-line hint and cut every text that wraps.)
+    m_pageColumn->addStretch(1);
+    centre->addWidget(pageColumn, 1);
     centre->addStretch(0);
     m_scroll->setWidget(holder);
     holder->setAutoFillBackground(false); // the canvas shows through
@@ -140,9 +142,16 @@ void DashboardView::refreshPage()
         m_page = new ToolListView(m_center);
         break;
     }
-    m_pageColumn->addWidget(m_page);
-    m_pageColumn->activate();
-    m_scroll->widget()->adjustSize();
+    m_pageColumn->insertWidget(0, m_page);
+    // A widget added to a shown layout shows itself only on a later turn, and until then the
+    // scroll area would size the content without it.
+    m_page->show();
+    // Size the content now, as the scroll area would on its next pass, so the scroll position
+    // below applies to the new page.
+    QWidget* content = m_scroll->widget();
+    content->layout()->activate();
+    const int width = m_scroll->viewport()->width();
+    content->resize(width, std::max(m_scroll->viewport()->height(), content->heightForWidth(width)));
     // A new page, or a new query, starts at the top; the same page keeps its place.
     m_scroll->verticalScrollBar()->setValue(identity == m_identity ? scrolled : 0);
     m_identity = identity;

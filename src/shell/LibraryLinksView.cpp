@@ -23,7 +23,6 @@ QVBoxLayout* stack(QWidget* holder, int spacing)
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
-    layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return layout;
 }
 
@@ -173,7 +172,6 @@ QHBoxLayout* LibraryLinksView::row(QBoxLayout* into, QWidget* parent)
     auto* holder = new QWidget(parent);
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    into->addWidget(holder, 0, Qt::AlignLeft);
+    into->addWidget(holder);
     return layout;
 }

@@ -63,6 +63,8 @@ OverviewTileView::OverviewTileView(Center& center, const Feature& entry, QWidget
     setAccessibleName(entry.title);
     setToolTip(entry.detail);
     setFixedHeight(height);
+    // The grid's two columns share the width equally, whatever the titles ask for.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
 
     auto* content = new QWidget();
@@ -73,7 +75,7 @@ OverviewTileView::OverviewTileView(Center& center, const Feature& entry, QWidget
     auto* texts = new QVBoxLayout();
     texts->setSpacing(3);
     auto* title = new TextBlock(entry.title, Fonts::system(13, Fonts::Weight::semibold), Color::ink(), content);
-    title->setWrapping(false);
+    title->setMaximumLines(1);
     texts->addStretch(1);
     texts->addWidget(title);
     m_subtitle = new TextBlock(QString(), Fonts::system(11.5), Color::soft(), content);

@@ -30,7 +30,6 @@ OverviewView::OverviewView(Center& center, QWidget* parent) : QWidget(parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(sectionSpacing);
-    column->setAlignment(Qt::AlignTop);
 
     auto* quick = new QWidget(this);
     quick->setObjectName(quickAccessName);

@@ -57,6 +57,8 @@ PanelTileView::PanelTileView(const QuickPanel& panel, const Feature& feature, QW
     setAccessibleDescription(m_tile.accessibleValue);
     setToolTip(m_tile.toolTip);
     setFixedHeight(int(QuickPanel::tileHeight));
+    // Columns share the panel's width equally; a long name shrinks and wraps instead.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
 
     const Color::Adaptive colour = Groups::color(feature.group);
@@ -69,6 +71,9 @@ PanelTileView::PanelTileView(const QuickPanel& panel, const Feature& feature, QW
     texts->setSpacing(3);
     texts->addStretch(1);
     auto* name = new TextBlock(m_tile.name, Fonts::system(13, Fonts::Weight::semibold, -0.2), Color::ink(), content);
+    name->setObjectName(nameLabel);
+    name->setMaximumLines(2);
+    name->setMinimumScale(nameScale);
     texts->addWidget(name);
     if (m_tile.lock) {
         auto* line = new QHBoxLayout();
@@ -76,13 +81,14 @@ PanelTileView::PanelTileView(const QuickPanel& panel, const Feature& feature, QW
         line->addWidget(new SymbolIcon(QStringLiteral("lock.fill"), 9, Color::locked(), content));
         auto* text = new TextBlock(*m_tile.lock, Fonts::system(11, Fonts::Weight::medium), Color::locked(), content);
         text->setObjectName(statusName);
-        text->setWrapping(false);
+        text->setMaximumLines(1);
+        text->setMinimumScale(lockScale);
         line->addWidget(text, 1);
         texts->addLayout(line);
     } else if (m_tile.status) {
         auto* text = new TextBlock(*m_tile.status, Fonts::system(11.5, Fonts::Weight::medium), Color::soft(), content);
         text->setObjectName(statusName);
-        text->setWrapping(false);
+        text->setMaximumLines(1);
         texts->addWidget(text);
     }
     texts->addStretch(1);

@@ -15,6 +15,10 @@ public:
 
     static QString nameFor(const QString& id) { return QStringLiteral("panelTile:") + id; }
     static inline const QString statusName = QStringLiteral("panelTileStatus");
+    static inline const QString nameLabel = QStringLiteral("panelTileName");
+    // How far the name and the lock line may shrink when short of room.
+    static constexpr double nameScale = 0.87;
+    static constexpr double lockScale = 0.88;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

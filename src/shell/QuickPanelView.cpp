@@ -210,7 +210,7 @@ QWidget* QuickPanelView::modules()
         row->addWidget(icon);
         const QString text = m_panel.actionsText();
         auto* label = new TextBlock(text, Fonts::system(13, Fonts::Weight::semibold), Color::ink(), content);
-        label->setWrapping(false);
+        label->setMaximumLines(1);
         row->addWidget(label, 1, Qt::AlignVCenter);
         if (locked) {
             row->addWidget(new SymbolIcon(QStringLiteral("lock.fill"), 9, Color::locked(), content));
@@ -245,7 +245,7 @@ QWidget* QuickPanelView::footer()
     open->setSymbol(QStringLiteral("arrow.up.forward.app"), 12);
     open->setLabelFont(Fonts::system(12, Fonts::Weight::semibold));
     open->setColor(Color::ink());
-    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    open->setShortcut(QKeySequence(Qt::META | Qt::Key_O)); // ⌘O
     connect(
         open, &PlainButton::clicked, this,
         [reopen = m_panel.reopen] {

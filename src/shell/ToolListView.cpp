@@ -29,12 +29,12 @@ TextBlock* text(const QString& value, const QFont& font, const Color::Adaptive& 
     return block;
 }
 
-QVBoxLayout* stack(QWidget* holder, int spacing, Qt::Alignment alignment = Qt::AlignLeft)
+// A column that gives its parts the whole width; wrapping texts take the height they need.
+QVBoxLayout* stack(QWidget* holder, int spacing)
 {
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
-    layout->setAlignment(alignment);
     return layout;
 }
 
@@ -43,7 +43,7 @@ QVBoxLayout* stack(QWidget* holder, int spacing, Qt::Alignment alignment = Qt::A
 ToolListView::ToolListView(Center& center, QWidget* parent) : QWidget(parent), m_center(center)
 {
     setObjectName(QStringLiteral("toolList"));
-    m_column = stack(this, spacing, Qt::AlignTop);
+    m_column = stack(this, spacing);
 
     const QString title = DashboardModel::title(center);
     const auto filtered = ToolList::filtered(title, center.scope(), DashboardModel::results(center));
@@ -167,7 +167,8 @@ void ToolListView::addSearch(const std::vector<Feature>& entries)
         auto* none = new QWidget(this);
         none->setObjectName(noResultsName);
         none->setMinimumHeight(250);
-        auto* layout = stack(none, 8, Qt::AlignCenter);
+        auto* layout = stack(none, 8);
+        layout->addStretch(1);
         layout->addWidget(new SymbolIcon(QStringLiteral("magnifyingglass"), 35, Color::soft(), none), 0,
                           Qt::AlignHCenter);
         auto* line = text(QStringLiteral("No Results for “") + m_center.query() + QStringLiteral("”"),
@@ -178,6 +179,7 @@ void ToolListView::addSearch(const std::vector<Feature>& entries)
             text(QStringLiteral("Check the spelling or try a new search."), Fonts::system(13), Color::soft(), none);
         advice->setWrapping(false);
         layout->addWidget(advice, 0, Qt::AlignHCenter);
+        layout->addStretch(1);
         m_column->addWidget(none);
     }
 }
@@ -217,7 +219,8 @@ void ToolListView::addEmpty(const QString& title)
     auto* empty = new QWidget(this);
     empty->setObjectName(emptyName);
     empty->setMinimumHeight(250);
-    auto* layout = stack(empty, 12, Qt::AlignCenter);
+    auto* layout = stack(empty, 12);
+    layout->addStretch(1);
     layout->addWidget(new SymbolIcon(QStringLiteral("square.stack.3d.up"), 35, Color::soft(), empty), 0,
                       Qt::AlignHCenter);
     auto* line = text(ToolList::emptyTitle(title), headline(), Color::soft(), empty);
@@ -227,5 +230,6 @@ void ToolListView::addEmpty(const QString& title)
     back->setObjectName(backName);
     connect(back, &SoftButton::clicked, this, [this] { m_center.navigate(QStringLiteral("Overview")); });
     layout->addWidget(back, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
     m_column->addWidget(empty);
 }

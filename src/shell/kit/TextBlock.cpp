@@ -2,11 +2,21 @@
 
 #include "shell/kit/AppearanceFollower.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <cmath>
+
+namespace {
+
+// The scale steps tried before a limited text is cut.
+constexpr double scaleStep = 0.01;
+// A wrapping text can narrow down to this many average characters.
+constexpr double narrowestCharacters = 6;
+
+} // namespace
 
 TextBlock::TextBlock(const QString& text, const QFont& font, const Color::Adaptive& color, QWidget* parent)
     : QWidget(parent), m_text(text), m_color(color)
@@ -49,19 +59,47 @@ void TextBlock::setWrapping(bool wraps)
     changed();
 }
 
+void TextBlock::setMaximumLines(int lines)
+{
+    m_maximumLines = std::max(lines, 0);
+    changed();
+}
+
+void TextBlock::setMinimumScale(double scale)
+{
+    m_minimumScale = std::clamp(scale, 0.1, 1.0);
+    changed();
+}
+
+void TextBlock::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        changed();
+    QWidget::changeEvent(event);
+}
+
 void TextBlock::changed()
 {
+    m_fitWidth = -1;
     updateGeometry();
     update();
 }
 
-double TextBlock::layOut(QTextLayout& layout, double width) const
+QFont TextBlock::scaled(double scale) const
+{
+    QFont result = font();
+    if (scale < 1)
+        result.setPointSizeF(result.pointSizeF() * scale);
+    return result;
+}
+
+double TextBlock::layOut(QTextLayout& layout, const QFont& font, double width) const
 {
     QTextOption option;
     option.setWrapMode(m_wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setTextDirection(layoutDirection());
     layout.setTextOption(option);
-    layout.setFont(font());
+    layout.setFont(font);
     layout.beginLayout();
     double y = 0;
     bool first = true;
@@ -74,7 +112,36 @@ double TextBlock::layOut(QTextLayout& layout, double width) const
         y += line.height();
     }
     layout.endLayout();
-    return first ? QFontMetricsF(font()).height() : y;
+    return first ? QFontMetricsF(font).height() : y;
+}
+
+TextBlock::Fit TextBlock::fit(int width) const
+{
+    if (width == m_fitWidth)
+        return m_fit;
+    const int limit = m_wraps ? m_maximumLines : 0;
+    const double lowest = limit > 0 ? m_minimumScale : 1;
+    Fit result;
+    for (double scale = 1;; scale -= scaleStep) {
+        const bool last = scale - scaleStep < lowest - 1e-9;
+        QTextLayout layout(m_text);
+        const double height = layOut(layout, scaled(scale), width);
+        if (limit == 0 || layout.lineCount() <= limit) {
+            result = {scale, layout.lineCount(), false, height};
+            break;
+        }
+        if (last) {
+            // Still too long at the smallest scale: the last line allowed ends in an ellipsis.
+            double cutHeight = 0;
+            for (int i = 0; i < limit; ++i)
+                cutHeight += layout.lineAt(i).height() + (i > 0 ? m_lineSpacing : 0);
+            result = {scale, limit, true, cutHeight};
+            break;
+        }
+    }
+    m_fitWidth = width;
+    m_fit = result;
+    return result;
 }
 
 QSize TextBlock::sizeHint() const
@@ -98,29 +165,44 @@ QSize TextBlock::sizeHint() const
 
 QSize TextBlock::minimumSizeHint() const
 {
+    const QFontMetricsF metrics(font());
+    // A limited text narrows as far as its holder needs: it shrinks and then cuts its end.
+    if (m_wraps && m_maximumLines > 0)
+        return QSize(int(std::ceil(std::min<double>(sizeHint().width(), metrics.averageCharWidth() * 3))),
+                     int(std::ceil(metrics.height() * m_minimumScale)));
     if (!m_wraps)
         return sizeHint();
     // A wrapping text can narrow down to a few characters; its height follows its width.
-    const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(std::min<double>(sizeHint().width(), metrics.averageCharWidth() * 6))),
+    return QSize(int(std::ceil(std::min<double>(sizeHint().width(), metrics.averageCharWidth() * narrowestCharacters))),
                  int(std::ceil(metrics.height())));
 }
 
 int TextBlock::heightForWidth(int width) const
 {
-    QTextLayout layout(m_text);
-    return int(std::ceil(layOut(layout, width)));
+    return int(std::ceil(fit(width).height));
 }
 
 void TextBlock::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(color());
+    const Fit how = fit(width());
+    const QFont drawn = scaled(how.scale);
     QTextLayout layout(m_text);
-    layOut(layout, width());
+    layOut(layout, drawn, width());
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-    for (int i = 0; i < layout.lineCount(); ++i) {
+    const int shown = how.cut ? how.lines : layout.lineCount();
+    for (int i = 0; i < shown; ++i) {
         QTextLine line = layout.lineAt(i);
+        if (how.cut && i == shown - 1) {
+            // The rest of the text, cut to the line with an ellipsis.
+            painter.setFont(drawn);
+            const QString rest = m_text.mid(line.textStart());
+            const QString elided = QFontMetricsF(drawn).elidedText(rest, Qt::ElideRight, width());
+            const double x = rightToLeft ? width() - QFontMetricsF(drawn).horizontalAdvance(elided) : 0;
+            painter.drawText(QPointF(x, line.y() + line.ascent()), elided);
+            break;
+        }
         const double x = rightToLeft ? width() - line.naturalTextWidth() : 0;
         line.draw(&painter, QPointF(x, 0));
     }

@@ -7,7 +7,9 @@
 class QTextLayout;
 
 // Text in one font and one palette colour, wrapping onto as many lines as it needs (unless told
-// not to), with optional extra space between lines. Clicks pass through to what holds it.
+// not to), with optional extra space between lines. A text may be limited to a number of lines:
+// it then first shrinks its font, down to a minimum scale, and cuts what still does not fit with
+// an ellipsis. Clicks pass through to what holds it.
 class TextBlock : public QWidget {
     Q_OBJECT
 
@@ -22,7 +24,22 @@ public:
     // Extra space between lines, in points.
     void setLineSpacing(double points);
     double lineSpacing() const { return m_lineSpacing; }
+    // A text that does not wrap always takes its full width.
     void setWrapping(bool wraps);
+    // A wrapping text on at most this many lines (0: no limit); it may then narrow as far as its
+    // holder needs.
+    void setMaximumLines(int lines);
+    // How far the font may shrink (0.87 = to 87 % of its size) before a limited text is cut.
+    void setMinimumScale(double scale);
+
+    // How the text is drawn at `width`: the font's scale and whether its end is cut.
+    struct Fit {
+        double scale = 1;
+        int lines = 0;
+        bool cut = false;
+        double height = 0;
+    };
+    Fit fit(int width) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -31,10 +48,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    // Lays the text out at `width` and returns the height it takes.
-    double layOut(QTextLayout& layout, double width) const;
+    // Lays `text` out at `width` in `font` and returns the height it takes.
+    double layOut(QTextLayout& layout, const QFont& font, double width) const;
+    QFont scaled(double scale) const;
     void changed();
 
     QString m_text;
@@ -42,4 +61,9 @@ private:
     double m_opacity = 1;
     double m_lineSpacing = 0;
     bool m_wraps = true;
+    int m_maximumLines = 0;
+    double m_minimumScale = 1;
+    // The last fit asked for: layouts ask for the same width many times per pass.
+    mutable int m_fitWidth = -1;
+    mutable Fit m_fit;
 };

@@ -1,0 +1,121 @@
+// Every page of the main window and the quick panel, in light and dark, at the smallest and a
+// large size: no text is cut and nothing lies outside what holds it. New pages are covered as
+// soon as their title is in the page table.
+
+#include "shell/ControlEditor.h"
+#include "shell/DashboardView.h"
+#include "shell/MainWindowView.h"
+#include "shell/Pages.h"
+#include "shell/QuickPanelView.h"
+#include "shell/ShellFixture.h"
+#include "support/LayoutCheck.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace shelltest;
+
+namespace {
+
+using Mode = plat::Appearance::Mode;
+
+struct Look {
+    const char* name;
+    Mode mode;
+    QSize size;
+};
+
+void PrintTo(const Look& look, std::ostream* os)
+{
+    *os << look.name;
+}
+
+const Look looks[] = {
+    {"LightSmallest", Mode::light, MainWindowView::minimumSize},
+    {"DarkSmallest", Mode::dark, MainWindowView::minimumSize},
+    {"LightLarge", Mode::light, QSize(1680, 1050)},
+    {"DarkLarge", Mode::dark, QSize(1680, 1050)},
+};
+
+// Long names, so the pages and tiles show how they wrap and shrink.
+class Layout : public ShellFixture, public ::testing::WithParamInterface<Look> {
+protected:
+    // Long names, so the pages and tiles show how they wrap and shrink.
+    void pinLongNames()
+    {
+        const QString custom =
+            addCustomItem(QStringLiteral("Open the quarterly planning spreadsheet with its attachments in the editor"));
+        Pref::set(QStringLiteral("pinned"), QStringList{custom, "finder.cut", "window.isolate", "audio.preview",
+                                                        "capture.color", "tools.awake", "key.hyper"});
+        testsupport::settle();
+    }
+
+    void SetUp() override
+    {
+        startCenter();
+        plat::Appearance::shared().setOverride(GetParam().mode);
+    }
+
+    // Checks the tree as the user sees it: laid out and painted.
+    void expectSound(QWidget* root, const QString& what)
+    {
+        QApplication::processEvents();
+        root->grab();
+        const QStringList faults = testsupport::layoutFaults(root);
+        EXPECT_TRUE(faults.isEmpty()) << what.toStdString() << ":\n  " << faults.join("\n  ").toStdString();
+    }
+};
+
+TEST_P(Layout, EveryPageOfTheMainWindow)
+{
+    pinLongNames();
+    MainWindowView window(*center);
+    window.resize(GetParam().size);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(window.size(), GetParam().size);
+
+    QStringList titles;
+    for (const Pages::Page& page : Pages::withRows())
+        titles << page.title;
+    for (Group group : Groups::allCases())
+        titles << Groups::title(group);
+    titles << Pages::about << Pages::lockedTools;
+    for (const QString& title : titles) {
+        center->navigate(title);
+        expectSound(&window, title);
+    }
+    center->navigate(Pages::overview);
+    center->setQuery(QStringLiteral("volume"));
+    expectSound(&window, QStringLiteral("search for volume"));
+    center->setQuery(QStringLiteral("zzzz-nothing"));
+    expectSound(&window, QStringLiteral("search without results"));
+}
+
+TEST_P(Layout, QuickPanelWithLongNamesPinned)
+{
+    pinLongNames();
+    // The panel's own widths: the widest it gets (two columns), and a narrow screen's (one).
+    for (int width : {376, 320}) {
+        ControlEditor editor;
+        QuickPanel panel;
+        panel.model = center.get();
+        panel.editor = &editor;
+        panel.activeApp = QStringLiteral("Safari");
+        panel.panelWidth = width;
+        panel.visibleHeight = GetParam().size.height() - 40;
+        QuickPanelView view(panel);
+        view.resize(panel.popoverSize());
+        view.show();
+        QApplication::processEvents();
+        EXPECT_EQ(view.size(), panel.popoverSize()) << "nothing in the panel asks for more room";
+        expectSound(&view, QStringLiteral("quick panel %1 wide").arg(width));
+        editor.startEditing();
+        expectSound(&view, QStringLiteral("control library %1 wide").arg(width));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, Layout, ::testing::ValuesIn(looks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
