@@ -65,7 +65,8 @@ DashboardView::DashboardView(Center& center, QWidget* parent) : QWidget(parent),
     split->addWidget(detailColumn(), 1);
 
     auto* find = new QShortcut(QKeySequence(Qt::META | Qt::Key_F), this);
-    find->setContext(Qt::WidgetWithChildrenShortcut);
+    // Anywhere in the window, whatever has the focus (or nothing does).
+    find->setContext(Qt::WindowShortcut);
     connect(find, &QShortcut::activated, this, &DashboardView::focusSearch);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -245,14 +246,14 @@ QWidget* QuickPanelView::footer()
     open->setSymbol(QStringLiteral("arrow.up.forward.app"), 12);
     open->setLabelFont(Fonts::system(12, Fonts::Weight::semibold));
     open->setColor(Color::ink());
-    open->setShortcut(QKeySequence(Qt::META | Qt::Key_O)); // ⌘O
-    connect(
-        open, &PlainButton::clicked, this,
-        [reopen = m_panel.reopen] {
-            if (reopen)
-                reopen();
-        },
-        Qt::QueuedConnection);
+    auto reopen = [reopen = m_panel.reopen] {
+        if (reopen)
+            reopen();
+    };
+    connect(open, &PlainButton::clicked, this, reopen, Qt::QueuedConnection);
+    // ⌘O, as in the Mac's menus; a shortcut of its own acts at once, without a button's flash.
+    auto* command = new QShortcut(QKeySequence(Qt::META | Qt::Key_O), bar);
+    connect(command, &QShortcut::activated, this, reopen, Qt::QueuedConnection);
     row->addWidget(open);
     row->addStretch(1);
     ControlEditor* editor = m_panel.editor;

@@ -227,17 +227,35 @@ TEST_F(Dash, RemoveIsOfferedForAStoredShortcutAndClearsIt)
     EXPECT_FALSE(center->recording().has_value());
 }
 
-TEST_F(Dash, CommandFFocusesTheSearchUnlessAnOverlayIsUp)
+TEST_F(Dash, CommandFFocusesTheSearchFromAnywhereInTheWindowUnlessAnOverlayIsUp)
 {
     startCenter();
-    auto* view = build();
-    view->focusSearch();
-    EXPECT_TRUE(child<QLineEdit>(SidebarView::searchName)->hasFocus() || QApplication::focusWidget() == nullptr);
-    child<QLineEdit>(SidebarView::searchName)->clearFocus();
+    build();
+    QApplication::setActiveWindow(window.get());
+    auto* field = child<QLineEdit>(SidebarView::searchName);
+    auto pressCommandF = [this] {
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::MetaModifier);
+    };
+    pressCommandF();
+    EXPECT_TRUE(field->hasFocus()) << "with nothing focused";
+    // A row's field has the focus, then the page is rebuilt under it.
+    center->navigate(QStringLiteral("Audio"));
+    QApplication::processEvents();
+    pressCommandF();
+    EXPECT_TRUE(field->hasFocus()) << "after a page change";
+
+    field->clearFocus();
     center->listen(QStringLiteral("tools.awake"));
     QApplication::processEvents();
-    view->focusSearch();
-    EXPECT_NE(QApplication::focusWidget(), child<QLineEdit>(SidebarView::searchName));
+    pressCommandF();
+    EXPECT_FALSE(field->hasFocus()) << "while recording";
+    center->cancel();
+    center->setWelcome(true);
+    QApplication::processEvents();
+    pressCommandF();
+    EXPECT_FALSE(field->hasFocus()) << "while the welcome is up";
 }
 
 TEST_F(Dash, TypingSearchesEscapeEndsItAndRowsSelectByPage)

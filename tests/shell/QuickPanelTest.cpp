@@ -1,8 +1,11 @@
 #include "shell/QuickPanel.h"
 #include "shell/ControlEditor.h"
 #include "shell/PanelTile.h"
+#include "shell/QuickPanelView.h"
 
 #include "ShellFixture.h"
+
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -191,6 +194,27 @@ TEST_F(QuickPanelModel, TileMenuOffersOnlyTheMovesThatStayInside)
                 ElementsAre("Move later", QStringLiteral("Unpin ") + first.title, QStringLiteral("Edit controls…")));
     Pref::set(QStringLiteral("pinned"), QStringList{});
     EXPECT_THAT(p.tileMenu(first).titles(), ElementsAre(QStringLiteral("Edit controls…")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QuickPanelModel, CommandOOpensTheMainWindow)
+{
+    bool reopened = false;
+    QuickPanel p = panel();
+    p.reopen = [&reopened] { reopened = true; };
+    QuickPanelView view(p);
+    view.resize(p.popoverSize());
+    view.show();
+    QApplication::setActiveWindow(&view);
+    QTest::keyClick(&view, Qt::Key_O, Qt::ControlModifier);
+    testsupport::settle();
+    EXPECT_FALSE(reopened) << "Control is not Command";
+    QTest::keyClick(&view, Qt::Key_O, Qt::MetaModifier);
+    testsupport::settle();
+    EXPECT_TRUE(reopened);
 }
 
 } // namespace
