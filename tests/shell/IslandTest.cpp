@@ -221,6 +221,16 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"DockedLongTitleStopsAt440", true, 1512, true, 900, 440, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(IslandDock, DocksAtTheNotchOfTheSimulatedBuiltInDisplay)
+{
+    const plat::Screen builtIn = plat::SimScreens::builtIn();
+    ASSERT_TRUE(builtIn.hasNotch());
+    EXPECT_TRUE(Island::docks(builtIn));
+    const auto place = Island::placement(builtIn, true, 60, 0);
+    EXPECT_TRUE(place.docked);
+    EXPECT_DOUBLE_EQ(place.frame.bottom(), builtIn.frame.bottom() - builtIn.menuBarHeight);
+}
+
 TEST(IslandDock, FloatsWhereTheMenuBarIsTallerThanTheSafeArea)
 {
     LayoutCase c{"", true, 1512, true, 20, 0, false};

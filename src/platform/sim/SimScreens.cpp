@@ -13,10 +13,12 @@ Screen SimScreens::builtIn()
     screen.uuid = QStringLiteral("37D8832A-2D66-02CA-B9F7-8F30A301B230");
     screen.name = QStringLiteral("Built-in Retina Display");
     screen.frame = QRectF(0, 0, 1512, 982);
-    screen.menuBarHeight = 37; // as tall as the notch
+    // On a notched display the menu bar is exactly as tall as the housing: the safe area's top
+    // inset and the two areas beside the housing all share the menu bar's height.
+    screen.menuBarHeight = 37;
     screen.visibleFrame = QRectF(0, 0, 1512, 982 - 37);
-    screen.safeAreaTop = 32;
-    screen.notchAreas = {QRectF(0, 982 - 32, 662, 32), QRectF(850, 982 - 32, 662, 32)};
+    screen.safeAreaTop = 37;
+    screen.notchAreas = {QRectF(0, 982 - 37, 662, 37), QRectF(850, 982 - 37, 662, 37)};
     screen.scale = 2;
     screen.isMain = true;
     return screen;
