@@ -208,6 +208,7 @@ plat::MenuModel QuorvaDelegate::dockMenu()
 void QuorvaDelegate::statusPressed(plat::StatusItem::Click click)
 {
     if (click == plat::StatusItem::Click::right || Pref::defaults().boolean(QStringLiteral("menu.classic"))) {
+        closePopover(); // the menu takes the popover's place
         showFullMenu();
         return;
     }

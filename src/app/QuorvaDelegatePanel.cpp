@@ -84,5 +84,11 @@ void QuorvaDelegate::openPanel()
 
     closePopover();
     m_popover = new QuickPanelPopoverView(std::move(panel), placement);
+    // The open popover takes every press; one on the status item is still a click of the item.
+    connect(m_popover, &QuickPanelPopoverView::pressedOutside, this,
+            [self](const QPoint& global, Qt::MouseButton button) {
+                if (self && self->m_status && self->m_status->isButtonAt(global) && button == Qt::RightButton)
+                    plat::post(self, [self] { self->statusPressed(plat::StatusItem::Click::right); });
+            });
     m_popover->show();
 }

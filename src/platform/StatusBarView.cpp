@@ -6,6 +6,9 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+
+#include <utility>
 
 namespace plat {
 
@@ -22,6 +25,8 @@ StatusBarView::StatusBarView(StatusItem& item)
       m_item(item)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The bar never becomes active, and Qt shows tool tips only in active windows unless told.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowTitle(QStringLiteral("Menu bar"));
     const Screen& main = Screens::shared().main();
     setGeometry(0, 0, int(main.frame.width()), int(main.menuBarHeight));
@@ -49,7 +54,6 @@ void StatusBarView::refresh()
         m_tray->setIcon(m_item.image());
         m_tray->setToolTip(m_item.toolTip() + m_item.title());
     }
-    setToolTip(m_item.toolTip());
     update();
 }
 
@@ -81,9 +85,30 @@ void StatusBarView::paintEvent(QPaintEvent*)
                      Qt::AlignVCenter | Qt::AlignLeft, m_item.title());
 }
 
+bool StatusBarView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        // The item's tool tip belongs to its button, not to the whole bar.
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (buttonArea().contains(help->pos()) && !m_item.toolTip().isEmpty())
+            QToolTip::showText(help->globalPos(), m_item.toolTip(), this, buttonArea());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void StatusBarView::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = buttonArea().contains(event->position().toPoint()) ? event->button() : Qt::NoButton;
+}
+
 void StatusBarView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!buttonArea().contains(event->position().toPoint()))
+    // A release without its press (the press closed a popup) is no click.
+    const Qt::MouseButton pressed = std::exchange(m_pressed, Qt::NoButton);
+    if (pressed != event->button() || !buttonArea().contains(event->position().toPoint()))
         return;
     if (event->button() == Qt::RightButton)
         m_item.simulateClick(StatusItem::Click::right);

@@ -22,11 +22,15 @@ public:
     void refresh();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     StatusItem& m_item;
+    // The button pressed on the button, until its release.
+    Qt::MouseButton m_pressed = Qt::NoButton;
     std::unique_ptr<QSystemTrayIcon> m_tray;
 };
 

@@ -55,6 +55,11 @@ QRectF StatusItem::buttonRect() const
     return QRectF(main.frame.width() - 200, main.frame.height() - height, 40, height);
 }
 
+bool StatusItem::isButtonAt(const QPoint& global) const
+{
+    return Screens::flipped(buttonRect()).contains(QPointF(global));
+}
+
 void StatusItem::popUpMenu(const MenuModel& menu)
 {
     auto& bar = Sim::instance().statusBar();

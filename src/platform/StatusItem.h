@@ -36,6 +36,8 @@ public:
 
     // The button's rectangle in the Mac's bottom-left screen coordinates.
     QRectF buttonRect() const;
+    // Whether a global point in Qt's top-left coordinates lies on the button.
+    bool isButtonAt(const QPoint& global) const;
     // Clicks the button as the left mouse button does.
     void performClick() { Q_EMIT clicked(Click::left); }
     // Shows a menu from the button and waits for it to close.

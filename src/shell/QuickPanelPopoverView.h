@@ -25,9 +25,12 @@ public:
 
 Q_SIGNALS:
     void closed();
+    // A press outside the popover, which closes it; the press goes nowhere else.
+    void pressedOutside(const QPoint& global, Qt::MouseButton button);
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     ControlEditor* m_editor;

@@ -8,6 +8,8 @@
 #include "shell/QuickPanelView.h"
 #include "support/Settle.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,5 +94,40 @@ TEST_F(DelegatePanel, PanelFitsBelowTheButtonAndClosesOnScreenChanges)
     Q_EMIT plat::Screens::shared().parametersChanged();
     EXPECT_FALSE(panelOpen());
 }
+
+} // namespace
+
+namespace {
+
+class DelegatePanelPress : public DelegatePanel, public ::testing::WithParamInterface<Qt::MouseButton> {};
+
+// With the panel open every press goes to it first; one on the status item is still a click of it.
+TEST_P(DelegatePanelPress, PressOnTheStatusItemWhileThePanelIsOpen)
+{
+    click(plat::StatusItem::Click::left);
+    ASSERT_TRUE(panelOpen());
+    const auto before = menus();
+    QuickPanelPopoverView* popover = delegate->popover();
+    const QPoint onButton = plat::Screens::flipped(delegate->statusItem()->buttonRect()).center().toPoint();
+    ASSERT_TRUE(delegate->statusItem()->isButtonAt(onButton));
+    QTest::mousePress(popover, GetParam(), {}, popover->mapFromGlobal(onButton));
+    plat::Clock::advance(0);
+    EXPECT_FALSE(panelOpen());
+    // A right press opens the full menu; a left one only closes the panel.
+    EXPECT_EQ(menus(), before + (GetParam() == Qt::RightButton ? 1 : 0));
+}
+
+TEST_F(DelegatePanel, RightClickWhileThePanelIsOpenClosesItAndOpensTheMenu)
+{
+    click(plat::StatusItem::Click::left);
+    ASSERT_TRUE(panelOpen());
+    const auto before = menus();
+    click(plat::StatusItem::Click::right);
+    EXPECT_FALSE(panelOpen());
+    EXPECT_EQ(menus(), before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DelegatePanelPress, ::testing::Values(Qt::LeftButton, Qt::RightButton),
+                         [](const auto& info) { return info.param == Qt::LeftButton ? "Left" : "Right"; });
 
 } // namespace
