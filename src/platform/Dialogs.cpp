@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include "platform/Paths.h"
 #include "platform/Sim.h"
 #include "platform/Timer.h"
 #include "platform/Workspace.h"
@@ -8,9 +9,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <memory>
 
 namespace plat::Dialogs {
 
@@ -66,27 +70,45 @@ AlertResponse runReal(const Alert& alert, int* selected)
 
 PanelResponse runRealPanel(const ApplicationPanel& request)
 {
-    // Non-native, so that ".app" folders can be picked as items and several at once.
-    QFileDialog dialog(nullptr, QString(), request.startFolder);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setOption(QFileDialog::DontResolveSymlinks, true);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setNameFilter(QStringLiteral("Applications (*.app)"));
-    dialog.setLabelText(QFileDialog::Accept, request.prompt);
-    if (request.multiple)
-        for (auto* view : dialog.findChildren<QAbstractItemView*>())
-            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    std::unique_ptr<QFileDialog> dialog(makeApplicationDialog(request));
     if (request.bringAppForward) {
-        dialog.show();
-        dialog.raise();
-        dialog.activateWindow();
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
     }
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.selectedFiles();
+    return dialog->selectedFiles();
 }
 
 } // namespace
+
+QFileDialog* makeApplicationDialog(const ApplicationPanel& request, QWidget* parent)
+{
+    // Non-native, so that ".app" folders can be picked as items and several at once.
+    auto* dialog = new QFileDialog(parent);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setOption(QFileDialog::DontResolveSymlinks, true);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setNameFilter(QStringLiteral("Applications (*.app)"));
+    dialog->setLabelText(QFileDialog::Accept, request.prompt);
+    // The panel opens on the simulated Mac's folder ("/Applications"), not on this machine's.
+    const QString start =
+        Paths::local(request.startFolder.isEmpty() ? QStringLiteral("/Applications") : request.startFolder);
+    dialog->setDirectory(QFileInfo(start).isDir() ? start : Paths::applications());
+    if (request.multiple)
+        for (auto* view : dialog->findChildren<QAbstractItemView*>())
+            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A bundle is an item: opening one chooses it instead of showing what is inside.
+    QObject::connect(dialog, &QFileDialog::directoryEntered, dialog, [dialog](const QString& folder) {
+        if (!folder.endsWith(QLatin1String(".app")))
+            return;
+        dialog->setDirectory(QFileInfo(folder).absolutePath());
+        dialog->selectFile(folder);
+        QMetaObject::invokeMethod(dialog, &QDialog::accept);
+    });
+    return dialog;
+}
 
 PanelResponse runApplicationPanel(const ApplicationPanel& panel)
 {

@@ -7,6 +7,9 @@
 #include <optional>
 #include <vector>
 
+class QFileDialog;
+class QWidget;
+
 namespace plat {
 
 struct AlertButton {
@@ -57,6 +60,9 @@ AlertResponse runAlert(const Alert& alert, int* selected = nullptr);
 
 // Runs the application panel modally; scripted through `Sim::dialogs()` as alerts are.
 PanelResponse runApplicationPanel(const ApplicationPanel& panel);
+// The dialog the application panel shows (owned by the caller): on the simulated Mac's folder,
+// with the request's prompt on its button.
+QFileDialog* makeApplicationDialog(const ApplicationPanel& panel, QWidget* parent = nullptr);
 
 // A plain alert with one default button, shown after bringing this application forward.
 void showMessage(const QString& message, const QString& informative);

@@ -29,4 +29,23 @@ QString preferences()
     return ensured(appHome() + QStringLiteral("/Preferences"));
 }
 
+QString macRoot()
+{
+    return appHome() + QStringLiteral("/Mac");
+}
+
+QString local(const QString& macPath)
+{
+    static const QString folders[] = {QStringLiteral("/Applications")};
+    for (const QString& folder : folders)
+        if (macPath == folder || macPath.startsWith(folder + QLatin1Char('/')))
+            return macRoot() + macPath;
+    return macPath;
+}
+
+QString applications()
+{
+    return ensured(local(QStringLiteral("/Applications")));
+}
+
 } // namespace plat::Paths

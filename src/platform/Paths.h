@@ -11,4 +11,13 @@ QString appHome();
 // Where the app's user-defaults domain is stored.
 QString preferences();
 
+// The simulated Mac's own folders ("/Applications", ...) are real folders under the app's home,
+// so open panels and bundle readers work on them as on a Mac.
+QString macRoot();
+// The local folder of a path of the simulated Mac: "/Applications/Safari.app" lies under
+// `macRoot()`; every other path is already local and comes back unchanged.
+QString local(const QString& macPath);
+// The simulated Mac's "/Applications", created on demand.
+QString applications();
+
 } // namespace plat::Paths

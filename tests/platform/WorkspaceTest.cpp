@@ -1,7 +1,11 @@
 #include "platform/Workspace.h"
+#include "platform/Bundle.h"
 #include "platform/Clock.h"
 #include "platform/Pasteboard.h"
+#include "platform/Paths.h"
 #include "platform/Sim.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +90,24 @@ TEST(Pasteboard, EveryWriteMovesTheChangeCountByOne)
     board.setWritesFail(true);
     EXPECT_FALSE(board.setString("three"));
     EXPECT_EQ(board.changeCount(), start + 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Workspace, InstalledApplicationsAreRealBundlesInTheSimulatedApplicationsFolder)
+{
+    auto& workspace = plat::Sim::instance().workspace();
+    const QString macPath = workspace.install(QStringLiteral("com.apple.Safari"), QStringLiteral("Safari"));
+    EXPECT_EQ(macPath, "/Applications/Safari.app");
+    const QString local = plat::Paths::local(macPath);
+    EXPECT_EQ(local, plat::Paths::applications() + "/Safari.app");
+    EXPECT_EQ(plat::Bundle::identifier(local), "com.apple.Safari");
+    EXPECT_TRUE(QFileInfo(local + "/Contents/MacOS/Safari").isExecutable());
+    // Paths outside the simulated Mac's own folders are this machine's.
+    EXPECT_EQ(plat::Paths::local("/tmp/x"), "/tmp/x");
+    EXPECT_EQ(plat::Paths::local("/ApplicationsOther"), "/ApplicationsOther");
 }
 
 } // namespace

@@ -2,15 +2,19 @@
 // chooser and the remove buttons write back.
 
 #include "shell/ApplicationScope.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "platform/Plist.h"
 #include "shell/ApplicationScopeView.h"
 #include "shell/ShellFixture.h"
 #include "shell/ToolRowsView.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/SoftButton.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,6 +173,36 @@ TEST_F(ApplicationScopeEditor, RemoveButtonsDropTheirEntryDownToTheEmptyText)
     EXPECT_TRUE(Pref::defaults().object(redApps).isValid());
     EXPECT_EQ(stored(), "");
     EXPECT_TRUE(shownNames().isEmpty());
+}
+
+// The dialog people get: on the simulated Mac's applications, whose bundles are real folders.
+TEST_F(ApplicationScopeEditor, PanelOpensOnTheSimulatedApplicationsFolderAndChoosesBundles)
+{
+    plat::ApplicationPanel request;
+    request.prompt = ApplicationScope::prompt;
+    request.startFolder = ApplicationScope::startFolder;
+    request.multiple = true;
+    std::unique_ptr<QFileDialog> dialog(plat::Dialogs::makeApplicationDialog(request));
+    EXPECT_EQ(dialog->directory().absolutePath(), plat::Paths::applications());
+    EXPECT_TRUE(plat::Paths::applications().startsWith(testsupport::FreshWorld::home()));
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Add apps");
+    const QStringList offered = dialog->directory().entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_TRUE(offered.contains("Safari.app")) << offered.join(", ").toStdString();
+    EXPECT_TRUE(offered.contains("Editor.app"));
+
+    // Opening a bundle chooses it rather than showing its insides.
+    const QString safari = plat::Paths::local(plat::Sim::instance().workspace().installedPath("com.apple.Safari"));
+    dialog->show();
+    dialog->setDirectory(safari);
+    Q_EMIT dialog->directoryEntered(safari);
+    testsupport::settle();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->selectedFiles(), QStringList{safari});
+
+    editor();
+    plat::Sim::instance().dialogs().chooseNext(dialog->selectedFiles());
+    clickAdd();
+    EXPECT_EQ(stored(), "com.apple.Safari");
 }
 
 TEST_F(ApplicationScopeEditor, ColumnIsNoWiderThanItsLimit)

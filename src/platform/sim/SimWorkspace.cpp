@@ -1,7 +1,13 @@
 #include "platform/sim/SimWorkspace.h"
 
 #include "platform/Application.h"
+#include "platform/Paths.h"
+#include "platform/Plist.h"
 #include "platform/Timer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <unistd.h>
@@ -166,7 +172,28 @@ QString SimWorkspace::install(const QString& bundleId, const QString& name)
 {
     const QString path = QStringLiteral("/Applications/%1.app").arg(name);
     m_installed.insert(bundleId, {name, path});
+    writeBundle(Paths::local(path), bundleId, name);
     return path;
+}
+
+void SimWorkspace::writeBundle(const QString& folder, const QString& bundleId, const QString& name)
+{
+    QDir bundle(folder);
+    const QString info = bundle.filePath(QStringLiteral("Contents/Info.plist"));
+    if (QFileInfo::exists(info)) // an earlier run's bundle stays as it is
+        return;
+    if (!bundle.mkpath(QStringLiteral("Contents/MacOS")))
+        return;
+    const auto plist = Plist::toBinary(QVariantMap{{QStringLiteral("CFBundleIdentifier"), bundleId},
+                                                   {QStringLiteral("CFBundleName"), name},
+                                                   {QStringLiteral("CFBundleExecutable"), name},
+                                                   {QStringLiteral("CFBundlePackageType"), QStringLiteral("APPL")}});
+    QSaveFile file(info);
+    if (plist && file.open(QIODevice::WriteOnly) && file.write(*plist) == plist->size())
+        file.commit();
+    QFile executable(bundle.filePath(QStringLiteral("Contents/MacOS/") + name));
+    if (executable.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        executable.setPermissions(executable.permissions() | QFile::ExeOwner | QFile::ExeUser);
 }
 
 QString SimWorkspace::installedPath(const QString& bundleId) const

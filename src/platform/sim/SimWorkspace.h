@@ -32,7 +32,9 @@ public:
     void bringToFront(const RunningApp& app); // the user clicks another app: lands at once
     void terminate(const RunningApp& app);
     void setRefusesPolicyChange(bool refuses) { m_refusesPolicyChange = refuses; }
-    // Installs an application (without running it); returns where it lives.
+    // Installs an application (without running it); returns where it lives on the Mac. Its
+    // bundle exists on disk there (see `Paths::local`), with an information property list that
+    // names it, so open panels and bundle readers find it as on a Mac.
     QString install(const QString& bundleId, const QString& name);
     void setLaunchFails(const QString& bundleId, const QString& error) { m_launchErrors.insert(bundleId, error); }
     // URLs whose text starts with this prefix fail to open.
@@ -76,6 +78,7 @@ public:
                             std::function<void(std::optional<RunningApp>, QString)> done);
 
 private:
+    static void writeBundle(const QString& folder, const QString& bundleId, const QString& name);
     void makeFrontmost(const RunningApp& app);
     void frontmostLeaves(const RunningApp& app, const std::optional<RunningApp>& before);
 
