@@ -8,6 +8,7 @@
 #include "input/InputModule.h"
 #include "input/PointerHUDView.h"
 #include "input/PointerModule.h"
+#include "platform/Application.h"
 #include "platform/Instance.h"
 #include "platform/Paths.h"
 #include "platform/Sim.h"
@@ -85,6 +86,7 @@ int runApplication(int argc, char** argv)
     plat::Sim::instance().privacy().persistTo(plat::Paths::appHome() + QStringLiteral("/SimulatedPrivacy.plist"));
     plat::scene::screensFromDesktop();
     plat::scene::plausibleMac();
+    plat::Application::shared().followDesktopActivation();
     Center& center = Center::shared();
     InputLockView::attach(center.input());
     PointerHUDView::attach(center.pointer().hud());

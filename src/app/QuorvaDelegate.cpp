@@ -134,13 +134,18 @@ MainWindowView& QuorvaDelegate::prepare()
             m_model.dismissAccess();
             m_model.closeSetup();
             m_model.cancel();
+            if (m_model.welcome())
+                m_model.navigate(QStringLiteral("Overview")); // which also ends the welcome
             setActivationPolicyForWindow(false);
         });
         connect(m_window, &MainWindowView::miniaturized, this, [this] {
             m_model.studio().review.stop();
             setPolicy(plat::ActivationPolicy::accessory);
         });
-        connect(m_window, &MainWindowView::deminiaturized, this, [this] { setActivationPolicyForWindow(true); });
+        connect(m_window, &MainWindowView::deminiaturized, this, [this] {
+            // Back from the Dock, but a hidden application stays without its Dock icon.
+            setActivationPolicyForWindow(!plat::Workspace::shared().current().isHidden());
+        });
     }
     return *m_window;
 }
@@ -153,6 +158,7 @@ void QuorvaDelegate::setActivationPolicyForWindow(bool visible)
 
 void QuorvaDelegate::show()
 {
+    closePopover();
     m_model.showWelcomeIfNeeded();
     MainWindowView& window = prepare();
     setActivationPolicyForWindow(true);

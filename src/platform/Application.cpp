@@ -1,8 +1,9 @@
 #include "platform/Application.h"
 
 #include "platform/Sim.h"
+#include "platform/Workspace.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace plat {
 
@@ -20,6 +21,19 @@ void Application::terminate()
     Q_EMIT willTerminate();
     if (!Sim::instance().isScripted())
         QCoreApplication::quit();
+}
+
+void Application::followDesktopActivation()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    connect(app, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+        auto& workspace = Workspace::shared();
+        const auto front = workspace.frontmostApplication();
+        if (state == Qt::ApplicationActive && !(front && front->isCurrent()))
+            Sim::instance().workspace().bringToFront(workspace.current());
+    });
 }
 
 void Application::reset()

@@ -29,6 +29,10 @@ public:
     void setMainMenu(std::vector<MenuModel> menus) { m_mainMenu = std::move(menus); }
     const std::vector<MenuModel>& mainMenu() const { return m_mainMenu; }
 
+    // In the app: a click on one of this application's real windows makes it the simulated Mac's
+    // active application, as clicking a window does on a Mac.
+    void followDesktopActivation();
+
     // The simulated Mac's side.
     void simulateReopen() { Q_EMIT reopenRequested(); }
     void reset();

@@ -1,6 +1,7 @@
 #include "shell/DashboardView.h"
 
 #include "app/Center.h"
+#include "platform/Workspace.h"
 #include "shell/AboutQuorvantelisView.h"
 #include "shell/AccessCardView.h"
 #include "shell/BackdropView.h"
@@ -68,8 +69,10 @@ DashboardView::DashboardView(Center& center, QWidget* parent) : QWidget(parent),
     // Anywhere in the window, whatever has the focus (or nothing does).
     find->setContext(Qt::WindowShortcut);
     connect(find, &QShortcut::activated, this, &DashboardView::focusSearch);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
+    // Each return to this application surveys the permissions afresh: the user may have just
+    // granted one in System Settings.
+    connect(&plat::Workspace::shared(), &plat::Workspace::didActivate, this, [this](const plat::RunningApp& app) {
+        if (app.isCurrent())
             m_center.checkAccess(true);
     });
 

@@ -1,6 +1,7 @@
 #include "shell/SidebarView.h"
 
 #include "app/Center.h"
+#include "platform/Timer.h"
 #include "shell/NavRowView.h"
 #include "shell/Pages.h"
 #include "shell/kit/Brand.h"
@@ -19,6 +20,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -189,6 +192,15 @@ bool SidebarView::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SidebarView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_shown, true))
+        return;
+    // The list scrolls the current page's row into view once it is laid out.
+    plat::post(this, [this] { revealCurrent(); });
 }
 
 void SidebarView::focusSearch()

@@ -41,6 +41,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     NavRowView* nav(const QString& title, const QString& symbol);
@@ -54,4 +55,5 @@ private:
     PlainButton* m_clear;
     TextBlock* m_hint;
     QScrollArea* m_scroll;
+    bool m_shown = false;
 };

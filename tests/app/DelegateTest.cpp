@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Process.h"
 #include "platform/Sim.h"
+#include "shell/QuickPanelPopoverView.h"
 #include "support/QtPrinters.h"
 #include "support/Settle.h"
 #include "utilities/ToolsModule.h"
@@ -322,6 +323,59 @@ TEST_F(Delegate, ClosingTheWindowDropsTheWaitingPromptAndTheRecording)
             widget->close();
     EXPECT_FALSE(center->pendingAccess().has_value());
     EXPECT_FALSE(center->recording().has_value());
+}
+
+QWidget* mainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("mainWindow"))
+            return widget;
+    return nullptr;
+}
+
+TEST_F(Delegate, ClosingTheWindowDuringTheWelcomeGoesToTheOverview)
+{
+    launch();
+    center->navigate("Audio");
+    mainWindow()->close();
+    EXPECT_EQ(center->page(), "Audio") << "closing in any other state keeps the page";
+
+    delegate->show();
+    center->navigate("Permissions");
+    center->setWelcome(true);
+    mainWindow()->close();
+    EXPECT_EQ(center->page(), "Overview");
+    EXPECT_FALSE(center->welcome());
+}
+
+TEST_F(Delegate, ShowingTheWindowClosesTheQuickPanel)
+{
+    launch({"quorvantelis", "--background"});
+    delegate->statusItem()->simulateClick(plat::StatusItem::Click::left);
+    plat::Clock::advance(0);
+    ASSERT_TRUE(delegate->popover() && delegate->popover()->isVisible());
+    delegate->show();
+    EXPECT_FALSE(delegate->popover() && delegate->popover()->isVisible());
+    EXPECT_TRUE(windowShown());
+}
+
+TEST_F(Delegate, DeminiaturizingWhileHiddenKeepsTheAppOutOfTheDock)
+{
+    using plat::ActivationPolicy;
+    launch();
+    QWidget* window = mainWindow();
+    window->showMinimized();
+    EXPECT_EQ(plat::Workspace::shared().activationPolicy(), ActivationPolicy::accessory);
+    plat::Workspace::shared().current().hide();
+    plat::Clock::advance(1);
+    window->showNormal();
+    EXPECT_EQ(plat::Workspace::shared().activationPolicy(), ActivationPolicy::accessory);
+
+    plat::Workspace::shared().current().unhide();
+    plat::Clock::advance(1);
+    window->showMinimized();
+    window->showNormal();
+    EXPECT_EQ(plat::Workspace::shared().activationPolicy(), ActivationPolicy::regular);
 }
 
 TEST_F(Delegate, DockClickShowsTheWindow)

@@ -3,6 +3,7 @@
 // their state while settings are written.
 
 #include "shell/DashboardView.h"
+#include "platform/Workspace.h"
 #include "shell/AboutQuorvantelisView.h"
 #include "shell/AccessCardView.h"
 #include "shell/BackdropView.h"
@@ -256,6 +257,34 @@ TEST_F(Dash, CommandFFocusesTheSearchFromAnywhereInTheWindowUnlessAnOverlayIsUp)
     QApplication::processEvents();
     pressCommandF();
     EXPECT_FALSE(field->hasFocus()) << "while the welcome is up";
+}
+
+TEST_F(Dash, ReturningToTheAppSurveysThePermissions)
+{
+    startCenter();
+    build();
+    auto& workspace = plat::Sim::instance().workspace();
+    const plat::RunningApp other = workspace.launch(QStringLiteral("com.apple.Safari"), QStringLiteral("Safari"));
+    workspace.bringToFront(other);
+    testsupport::settle();
+    const int before = statusReads;
+    workspace.bringToFront(plat::Workspace::shared().current());
+    testsupport::settle();
+    EXPECT_GT(statusReads, before);
+}
+
+TEST_F(Dash, SidebarShowsTheCurrentPagesRowWhenFirstShown)
+{
+    startCenter();
+    center->navigate(QStringLiteral("System")); // the last row of the list
+    auto* view = new DashboardView(*center);
+    show(view, 910);
+    window->resize(910, 640);
+    testsupport::settle();
+    auto* list = view->sidebar()->findChild<QScrollArea*>(SidebarView::listName);
+    QWidget* row = view->sidebar()->row(QStringLiteral("System"));
+    const QRect shown(row->mapTo(list->viewport(), QPoint(0, 0)), row->size());
+    EXPECT_TRUE(list->viewport()->rect().contains(shown));
 }
 
 TEST_F(Dash, TypingSearchesEscapeEndsItAndRowsSelectByPage)

@@ -96,6 +96,8 @@ protected:
     static constexpr int hostWidth = 760;
 
     QHash<PermissionKey, PermissionState> states;
+    // How often a permission's status was read: each survey reads them.
+    int statusReads = 0;
     std::unique_ptr<Center> center;
     std::unique_ptr<QWidget> window;
 
@@ -103,7 +105,10 @@ private:
     PermissionClient probes()
     {
         PermissionClient client;
-        client.status = [this](const PermissionKey& key) { return states.value(key, PermissionState::missing); };
+        client.status = [this](const PermissionKey& key) {
+            ++statusReads;
+            return states.value(key, PermissionState::missing);
+        };
         client.automation = [this](const PermissionKey& key, std::function<void(PermissionState)> done) {
             done(states.value(key, PermissionState::missing));
         };
