@@ -135,12 +135,9 @@ plat::MenuModel QuorvaDelegate::statusMenu()
         if (auto entry = m_model.feature(actions))
             append(*entry, menu);
     const auto custom = m_model.tools().items();
-    for (const Feature& feature : m_model.pinned()) {
-        const auto it = std::find_if(custom.begin(), custom.end(), [&](const auto& c) { return c.id == feature.id; });
-        if (it != custom.end() && !it->shows(frontmost))
-            continue;
-        append(feature, menu);
-    }
+    for (const Feature& feature : m_model.pinned())
+        if (CustomItem::showsPin(custom, feature.id, frontmost))
+            append(feature, menu);
     menu.addSeparator();
 
     auto all = std::make_shared<plat::MenuModel>(QStringLiteral("All tools"));

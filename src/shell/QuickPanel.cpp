@@ -17,32 +17,15 @@ QStringList rawPins()
     return Pref::defaults().stringList(QStringLiteral("pinned"));
 }
 
-// A custom item's filter keeps a pin when any of its names equals the application's, ignoring case.
-bool filterShows(const QString& filter, const QString& app)
-{
-    if (filter.isEmpty())
-        return true;
-    const QStringList names = filter.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    return std::any_of(names.begin(), names.end(), [&](QString name) {
-        while (!name.isEmpty() && (name.front() == QLatin1Char(' ') || name.front() == QLatin1Char('\t')))
-            name.remove(0, 1);
-        while (!name.isEmpty() && (name.back() == QLatin1Char(' ') || name.back() == QLatin1Char('\t')))
-            name.chop(1);
-        return name.compare(app, Qt::CaseInsensitive) == 0;
-    });
-}
-
 } // namespace
 
 std::vector<Feature> QuickPanel::items() const
 {
     const auto custom = model->tools().items();
     std::vector<Feature> shown;
-    for (const Feature& feature : model->pinned()) {
-        const auto item = std::find_if(custom.begin(), custom.end(), [&](const auto& c) { return c.id == feature.id; });
-        if (item == custom.end() || filterShows(item->filter, activeApp))
+    for (const Feature& feature : model->pinned())
+        if (CustomItem::showsPin(custom, feature.id, activeApp))
             shown.push_back(feature);
-    }
     return shown;
 }
 

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 Feature CustomItem::feature() const
 {
     Feature row;
@@ -24,6 +26,12 @@ Feature CustomItem::feature() const
         row.icon = QStringLiteral("square.stack.3d.up.fill");
     }
     return row;
+}
+
+bool CustomItem::showsPin(const std::vector<CustomItem>& items, const QString& id, const QString& applicationName)
+{
+    const auto item = std::find_if(items.begin(), items.end(), [&](const CustomItem& c) { return c.id == id; });
+    return item == items.end() || item->shows(applicationName);
 }
 
 bool CustomItem::shows(const QString& applicationName) const

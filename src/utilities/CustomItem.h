@@ -18,8 +18,13 @@ struct CustomItem {
 
     // The catalogue row of the action.
     Feature feature() const;
-    // Whether the action is listed while the application with this display name is in front.
+    // Whether the action is listed while the application with this display name is in front: its
+    // filter names that application (ignoring case), or names none at all (blanks and commas
+    // alone name none).
     bool shows(const QString& applicationName) const;
+    // Whether a pinned tool is listed for that application, in the status menu and the quick
+    // panel alike: the first custom item with its id decides; any other tool always shows.
+    static bool showsPin(const std::vector<CustomItem>& items, const QString& id, const QString& applicationName);
 
     // The stored list; one bad element makes the whole list unreadable (empty).
     static std::vector<CustomItem> decode(const QByteArray& json);
