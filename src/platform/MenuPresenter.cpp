@@ -1,5 +1,7 @@
 #include "platform/MenuPresenter.h"
 
+#include "platform/KeyCodes.h"
+#include "platform/LiteralText.h"
 #include "platform/Symbols.h"
 #include "platform/Timer.h"
 
@@ -11,6 +13,14 @@ namespace plat::MenuPresenter {
 
 namespace {
 
+// "q" is ⌘Q, "Z" ⇧⌘Z (⌘ being Meta), "," ⌘,.
+QKeySequence keySequence(const QString& keyEquivalent)
+{
+    const bool upper = keyEquivalent != keyEquivalent.toLower();
+    return QKeySequence(QStringLiteral("Meta+") + (upper ? QStringLiteral("Shift+") : QString()) +
+                        keyEquivalent.toUpper());
+}
+
 void fill(QMenu* menu, const MenuModel& model)
 {
     for (const MenuItem& item : model.items()) {
@@ -19,12 +29,13 @@ void fill(QMenu* menu, const MenuModel& model)
             continue;
         }
         QAction* action = nullptr;
+        const QString title = literalText(item.title);
         if (item.submenu) {
-            QMenu* sub = menu->addMenu(item.title);
+            QMenu* sub = menu->addMenu(title);
             fill(sub, *item.submenu);
             action = sub->menuAction();
         } else {
-            action = menu->addAction(item.title);
+            action = menu->addAction(title);
         }
         if (!item.symbol.isEmpty())
             action->setIcon(Symbols::icon(item.symbol, item.symbolTintRed ? QColor(Qt::red) : QColor()));
@@ -33,10 +44,10 @@ void fill(QMenu* menu, const MenuModel& model)
         action->setToolTip(item.toolTip);
         action->setEnabled(item.enabled);
         if (!item.keyEquivalent.isEmpty()) {
-            const QString key = item.keyEquivalent;
-            const bool upper = key != key.toLower();
-            action->setShortcut(
-                QKeySequence(QStringLiteral("Meta+") + (upper ? QStringLiteral("Shift+") : QString()) + key.toUpper()));
+            const QKeySequence shortcut = keySequence(item.keyEquivalent);
+            action->setShortcut(shortcut);
+            // The menu shows what follows a tab as the shortcut, in place of Qt's own "Meta+Q".
+            action->setText(title + QLatin1Char('\t') + KeyCodes::shortcutText(shortcut[0]));
         }
         if (item.action && !item.submenu) {
             auto copy = std::make_shared<MenuItem>(item);
@@ -51,7 +62,7 @@ void fill(QMenu* menu, const MenuModel& model)
 
 QMenu* build(const MenuModel& model, QWidget* parent)
 {
-    auto* menu = new QMenu(model.title(), parent);
+    auto* menu = new QMenu(literalText(model.title()), parent);
     fill(menu, model);
     return menu;
 }
