@@ -6,8 +6,11 @@
 #include "platform/Timer.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QPointer>
 
 #include <memory>
+#include <vector>
 
 namespace plat::MenuPresenter {
 
@@ -21,8 +24,49 @@ QKeySequence keySequence(const QString& keyEquivalent)
                         keyEquivalent.toUpper());
 }
 
+// Keeps the items' symbols in the menu's text colour, and in its highlighted text colour on the
+// selected row, whenever the palette changes with the appearance.
+class SymbolTint : public QObject {
+public:
+    explicit SymbolTint(QMenu* menu) : QObject(menu), m_menu(menu) { menu->installEventFilter(this); }
+
+    void add(QAction* action, const MenuItem& item)
+    {
+        m_symbols.push_back({action, item.symbol, item.symbolTintRed});
+        apply(m_symbols.back());
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+            for (const Entry& entry : m_symbols)
+                apply(entry);
+        return false;
+    }
+
+private:
+    struct Entry {
+        QPointer<QAction> action;
+        QString symbol;
+        bool red;
+    };
+
+    void apply(const Entry& entry) const
+    {
+        if (!entry.action)
+            return;
+        const QPalette& palette = m_menu->palette();
+        entry.action->setIcon(Symbols::icon(entry.symbol, entry.red ? QColor(Qt::red) : palette.color(QPalette::Text),
+                                            palette.color(QPalette::HighlightedText)));
+    }
+
+    QMenu* m_menu;
+    std::vector<Entry> m_symbols;
+};
+
 void fill(QMenu* menu, const MenuModel& model)
 {
+    auto* tint = new SymbolTint(menu);
     for (const MenuItem& item : model.items()) {
         if (item.separator) {
             menu->addSeparator();
@@ -38,7 +82,7 @@ void fill(QMenu* menu, const MenuModel& model)
             action = menu->addAction(title);
         }
         if (!item.symbol.isEmpty())
-            action->setIcon(Symbols::icon(item.symbol, item.symbolTintRed ? QColor(Qt::red) : QColor()));
+            tint->add(action, item);
         action->setCheckable(item.checked);
         action->setChecked(item.checked);
         action->setToolTip(item.toolTip);

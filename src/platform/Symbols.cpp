@@ -145,18 +145,25 @@ const QHash<QString, QString>& table()
     return names;
 }
 
-QIcon tinted(const QIcon& icon, const QColor& tint)
+QPixmap tintedPixmap(const QIcon& icon, int size, const QColor& tint)
+{
+    QPixmap pixmap = icon.pixmap(size, size);
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), tint);
+    painter.end();
+    return pixmap;
+}
+
+QIcon tinted(const QIcon& icon, const QColor& tint, const QColor& activeTint = QColor())
 {
     if (!tint.isValid() || icon.isNull())
         return icon;
     QIcon result;
     for (int size : {16, 22, 32, 64}) {
-        QPixmap pixmap = icon.pixmap(size, size);
-        QPainter painter(&pixmap);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), tint);
-        painter.end();
-        result.addPixmap(pixmap);
+        result.addPixmap(tintedPixmap(icon, size, tint));
+        if (activeTint.isValid())
+            result.addPixmap(tintedPixmap(icon, size, activeTint), QIcon::Active);
     }
     return result;
 }
@@ -214,6 +221,11 @@ bool has(const QString& name)
 QIcon icon(const QString& name, const QColor& tint)
 {
     return tinted(plain(name), tint);
+}
+
+QIcon icon(const QString& name, const QColor& tint, const QColor& activeTint)
+{
+    return tinted(plain(name), tint, activeTint);
 }
 
 QIcon fallback(const QColor& tint)

@@ -17,6 +17,8 @@ bool has(const QString& name);
 // The symbol as an icon, tinted when `tint` is valid (symbolic icons are one colour); a null icon
 // for names not in the table, so callers can fall back to `fallback()`.
 QIcon icon(const QString& name, const QColor& tint = QColor());
+// The same in `tint`, and in `activeTint` where it is drawn active (a menu's selected row).
+QIcon icon(const QString& name, const QColor& tint, const QColor& activeTint);
 // A neutral glyph for names the table does not know.
 QIcon fallback(const QColor& tint = QColor());
 // Draws the symbol, or the neutral glyph for a name the table does not know, as large as fits
