@@ -6,6 +6,7 @@
 #include "platform/MenuPresenter.h"
 #include "shell/kit/ApplicationStyle.h"
 #include "shell/kit/PopUpButton.h"
+#include "shell/kit/SoftButton.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
@@ -288,6 +290,16 @@ TEST_P(ApplicationLook, AScrollBarThumbStandsOutFromItsTrack)
     const int thumbGray = qGray(image.pixel(thumb.center()));
     const int trackGray = qGray(image.pixel(8, 200));
     EXPECT_GT(std::abs(thumbGray - trackGray), 40) << thumbGray << " on " << trackGray;
+}
+
+TEST(Mnemonics, AnAmpersandInAButtonTitleIsTextNotAShortcut)
+{
+    // The kit's buttons draw their titles themselves; Qt would still make what follows "&" an Alt
+    // shortcut.
+    SoftButton run(QStringLiteral("Set up & run…"));
+    EXPECT_TRUE(run.shortcut().isEmpty());
+    QPushButton allow(QStringLiteral("&Allow"));
+    EXPECT_TRUE(allow.shortcut().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, ApplicationLook, ::testing::Values(Mode::dark, Mode::light),

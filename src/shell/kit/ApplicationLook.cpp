@@ -5,7 +5,12 @@
 #include "shell/kit/ControlPalette.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QToolTip>
+
+// Qt's switch for the mnemonics it makes of "&" in button and label texts (exported, declared
+// only in its documentation).
+Q_GUI_EXPORT void qt_set_sequence_auto_mnemonic(bool on);
 
 namespace ApplicationLook {
 
@@ -76,6 +81,8 @@ void install()
     if (installed)
         return;
     installed = true;
+    // The Mac has no mnemonics: an "&" in a title is text, never an Alt shortcut.
+    qt_set_sequence_auto_mnemonic(false);
     QApplication::setStyle(new ApplicationStyle);
     apply();
     QObject::connect(&plat::Appearance::shared(), &plat::Appearance::effectiveChanged, qApp, &apply);

@@ -165,3 +165,11 @@ QRect ApplicationStyle::subControlRect(ComplexControl control, const QStyleOptio
     }
     return visualRect(bar->direction, whole, result);
 }
+
+int ApplicationStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                                QStyleHintReturn* returnData) const
+{
+    if (hint == SH_UnderlineShortcut)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}

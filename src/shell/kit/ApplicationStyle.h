@@ -7,7 +7,7 @@ class QStyleOptionMenuItem;
 // Fusion, with two parts drawn as the Mac draws them: menus show an item that is on with a check
 // mark in a column of its own, left of the item's symbol (where Fusion would draw the symbol on a
 // sunken frame), and scroll bars are a rounded thumb in the text colour over the view's own
-// background, without arrow buttons.
+// background, without arrow buttons. No text underlines a mnemonic, as the Mac has none.
 class ApplicationStyle : public QProxyStyle {
     Q_OBJECT
 
@@ -22,6 +22,8 @@ public:
                             const QWidget* widget = nullptr) const override;
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                          const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
 
     // The check column: its inset from the item's left edge (as Fusion insets its own column) and
     // its width, in logical pixels.
