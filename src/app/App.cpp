@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "platform/Sim.h"
 #include "platform/sim/Scenes.h"
+#include "shell/kit/ApplicationLook.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -73,6 +74,7 @@ int runApplication(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvantelis"));
     QApplication::setQuitOnLastWindowClosed(false); // a menu-bar app lives on without windows
+    ApplicationLook::install();
 
     plat::Instance instance;
     const QStringList urls = urlsIn(arguments);

@@ -93,7 +93,7 @@ bool BindingCenter::assign(const std::optional<Chord>& chord, const QString& id)
     if (chord->key == plat::KeyCodes::Code::f20 && Pref::defaults().boolean(QStringLiteral("key.hyper")))
         return false; // F20 carries the hyper key
     if (!(chord->modifiers & (Chord::command | Chord::option | Chord::control))) {
-        const auto label = Chord::label(chord->key);
+        const auto label = plat::KeyCodes::label(chord->key);
         if (!label || !label->startsWith(QLatin1Char('F')) || chord->key < 96)
             return false;
     }

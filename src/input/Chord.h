@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Event.h"
+#include "platform/KeyCodes.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -11,10 +12,10 @@
 // One keyboard shortcut: a virtual key code and Carbon modifier masks, in the form the hot-key
 // registry takes unchanged.
 struct Chord {
-    static constexpr std::uint32_t command = 0x100;
-    static constexpr std::uint32_t shift = 0x200;
-    static constexpr std::uint32_t option = 0x800;
-    static constexpr std::uint32_t control = 0x1000;
+    static constexpr std::uint32_t command = plat::KeyCodes::Carbon::command;
+    static constexpr std::uint32_t shift = plat::KeyCodes::Carbon::shift;
+    static constexpr std::uint32_t option = plat::KeyCodes::Carbon::option;
+    static constexpr std::uint32_t control = plat::KeyCodes::Carbon::control;
 
     std::uint32_t key = 0;
     std::uint32_t modifiers = 0;
@@ -32,9 +33,6 @@ struct Chord {
     QString pretty() const;
     // May be a global shortcut: has ⌘, ⌥ or ⌃, or is one of the function keys F1 to F15.
     bool acceptable() const;
-
-    // The display label of a key code on a US keyboard; none for keys without one.
-    static std::optional<QString> label(std::uint32_t keyCode);
 };
 
 inline size_t qHash(const Chord& chord, size_t seed = 0)

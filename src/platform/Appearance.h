@@ -37,6 +37,8 @@ public:
 
 Q_SIGNALS:
     void effectiveChanged();
+    // The system-wide setting, which the menu bar follows whatever this application's override.
+    void systemChanged();
 
 private:
     Appearance() = default;

@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include "platform/LiteralText.h"
 #include "platform/Paths.h"
 #include "platform/Sim.h"
 #include "platform/Timer.h"
@@ -43,7 +44,7 @@ AlertResponse runReal(const Alert& alert, int* selected)
     box.setInformativeText(alert.informativeText);
     std::vector<QPushButton*> buttons;
     for (const AlertButton& wanted : alert.buttons) {
-        auto* button = box.addButton(wanted.title, QMessageBox::ActionRole);
+        auto* button = box.addButton(literalText(wanted.title), QMessageBox::ActionRole);
         buttons.push_back(button);
         if (!alert.hasDefaultButton)
             button->setAutoDefault(false);

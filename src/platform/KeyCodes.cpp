@@ -1,6 +1,7 @@
 #include "platform/KeyCodes.h"
 
 #include <QHash>
+#include <QKeySequence>
 
 namespace plat::KeyCodes {
 
@@ -148,6 +149,127 @@ const QHash<int, std::uint16_t>& keypadTable()
     return table;
 }
 
+// The Mac's own labels of its keys on a US keyboard.
+const QHash<std::uint32_t, QString>& labels()
+{
+    static const QHash<std::uint32_t, QString> table{
+        // letters
+        {0, "A"},
+        {1, "S"},
+        {2, "D"},
+        {3, "F"},
+        {4, "H"},
+        {5, "G"},
+        {6, "Z"},
+        {7, "X"},
+        {8, "C"},
+        {9, "V"},
+        {11, "B"},
+        {12, "Q"},
+        {13, "W"},
+        {14, "E"},
+        {15, "R"},
+        {16, "Y"},
+        {17, "T"},
+        {31, "O"},
+        {32, "U"},
+        {34, "I"},
+        {35, "P"},
+        {37, "L"},
+        {38, "J"},
+        {40, "K"},
+        {45, "N"},
+        {46, "M"},
+        // digits
+        {18, "1"},
+        {19, "2"},
+        {20, "3"},
+        {21, "4"},
+        {22, "6"},
+        {23, "5"},
+        {25, "9"},
+        {26, "7"},
+        {28, "8"},
+        {29, "0"},
+        // punctuation
+        {24, "="},
+        {27, "-"},
+        {30, "]"},
+        {33, "["},
+        {39, "'"},
+        {41, ";"},
+        {42, "\\"},
+        {43, ","},
+        {44, "/"},
+        {47, "."},
+        {50, "`"},
+        // named keys
+        {36, "↩"},
+        {48, "⇥"},
+        {49, "Space"},
+        {51, "⌫"},
+        {53, "Esc"},
+        {115, "Home"},
+        {116, "Page Up"},
+        {117, "⌦"},
+        {119, "End"},
+        {121, "Page Down"},
+        {123, "←"},
+        {124, "→"},
+        {125, "↓"},
+        {126, "↑"},
+        // numeric pad
+        {65, "Decimal"},
+        {67, "×"},
+        {69, "+"},
+        {75, "÷"},
+        {76, "Enter"},
+        {78, "−"},
+        {81, "="},
+        {82, "Pad 0"},
+        {83, "Pad 1"},
+        {84, "Pad 2"},
+        {85, "Pad 3"},
+        {86, "Pad 4"},
+        {87, "Pad 5"},
+        {88, "Pad 6"},
+        {89, "Pad 7"},
+        {91, "Pad 8"},
+        {92, "Pad 9"},
+        // function keys
+        {122, "F1"},
+        {120, "F2"},
+        {99, "F3"},
+        {118, "F4"},
+        {96, "F5"},
+        {97, "F6"},
+        {98, "F7"},
+        {100, "F8"},
+        {101, "F9"},
+        {109, "F10"},
+        {103, "F11"},
+        {111, "F12"},
+        {105, "F13"},
+        {107, "F14"},
+        {113, "F15"},
+    };
+    return table;
+}
+
+QString modifierSymbols(std::uint32_t carbon)
+{
+    QString text;
+    if (carbon & Carbon::control)
+        text += QStringLiteral("⌃");
+    if (carbon & Carbon::option)
+        text += QStringLiteral("⌥");
+    if (carbon & Carbon::shift)
+        text += QStringLiteral("⇧");
+    if (carbon & Carbon::command)
+        text += QStringLiteral("⌘");
+    return text;
+}
+
 } // namespace
 
 std::optional<std::uint16_t> fromQtKey(int key, bool keypad)
@@ -188,14 +310,37 @@ std::uint32_t carbonFromFlags(EventFlags flags)
 {
     std::uint32_t mask = 0;
     if (flags & EventFlag::command)
-        mask |= 0x100;
+        mask |= Carbon::command;
     if (flags & EventFlag::shift)
-        mask |= 0x200;
+        mask |= Carbon::shift;
     if (flags & EventFlag::alternate)
-        mask |= 0x800;
+        mask |= Carbon::option;
     if (flags & EventFlag::control)
-        mask |= 0x1000;
+        mask |= Carbon::control;
     return mask;
+}
+
+std::optional<QString> label(std::uint32_t code)
+{
+    const auto it = labels().constFind(code);
+    if (it == labels().constEnd())
+        return std::nullopt;
+    return it.value();
+}
+
+QString shortcutText(std::uint32_t code, std::uint32_t carbon)
+{
+    return modifierSymbols(carbon) + label(code).value_or(QStringLiteral("Key %1").arg(code));
+}
+
+QString shortcutText(QKeyCombination combination)
+{
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    const std::uint32_t carbon = carbonFromFlags(flagsFromQt(modifiers));
+    if (const auto code = fromQtKey(combination.key(), modifiers.testFlag(Qt::KeypadModifier)))
+        return shortcutText(*code, carbon);
+    // A key a Mac keyboard lacks: Qt's own name for it.
+    return modifierSymbols(carbon) + QKeySequence(combination.key()).toString(QKeySequence::NativeText);
 }
 
 } // namespace plat::KeyCodes

@@ -2,7 +2,9 @@
 
 #include "platform/Event.h"
 
+#include <QKeyCombination>
 #include <QKeyEvent>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +23,14 @@ inline constexpr std::uint16_t keypadEnter = 76;
 inline constexpr std::uint16_t f20 = 90;
 } // namespace Code
 
+// The Carbon modifier masks a stored shortcut keeps.
+namespace Carbon {
+inline constexpr std::uint32_t command = 0x100;
+inline constexpr std::uint32_t shift = 0x200;
+inline constexpr std::uint32_t option = 0x800;
+inline constexpr std::uint32_t control = 0x1000;
+} // namespace Carbon
+
 // The Mac key code of a Qt key event: by its X11 scan code when it has one (positional, as Mac
 // codes are), else by the Qt key read as a US ANSI keyboard. None for keys a Mac keyboard lacks.
 std::optional<std::uint16_t> fromKeyEvent(const QKeyEvent& event);
@@ -31,5 +41,13 @@ EventFlags flagsFromQt(Qt::KeyboardModifiers modifiers);
 
 // Event flags as Carbon modifier masks (⌘ 0x100, ⇧ 0x200, ⌥ 0x800, ⌃ 0x1000).
 std::uint32_t carbonFromFlags(EventFlags flags);
+
+// The label a Mac shows for a key code on a US keyboard ("K", "↩", "F5"); none for keys without one.
+std::optional<QString> label(std::uint32_t code);
+// A shortcut as a Mac writes it, in menus and everywhere else: ⌃⌥⇧⌘ as set in the Carbon mask,
+// then the key's label ("⇧⌘Z"), or "Key " and the code for a key without one.
+QString shortcutText(std::uint32_t code, std::uint32_t carbon);
+// The same for a Qt key combination, ⌘ being Meta ("⌘," for Meta+Comma).
+QString shortcutText(QKeyCombination combination);
 
 } // namespace plat::KeyCodes

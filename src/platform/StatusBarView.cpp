@@ -1,5 +1,6 @@
 #include "platform/StatusBarView.h"
 
+#include "platform/Appearance.h"
 #include "platform/Screens.h"
 #include "platform/StatusItem.h"
 
@@ -17,6 +18,20 @@ namespace {
 constexpr int iconSize = 18;
 constexpr int padding = 8;
 constexpr int rightInset = 120; // room for the clock and the system's own items
+
+// The bar and its text in the system's appearance, which the menu bar follows rather than this
+// application's own.
+QColor barColor()
+{
+    return Appearance::shared().system() == Appearance::Mode::dark ? QColor(0x24, 0x24, 0x28)
+                                                                   : QColor(0xEC, 0xEC, 0xEE);
+}
+
+QColor barInk()
+{
+    return Appearance::shared().system() == Appearance::Mode::dark ? QColor(0xF2, 0xF2, 0xF7)
+                                                                   : QColor(0x1D, 0x1D, 0x1F);
+}
 
 } // namespace
 
@@ -38,6 +53,7 @@ StatusBarView::StatusBarView(StatusItem& item)
         });
         m_tray->show();
     }
+    connect(&Appearance::shared(), &Appearance::systemChanged, this, qOverload<>(&QWidget::update));
     show();
 }
 
@@ -60,7 +76,7 @@ void StatusBarView::refresh()
 void StatusBarView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xEC, 0xEC, 0xEE));
+    painter.fillRect(rect(), barColor());
     // The notch: the bar continues on both sides of it.
     const Screen& main = Screens::shared().main();
     if (main.hasNotch() && main.notchAreas.size() == 2) {
@@ -77,10 +93,10 @@ void StatusBarView::paintEvent(QPaintEvent*)
         // A template image takes the bar's text colour.
         QPainter tint(&pixmap);
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(pixmap.rect(), QColor(0x1D, 0x1D, 0x1F));
+        tint.fillRect(pixmap.rect(), barInk());
     }
     painter.drawPixmap(iconRect, pixmap);
-    painter.setPen(QColor(0x1D, 0x1D, 0x1F));
+    painter.setPen(barInk());
     painter.drawText(QRect(iconRect.right() + 1, 0, area.right() - iconRect.right(), height()),
                      Qt::AlignVCenter | Qt::AlignLeft, m_item.title());
 }

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 // Our glyphs live in a resource file of a static library, which must be registered by hand
 // (from the global namespace).
@@ -23,15 +25,17 @@ namespace {
 // Our own glyphs, for symbols the theme has nothing fitting for.
 const QString ownPrefix = QStringLiteral(":/symbols/");
 
-const QHash<QString, QString>& table()
+// Name → theme icon name, or our own glyph's resource path. Each name once: the table below is
+// built from this list and refuses a name listed twice.
+const std::vector<std::pair<QString, QString>>& entries()
 {
-    static const QHash<QString, QString> names{
+    static const std::vector<std::pair<QString, QString>> list{
         // Group symbols.
         {"waveform", "audio-volume-high-symbolic"},
         {"macwindow", "focus-top-bar-symbolic"},
         {"folder", "folder-symbolic"},
         {"rectangle.on.rectangle", "focus-windows-symbolic"},
-        {"dock.rectangle", "view-app-grid-symbolic"},
+        {"dock.rectangle", ownPrefix + "dock.rectangle.svg"},
         {"square.grid.2x2", "view-grid-symbolic"},
         {"keyboard", "input-keyboard-symbolic"},
         {"cursorarrow.motionlines", "input-mouse-symbolic"},
@@ -39,18 +43,18 @@ const QHash<QString, QString>& table()
         {"camera", "camera-photo-symbolic"},
         {"clipboard", "edit-paste-symbolic"},
         {"wrench.and.screwdriver", "preferences-system-symbolic"},
-        {"menubar.rectangle", "view-more-horizontal-symbolic"},
+        {"menubar.rectangle", ownPrefix + "menubar.rectangle.svg"},
         {"bell", "preferences-system-notifications-symbolic"},
         {"square.and.arrow.up", "send-to-symbolic"},
-        {"apple.logo", "start-here-symbolic"},
-        {"switch.2", "emblem-default-symbolic"},
+        {"apple.logo", ownPrefix + "apple.logo.svg"},
+        {"switch.2", ownPrefix + "switch.2.svg"},
         {"gearshape.2", "emblem-system-symbolic"},
         // Catalogue icons.
         {"app.fill", "application-x-executable-symbolic"},
         {"arrow.counterclockwise", "object-rotate-left-symbolic"},
         {"arrow.up.left.and.arrow.down.right", "view-fullscreen-symbolic"},
         {"arrow.uturn.backward", "edit-undo-symbolic"},
-        {"bolt.fill", "weather-storm-symbolic"},
+        {"bolt.fill", ownPrefix + "bolt.fill.svg"},
         {"capslock", ownPrefix + "capslock.svg"},
         {"cat.fill", ownPrefix + "cat.fill.svg"},
         {"circle.lefthalf.filled", ownPrefix + "circle.lefthalf.filled.svg"},
@@ -94,7 +98,7 @@ const QHash<QString, QString>& table()
         {"rectangle.expand.vertical", "object-flip-vertical-symbolic"},
         {"safari", "web-browser-symbolic"},
         {"scope", "find-location-symbolic"},
-        {"slider.horizontal.3", "multimedia-volume-control-symbolic"},
+        {"slider.horizontal.3", ownPrefix + "slider.horizontal.3.svg"},
         {"sparkles", "starred-symbolic"},
         {"sparkles.tv", "tv-symbolic"},
         {"speaker.slash.fill", "audio-volume-muted-symbolic"},
@@ -123,6 +127,10 @@ const QHash<QString, QString>& table()
         {"hand.raised.fill", "preferences-system-privacy-symbolic"},
         {"book.closed", "accessories-dictionary-symbolic"},
         {"arrow.up.right", ownPrefix + "arrow.up.right.svg"},
+        {"arrow.clockwise", "view-refresh-symbolic"},
+        {"pause.circle", ownPrefix + "pause.circle.svg"},
+        {"square.grid.2x2.fill", "view-grid-symbolic"},
+        {"checkmark.circle", ownPrefix + "checkmark.circle.svg"},
         // The notch HUD and the quick panel.
         {"moon.zzz.fill", "weather-clear-night-symbolic"},
         {"stop.fill", "media-playback-stop-symbolic"},
@@ -140,23 +148,42 @@ const QHash<QString, QString>& table()
         {"ellipsis", "view-more-horizontal-symbolic"},
         {"power", "system-shutdown-symbolic"},
         {"arrow.up.forward.app", "window-new-symbolic"},
-        {"cursorarrow.click.2", "input-mouse-symbolic"},
     };
+    return list;
+}
+
+const QHash<QString, QString>& table()
+{
+    static const QHash<QString, QString> names = [] {
+        QHash<QString, QString> hash;
+        for (const auto& [name, icon] : entries()) {
+            Q_ASSERT_X(!hash.contains(name), "plat::Symbols", qPrintable(name + QStringLiteral(" is listed twice")));
+            hash.insert(name, icon);
+        }
+        return hash;
+    }();
     return names;
 }
 
-QIcon tinted(const QIcon& icon, const QColor& tint)
+QPixmap tintedPixmap(const QIcon& icon, int size, const QColor& tint)
+{
+    QPixmap pixmap = icon.pixmap(size, size);
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), tint);
+    painter.end();
+    return pixmap;
+}
+
+QIcon tinted(const QIcon& icon, const QColor& tint, const QColor& activeTint = QColor())
 {
     if (!tint.isValid() || icon.isNull())
         return icon;
     QIcon result;
     for (int size : {16, 22, 32, 64}) {
-        QPixmap pixmap = icon.pixmap(size, size);
-        QPainter painter(&pixmap);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), tint);
-        painter.end();
-        result.addPixmap(pixmap);
+        result.addPixmap(tintedPixmap(icon, size, tint));
+        if (activeTint.isValid())
+            result.addPixmap(tintedPixmap(icon, size, activeTint), QIcon::Active);
     }
     return result;
 }
@@ -206,6 +233,14 @@ QPixmap neutralGlyph(int pixels, const QColor& tint)
 
 } // namespace
 
+QStringList names()
+{
+    QStringList all;
+    for (const auto& entry : entries())
+        all.append(entry.first);
+    return all;
+}
+
 bool has(const QString& name)
 {
     return table().contains(name);
@@ -214,6 +249,11 @@ bool has(const QString& name)
 QIcon icon(const QString& name, const QColor& tint)
 {
     return tinted(plain(name), tint);
+}
+
+QIcon icon(const QString& name, const QColor& tint, const QColor& activeTint)
+{
+    return tinted(plain(name), tint, activeTint);
 }
 
 QIcon fallback(const QColor& tint)

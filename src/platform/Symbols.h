@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -14,9 +15,13 @@ namespace plat::Symbols {
 
 // Whether the table knows the name.
 bool has(const QString& name);
+// Every name in the table, in its order.
+QStringList names();
 // The symbol as an icon, tinted when `tint` is valid (symbolic icons are one colour); a null icon
 // for names not in the table, so callers can fall back to `fallback()`.
 QIcon icon(const QString& name, const QColor& tint = QColor());
+// The same in `tint`, and in `activeTint` where it is drawn active (a menu's selected row).
+QIcon icon(const QString& name, const QColor& tint, const QColor& activeTint);
 // A neutral glyph for names the table does not know.
 QIcon fallback(const QColor& tint = QColor());
 // Draws the symbol, or the neutral glyph for a name the table does not know, as large as fits

@@ -3,6 +3,7 @@
 #include "app/Center.h"
 #include "app/Pref.h"
 #include "platform/Application.h"
+#include "platform/LiteralText.h"
 #include "platform/MenuPresenter.h"
 #include "shell/DashboardView.h"
 
@@ -41,7 +42,8 @@ void MainWindowView::installMainMenu()
     for (const plat::MenuModel& menu : plat::Application::shared().mainMenu()) {
         QMenu* built = plat::MenuPresenter::build(menu, this);
         if (built->title().isEmpty())
-            built->setTitle(QApplication::applicationName()); // the application menu carries the app's name
+            built->setTitle(
+                plat::literalText(QApplication::applicationName())); // the application menu carries the app's name
         menuBar()->addMenu(built);
     }
 }

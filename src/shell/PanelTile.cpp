@@ -14,54 +14,11 @@ QString keyName(const PermissionKey& key)
     return key.isAutomation() ? key.title() + QStringLiteral(" automation") : key.title();
 }
 
-QString groupSymbol(Group group)
-{
-    switch (group) {
-    case Group::audio:
-        return QStringLiteral("waveform");
-    case Group::finder:
-        return QStringLiteral("macwindow");
-    case Group::files:
-        return QStringLiteral("folder");
-    case Group::windows:
-        return QStringLiteral("rectangle.on.rectangle");
-    case Group::dock:
-        return QStringLiteral("dock.rectangle");
-    case Group::apps:
-        return QStringLiteral("square.grid.2x2");
-    case Group::keyboard:
-        return QStringLiteral("keyboard");
-    case Group::pointer:
-        return QStringLiteral("cursorarrow.motionlines");
-    case Group::capture:
-        return QStringLiteral("viewfinder");
-    case Group::screenshots:
-        return QStringLiteral("camera");
-    case Group::clipboard:
-        return QStringLiteral("clipboard");
-    case Group::utilities:
-        return QStringLiteral("wrench.and.screwdriver");
-    case Group::menuBar:
-        return QStringLiteral("menubar.rectangle");
-    case Group::notifications:
-        return QStringLiteral("bell");
-    case Group::sharing:
-        return QStringLiteral("square.and.arrow.up");
-    case Group::apple:
-        return QStringLiteral("apple.logo");
-    case Group::toggles:
-        return QStringLiteral("switch.2");
-    case Group::system:
-        return QStringLiteral("gearshape.2");
-    }
-    return QStringLiteral("gearshape.2");
-}
-
 } // namespace
 
 QString PanelTile::controlSymbol(const Feature& feature)
 {
-    return feature.icon.isEmpty() ? groupSymbol(feature.group) : feature.icon;
+    return feature.symbol();
 }
 
 QString PanelTile::controlName(const Feature& feature)

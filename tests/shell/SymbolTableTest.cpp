@@ -1,9 +1,16 @@
+// Every symbol the app names is in the symbol table and drawn from a fitting icon, never the
+// neutral fallback glyph. Set QUORVA_GALLERY_DIR to keep a sheet of every symbol for a look.
+
 #include "platform/Symbols.h"
 
+#include "shell/Pages.h"
+#include "shell/PanelTile.h"
 #include "shell/ShellFixture.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -11,58 +18,135 @@ using namespace shelltest;
 
 namespace {
 
-// How many pixels a symbol drawn at 32 px, in black, covers.
-int inked(const QString& name)
+// The symbols views name themselves: buttons, marks, the island's notices, the status menu.
+const char* const viewSymbols[] = {
+    "arrow.clockwise",
+    "arrow.up.forward.app",
+    "arrow.up.right",
+    "bolt.fill",
+    "book.closed",
+    "chevron.down",
+    "chevron.left",
+    "chevron.right",
+    "chevron.up",
+    "chevron.up.chevron.down",
+    "command",
+    "cup.and.saucer.fill",
+    "cursorarrow.click.2",
+    "ellipsis",
+    "folder",
+    "gearshape",
+    "hand.raised.fill",
+    "keyboard",
+    "lock.fill",
+    "lock.shield",
+    "magnifyingglass",
+    "minus.circle",
+    "minus.circle.fill",
+    "moon.zzz.fill",
+    "pause.circle",
+    "pin",
+    "pin.fill",
+    "plus",
+    "plus.circle.fill",
+    "power",
+    "speaker.slash.fill",
+    "speaker.wave.2.fill",
+    "square.stack.3d.up",
+    "stop.fill",
+    "trash",
+    "tray",
+    "xmark",
+    "xmark.circle.fill",
+};
+
+// A symbol drawn at 32 px in black.
+QImage drawn(const QString& name)
 {
     QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     plat::Symbols::paint(painter, QRectF(0, 0, 32, 32), name, Qt::black);
     painter.end();
+    return image;
+}
+
+// How many pixels an image covers.
+int inked(const QImage& image)
+{
     int count = 0;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
             count += qAlpha(image.pixel(x, y)) > 64 ? 1 : 0;
     return count;
 }
 
 class SymbolTable : public ShellFixture {};
 
-TEST_F(SymbolTable, EverySymbolOfTheCatalogueAndThePagesIsDrawnFromTheTable)
+TEST_F(SymbolTable, EverySymbolTheAppNamesIsDrawnFromAFittingIcon)
 {
     startCenter();
     addCustomItem(QStringLiteral("Open Editor"));
     QStringList names;
     for (const Feature& tool : center->features())
-        names.append(tool.symbol());
+        names << tool.symbol() << PanelTile::controlSymbol(tool);
     for (Group group : Groups::allCases())
         names.append(Groups::symbol(group));
-    names << "lock.fill"
-          << "chevron.right"
-          << "keyboard"
-          << "pin"
-          << "pin.fill"
-          << "trash"
-          << "folder"
-          << "speaker.slash.fill"
-          << "cursorarrow.click.2"
-          << "command"
-          << "hand.raised.fill"
-          << "book.closed"
-          << "macwindow"
-          << "viewfinder"
-          << "arrow.up.right"
-          << "chevron.up.chevron.down";
+    for (const Pages::Page& page : Pages::withRows())
+        names.append(page.symbol);
+    for (const char* name : viewSymbols)
+        names.append(QString::fromLatin1(name));
     names.removeDuplicates();
-    const int glyph = inked(QStringLiteral("no.such.symbol"));
+
+    const QImage neutral = drawn(QStringLiteral("no.such.symbol"));
     for (const QString& name : names) {
-        EXPECT_TRUE(plat::Symbols::has(name)) << name.toStdString();
-        // Drawn from its icon: something, and not the neutral ring.
-        EXPECT_FALSE(plat::Symbols::icon(name).isNull()) << name.toStdString();
-        const int ink = inked(name);
-        EXPECT_GT(ink, 12) << name.toStdString();
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(plat::Symbols::has(name));
+        // The icon resolves to a theme file or one of our glyphs, with pixels at a menu's size.
+        const QIcon icon = plat::Symbols::icon(name);
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_GT(inked(icon.pixmap(16, 16).toImage()), 8);
+        // Drawn from that icon, not the neutral ring.
+        const QImage image = drawn(name);
+        EXPECT_GT(inked(image), 12);
+        EXPECT_FALSE(image == neutral) << "the neutral ring";
     }
-    EXPECT_GT(glyph, 12);
+}
+
+TEST(Symbols, TheTableListsEachNameOnce)
+{
+    // A name listed twice would let the later entry hide the earlier one.
+    const QStringList names = plat::Symbols::names();
+    QSet<QString> seen;
+    for (const QString& name : names) {
+        EXPECT_FALSE(seen.contains(name)) << name.toStdString() << " is listed twice";
+        seen.insert(name);
+    }
+}
+
+TEST(Symbols, EveryEntryOfTheTableDrawsItsIcon)
+{
+    // A sheet of every symbol with its name, kept for a look when QUORVA_GALLERY_DIR is set.
+    const QStringList names = plat::Symbols::names();
+    constexpr int cell = 150, row = 44, columns = 6;
+    QImage sheet(cell * columns, row * int((names.size() + columns - 1) / columns), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.setFont(QFont(painter.font().family(), 7));
+    const QImage neutral = drawn(QStringLiteral("no.such.symbol"));
+    for (int i = 0; i < names.size(); ++i) {
+        const QImage image = drawn(names[i]);
+        EXPECT_GT(inked(image), 12) << names[i].toStdString();
+        EXPECT_FALSE(image == neutral) << names[i].toStdString();
+        const QPoint at((i % columns) * cell, (i / columns) * row);
+        painter.drawImage(at + QPoint((cell - 32) / 2, 2), image);
+        painter.drawText(QRect(at.x(), at.y() + 34, cell, 10), Qt::AlignCenter, names[i]);
+    }
+    painter.end();
+    if (const QString keep = qEnvironmentVariable("QUORVA_GALLERY_DIR"); !keep.isEmpty()) {
+        QDir().mkpath(keep);
+        sheet.save(QDir(keep).filePath(QStringLiteral("symbols.png")));
+    }
 }
 
 TEST(Symbols, UnknownNamesGetTheNeutralGlyphInTheirTint)

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QProxyStyle>
+
+class QStyleOptionMenuItem;
+
+// Fusion, with two parts drawn as the Mac draws them: menus show an item that is on with a check
+// mark in a column of its own, left of the item's symbol (where Fusion would draw the symbol on a
+// sunken frame), and scroll bars are a rounded thumb in the text colour over the view's own
+// background, without arrow buttons. No text underlines a mnemonic, as the Mac has none.
+class ApplicationStyle : public QProxyStyle {
+    Q_OBJECT
+
+public:
+    ApplicationStyle();
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget = nullptr) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
+
+    // The check column: its inset from the item's left edge (as Fusion insets its own column) and
+    // its width, in logical pixels.
+    static constexpr int checkInset = 4;
+    static constexpr int checkColumn = 16;
+    // The scroll bar's thumb: its inset from the bar's edges, shortest length, and opacity of the
+    // text colour at rest and while held or under the pointer.
+    static constexpr int thumbInset = 3;
+    static constexpr int thumbMinimum = 24;
+    static constexpr double thumbOpacity = 0.32;
+    static constexpr double thumbActiveOpacity = 0.5;
+
+private:
+    // The item as Fusion draws it once the check mark and symbol are left to us: not checkable,
+    // without its symbol, with room for both before the text.
+    static QStyleOptionMenuItem withoutCheckAndSymbol(const QStyleOptionMenuItem& item);
+};
