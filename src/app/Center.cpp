@@ -153,13 +153,16 @@ bool Center::dynamicTargetExists(const QString& id) const
 
 void Center::pruneMissingDynamicActions()
 {
-    QStringList ids = m_bindings->saved().keys();
+    auto isDynamic = [](const QString& id) { return id.startsWith(recipePrefix) || id.startsWith(workspacePrefix); };
+    // Only start actions can go missing; thousands of other shortcuts are passed over, never copied.
+    QStringList ids;
+    for (auto it = m_bindings->saved().keyBegin(); it != m_bindings->saved().keyEnd(); ++it)
+        if (isDynamic(*it))
+            ids.append(*it);
     for (const QString& id : Pref::defaults().stringList(pinnedKey))
-        if (!ids.contains(id))
+        if (isDynamic(id) && !m_bindings->saved().contains(id))
             ids.append(id);
-    for (const QString& id : ids) {
-        if (!id.startsWith(recipePrefix) && !id.startsWith(workspacePrefix))
-            continue;
+    for (const QString& id : std::as_const(ids)) {
         if (dynamicTargetExists(id))
             continue;
         if (m_bindings->saved().contains(id))
