@@ -9,6 +9,7 @@
 #include "input/InputRouter.h"
 #include "input/PointerModule.h"
 #include "platform/Appearance.h"
+#include "platform/Dialogs.h"
 #include "platform/KeyMonitor.h"
 #include "platform/Timer.h"
 #include "utilities/OrganizerModule.h"
@@ -16,6 +17,7 @@
 #include "windows/WindowModule.h"
 #include "workflows/StudioModule.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 std::unique_ptr<ToolsModule> ModuleFactory::tools()
@@ -179,6 +181,7 @@ void Center::start()
         if (self)
             self->settingsWritten(key);
     });
+    m_saveWatch = connect(&Pref::defaults(), &plat::Defaults::writeFailed, this, &Center::settingsNotSaved);
     pruneMissingDynamicActions();
     configureAccess();
 
@@ -235,9 +238,27 @@ void Center::settingsWritten(const QString& key)
     });
 }
 
+QString Center::saveFailureText(const QString& folder)
+{
+    return QStringLiteral("Quorvantelis can’t write its settings to “%1”. Changes made now will be lost when it "
+                          "quits.")
+        .arg(folder);
+}
+
+void Center::settingsNotSaved()
+{
+    if (m_toldSaveFailure)
+        return;
+    m_toldSaveFailure = true;
+    const QString folder = QFileInfo(Pref::defaults().filePath()).absolutePath();
+    // On a later turn: the failed save that raised this is still on the stack.
+    plat::post(this, [folder] { plat::Dialogs::showMessage(saveFailureTitle, saveFailureText(folder)); });
+}
+
 void Center::stop()
 {
     m_observer.reset();
+    disconnect(m_saveWatch);
     cancel();
     m_router->stop();
     m_bindings->stop();
