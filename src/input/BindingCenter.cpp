@@ -2,6 +2,7 @@
 
 #include "app/Pref.h"
 #include "app/QV.h"
+#include "input/StoredBindings.h"
 #include "platform/HotKeys.h"
 #include "platform/KeyCodes.h"
 #include "platform/Plist.h"
@@ -15,17 +16,7 @@ const QString bindingsKey = QStringLiteral("bindings");
 
 } // namespace
 
-BindingCenter::BindingCenter()
-{
-    const QJsonDocument document = QJsonDocument::fromJson(Pref::defaults().data(bindingsKey));
-    if (!document.isObject())
-        return;
-    const QJsonObject object = document.object();
-    // Keys arrive in order, so each insert lands at the end without a search.
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (auto chord = Chord::fromJson(it.value()))
-            m_saved.insert(m_saved.cend(), it.key(), *chord); // one bad entry must not hide the others
-}
+BindingCenter::BindingCenter() : m_saved(StoredBindings::decode(Pref::defaults().data(bindingsKey))) {}
 
 BindingCenter::~BindingCenter()
 {
