@@ -35,23 +35,41 @@ QStringList urlsIn(const QStringList& arguments)
     return urls;
 }
 
+// What a start that reached no instance, or the wrong one, says.
+QString problem(plat::Instance::Outcome outcome)
+{
+    switch (outcome) {
+    case plat::Instance::Outcome::notRunning:
+        return QStringLiteral("Quorvantelis is not running.");
+    case plat::Instance::Outcome::noAnswer:
+        return QStringLiteral("Quorvantelis did not answer in time.");
+    case plat::Instance::Outcome::foreign:
+        return QStringLiteral("Quorvantelis’s socket belongs to someone else; nothing was sent.");
+    case plat::Instance::Outcome::answered:
+        break;
+    }
+    return {};
+}
+
 // `quorvantelis --perform-tool <id>`: asks the running instance and prints its answer.
 int performAsClient(const QStringList& arguments)
 {
     const qsizetype at = arguments.indexOf(performFlag);
     const QJsonValue parameter = at + 1 < arguments.size() ? QJsonValue(arguments[at + 1]) : QJsonValue();
     QTextStream out(stdout), err(stderr);
-    const auto reply = plat::Instance::send({{QStringLiteral("performTool"), parameter}});
-    if (!reply) {
-        err << "Quorvantelis is not running.\n";
-        return 2;
+    const auto exchange = plat::Instance::send({{QStringLiteral("performTool"), parameter}});
+    if (exchange.outcome != plat::Instance::Outcome::answered) {
+        err << problem(exchange.outcome) << "\n";
+        return exchange.outcome == plat::Instance::Outcome::foreign ? 3 : 2;
     }
-    const int error = reply->value(QStringLiteral("errorNumber")).toInt();
+    const QJsonObject& reply = exchange.reply;
+    const int error = reply.value(QStringLiteral("errorNumber")).toInt();
     if (error != 0) {
-        err << "error " << error << "\n";
+        const QString message = reply.value(QStringLiteral("errorMessage")).toString();
+        err << "error " << error << (message.isEmpty() ? QString() : QStringLiteral(": ") + message) << "\n";
         return 1;
     }
-    const QJsonValue result = reply->value(QStringLiteral("result"));
+    const QJsonValue result = reply.value(QStringLiteral("result"));
     out << (result.isBool() ? (result.toBool() ? "true" : "false") : "") << "\n";
     return 0;
 }
@@ -76,14 +94,20 @@ int runApplication(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false); // a menu-bar app lives on without windows
     ApplicationLook::install();
 
+    // One process per home, for its whole life: taken before any stored file is read.
     plat::Instance instance;
     const QStringList urls = urlsIn(arguments);
-    if (!instance.listen()) {
-        // Another instance runs: hand it the links, or ask it to come forward.
-        if (!urls.isEmpty())
-            plat::Instance::send({{QStringLiteral("urls"), QJsonArray::fromStringList(urls)}});
+    if (!instance.acquire()) {
+        // Another instance runs: hand it the links.
+        if (!urls.isEmpty()) {
+            const auto exchange = plat::Instance::send({{QStringLiteral("urls"), QJsonArray::fromStringList(urls)}});
+            if (exchange.outcome != plat::Instance::Outcome::answered)
+                QTextStream(stderr) << problem(exchange.outcome) << "\n";
+        }
         return 0;
     }
+    if (!instance.listen())
+        QTextStream(stderr) << "Quorvantelis could not open its socket; links and scripts will not reach it.\n";
 
     plat::Sim::instance().privacy().persistTo(plat::Paths::appHome() + QStringLiteral("/SimulatedPrivacy.plist"));
     plat::scene::screensFromDesktop();

@@ -9,6 +9,7 @@
 #include "input/InputRouter.h"
 #include "input/PointerModule.h"
 #include "platform/Appearance.h"
+#include "platform/Dialogs.h"
 #include "platform/KeyMonitor.h"
 #include "platform/Timer.h"
 #include "utilities/OrganizerModule.h"
@@ -16,6 +17,7 @@
 #include "windows/WindowModule.h"
 #include "workflows/StudioModule.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 std::unique_ptr<ToolsModule> ModuleFactory::tools()
@@ -153,13 +155,16 @@ bool Center::dynamicTargetExists(const QString& id) const
 
 void Center::pruneMissingDynamicActions()
 {
-    QStringList ids = m_bindings->saved().keys();
+    auto isDynamic = [](const QString& id) { return id.startsWith(recipePrefix) || id.startsWith(workspacePrefix); };
+    // Only start actions can go missing; thousands of other shortcuts are passed over, never copied.
+    QStringList ids;
+    for (auto it = m_bindings->saved().keyBegin(); it != m_bindings->saved().keyEnd(); ++it)
+        if (isDynamic(*it))
+            ids.append(*it);
     for (const QString& id : Pref::defaults().stringList(pinnedKey))
-        if (!ids.contains(id))
+        if (isDynamic(id) && !m_bindings->saved().contains(id))
             ids.append(id);
-    for (const QString& id : ids) {
-        if (!id.startsWith(recipePrefix) && !id.startsWith(workspacePrefix))
-            continue;
+    for (const QString& id : std::as_const(ids)) {
         if (dynamicTargetExists(id))
             continue;
         if (m_bindings->saved().contains(id))
@@ -176,6 +181,7 @@ void Center::start()
         if (self)
             self->settingsWritten(key);
     });
+    m_saveWatch = connect(&Pref::defaults(), &plat::Defaults::writeFailed, this, &Center::settingsNotSaved);
     pruneMissingDynamicActions();
     configureAccess();
 
@@ -232,9 +238,27 @@ void Center::settingsWritten(const QString& key)
     });
 }
 
+QString Center::saveFailureText(const QString& folder)
+{
+    return QStringLiteral("Quorvantelis can’t write its settings to “%1”. Changes made now will be lost when it "
+                          "quits.")
+        .arg(folder);
+}
+
+void Center::settingsNotSaved()
+{
+    if (m_toldSaveFailure)
+        return;
+    m_toldSaveFailure = true;
+    const QString folder = QFileInfo(Pref::defaults().filePath()).absolutePath();
+    // On a later turn: the failed save that raised this is still on the stack.
+    plat::post(this, [folder] { plat::Dialogs::showMessage(saveFailureTitle, saveFailureText(folder)); });
+}
+
 void Center::stop()
 {
     m_observer.reset();
+    disconnect(m_saveWatch);
     cancel();
     m_router->stop();
     m_bindings->stop();

@@ -117,6 +117,9 @@ public:
     static inline const QString modifierHint = QStringLiteral("Include ⌘, ⌥ or ⌃, or use a function key.");
     static inline const QString takenHint =
         QStringLiteral("That combination is already in use. Try a different shortcut.");
+    // Told once per run when the settings cannot be saved; the informative text names the folder.
+    static inline const QString saveFailureTitle = QStringLiteral("Settings can’t be saved");
+    static QString saveFailureText(const QString& folder);
 
     // Installed by the application delegate.
     std::function<void()> reveal;      // show the main window and bring it forward
@@ -227,6 +230,7 @@ private:
     bool isStandalone(const Feature& entry) const;
     void registerCentralDefaults();
     void settingsWritten(const QString& key);
+    void settingsNotSaved();
     bool dynamicTargetExists(const QString& id) const;
     void execute(const Feature& entry, Module* owner, std::optional<plat::RunningApp> target, bool resumed,
                  std::optional<qint64> pasteGeneration);
@@ -256,6 +260,8 @@ private:
     std::vector<Feature> m_features;
     QHash<QString, Module*> m_owners;
     std::optional<plat::NotificationCenter::Observation> m_observer;
+    QMetaObject::Connection m_saveWatch;
+    bool m_toldSaveFailure = false;
     std::unique_ptr<plat::KeyMonitor> m_token;
 
     QHash<PermissionKey, PermissionState> m_permissions;

@@ -3,6 +3,7 @@
 #include "platform/Instance.h"
 
 #include <QJsonValue>
+#include <QString>
 
 class Center;
 
@@ -11,9 +12,13 @@ namespace PerformCommand {
 
 // The script error for an id that names no runnable tool.
 inline constexpr int coercionError = -1700;
+// The script error for a toggle whose setting cannot be saved (the write-permission error).
+inline constexpr int writePermissionError = -61;
+inline const QString saveFailureMessage = QStringLiteral("The settings can’t be saved, so the change was not made.");
 
 // True once an action, toggle or config entry is scheduled; false with -1700 for unknown ids
-// and settings; no result when the parameter is missing or not text.
+// and settings, and with -61 for a toggle while the settings cannot be saved; no result when the
+// parameter is missing or not text.
 plat::Instance::Reply perform(Center& center, const QJsonValue& directParameter);
 
 } // namespace PerformCommand

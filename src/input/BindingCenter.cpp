@@ -2,6 +2,7 @@
 
 #include "app/Pref.h"
 #include "app/QV.h"
+#include "input/StoredBindings.h"
 #include "platform/HotKeys.h"
 #include "platform/KeyCodes.h"
 #include "platform/Plist.h"
@@ -15,16 +16,7 @@ const QString bindingsKey = QStringLiteral("bindings");
 
 } // namespace
 
-BindingCenter::BindingCenter()
-{
-    const QJsonDocument document = QJsonDocument::fromJson(Pref::defaults().data(bindingsKey));
-    if (!document.isObject())
-        return;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (auto chord = Chord::fromJson(it.value()))
-            m_saved.insert(it.key(), *chord); // one bad entry must not hide the others
-}
+BindingCenter::BindingCenter() : m_saved(StoredBindings::decode(Pref::defaults().data(bindingsKey))) {}
 
 BindingCenter::~BindingCenter()
 {
@@ -35,6 +27,8 @@ void BindingCenter::start()
 {
     m_handler = plat::HotKeys::installHandler(
         [this](std::uint32_t signature, std::uint32_t number) { return handlePress(signature, number); });
+    m_live.reserve(m_saved.size());
+    m_owners.reserve(m_saved.size());
     for (auto it = m_saved.begin(); it != m_saved.end(); ++it)
         if (!registerChord(it.value(), it.key()))
             m_conflicts.insert(it.key());
@@ -42,9 +36,9 @@ void BindingCenter::start()
 
 void BindingCenter::stop()
 {
-    for (std::uint64_t ref : std::as_const(m_refs))
-        plat::HotKeys::unregisterHotKey(ref);
-    m_refs.clear();
+    for (const Live& live : std::as_const(m_live))
+        plat::HotKeys::unregisterHotKey(live.ref);
+    m_live.clear();
     m_owners.clear();
     if (m_handler)
         plat::HotKeys::removeHandler(*m_handler);
@@ -68,18 +62,24 @@ bool BindingCenter::registerChord(const Chord& chord, const QString& id)
     if (registration.status != plat::HotKeys::noErr || registration.ref == 0)
         return false;
     // The old hot key goes only once the new one holds.
-    dropRegistration(id);
-    m_refs.insert(id, registration.ref);
+    Live& live = m_live[id];
+    if (live.ref != 0) {
+        plat::HotKeys::unregisterHotKey(live.ref);
+        m_owners.remove(live.number);
+    }
+    live = {registration.ref, number};
     m_owners.insert(number, id);
     return true;
 }
 
 void BindingCenter::dropRegistration(const QString& id)
 {
-    if (auto ref = m_refs.take(id))
-        plat::HotKeys::unregisterHotKey(ref);
-    for (auto it = m_owners.begin(); it != m_owners.end();)
-        it = it.value() == id ? m_owners.erase(it) : std::next(it);
+    const auto live = m_live.find(id);
+    if (live == m_live.end())
+        return;
+    plat::HotKeys::unregisterHotKey(live->ref);
+    m_owners.remove(live->number);
+    m_live.erase(live);
 }
 
 bool BindingCenter::assign(const std::optional<Chord>& chord, const QString& id)

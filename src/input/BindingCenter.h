@@ -44,7 +44,13 @@ private:
     int handlePress(std::uint32_t signature, std::uint32_t number);
     bool commit(const std::optional<Chord>& chord, const QString& id);
 
-    QHash<QString, std::uint64_t> m_refs;
+    // The registered hot key of each tool id, and the tool id of each hot-key number: both ways
+    // by hash, so that restoring thousands of shortcuts stays linear.
+    struct Live {
+        std::uint64_t ref = 0;
+        std::uint32_t number = 0;
+    };
+    QHash<QString, Live> m_live;
     QHash<std::uint32_t, QString> m_owners;
     std::optional<std::uint64_t> m_handler;
     std::uint32_t m_serial = 0;

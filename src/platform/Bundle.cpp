@@ -1,23 +1,41 @@
 #include "platform/Bundle.h"
 
+#include "platform/Files.h"
 #include "platform/Plist.h"
 
 #include <QDir>
-#include <QFile>
 #include <QVariantMap>
 
 namespace plat::Bundle {
 
+namespace {
+
+// Information property lists are a few kilobytes; anything this large is not one.
+constexpr qint64 maxInfoSize = 4 * 1024 * 1024;
+
+bool isIdentifier(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::optional<QString> identifier(const QString& path)
 {
-    QFile file(QDir(path).filePath(QStringLiteral("Contents/Info.plist")));
-    if (!file.open(QIODevice::ReadOnly))
+    const Files::ReadResult file =
+        Files::readRegular(QDir(path).filePath(QStringLiteral("Contents/Info.plist")), maxInfoSize);
+    if (file.status != Files::ReadStatus::ok)
         return std::nullopt;
-    const auto info = Plist::fromData(file.readAll());
+    const auto info = Plist::fromData(file.bytes);
     if (!info || info->typeId() != QMetaType::QVariantMap)
         return std::nullopt;
     const QVariant value = info->toMap().value(QStringLiteral("CFBundleIdentifier"));
-    if (value.typeId() != QMetaType::QString || value.toString().isEmpty())
+    if (value.typeId() != QMetaType::QString || !isIdentifier(value.toString()))
         return std::nullopt;
     return value.toString();
 }

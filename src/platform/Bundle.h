@@ -7,7 +7,8 @@
 namespace plat::Bundle {
 
 // The identifier in the information property list (XML or binary) of the bundle at `path`
-// ("…/Name.app"); none when the folder is no bundle or names no identifier.
+// ("…/Name.app"); none when the folder is no bundle or names no usable identifier (empty, or with
+// control characters).
 std::optional<QString> identifier(const QString& path);
 
 } // namespace plat::Bundle

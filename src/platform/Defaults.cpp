@@ -1,19 +1,21 @@
 #include "platform/Defaults.h"
 
-#include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Plist.h"
 #include "platform/Timer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
-#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -21,27 +23,16 @@ namespace {
 
 const QString domainName = QStringLiteral("local.quorva.Quorvantelis");
 
+// Far more than any settings this program writes; a larger file is not one of them.
+constexpr qint64 maxFileSize = 64 * 1024 * 1024;
+
+// Settings may name the user's apps, folders and habits: only the user reads them.
+constexpr mode_t fileMode = 0600;
+
 std::unique_ptr<Defaults>& standardInstance()
 {
     static std::unique_ptr<Defaults> instance;
     return instance;
-}
-
-// Moves `path` to an unused name beside it without ever replacing anything there.
-QString moveAside(const QString& path)
-{
-    const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString suffix = attempt == 0 ? QString() : QStringLiteral("-%1").arg(attempt);
-        const QString target = QStringLiteral("%1.unreadable-%2%3").arg(path, stamp, suffix);
-        const QByteArray from = QFile::encodeName(path);
-        const QByteArray to = QFile::encodeName(target);
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-            return target;
-        if (errno != EEXIST)
-            return {};
-    }
-    return {};
 }
 
 } // namespace
@@ -74,18 +65,18 @@ Defaults::~Defaults()
 
 void Defaults::load()
 {
-    QFile file(m_filePath);
-    if (!file.exists())
+    const Files::ReadResult file = Files::readRegular(m_filePath, maxFileSize);
+    if (file.status == Files::ReadStatus::missing)
         return;
-    std::optional<QVariant> root;
-    if (file.open(QIODevice::ReadOnly))
-        root = Plist::fromData(file.readAll());
-    file.close();
-    if (root && root->typeId() == QMetaType::QVariantMap) {
-        m_stored = root->toMap();
-        return;
+    if (file.status == Files::ReadStatus::ok) {
+        const auto root = Plist::fromData(file.bytes);
+        if (root && root->typeId() == QMetaType::QVariantMap) {
+            m_stored = root->toMap();
+            return;
+        }
     }
-    m_keptAside = moveAside(m_filePath);
+    // Unreadable, or no regular file at all: kept aside for the user, and the domain starts empty.
+    m_keptAside = Files::keepAside(m_filePath);
     // If it could not be moved, it must not be overwritten either.
     m_readOnly = m_keptAside.isEmpty();
 }
@@ -135,11 +126,22 @@ bool Defaults::boolean(const QString& key) const
 qint64 Defaults::integer(const QString& key) const
 {
     const QVariant v = object(key);
-    if (v.typeId() == QMetaType::Bool || Plist::isNumber(v))
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    double number = 0;
+    if (Plist::isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float) {
+        if (v.typeId() == QMetaType::ULongLong && v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return 0;
         return v.toLongLong();
-    if (v.typeId() == QMetaType::QString)
-        return qint64(v.toString().trimmed().toDouble());
-    return 0;
+    }
+    if (Plist::isNumber(v))
+        number = v.toDouble();
+    else if (v.typeId() == QMetaType::QString)
+        number = v.toString().trimmed().toDouble();
+    // A number no integer holds counts as absent.
+    if (!std::isfinite(number) || number >= 9223372036854775808.0 || number < -9223372036854775808.0)
+        return 0;
+    return qint64(number);
 }
 
 double Defaults::real(const QString& key) const
@@ -244,7 +246,7 @@ bool Defaults::synchronize()
     if (!m_dirty)
         return true;
     if (m_readOnly) {
-        Q_EMIT writeFailed(QStringLiteral("The settings file could not be read and is left untouched."));
+        fail(QStringLiteral("The settings file could not be read and is left untouched."));
         return false;
     }
     std::optional<QByteArray> bytes;
@@ -252,14 +254,40 @@ bool Defaults::synchronize()
         std::lock_guard lock(m_lock);
         bytes = Plist::toBinary(m_stored);
     }
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    // A folder of another owner stays as it is; the save below then tells whether it can be used.
+    Files::makePrivateFolder(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
-    if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        Q_EMIT writeFailed(file.errorString());
+    if (!bytes || !file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), fileMode) != 0 ||
+        file.write(*bytes) != bytes->size() || !file.commit()) {
+        fail(file.errorString());
         return false;
     }
     m_dirty = false;
+    m_failing = false;
     return true;
+}
+
+bool Defaults::canSave()
+{
+    if (m_readOnly || m_failing)
+        return false;
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    Files::makePrivateFolder(folder);
+    QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.probe-XXXXXX"));
+    const int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+    if (fd < 0) {
+        fail(QStringLiteral("The settings folder cannot be written."));
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.constData());
+    return true;
+}
+
+void Defaults::fail(const QString& message)
+{
+    m_failing = true;
+    Q_EMIT writeFailed(message);
 }
 
 } // namespace plat

@@ -13,8 +13,9 @@ namespace plat {
 //
 // Typed reads never fail: a missing key or a value of another type gives the empty value named on
 // each reader. Writes are saved atomically on a later turn of the main queue (or by `synchronize`).
-// A stored file that cannot be read is never overwritten: it is moved aside under a new name and
-// the domain starts empty.
+// A stored file that cannot be read (or anything at its path that is not a regular file of bounded
+// size) is never overwritten: it is moved aside under a new name and the domain starts empty. The
+// file is the user's alone (0600, in a 0700 folder).
 class Defaults : public QObject {
     Q_OBJECT
 
@@ -39,7 +40,7 @@ public:
 
     // false unless a Bool, a non-zero number, or "YES"/"true"/"1" in any case.
     bool boolean(const QString& key) const;
-    // 0 unless a number, a Bool or a numeric string.
+    // 0 unless a number, a Bool or a numeric string whose value a qint64 holds (reals truncated).
     qint64 integer(const QString& key) const;
     // 0 unless a number, a Bool or a numeric string.
     double real(const QString& key) const;
@@ -63,6 +64,11 @@ public:
 
     // Writes pending changes now. False when the file could not be written.
     bool synchronize();
+    // Whether changes can reach the file: false while the last save failed (until one succeeds)
+    // or the folder refuses a new file now. A refusal found here is reported as a failed save.
+    bool canSave();
+    // Whether the last save failed and none has succeeded since.
+    bool isFailing() const { return m_failing; }
 
 Q_SIGNALS:
     // A save failed; the values stay in memory and the next write tries again.
@@ -71,6 +77,7 @@ Q_SIGNALS:
 private:
     void load();
     void scheduleSave();
+    void fail(const QString& message);
 
     QString m_filePath;
     QString m_keptAside;
@@ -80,6 +87,7 @@ private:
     bool m_dirty = false;
     bool m_saveScheduled = false;
     bool m_readOnly = false; // an unreadable file could not be moved aside
+    bool m_failing = false;
 };
 
 } // namespace plat

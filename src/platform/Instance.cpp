@@ -1,66 +1,239 @@
 #include "platform/Instance.h"
 
+#include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Timer.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocalServer>
 #include <QLocalSocket>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace plat {
 
 namespace {
 
-// Requests are one JSON object a line; nothing larger is read.
-constexpr qint64 maxRequest = 64 * 1024;
+using SteadyClock = std::chrono::steady_clock;
+
+// While the holder is still starting, the client looks for its socket this often.
+constexpr std::chrono::milliseconds retryInterval(20);
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The lock is an open-file-description lock on the whole file: it conflicts between any two
+// opens, in one process or two, ends with its last descriptor, and can be tested without taking it.
+struct flock wholeFile(short type)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return lock;
+}
+
+bool lockHeld(const QByteArray& path)
+{
+    const Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return false;
+    struct flock probe = wholeFile(F_WRLCK);
+    return ::fcntl(fd.get(), F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+std::optional<uid_t> peerUid(int fd)
+{
+    struct ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || size != sizeof credentials)
+        return std::nullopt;
+    return credentials.uid;
+}
+
+int remainingMs(SteadyClock::time_point deadline)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+    return int(std::clamp<long long>(left, 0, 1000 * 1000));
+}
+
+// Waits for `events` on `fd` until the deadline; false when it passed or the socket failed.
+bool waitFor(int fd, short events, SteadyClock::time_point deadline)
+{
+    for (;;) {
+        struct pollfd entry {
+            fd, events, 0
+        };
+        const int ready = ::poll(&entry, 1, remainingMs(deadline));
+        if (ready > 0)
+            return (entry.revents & events) != 0 || (entry.revents & POLLHUP && events == POLLIN);
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+std::optional<sockaddr_un> addressOf(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
+        return std::nullopt;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return address;
+}
 
 } // namespace
 
-Instance::Instance() = default;
+Instance::Instance() : m_lockPath(QFile::encodeName(lockPath())) {}
 
-Instance::~Instance() = default;
-
-QString Instance::serverName()
+Instance::~Instance()
 {
-    const QByteArray home = QCryptographicHash::hash(Paths::appHome().toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QStringLiteral("quorvantelis-%1-%2").arg(::getuid()).arg(QString::fromLatin1(home.left(16)));
+    if (m_server) {
+        m_server->close();
+        m_server.reset();
+        // Removed before the lock goes, so it can never be a later holder's socket.
+        ::unlink(QFile::encodeName(socketPath()).constData());
+    }
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+}
+
+QString Instance::lockPath()
+{
+    return Paths::appHome() + QStringLiteral("/instance.lock");
+}
+
+QString Instance::socketFolder()
+{
+    const QString home = Paths::appHome();
+    const QString inHome = home + QStringLiteral("/Instance");
+    if (addressOf(QFile::encodeName(inHome + QStringLiteral("/socket"))))
+        return inHome;
+    // A home too deep for a socket address: a private folder named after it in the runtime folder.
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !Files::isPrivateFolder(base))
+        base = QDir::tempPath();
+    const QByteArray hash = QCryptographicHash::hash(home.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return QStringLiteral("%1/quorvantelis-%2-%3").arg(base).arg(::geteuid()).arg(QString::fromLatin1(hash));
+}
+
+QString Instance::socketPath()
+{
+    return socketFolder() + QStringLiteral("/socket");
+}
+
+bool Instance::acquire()
+{
+    if (m_lockFd >= 0)
+        return true;
+    const int fd = ::open(m_lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    struct flock lock = wholeFile(F_WRLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_lockFd = fd;
+    return true;
 }
 
 bool Instance::listen()
 {
-    if (send(QJsonObject{{QStringLiteral("ping"), true}}, 1000))
+    if (m_lockFd < 0 || m_server)
+        return m_server != nullptr;
+    if (!Files::makePrivateFolder(socketFolder()))
         return false;
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(serverName()); // a socket file left by a crashed instance
-    if (!m_server->listen(serverName()))
+    // Whatever is there (a socket left by a crashed instance, or anything else) is not the holder's.
+    const QByteArray path = QFile::encodeName(socketPath());
+    if (::unlink(path.constData()) != 0 && errno != ENOENT)
         return false;
+    auto server = std::make_unique<QLocalServer>();
+    server->setMaxPendingConnections(maxClients);
+    if (!server->listen(socketPath()))
+        return false;
+    m_server = std::move(server);
     connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection())
-            serve(socket);
+            accept(socket);
     });
     return true;
 }
 
-void Instance::serve(QLocalSocket* socket)
+void Instance::accept(QLocalSocket* socket)
 {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-        if (socket->bytesAvailable() > maxRequest ||
-            (!socket->canReadLine() && socket->bytesAvailable() >= maxRequest)) {
-            socket->abort();
-            return;
-        }
-        if (!socket->canReadLine())
-            return;
-        const QJsonDocument request = QJsonDocument::fromJson(socket->readLine(maxRequest));
-        const QJsonObject reply = request.isObject() ? answer(request.object()) : QJsonObject{{"error", "bad request"}};
-        socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
-        socket->flush();
-        socket->disconnectFromServer();
-    });
+    const auto peer = peerUid(int(socket->socketDescriptor()));
+    if (!peer || *peer != ::geteuid() || m_clients.size() >= maxClients) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    m_clients.insert(socket);
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+    after(clientLimit, socket, [this, socket] { drop(socket); });
+    if (socket->bytesAvailable() > 0)
+        read(socket);
+}
+
+void Instance::read(QLocalSocket* socket)
+{
+    if (!m_clients.contains(socket))
+        return;
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > maxRequest)
+            drop(socket);
+        return;
+    }
+    const QByteArray line = socket->readLine(maxRequest + 1);
+    if (!line.endsWith('\n')) {
+        drop(socket);
+        return;
+    }
+    socket->write(respond(line));
+    socket->flush();
+    socket->disconnectFromServer();
+}
+
+void Instance::drop(QLocalSocket* socket)
+{
+    if (!m_clients.remove(socket))
+        return;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+QByteArray Instance::respond(const QByteArray& line)
+{
+    const QJsonDocument request = QJsonDocument::fromJson(line);
+    const QJsonObject reply = request.isObject() ? answer(request.object()) : QJsonObject{{"error", "bad request"}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n';
 }
 
 QJsonObject Instance::answer(const QJsonObject& request)
@@ -82,27 +255,74 @@ QJsonObject Instance::answer(const QJsonObject& request)
         out.insert(QStringLiteral("result"), reply.result ? QJsonValue(*reply.result) : QJsonValue());
         if (reply.errorNumber != 0)
             out.insert(QStringLiteral("errorNumber"), reply.errorNumber);
+        if (!reply.errorMessage.isEmpty())
+            out.insert(QStringLiteral("errorMessage"), reply.errorMessage);
         return out;
     }
     return {{QStringLiteral("error"), QStringLiteral("unknown request")}};
 }
 
-std::optional<QJsonObject> Instance::send(const QJsonObject& request, int timeoutMs)
+Instance::Exchange Instance::send(const QJsonObject& request, int timeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(serverName());
-    if (!socket.waitForConnected(timeoutMs))
-        return std::nullopt;
-    socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return std::nullopt;
-    while (!socket.canReadLine())
-        if (!socket.waitForReadyRead(timeoutMs))
-            return std::nullopt;
-    const QJsonDocument reply = QJsonDocument::fromJson(socket.readLine(maxRequest));
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    const QString folder = socketFolder();
+    const auto address = addressOf(QFile::encodeName(socketPath()));
+    const QByteArray lock = QFile::encodeName(lockPath());
+    if (!address)
+        return {Outcome::notRunning, {}};
+
+    std::optional<Descriptor> fd;
+    for (;;) {
+        // A folder that others may enter could hold anyone's socket.
+        if (QFileInfo::exists(folder) && !Files::isPrivateFolder(folder))
+            return {Outcome::foreign, {}};
+        fd.emplace(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (fd->get() < 0)
+            return {Outcome::notRunning, {}};
+        if (::connect(fd->get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0)
+            break;
+        if (!lockHeld(lock))
+            return {Outcome::notRunning, {}};
+        // The holder is starting (or its queue is full): try again until the time is up.
+        const auto left = deadline - SteadyClock::now();
+        if (left <= SteadyClock::duration::zero())
+            return {Outcome::noAnswer, {}};
+        std::this_thread::sleep_for(std::min<SteadyClock::duration>(left, retryInterval));
+    }
+
+    const auto peer = peerUid(fd->get());
+    if (!peer || *peer != ::geteuid())
+        return {Outcome::foreign, {}};
+
+    const QByteArray line = QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
+    for (qsizetype written = 0; written < line.size();) {
+        if (!waitFor(fd->get(), POLLOUT, deadline))
+            return {Outcome::noAnswer, {}};
+        const ssize_t n = ::send(fd->get(), line.constData() + written, size_t(line.size() - written), MSG_NOSIGNAL);
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return {Outcome::noAnswer, {}};
+        written += std::max<ssize_t>(n, 0);
+    }
+
+    QByteArray answer;
+    while (!answer.contains('\n')) {
+        if (answer.size() > maxRequest || !waitFor(fd->get(), POLLIN, deadline))
+            return {Outcome::noAnswer, {}};
+        char buffer[4096];
+        const ssize_t n = ::recv(fd->get(), buffer, sizeof buffer, 0);
+        if (n == 0)
+            return {Outcome::noAnswer, {}};
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EINTR)
+                continue;
+            return {Outcome::noAnswer, {}};
+        }
+        answer.append(buffer, n);
+    }
+    const QJsonDocument reply = QJsonDocument::fromJson(answer.left(answer.indexOf('\n')));
     if (!reply.isObject())
-        return std::nullopt;
-    return reply.object();
+        return {Outcome::noAnswer, {}};
+    return {Outcome::answered, reply.object()};
 }
 
 } // namespace plat

@@ -1,5 +1,7 @@
 #include "platform/Paths.h"
 
+#include "platform/Files.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -26,7 +28,10 @@ QString appHome()
 
 QString preferences()
 {
-    return ensured(appHome() + QStringLiteral("/Preferences"));
+    // Only this user may read the settings; an older, wider folder is narrowed.
+    const QString path = appHome() + QStringLiteral("/Preferences");
+    Files::makePrivateFolder(path);
+    return path;
 }
 
 QString macRoot()

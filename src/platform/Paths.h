@@ -8,7 +8,7 @@ namespace plat::Paths {
 // $XDG_CONFIG_HOME/Quorvantelis (~/.config/Quorvantelis). Created on demand.
 QString appHome();
 
-// Where the app's user-defaults domain is stored.
+// Where the app's user-defaults domain is stored: a folder only this user can enter (0700).
 QString preferences();
 
 // The simulated Mac's own folders ("/Applications", ...) are real folders under the app's home,

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/LiteralText.h"
 #include "platform/MenuPresenter.h"
+#include "platform/Plist.h"
 #include "shell/DashboardView.h"
 
 #include <QApplication>
@@ -16,7 +17,37 @@ namespace {
 
 const QString frameKey = QStringLiteral("NSWindow Frame Quorvantelis");
 
+// Window coordinates and sizes stay well inside 16 bits, as window systems keep them; a stored
+// number outside is no frame this window had.
+constexpr int frameLimit = 32767;
+
+std::optional<int> coordinate(const QVariant& value, int low)
+{
+    if (!plat::Plist::isNumber(value))
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (!(number >= low && number <= frameLimit))
+        return std::nullopt;
+    return int(number);
+}
+
 } // namespace
+
+std::optional<QRect> MainWindowView::storedFrame(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    const QVariantList numbers = value.toList();
+    if (numbers.size() != 4)
+        return std::nullopt;
+    const auto x = coordinate(numbers[0], -frameLimit);
+    const auto y = coordinate(numbers[1], -frameLimit);
+    const auto width = coordinate(numbers[2], 1);
+    const auto height = coordinate(numbers[3], 1);
+    if (!x || !y || !width || !height)
+        return std::nullopt;
+    return QRect(*x, *y, *width, *height);
+}
 
 MainWindowView::MainWindowView(Center& center) : m_center(center)
 {
@@ -30,10 +61,9 @@ MainWindowView::MainWindowView(Center& center) : m_center(center)
     resize(initialSize);
     if (auto* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    // A frame saved by an earlier run replaces size and position.
-    const QVariantList saved = Pref::defaults().array(frameKey);
-    if (saved.size() == 4)
-        setGeometry(saved[0].toInt(), saved[1].toInt(), saved[2].toInt(), saved[3].toInt());
+    // A frame saved by an earlier run replaces size and position; a damaged one counts as none.
+    if (const auto saved = storedFrame(Pref::defaults().object(frameKey)))
+        setGeometry(*saved);
     installMainMenu();
 }
 

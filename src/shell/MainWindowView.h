@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 
+#include <optional>
+
 class Center;
 class DashboardView;
 
@@ -17,6 +19,10 @@ public:
     static void sendToFocusedControl(const QString& command);
 
     DashboardView* dashboard() const { return m_dashboard; }
+
+    // The frame stored by an earlier run (x, y, width, height); none unless four numbers that a
+    // window can have.
+    static std::optional<QRect> storedFrame(const QVariant& value);
 
     static constexpr QSize initialSize{1030, 776};
     static constexpr QSize minimumSize{910, 640};

@@ -52,6 +52,11 @@ bool CustomItem::shows(const QString& applicationName) const
     return !named;
 }
 
+bool CustomItem::isCustomId(const QString& id)
+{
+    return id.startsWith(QLatin1String("custom.")) && id.size() > 7;
+}
+
 std::vector<CustomItem> CustomItem::decode(const QByteArray& json)
 {
     const QJsonDocument document = QJsonDocument::fromJson(json);
@@ -86,4 +91,20 @@ QByteArray CustomItem::encode(const std::vector<CustomItem>& items)
         array.append(object);
     }
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+QByteArray CustomItem::removing(const QByteArray& json, const QString& id)
+{
+    if (json.isEmpty())
+        return encode({});
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isArray())
+        return json;
+    QJsonArray kept;
+    for (const QJsonValue& value : document.array()) {
+        const QJsonValue itemId = value.toObject().value(QStringLiteral("id"));
+        if (!(value.isObject() && itemId.isString() && itemId.toString() == id))
+            kept.append(value);
+    }
+    return QJsonDocument(kept).toJson(QJsonDocument::Compact);
 }

@@ -26,7 +26,14 @@ struct CustomItem {
     // panel alike: the first custom item with its id decides; any other tool always shows.
     static bool showsPin(const std::vector<CustomItem>& items, const QString& id, const QString& applicationName);
 
+    // Whether the id is one of a custom action ("custom." and more); no other id may name one, so
+    // a stored item can never take the place of a built-in tool.
+    static bool isCustomId(const QString& id);
+
     // The stored list; one bad element makes the whole list unreadable (empty).
     static std::vector<CustomItem> decode(const QByteArray& json);
     static QByteArray encode(const std::vector<CustomItem>& items);
+    // The stored list without the elements whose "id" is `id`; every other element, even one that
+    // does not decode, stays as stored. Bytes that hold no list come back unchanged.
+    static QByteArray removing(const QByteArray& json, const QString& id);
 };

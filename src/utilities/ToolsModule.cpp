@@ -18,7 +18,10 @@ std::vector<Feature> ToolsModule::features() const
 
 std::vector<CustomItem> ToolsModule::items() const
 {
-    return CustomItem::decode(Pref::defaults().data(itemsKey));
+    auto list = CustomItem::decode(Pref::defaults().data(itemsKey));
+    // An item under another id would take the place (or the filter) of a built-in tool.
+    std::erase_if(list, [](const CustomItem& item) { return !CustomItem::isCustomId(item.id); });
+    return list;
 }
 
 void ToolsModule::setItems(const std::vector<CustomItem>& list)
@@ -30,9 +33,13 @@ void ToolsModule::setItems(const std::vector<CustomItem>& list)
 
 void ToolsModule::remove(const QString& id)
 {
-    auto list = items();
-    std::erase_if(list, [&](const CustomItem& item) { return item.id == id; });
-    setItems(list);
+    // Works on the stored elements themselves: one that does not decode must not cost the others.
+    const QVariant stored = Pref::defaults().object(itemsKey);
+    if (stored.isValid() && stored.typeId() != QMetaType::QByteArray) {
+        Pref::set(itemsKey, stored); // nothing to remove from, and nothing to lose
+        return;
+    }
+    Pref::set(itemsKey, CustomItem::removing(stored.toByteArray(), id));
 }
 
 void ToolsModule::start() {}

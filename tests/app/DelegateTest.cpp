@@ -12,9 +12,11 @@
 #include "shell/QuickPanelPopoverView.h"
 #include "support/QtPrinters.h"
 #include "support/Settle.h"
+#include "support/TestEnvironment.h"
 #include "utilities/ToolsModule.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QWidget>
 
@@ -283,6 +285,49 @@ TEST_F(Delegate, PerformToolRunsRunnableToolsOnly)
     reply = PerformCommand::perform(*center, QJsonValue(QJsonArray{"tools.awake"}));
     EXPECT_FALSE(reply.result.has_value());
     EXPECT_EQ(reply.errorNumber, 0);
+}
+
+// A preferences folder that takes no files: a regular file stands where it should be.
+void blockPreferences()
+{
+    QFile blocker(testsupport::FreshWorld::home() + QStringLiteral("/Preferences"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+}
+
+std::vector<QString> alertTitles()
+{
+    std::vector<QString> titles;
+    for (const auto& shown : plat::Sim::instance().dialogs().shown())
+        titles.push_back(shown.alert.messageText);
+    return titles;
+}
+
+TEST_F(Delegate, SettingsThatCannotBeSavedAreToldOncePlainly)
+{
+    blockPreferences();
+    launch();
+    Pref::set("menu.classic", true);
+    plat::Clock::advance(0);
+    Pref::set("menu.classic", false);
+    plat::Clock::advance(0);
+    EXPECT_EQ(alertTitles(), std::vector<QString>{Center::saveFailureTitle});
+    EXPECT_TRUE(plat::Sim::instance().dialogs().shown().front().alert.informativeText.contains(
+        testsupport::FreshWorld::home() + QStringLiteral("/Preferences")));
+}
+
+TEST_F(Delegate, PerformToolDoesNotReportAToggleItCannotSaveAsDone)
+{
+    blockPreferences();
+    launch();
+    const auto reply = PerformCommand::perform(*center, QJsonValue("tools.awake"));
+    EXPECT_EQ(reply.result, false);
+    EXPECT_EQ(reply.errorNumber, PerformCommand::writePermissionError);
+    EXPECT_FALSE(reply.errorMessage.isEmpty());
+    plat::Clock::advance(0);
+    EXPECT_FALSE(Pref::defaults().boolean("tools.awake")); // not flipped behind the script's back
+    EXPECT_EQ(alertTitles(), std::vector<QString>{Center::saveFailureTitle});
+    // Actions store nothing and still run.
+    EXPECT_EQ(PerformCommand::perform(*center, QJsonValue("ui.open")).result, true);
 }
 
 TEST_F(Delegate, QuittingStopsTheModules)

@@ -121,6 +121,36 @@ TEST_F(Bindings, MovingAShortcutUnregistersTheOldOne)
     EXPECT_FALSE(hotKeys.press(3, cmd).has_value());
 }
 
+TEST_F(Bindings, AFreedCombinationServesTheToolThatTakesItNext)
+{
+    auto bindings = started();
+    ASSERT_TRUE(bindings->assign(Chord{3, cmd}, "window.fill"));
+    ASSERT_TRUE(bindings->assign(Chord{4, cmd}, "window.fill"));
+    ASSERT_TRUE(bindings->assign(Chord{3, cmd}, "capture.text"));
+    hotKeys.press(3, cmd);
+    hotKeys.press(4, cmd);
+    EXPECT_EQ(invoked, (std::vector<QString>{"capture.text", "window.fill"}));
+    ASSERT_TRUE(bindings->assign(std::nullopt, "window.fill"));
+    EXPECT_FALSE(hotKeys.press(4, cmd).has_value());
+}
+
+TEST_F(Bindings, ThousandsOfStoredShortcutsEachReachTheirToolAndStopReleasesThemAll)
+{
+    QJsonObject stored;
+    for (std::uint32_t i = 0; i < 2000; ++i)
+        stored.insert(QStringLiteral("tool.%1").arg(i), Chord{i % 200, cmd | (i / 200) << 9}.toJson());
+    Pref::set("bindings", QJsonDocument(stored).toJson(QJsonDocument::Compact));
+    auto bindings = started();
+    EXPECT_EQ(hotKeys.live().size(), 2000u);
+    EXPECT_TRUE(bindings->conflicts().isEmpty());
+    for (std::uint32_t i : {0u, 1u, 199u, 200u, 1234u, 1999u})
+        hotKeys.press(i % 200, cmd | (i / 200) << 9);
+    EXPECT_EQ(invoked, (std::vector<QString>{"tool.0", "tool.1", "tool.199", "tool.200", "tool.1234", "tool.1999"}));
+    bindings->stop();
+    EXPECT_TRUE(hotKeys.live().empty());
+    EXPECT_FALSE(hotKeys.press(3, cmd).has_value());
+}
+
 TEST_F(Bindings, SavedChordTakenAtStartIsAConflictAndRetriedOnReassign)
 {
     Pref::set("bindings", QByteArray(R"({"window.fill":{"key":3,"modifiers":256}})"));

@@ -1,13 +1,18 @@
 #include "platform/Defaults.h"
 #include "platform/Clock.h"
+#include "platform/Paths.h"
 #include "platform/Plist.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPointF>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using plat::Defaults;
 
@@ -156,6 +161,168 @@ TEST(Defaults, FailedSaveIsReportedAndKeepsTheValue)
 TEST(Defaults, StandardDomainLivesUnderTheAppHome)
 {
     EXPECT_TRUE(Defaults::standard().filePath().startsWith(testsupport::FreshWorld::home() + "/"));
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode;
+}
+
+// What may stand at the settings path instead of a settings file.
+struct Intruder {
+    const char* name;
+    std::function<void(const QString& path)> make;
+    mode_t type; // what is found aside afterwards
+};
+
+void PrintTo(const Intruder& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DefaultsIntruder : public ::testing::TestWithParam<Intruder> {};
+
+TEST_P(DefaultsIntruder, IsKeptAsideAndTheDomainStartsEmpty)
+{
+    const QString path = domainPath();
+    GetParam().make(path);
+    Defaults defaults(path); // returns at once: nothing blocks, nothing endless is read
+    EXPECT_TRUE(defaults.stored().isEmpty());
+    ASSERT_FALSE(defaults.keptAside().isEmpty());
+    EXPECT_EQ(modeOf(defaults.keptAside()) & S_IFMT, GetParam().type);
+
+    defaults.set("dock.show", false);
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(storedOnDisk(path).value("dock.show"), QVariant(false));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotARegularFile, DefaultsIntruder,
+    ::testing::Values(
+        Intruder{"fifo", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+                 S_IFIFO},
+        Intruder{"link_to_endless_device", [](const QString& path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); },
+                 S_IFLNK},
+        Intruder{"folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }, S_IFDIR},
+        Intruder{"oversized_file",
+                 [](const QString& path) {
+                     QFile file(path);
+                     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                     ASSERT_TRUE(file.resize(qint64(65) * 1024 * 1024)); // sparse: nothing is written
+                 },
+                 S_IFREG}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Defaults, ALinkToARegularFileIsReadThrough)
+{
+    const QString target = testsupport::FreshWorld::home() + QStringLiteral("/elsewhere.plist");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(plat::Plist::toBinary(QVariantMap{{"appearance", QStringLiteral("Dark")}}).value());
+    }
+    ASSERT_TRUE(QFile::link(target, domainPath()));
+    Defaults defaults(domainPath());
+    EXPECT_TRUE(defaults.keptAside().isEmpty());
+    EXPECT_EQ(defaults.string("appearance"), "Dark");
+}
+
+TEST(Defaults, AFileWithANulStringStartsTheDomain)
+{
+    {
+        QFile file(domainPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>symbol</key><string>a)" +
+                   QByteArray(1, '\0') + "b</string></dict></plist>");
+    }
+    Defaults defaults(domainPath());
+    EXPECT_TRUE(defaults.stored().isEmpty());
+    EXPECT_FALSE(defaults.keptAside().isEmpty());
+}
+
+TEST(Defaults, DatesSurviveASaveAndAReopen)
+{
+    const std::vector<QDateTime> dates{QDateTime(QDate(2026, 12, 17), QTime(10, 53, 28, 251), QTimeZone::utc()),
+                                       QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 999), QTimeZone::utc()),
+                                       QDateTime(QDate(1850, 3, 1), QTime(0, 0, 0, 1), QTimeZone::utc()),
+                                       QDateTime(QDate(3000, 1, 1), QTime(0, 0, 0, 999), QTimeZone::utc())};
+    QVariantList list;
+    for (const QDateTime& date : dates)
+        list.append(date);
+    {
+        Defaults first(domainPath());
+        first.set("dates", list);
+        ASSERT_TRUE(first.synchronize());
+    }
+    // Twice: a value that lost a millisecond on each save would drift further.
+    for (int round = 0; round < 2; ++round) {
+        Defaults reopened(domainPath());
+        const QVariantList back = reopened.array("dates");
+        ASSERT_EQ(back.size(), list.size());
+        for (qsizetype i = 0; i < back.size(); ++i)
+            EXPECT_EQ(back[i].toDateTime().toMSecsSinceEpoch(), dates[size_t(i)].toMSecsSinceEpoch()) << i;
+        reopened.set("dates", back);
+        ASSERT_TRUE(reopened.synchronize());
+    }
+}
+
+TEST(Defaults, IntegerReadsOfValuesNoIntegerHoldsAreZero)
+{
+    Defaults defaults(domainPath());
+    defaults.set("huge", 1e300);
+    defaults.set("nan", std::numeric_limits<double>::quiet_NaN());
+    defaults.set("text", QStringLiteral("-1e30"));
+    defaults.set("big", quint64(1) << 63);
+    defaults.set("fine", QStringLiteral("42.9"));
+    EXPECT_EQ(defaults.integer("huge"), 0);
+    EXPECT_EQ(defaults.integer("nan"), 0);
+    EXPECT_EQ(defaults.integer("text"), 0);
+    EXPECT_EQ(defaults.integer("big"), 0);
+    EXPECT_EQ(defaults.integer("fine"), 42);
+}
+
+TEST(Defaults, SettingsFileAndFolderAreTheUsersAlone)
+{
+    // A folder left wider by an earlier version is narrowed, and so is the file at its next save.
+    const QString folder = testsupport::FreshWorld::home() + QStringLiteral("/Preferences");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    auto& defaults = Defaults::standard();
+    {
+        QFile file(defaults.filePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(plat::Plist::toBinary(QVariantMap()).value());
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(defaults.filePath()).constData(), 0644), 0);
+    defaults.set("dock.show", true);
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(modeOf(plat::Paths::preferences()) & 07777, mode_t(0700));
+    EXPECT_EQ(modeOf(defaults.filePath()) & 07777, mode_t(0600));
+}
+
+TEST(Defaults, AFolderThatRefusesFilesIsFoundBeforeTheFirstSave)
+{
+    const QString blocker = testsupport::FreshWorld::home() + QStringLiteral("/blocked");
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    Defaults defaults(blocker + QStringLiteral("/prefs.plist"));
+    int failures = 0;
+    QObject::connect(&defaults, &Defaults::writeFailed, [&] { ++failures; });
+    EXPECT_FALSE(defaults.canSave());
+    EXPECT_TRUE(defaults.isFailing());
+    EXPECT_EQ(failures, 1);
+
+    Defaults fine(domainPath());
+    EXPECT_TRUE(fine.canSave());
+    EXPECT_FALSE(fine.isFailing());
+    EXPECT_EQ(QDir(testsupport::FreshWorld::home()).entryList(QDir::Hidden | QDir::Files).filter("probe"),
+              QStringList());
 }
 
 } // namespace

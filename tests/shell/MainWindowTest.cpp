@@ -1,7 +1,13 @@
 // The main window's frame across launches.
 
+#include "app/Pref.h"
 #include "shell/MainWindowView.h"
 #include "shell/ShellFixture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <limits>
 
 using namespace shelltest;
 
@@ -34,6 +40,59 @@ TEST_F(MainWindow, FrameIsRestoredAfterARestart)
     plat::Defaults::resetStandard();
     MainWindowView reopened(*center);
     EXPECT_EQ(reopened.geometry(), frame);
+}
+
+} // namespace
+
+namespace {
+
+struct BadFrame {
+    const char* name;
+    QVariant value;
+};
+
+void PrintTo(const BadFrame& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MainWindowBadFrame : public ShellFixture, public ::testing::WithParamInterface<BadFrame> {};
+
+TEST_P(MainWindowBadFrame, CountsAsNoFrame)
+{
+    startCenter();
+    Pref::defaults().set(QStringLiteral("NSWindow Frame Quorvantelis"), GetParam().value);
+    MainWindowView window(*center);
+    EXPECT_EQ(window.size(), MainWindowView::initialSize);
+    if (auto* screen = QGuiApplication::primaryScreen())
+        EXPECT_TRUE(screen->availableGeometry().contains(window.geometry().center()));
+}
+
+QVariant frame(QVariant x, QVariant y, QVariant width, QVariant height)
+{
+    return QVariantList{x, y, width, height};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, MainWindowBadFrame,
+    ::testing::Values(
+        BadFrame{"position_overflows_with_width", frame(qint64(2147483647), qint64(0), qint64(1100), qint64(800))},
+        BadFrame{"most_negative_position",
+                 frame(std::numeric_limits<qint64>::min(), qint64(-2147483648), qint64(1100), qint64(800))},
+        BadFrame{"size_of_tens_of_gigabytes", frame(qint64(0), qint64(0), qint64(100000), qint64(100000))},
+        BadFrame{"negative_size", frame(qint64(10), qint64(10), qint64(-1100), qint64(800))},
+        BadFrame{"huge_reals", frame(1e300, -1e300, 1e18, 4e9)},
+        BadFrame{"not_a_number", frame(std::numeric_limits<double>::quiet_NaN(), 0.0, 1100.0, 800.0)},
+        BadFrame{"strings",
+                 frame(QStringLiteral("120"), QStringLiteral("90"), QStringLiteral("1100"), QStringLiteral("800"))},
+        BadFrame{"three_numbers", QVariantList{qint64(1), qint64(2), qint64(3)}},
+        BadFrame{"not_a_list", QVariant(QStringLiteral("{{0, 0}, {1100, 800}}"))}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainWindowFrame, AFrameAWindowCanHaveIsTakenAsStored)
+{
+    EXPECT_EQ(MainWindowView::storedFrame(QVariantList{qint64(-200), qint64(40), 1100.0, qint64(800)}),
+              QRect(-200, 40, 1100, 800));
 }
 
 } // namespace

@@ -6,10 +6,11 @@ namespace plat {
 
 std::optional<int> SimHotKeys::press(std::uint32_t keyCode, std::uint32_t modifiers)
 {
-    for (const auto& [ref, hotKey] : m_live)
-        if (hotKey.keyCode == keyCode && hotKey.modifiers == modifiers)
-            return deliver(hotKey.signature, hotKey.id);
-    return std::nullopt;
+    const auto found = m_byCombination.find(combination(keyCode, modifiers));
+    if (found == m_byCombination.end())
+        return std::nullopt;
+    const Live& hotKey = m_live.at(found->second);
+    return deliver(hotKey.signature, hotKey.id);
 }
 
 std::optional<int> SimHotKeys::deliver(std::uint32_t signature, std::uint32_t id)
@@ -29,6 +30,7 @@ std::optional<int> SimHotKeys::deliver(std::uint32_t signature, std::uint32_t id
 void SimHotKeys::reset()
 {
     m_live.clear();
+    m_byCombination.clear();
     m_handlers.clear();
     m_taken.clear();
     m_symbolic = QVariantList();
@@ -43,14 +45,22 @@ std::uint64_t SimHotKeys::installHandler(std::function<int(std::uint32_t, std::u
 
 std::pair<std::uint64_t, int> SimHotKeys::registerHotKey(const Live& hotKey)
 {
-    if (m_taken.count({hotKey.keyCode, hotKey.modifiers}))
+    const std::uint64_t key = combination(hotKey.keyCode, hotKey.modifiers);
+    if (m_taken.count({hotKey.keyCode, hotKey.modifiers}) || m_byCombination.count(key))
         return {0, HotKeys::eventHotKeyExistsErr};
-    for (const auto& [ref, live] : m_live)
-        if (live.keyCode == hotKey.keyCode && live.modifiers == hotKey.modifiers)
-            return {0, HotKeys::eventHotKeyExistsErr};
     const std::uint64_t ref = m_next++;
-    m_live.emplace(ref, hotKey);
+    m_live.emplace_hint(m_live.end(), ref, hotKey); // refs only grow
+    m_byCombination.emplace(key, ref);
     return {ref, HotKeys::noErr};
+}
+
+void SimHotKeys::unregisterHotKey(std::uint64_t ref)
+{
+    const auto found = m_live.find(ref);
+    if (found == m_live.end())
+        return;
+    m_byCombination.erase(combination(found->second.keyCode, found->second.modifiers));
+    m_live.erase(found);
 }
 
 } // namespace plat

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace plat {
@@ -37,11 +38,18 @@ public:
     std::uint64_t installHandler(std::function<int(std::uint32_t, std::uint32_t)> handler);
     void removeHandler(std::uint64_t token) { m_handlers.erase(token); }
     std::pair<std::uint64_t, int> registerHotKey(const Live& hotKey);
-    void unregisterHotKey(std::uint64_t ref) { m_live.erase(ref); }
+    void unregisterHotKey(std::uint64_t ref);
     const std::optional<QVariantList>& symbolic() const { return m_symbolic; }
 
 private:
+    static std::uint64_t combination(std::uint32_t keyCode, std::uint32_t modifiers)
+    {
+        return std::uint64_t(keyCode) << 32 | modifiers;
+    }
+
     std::map<std::uint64_t, Live> m_live;
+    // The live hot key of each combination, so registering many stays linear.
+    std::unordered_map<std::uint64_t, std::uint64_t> m_byCombination;
     std::map<std::uint64_t, std::function<int(std::uint32_t, std::uint32_t)>> m_handlers;
     std::set<std::pair<std::uint32_t, std::uint32_t>> m_taken;
     std::optional<QVariantList> m_symbolic = QVariantList();

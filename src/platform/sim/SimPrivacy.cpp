@@ -1,6 +1,7 @@
 #include "platform/sim/SimPrivacy.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Files.h"
 #include "platform/Plist.h"
 #include "platform/Privacy.h"
 #include "platform/Sim.h"
@@ -10,7 +11,31 @@
 #include <QSaveFile>
 #include <QThread>
 
+#include <sys/stat.h>
+
 namespace plat {
+
+namespace {
+
+constexpr qint64 maxStoreSize = 4 * 1024 * 1024;
+
+// Input Monitoring and automation states are stored as 0, 1 or 2; anything else counts as absent.
+std::optional<int> storedStatus(const QVariant& value)
+{
+    if (!Plist::isNumber(value) || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return std::nullopt;
+    const qint64 number = value.toLongLong();
+    if (value.typeId() == QMetaType::ULongLong || number < 0 || number > 2)
+        return std::nullopt;
+    return int(number);
+}
+
+bool storedFlag(const QVariant& value)
+{
+    return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
+} // namespace
 
 void SimPrivacy::grant(Service service, bool granted)
 {
@@ -194,25 +219,36 @@ void SimPrivacy::persistTo(const QString& path)
 {
     std::lock_guard lock(m_lock);
     m_store = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const Files::ReadResult file = Files::readRegular(path, maxStoreSize);
+    if (file.status == Files::ReadStatus::missing)
         return;
-    const QVariantMap stored = Plist::fromData(file.readAll()).value_or(QVariant()).toMap();
-    m_trusted = stored.value("accessibility").toBool();
-    m_screenDatabase = m_screenEffective = stored.value("screen").toBool();
-    m_inputDatabase = m_inputEffective = int(stored.value("input", 2).toLongLong());
+    const auto root = file.status == Files::ReadStatus::ok ? Plist::fromData(file.bytes) : std::nullopt;
+    if (!root || root->typeId() != QMetaType::QVariantMap) {
+        // Kept for the user to look at; the database starts empty. What cannot be moved is not
+        // overwritten either.
+        if (Files::keepAside(path).isEmpty())
+            m_store.clear();
+        return;
+    }
+    const QVariantMap stored = root->toMap();
+    m_trusted = storedFlag(stored.value("accessibility"));
+    m_screenDatabase = m_screenEffective = storedFlag(stored.value("screen"));
+    m_inputDatabase = m_inputEffective = storedStatus(stored.value("input")).value_or(2);
     const QVariantMap automation = stored.value("automation").toMap();
     for (auto it = automation.begin(); it != automation.end(); ++it)
-        m_automation.insert(it.key(), Automation(it.value().toLongLong()));
+        if (const auto status = storedStatus(it.value()))
+            m_automation.insert(it.key(), Automation(*status));
 }
 
 void SimPrivacy::save()
 {
     QVariantMap stored;
+    QString path;
     {
         std::lock_guard lock(m_lock);
         if (m_store.isEmpty())
             return;
+        path = m_store;
         QVariantMap automation;
         for (auto it = m_automation.begin(); it != m_automation.end(); ++it)
             automation.insert(it.key(), qint64(it.value()));
@@ -222,8 +258,9 @@ void SimPrivacy::save()
                   {"automation", automation}};
     }
     const auto bytes = Plist::toBinary(stored);
-    QSaveFile file(m_store);
-    if (bytes && file.open(QIODevice::WriteOnly) && file.write(*bytes) == bytes->size())
+    QSaveFile file(path);
+    if (bytes && file.open(QIODevice::WriteOnly) && ::fchmod(file.handle(), 0600) == 0 &&
+        file.write(*bytes) == bytes->size())
         file.commit();
 }
 
