@@ -1,5 +1,6 @@
 #include "app/Center.h"
 
+#include "app/Pages.h"
 #include "app/Pref.h"
 #include "audio/AudioModule.h"
 #include "capture/CaptureModule.h"
@@ -280,7 +281,7 @@ void Center::appearance()
 
 void Center::navigate(const QString& title)
 {
-    if (m_page == QLatin1String("Media Review") && title != m_page)
+    if (m_page == Pages::mediaReview && title != m_page)
         m_studio->review.stop();
     dismissAccess();
     m_welcome = false;
@@ -295,7 +296,7 @@ void Center::navigate(const QString& title)
         Q_EMIT queryChanged(m_query);
     Q_EMIT pageChanged(m_page); // even when it is the current page
     Q_EMIT changed();
-    if (title == QLatin1String("Permissions"))
+    if (title == Pages::permissions)
         checkAccess(true);
     cancel();
 }
@@ -349,7 +350,7 @@ void Center::setQuery(const QString& query)
 
 QString Center::pageTitle() const
 {
-    return m_query.isEmpty() ? m_page : QStringLiteral("Search results");
+    return m_query.isEmpty() ? m_page : Pages::searchResults;
 }
 
 void Center::resetScopeOnTitleChange(const QString& before)

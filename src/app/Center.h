@@ -3,6 +3,7 @@
 #include "app/AccessIntent.h"
 #include "app/Feature.h"
 #include "app/Module.h"
+#include "app/Pages.h"
 #include "app/PermissionKey.h"
 #include "app/PermissionPlan.h"
 #include "app/PermissionProbe.h"
@@ -274,7 +275,7 @@ private:
     PermissionClient m_probes = PermissionClient::live();
     QHash<PermissionKey, QUuid> m_activeChecks;
 
-    QString m_page = QStringLiteral("Overview");
+    QString m_page = Pages::overview;
     QString m_query;
     bool m_connections = false;
     bool m_accessHelp = false;

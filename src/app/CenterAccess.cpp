@@ -2,6 +2,7 @@
 // fresh, and how tool runs wait for access.
 
 #include "app/Center.h"
+#include "app/Pages.h"
 
 #include "app/Pref.h"
 #include "audio/AudioModule.h"
@@ -97,7 +98,7 @@ void Center::checkAccess(bool force)
         Q_EMIT changed();
     } else {
         const auto inView = expandedPermission();
-        const bool viewKey = !m_pendingAccess && m_page == QLatin1String("Permissions") && inView &&
+        const bool viewKey = !m_pendingAccess && m_page == Pages::permissions && inView &&
                              *inView != PermissionKey::accessibility() && m_requesting != *inView &&
                              !m_activeChecks.contains(*inView) && state(*inView) != PermissionState::granted &&
                              (active || m_attempted.contains(*inView));

@@ -2,6 +2,7 @@
 // to a new process.
 
 #include "app/Center.h"
+#include "app/Pages.h"
 
 #include "app/Pref.h"
 #include "app/QV.h"
@@ -70,7 +71,7 @@ void Center::advanceSetup()
         }
     }
     if (m_welcome && plan.keys.size() > 1)
-        navigate(QStringLiteral("Overview"));
+        navigate(Pages::overview);
 }
 
 void Center::closeSetup()
@@ -87,12 +88,11 @@ void Center::closeSetup()
 
 void Center::showWelcomeIfNeeded()
 {
-    if (Pref::defaults().boolean(seenKey) || m_pendingAccess || m_page != QLatin1String("Overview") ||
-        !m_query.isEmpty())
+    if (Pref::defaults().boolean(seenKey) || m_pendingAccess || m_page != Pages::overview || !m_query.isEmpty())
         return;
     Pref::defaults().set(seenKey, true);
     Pref::defaults().set(welcomedKey, true);
-    navigate(QStringLiteral("Permissions"));
+    navigate(Pages::permissions);
     m_welcome = true;
     Q_EMIT changed();
 }
@@ -197,7 +197,7 @@ void Center::restoreGuide(const QVariantMap& record)
     }
     if (!fresh(record.value("expires")))
         return;
-    navigate(QStringLiteral("Permissions"));
+    navigate(Pages::permissions);
     const QVariant welcome = record.value("welcome");
     const QVariant connections = record.value("connections");
     m_welcome = welcome.typeId() == QMetaType::Bool && welcome.toBool();

@@ -1,6 +1,7 @@
 #include "app/QuorvaDelegate.h"
 
 #include "app/Center.h"
+#include "app/Pages.h"
 #include "app/Pref.h"
 #include "capture/CaptureModule.h"
 #include "capture/NoteLink.h"
@@ -135,7 +136,7 @@ MainWindowView& QuorvaDelegate::prepare()
             m_model.closeSetup();
             m_model.cancel();
             if (m_model.welcome())
-                m_model.navigate(QStringLiteral("Overview")); // which also ends the welcome
+                m_model.navigate(Pages::overview); // which also ends the welcome
             setActivationPolicyForWindow(false);
         });
         connect(m_window, &MainWindowView::miniaturized, this, [this] {
@@ -176,19 +177,19 @@ void QuorvaDelegate::show()
 
 void QuorvaDelegate::showAbout()
 {
-    m_model.navigate(QStringLiteral("About"));
+    m_model.navigate(Pages::about);
     show();
 }
 
 void QuorvaDelegate::permissions()
 {
-    m_model.navigate(QStringLiteral("Permissions"));
+    m_model.navigate(Pages::permissions);
     show();
 }
 
 void QuorvaDelegate::settings()
 {
-    m_model.navigate(QStringLiteral("Settings"));
+    m_model.navigate(Pages::settings);
     show();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/AboutQuorvantelis.h"
 
+#include "app/Pages.h"
 #include "app/Pref.h"
 #include "platform/Process.h"
 #include "platform/Workspace.h"
@@ -63,13 +64,13 @@ std::vector<Tip> tips()
          QStringLiteral("Audio")},
         {QStringLiteral("cursorarrow.click.2"), Color::tint(), QStringLiteral("Work with a selection"),
          QStringLiteral("Right-click files or text, then choose Services → Quorvantelis Actions."),
-         QStringLiteral("Context Actions")},
+         Pages::contextActions},
         {QStringLiteral("pin.fill"), Color::surface(0x66B5FF, 0x2777CC), QStringLiteral("Keep a tool in the menu bar"),
          QStringLiteral("Click the menu bar icon and choose Edit controls to add, remove or reorder pins."),
-         QStringLiteral("Pinned")},
+         Pages::pinned},
         {QStringLiteral("command"), Color::surface(0xC48CF6, 0x9350CE), QStringLiteral("Add a keyboard shortcut"),
          QStringLiteral("Choose a tool in Shortcuts, then press your shortcut to save it. Esc cancels recording."),
-         QStringLiteral("Shortcuts")},
+         Pages::shortcuts},
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Pages.h"
 #include "shell/kit/Color.h"
 
 #include <QString>
@@ -52,6 +53,6 @@ inline const QString privacyText =
                    "doesn’t log your keystrokes. Some tools need permission to control apps, capture a selection "
                    "or manage audio.");
 inline const QString privacyLink = QStringLiteral("Review permissions");
-inline const QString permissionsPage = QStringLiteral("Permissions");
+inline const QString permissionsPage = Pages::permissions;
 
 } // namespace AboutQuorvantelis

@@ -1,6 +1,7 @@
 #include "shell/DashboardModel.h"
 
 #include "app/Center.h"
+#include "app/Pages.h"
 #include "input/BindingCenter.h"
 #include "shell/ToolSearch.h"
 
@@ -27,7 +28,7 @@ std::vector<RecipeSearchInfo> storedRecipes(Center&)
 
 QString title(const Center& center)
 {
-    return center.query().isEmpty() ? center.page() : QStringLiteral("Search results");
+    return center.query().isEmpty() ? center.page() : Pages::searchResults;
 }
 
 std::vector<Feature> results(Center& center)
@@ -36,13 +37,13 @@ std::vector<Feature> results(Center& center)
         return ToolSearch::ranked(center.query(), center.features(), storedRecipes(center));
 
     const QString page = center.page();
-    if (page == QLatin1String("Pinned"))
+    if (page == Pages::pinned)
         return center.pinned();
-    if (page == QLatin1String("Enabled"))
+    if (page == Pages::enabled)
         return center.active();
-    if (page == QLatin1String("Locked tools"))
+    if (page == Pages::lockedTools)
         return catalogueWhere(center, [&](const Feature& entry) { return !center.missing(entry).empty(); });
-    if (page == QLatin1String("Shortcuts")) {
+    if (page == Pages::shortcuts) {
         const auto& saved = center.bindings().saved();
         return catalogueWhere(center, [&](const Feature& entry) { return saved.contains(entry.id); });
     }

@@ -1,6 +1,7 @@
 #include "shell/DashboardPage.h"
 
 #include "app/Center.h"
+#include "app/Pages.h"
 #include "shell/DashboardModel.h"
 #include "shell/ToolList.h"
 #include "shell/ToolSearch.h"
@@ -33,11 +34,11 @@ QStringList contents(Center& center)
         const auto filtered = ToolList::filtered(title, center.scope(), DashboardModel::results(center));
         for (const auto& section : ToolList::sections(title, filtered))
             append(result, QStringLiteral("section:") + section.title, section.entries);
-        if (title == QLatin1String("Enabled")) {
+        if (title == Pages::enabled) {
             append(result, QStringLiteral("blocked"), center.blockedChoices());
             append(result, QStringLiteral("configured"), center.configured());
         }
-        if (title == QLatin1String("Shortcuts"))
+        if (title == Pages::shortcuts)
             for (const auto& group : ToolList::shortcutChoices(center.features()))
                 append(result, Groups::title(group.group), group.entries);
         break;

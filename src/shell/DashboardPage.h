@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/Pages.h"
+#include "app/Pages.h"
+
 #include <QString>
 
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "shell/DashboardView.h"
 
 #include "app/Center.h"
+#include "app/Pages.h"
 #include "platform/Workspace.h"
 #include "shell/AboutQuorvantelisView.h"
 #include "shell/AccessCardView.h"
@@ -9,7 +10,6 @@
 #include "shell/DashboardPage.h"
 #include "shell/HeaderBarView.h"
 #include "shell/OverviewView.h"
-#include "shell/Pages.h"
 #include "shell/PausedBannerView.h"
 #include "shell/RecorderView.h"
 #include "shell/SidebarView.h"

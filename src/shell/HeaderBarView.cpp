@@ -1,6 +1,7 @@
 #include "shell/HeaderBarView.h"
 
 #include "app/Center.h"
+#include "app/Pages.h"
 #include "shell/DashboardModel.h"
 #include "shell/ScopePickerView.h"
 #include "shell/ToolList.h"
@@ -56,11 +57,11 @@ HeaderBarView::Trailing HeaderBarView::trailing(Center& center)
         return Trailing::scope;
     if (studioPages.contains(title))
         return Trailing::shelf;
-    if (title == QLatin1String("Locked tools"))
+    if (title == Pages::lockedTools)
         return Trailing::permissions;
-    if (title == QLatin1String("Permissions"))
+    if (title == Pages::permissions)
         return center.setup() ? Trailing::none : Trailing::recheck;
-    if (title == QLatin1String("Overview"))
+    if (title == Pages::overview)
         return Trailing::enabled;
     return Trailing::none;
 }
@@ -118,8 +119,8 @@ QWidget* HeaderBarView::build(Trailing kind)
         return button;
     }
     case Trailing::permissions: {
-        auto* button = soft(QStringLiteral("Permissions"), permissionsName);
-        connect(button, &SoftButton::clicked, this, [this] { m_center.navigate(QStringLiteral("Permissions")); });
+        auto* button = soft(Pages::permissions, permissionsName);
+        connect(button, &SoftButton::clicked, this, [this] { m_center.navigate(Pages::permissions); });
         return button;
     }
     case Trailing::recheck: {
@@ -130,7 +131,7 @@ QWidget* HeaderBarView::build(Trailing kind)
         recheck->setToolTip(QStringLiteral("Check all permissions without requesting access"));
         connect(recheck, &SoftButton::clicked, this, [this] { m_center.recheckPermissions(); });
         auto* done = soft(QStringLiteral("Done"), doneName);
-        connect(done, &SoftButton::clicked, this, [this] { m_center.navigate(QStringLiteral("Overview")); });
+        connect(done, &SoftButton::clicked, this, [this] { m_center.navigate(Pages::overview); });
         recheck->setParent(pair);
         done->setParent(pair);
         row->addWidget(recheck);
@@ -140,7 +141,7 @@ QWidget* HeaderBarView::build(Trailing kind)
     case Trailing::enabled: {
         auto* pill = new EnabledPill(m_center, this);
         pill->setObjectName(enabledName);
-        connect(pill, &EnabledPill::clicked, this, [this] { m_center.navigate(QStringLiteral("Enabled")); });
+        connect(pill, &EnabledPill::clicked, this, [this] { m_center.navigate(Pages::enabled); });
         return pill;
     }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Pages.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -21,9 +23,8 @@ public:
     static Trailing trailing(Center& center);
 
     static inline const QStringList studioPages{
-        QStringLiteral("Workflows"),        QStringLiteral("Media Review"),       QStringLiteral("Screenshot Studio"),
-        QStringLiteral("Clipboard Studio"), QStringLiteral("Workspace Profiles"), QStringLiteral("Audio Mixer"),
-        QStringLiteral("Context Actions"),
+        Pages::workflows,         Pages::mediaReview, Pages::screenshotStudio, Pages::clipboardStudio,
+        Pages::workspaceProfiles, Pages::audioMixer,  Pages::contextActions,
     };
 
     static inline const QString titleName = QStringLiteral("barTitle");

@@ -1,6 +1,7 @@
 #include "shell/LibraryLinksView.h"
 
 #include "app/Center.h"
+#include "app/Pages.h"
 #include "shell/LibraryLinks.h"
 #include "shell/kit/AppearanceFollower.h"
 #include "shell/kit/Color.h"
@@ -68,7 +69,7 @@ void LibraryLinksView::rebuild()
         content->setSpacing(8);
         add(text(QStringLiteral("Right-click selected files in Finder and choose Services → Quorvantelis Actions."),
                  m_content));
-        add(link(QStringLiteral("Customize selection menus"), QStringLiteral("Context Actions"), m_content));
+        add(link(QStringLiteral("Customize selection menus"), Pages::contextActions, m_content));
         break;
     case Group::files: {
         content->setSpacing(9);
@@ -79,17 +80,17 @@ void LibraryLinksView::rebuild()
                      m_content));
         }
         auto* buttons = row(content, m_content);
-        buttons->addWidget(link(QStringLiteral("Prepare files"), QStringLiteral("Workflows"), m_content));
+        buttons->addWidget(link(QStringLiteral("Prepare files"), Pages::workflows, m_content));
         buttons->addWidget(run(QStringLiteral("Folder workflows"), QStringLiteral("studio.jobs"), m_content));
         break;
     }
     case Group::dock:
-        add(link(QStringLiteral("Show Quorvantelis in the Dock"), QStringLiteral("Settings"), m_content));
+        add(link(QStringLiteral("Show Quorvantelis in the Dock"), Pages::settings, m_content));
         break;
     case Group::capture: {
         auto* buttons = row(content, m_content);
         buttons->addWidget(run(QStringLiteral("Capture region…"), QStringLiteral("studio.shot"), m_content));
-        buttons->addWidget(link(QStringLiteral("Edit image"), QStringLiteral("Screenshot Studio"), m_content));
+        buttons->addWidget(link(QStringLiteral("Edit image"), Pages::screenshotStudio, m_content));
         buttons->addWidget(link(QStringLiteral("Screenshot automation"), QStringLiteral("Screenshots"), m_content));
         break;
     }
@@ -97,7 +98,7 @@ void LibraryLinksView::rebuild()
         content->setSpacing(9);
         add(folder(QStringLiteral("screenshots.path"), QStringLiteral("Screenshot automation"), m_content));
         auto* buttons = row(content, m_content);
-        buttons->addWidget(link(QStringLiteral("Capture and edit"), QStringLiteral("Screenshot Studio"), m_content));
+        buttons->addWidget(link(QStringLiteral("Capture and edit"), Pages::screenshotStudio, m_content));
         buttons->addWidget(link(QStringLiteral("Capture text or codes"), QStringLiteral("Screen Capture"), m_content));
         break;
     }
@@ -107,7 +108,7 @@ void LibraryLinksView::rebuild()
                      m_content));
         break;
     case Group::menuBar:
-        add(link(QStringLiteral("Menu bar symbol and primary click"), QStringLiteral("Settings"), m_content));
+        add(link(QStringLiteral("Menu bar symbol and primary click"), Pages::settings, m_content));
         break;
     case Group::sharing:
         add(text(QStringLiteral("Sharing opens a chooser. You confirm the recipient before the transfer."), m_content));

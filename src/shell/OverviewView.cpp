@@ -1,6 +1,7 @@
 #include "shell/OverviewView.h"
 
 #include "app/Center.h"
+#include "app/Pages.h"
 #include "shell/OverviewTileView.h"
 #include "shell/ToolList.h"
 #include "shell/ToolRowsView.h"
@@ -44,7 +45,7 @@ OverviewView::OverviewView(Center& center, QWidget* parent) : QWidget(parent)
     manage->setText(QStringLiteral("Manage pins"));
     manage->setLabelFont(Fonts::system(12, Fonts::Weight::medium));
     manage->setColor(Color::tint());
-    connect(manage, &PlainButton::clicked, this, [&center] { center.navigate(QStringLiteral("Pinned")); });
+    connect(manage, &PlainButton::clicked, this, [&center] { center.navigate(Pages::pinned); });
     header->addWidget(manage);
     parts->addLayout(header);
 

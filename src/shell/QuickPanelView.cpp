@@ -1,6 +1,7 @@
 #include "shell/QuickPanelView.h"
 
 #include "app/Center.h"
+#include "app/Pages.h"
 #include "platform/Application.h"
 #include "shell/ControlEditor.h"
 #include "shell/PanelAddTileView.h"
@@ -135,10 +136,10 @@ QWidget* QuickPanelView::header()
         row->addWidget(done);
     } else {
         const QuickPanel& panel = m_panel;
-        row->addWidget(circle(QStringLiteral("lock.shield"), QStringLiteral("Permissions"),
-                              [visit = panel.visit] { visit(QStringLiteral("Permissions")); }));
-        row->addWidget(circle(QStringLiteral("gearshape"), QStringLiteral("Settings"),
-                              [visit = panel.visit] { visit(QStringLiteral("Settings")); }));
+        row->addWidget(circle(QStringLiteral("lock.shield"), Pages::permissions,
+                              [visit = panel.visit] { visit(Pages::permissions); }));
+        row->addWidget(
+            circle(QStringLiteral("gearshape"), Pages::settings, [visit = panel.visit] { visit(Pages::settings); }));
         row->addWidget(circle(QStringLiteral("ellipsis"), QStringLiteral("All tools"), panel.fullMenu));
     }
     return bar;
@@ -269,7 +270,7 @@ QWidget* QuickPanelView::footer()
         trailing->setText(QStringLiteral("All pins"));
         trailing->setLabelFont(Fonts::system(12, Fonts::Weight::medium));
         connect(
-            trailing, &PlainButton::clicked, this, [visit = m_panel.visit] { visit(QStringLiteral("Pinned")); },
+            trailing, &PlainButton::clicked, this, [visit = m_panel.visit] { visit(Pages::pinned); },
             Qt::QueuedConnection);
     } else {
         trailing->setObjectName(editName);

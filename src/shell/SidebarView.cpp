@@ -1,9 +1,9 @@
 #include "shell/SidebarView.h"
 
 #include "app/Center.h"
+#include "app/Pages.h"
 #include "platform/Timer.h"
 #include "shell/NavRowView.h"
-#include "shell/Pages.h"
 #include "shell/kit/Brand.h"
 #include "shell/kit/Color.h"
 #include "shell/kit/ControlPalette.h"

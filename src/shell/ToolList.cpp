@@ -1,6 +1,7 @@
 #include "shell/ToolList.h"
 
 #include "app/Center.h"
+#include "app/Pages.h"
 #include "app/Pref.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ QString section(const QString& title, const Feature& entry)
 {
     if (Groups::fromTitle(title))
         return entry.section;
-    if (title == QLatin1String("Pinned"))
+    if (title == Pages::pinned)
         return QString();
     return Groups::title(entry.group);
 }
@@ -81,15 +82,14 @@ Content content(const QString& query, const QString& title, const std::vector<Fe
 {
     if (!query.isEmpty())
         return Content::search;
-    if (title == QLatin1String("Enabled"))
+    if (title == Pages::enabled)
         return Content::enabled;
     return filteredList.empty() ? Content::empty : Content::sections;
 }
 
 QString emptyTitle(const QString& title)
 {
-    return title == QLatin1String("Shortcuts") ? QStringLiteral("No shortcuts assigned")
-                                               : QStringLiteral("Nothing here yet");
+    return title == Pages::shortcuts ? QStringLiteral("No shortcuts assigned") : QStringLiteral("Nothing here yet");
 }
 
 std::vector<ShortcutGroup> shortcutChoices(const std::vector<Feature>& features)

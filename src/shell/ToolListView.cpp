@@ -1,6 +1,7 @@
 #include "shell/ToolListView.h"
 
 #include "app/Center.h"
+#include "app/Pages.h"
 #include "platform/MenuPresenter.h"
 #include "shell/DashboardModel.h"
 #include "shell/LibraryLinksView.h"
@@ -48,13 +49,13 @@ ToolListView::ToolListView(Center& center, QWidget* parent) : QWidget(parent), m
     const QString title = DashboardModel::title(center);
     const auto filtered = ToolList::filtered(title, center.scope(), DashboardModel::results(center));
     m_column->addWidget(new LibraryLinksView(center, Groups::fromTitle(title), this));
-    if (title == QLatin1String("Locked tools"))
+    if (title == Pages::lockedTools)
         addHint(QStringLiteral("Click a permission name to review access. Use the button or switch on the right to "
                                "set up and use a tool."));
-    if (title == QLatin1String("Pinned"))
+    if (title == Pages::pinned)
         addHint(QStringLiteral(
             "Pins appear here and in the menu bar. Use the pin to add or remove tools. Right-click to reorder."));
-    if (title == QLatin1String("Shortcuts"))
+    if (title == Pages::shortcuts)
         addShortcutBar();
     if (title == QLatin1String("Files"))
         addHint(QStringLiteral("Select files in Finder, then use a shortcut, the menu bar or the Services menu."));
@@ -146,7 +147,7 @@ void ToolListView::addSearch(const std::vector<Feature>& entries)
         auto* button = new SoftButton(QStringLiteral("Settings  ›  ") + *link, false, this);
         button->setObjectName(settingsLinkName);
         button->setSymbol(QStringLiteral("gearshape"));
-        connect(button, &SoftButton::clicked, this, [this] { m_center.navigate(QStringLiteral("Settings")); });
+        connect(button, &SoftButton::clicked, this, [this] { m_center.navigate(Pages::settings); });
         m_column->addWidget(button, 0, Qt::AlignLeft);
     }
     QString previous;
@@ -228,7 +229,7 @@ void ToolListView::addEmpty(const QString& title)
     layout->addWidget(line, 0, Qt::AlignHCenter);
     auto* back = new SoftButton(QStringLiteral("Back to overview"), false, empty);
     back->setObjectName(backName);
-    connect(back, &SoftButton::clicked, this, [this] { m_center.navigate(QStringLiteral("Overview")); });
+    connect(back, &SoftButton::clicked, this, [this] { m_center.navigate(Pages::overview); });
     layout->addWidget(back, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     m_column->addWidget(empty);

@@ -1,14 +1,14 @@
 #include "shell/ToolRow.h"
 
 #include "app/Center.h"
+#include "app/Pages.h"
 #include "app/Pref.h"
 
 namespace ToolRow {
 
 namespace {
 
-const QStringList groupSymbolPages{QStringLiteral("Overview"), QStringLiteral("Search results"),
-                                   QStringLiteral("Pinned")};
+const QStringList groupSymbolPages{Pages::overview, Pages::searchResults, Pages::pinned};
 const QStringList ownRecorders{QStringLiteral("key.inspect"), QStringLiteral("key.sound")};
 const QStringList applicationLists{QStringLiteral("window.redApps"),   QStringLiteral("window.dragExclude"),
                                    QStringLiteral("window.guardApps"), QStringLiteral("apps.guardApps"),

@@ -1,6 +1,7 @@
 #include "shell/ToolRowView.h"
 
 #include "app/Center.h"
+#include "app/Pages.h"
 #include "input/BindingCenter.h"
 #include "platform/MenuPresenter.h"
 #include "shell/Dashboard.h"
@@ -150,7 +151,7 @@ void ToolRowView::openAccess()
     if (missing.empty())
         return;
     const PermissionKey first = missing.front();
-    m_center.navigate(QStringLiteral("Permissions"));
+    m_center.navigate(Pages::permissions);
     m_center.beginSetup(first);
 }
 

@@ -2,10 +2,10 @@
 // large size: no text is cut and nothing lies outside what holds it. New pages are covered as
 // soon as their title is in the page table.
 
+#include "app/Pages.h"
 #include "shell/ControlEditor.h"
 #include "shell/DashboardView.h"
 #include "shell/MainWindowView.h"
-#include "shell/Pages.h"
 #include "shell/QuickPanelView.h"
 #include "shell/ShellFixture.h"
 #include "support/LayoutCheck.h"

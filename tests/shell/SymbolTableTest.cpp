@@ -3,7 +3,7 @@
 
 #include "platform/Symbols.h"
 
-#include "shell/Pages.h"
+#include "app/Pages.h"
 #include "shell/PanelTile.h"
 #include "shell/ShellFixture.h"
 
