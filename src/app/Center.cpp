@@ -191,10 +191,7 @@ void Center::start()
             return;
         self->input().unlock(true);
         self->input().hyper().sync();
-        if (!self->m_inputSuspended) {
-            self->m_inputSuspended = true;
-            Q_EMIT self->changed();
-        }
+        self->publish(self->m_inputSuspended, true, &Center::inputSuspendedChanged);
     };
     m_router->modules = m_modules;
     m_pointer->inputLocked = [self] {
@@ -227,16 +224,13 @@ void Center::settingsWritten(const QString& key)
     if (catalogueKeys.contains(key)) {
         reload();
         pruneMissingDynamicActions();
+        Q_EMIT catalogueChanged();
     }
     bump();
-    if (refreshIcon)
-        refreshIcon();
+    if (key == pinnedKey)
+        Q_EMIT pinsChanged();
     // On the next turn, so every module's event types reflect the value just written.
-    QPointer<Center> self = this;
-    plat::post(this, [self] {
-        if (self)
-            self->router().update();
-    });
+    plat::post(this, [this] { router().update(); });
 }
 
 QString Center::saveFailureText(const QString& folder)
@@ -284,18 +278,20 @@ void Center::navigate(const QString& title)
     if (m_page == Pages::mediaReview && title != m_page)
         m_studio->review.stop();
     dismissAccess();
-    m_welcome = false;
     closeSetup();
-    m_connections = false;
-    const bool queryChangedNow = !m_query.isEmpty();
+    // The page, query and scope change together; they are announced once all three are in place.
+    const bool queryCleared = !m_query.isEmpty();
     const QString before = pageTitle();
     m_query.clear();
     m_page = title;
-    resetScopeOnTitleChange(before);
-    if (queryChangedNow)
+    const bool scopeReset = resetScopeOnTitleChange(before);
+    publish(m_welcome, false, &Center::welcomeChanged);
+    publish(m_connections, false, &Center::connectionsChanged);
+    if (queryCleared)
         Q_EMIT queryChanged(m_query);
+    if (scopeReset)
+        Q_EMIT scopeChanged(m_scope);
     Q_EMIT pageChanged(m_page); // even when it is the current page
-    Q_EMIT changed();
     if (title == Pages::permissions)
         checkAccess(true);
     cancel();
@@ -334,7 +330,6 @@ void Center::bump()
 {
     ++m_revision;
     Q_EMIT revisionChanged(m_revision);
-    Q_EMIT changed();
 }
 
 void Center::setQuery(const QString& query)
@@ -343,9 +338,10 @@ void Center::setQuery(const QString& query)
         return;
     const QString before = pageTitle();
     m_query = query;
-    resetScopeOnTitleChange(before);
+    const bool scopeReset = resetScopeOnTitleChange(before);
     Q_EMIT queryChanged(m_query);
-    Q_EMIT changed();
+    if (scopeReset)
+        Q_EMIT scopeChanged(m_scope);
 }
 
 QString Center::pageTitle() const
@@ -353,41 +349,31 @@ QString Center::pageTitle() const
     return m_query.isEmpty() ? m_page : Pages::searchResults;
 }
 
-void Center::resetScopeOnTitleChange(const QString& before)
+bool Center::resetScopeOnTitleChange(const QString& before)
 {
     // A filter chosen on one group page must not carry over to another page or into a search.
-    if (pageTitle() != before)
-        m_scope = QStringLiteral("All");
+    if (pageTitle() == before || m_scope == QLatin1String("All"))
+        return false;
+    m_scope = QStringLiteral("All");
+    return true;
 }
 
 void Center::setScope(const QString& scope)
 {
-    if (scope == m_scope)
-        return;
-    m_scope = scope;
-    Q_EMIT changed();
+    publish(m_scope, scope, &Center::scopeChanged);
 }
 
 void Center::setWelcome(bool welcome)
 {
-    if (welcome == m_welcome)
-        return;
-    m_welcome = welcome;
-    Q_EMIT changed();
+    publish(m_welcome, welcome, &Center::welcomeChanged);
 }
 
 void Center::setConnections(bool connections)
 {
-    if (connections == m_connections)
-        return;
-    m_connections = connections;
-    Q_EMIT changed();
+    publish(m_connections, connections, &Center::connectionsChanged);
 }
 
 void Center::setAccessHelp(bool accessHelp)
 {
-    if (accessHelp == m_accessHelp)
-        return;
-    m_accessHelp = accessHelp;
-    Q_EMIT changed();
+    publish(m_accessHelp, accessHelp, &Center::accessHelpChanged);
 }

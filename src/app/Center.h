@@ -122,11 +122,6 @@ public:
     static inline const QString saveFailureTitle = QStringLiteral("Settings can’t be saved");
     static QString saveFailureText(const QString& folder);
 
-    // Installed by the application delegate.
-    std::function<void()> reveal;      // show the main window and bring it forward
-    std::function<void()> refreshIcon; // redraw the status icon and the HUD session state
-    std::function<void()> openMenu;    // press the status item
-
     // Published state.
     QString page() const { return m_page; }
     QString query() const { return m_query; }
@@ -213,18 +208,53 @@ public:
     static constexpr double restoreDelay = 0.22;
 
 Q_SIGNALS:
-    // Any published value changed.
-    void changed();
+    // Each published value announces its own changes, only when they happen.
+    // A page was chosen, also the current one again.
     void pageChanged(const QString& page);
     void queryChanged(const QString& query);
+    void scopeChanged(const QString& scope);
+    // A setting was written (any key): values, pins, shortcuts and custom items may differ.
     void revisionChanged(int revision);
+    // The catalogue was rebuilt: entries came, went or changed.
+    void catalogueChanged();
+    // The "pinned" list was written.
+    void pinsChanged();
+    void welcomeChanged(bool welcome);
+    void connectionsChanged(bool connections);
+    void accessHelpChanged(bool accessHelp);
+    void inputSuspendedChanged(bool suspended);
+    // A shortcut recording began or ended.
     void recordingChanged();
+    void hintChanged(const QString& hint);
+    // A permission's state, the attempted keys or the time of the last survey changed.
+    void permissionsChanged();
+    void pendingAccessChanged();
+    void requestingChanged();
+    // The guided setup began, moved to another step or ended.
+    void setupChanged();
+    // Requests for the application delegate: show the main window, press the status item.
+    void revealRequested();
+    void menuRequested();
 
 private:
+    // Stores a published value and announces it, only when it really changes.
+    template <class T, class... Arguments> bool publish(T& field, T value, void (Center::*announce)(Arguments...))
+    {
+        if (field == value)
+            return false;
+        field = std::move(value);
+        if constexpr (sizeof...(Arguments) == 0)
+            Q_EMIT(this->*announce)();
+        else
+            Q_EMIT(this->*announce)(field);
+        return true;
+    }
+
     // The main window's title: "Search results" while a query is typed, else the page.
     QString pageTitle() const;
-    // The tool-list scope returns to "All" whenever the title differs from `before`.
-    void resetScopeOnTitleChange(const QString& before);
+    // The tool-list scope returns to "All" whenever the title differs from `before`; true when
+    // that changed it (the caller announces it once the rest is in place).
+    bool resetScopeOnTitleChange(const QString& before);
     void bump();
     void beginListening(const QString& id);
     bool recorded(const plat::Event& keyDown);

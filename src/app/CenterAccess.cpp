@@ -95,7 +95,7 @@ void Center::checkAccess(bool force)
             inspect(key, {});
         }
         m_lastChecked = plat::Clock::now();
-        Q_EMIT changed();
+        Q_EMIT permissionsChanged();
     } else {
         const auto inView = expandedPermission();
         const bool viewKey = !m_pendingAccess && m_page == Pages::permissions && inView &&
@@ -134,13 +134,15 @@ void Center::update(const PermissionKey& key, PermissionState newState)
         return;
     const bool first = it == m_permissions.constEnd();
     m_permissions.insert(key, newState);
+    bool helpEnds = false;
     if (newState == PermissionState::granted) {
         m_attempted.remove(key);
         const PermissionKey* setupKey = m_setup ? m_setup->current() : nullptr;
-        if (m_setup ? (setupKey && *setupKey == key) : (m_pendingAccess && contains(m_pendingAccess->keys, key)))
-            m_accessHelp = false;
+        helpEnds = m_setup ? (setupKey && *setupKey == key) : (m_pendingAccess && contains(m_pendingAccess->keys, key));
     }
-    Q_EMIT changed();
+    Q_EMIT permissionsChanged();
+    if (helpEnds)
+        publish(m_accessHelp, false, &Center::accessHelpChanged);
     if (first)
         return;
     if (key == PermissionKey::accessibility() && routerStarted()) {
@@ -270,8 +272,8 @@ void Center::verify(const AccessIntent& intent)
         if (allGranted) {
             const bool wasPending = self->m_pendingAccess.has_value();
             self->dismissAccess();
-            if (wasPending && self->reveal)
-                self->reveal();
+            if (wasPending)
+                Q_EMIT self->revealRequested();
             intent.run(wasPending);
             return;
         }
@@ -279,12 +281,11 @@ void Center::verify(const AccessIntent& intent)
             return self->m_permissions.value(k, PermissionState::unknown) != PermissionState::granted;
         });
         if (self->expandedPermission() != std::optional<PermissionKey>(*first))
-            self->m_accessHelp = false;
+            self->publish(self->m_accessHelp, false, &Center::accessHelpChanged);
         if (!self->m_pendingAccess) {
             self->m_pendingAccess = intent;
-            Q_EMIT self->changed();
-            if (self->reveal)
-                self->reveal();
+            Q_EMIT self->pendingAccessChanged();
+            Q_EMIT self->revealRequested();
         }
     };
     const auto automationKey =
@@ -302,18 +303,18 @@ void Center::dismissAccess()
     if (!m_pendingAccess)
         return;
     m_pendingAccess.reset();
-    m_accessHelp = false;
     cancelRequest();
     if (!m_isRelaunching)
         Pref::defaults().remove(QStringLiteral("permissions.resume"));
-    Q_EMIT changed();
+    Q_EMIT pendingAccessChanged();
+    publish(m_accessHelp, false, &Center::accessHelpChanged);
 }
 
 void Center::cancelRequest()
 {
     m_requestToken.reset();
     m_requestStarted.reset();
-    m_requesting.reset();
+    publish(m_requesting, std::optional<PermissionKey>(), &Center::requestingChanged);
 }
 
 void Center::requestPermission(const PermissionKey& key, bool settings)
@@ -325,20 +326,21 @@ void Center::requestPermission(const PermissionKey& key, bool settings)
         m_checkInProgress = false; // the verification that waited on it is abandoned
     m_pendingProbeIDs.remove(key);
     m_probeContinuations.remove(key);
-    if (state(key) != PermissionState::granted)
+    const bool attempted = state(key) != PermissionState::granted && !m_attempted.contains(key);
+    if (attempted)
         m_attempted.insert(key);
     saveGuide();
     rememberRestart(key);
+    if (attempted)
+        Q_EMIT permissionsChanged();
     if (settings || state(key) == PermissionState::denied) {
         m_probes.settings(key);
-        Q_EMIT changed();
         return;
     }
     const QUuid token = QUuid::createUuid();
     m_requestToken = token;
     m_requestStarted = plat::Clock::now();
-    m_requesting = key;
-    Q_EMIT changed();
+    publish(m_requesting, std::optional<PermissionKey>(key), &Center::requestingChanged);
     QPointer<Center> self = this;
     m_probes.request(key, [self, token] {
         if (!self || self->m_requestToken != token)

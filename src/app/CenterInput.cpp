@@ -86,7 +86,6 @@ void Center::beginListening(const QString& id)
     m_token = std::make_unique<plat::KeyMonitor>(
         [self](const plat::Event& keyDown) { return self && self->recorded(keyDown); });
     Q_EMIT recordingChanged();
-    Q_EMIT changed();
 }
 
 bool Center::recorded(const plat::Event& keyDown)
@@ -107,9 +106,10 @@ bool Center::recorded(const plat::Event& keyDown)
     const Chord chord = Chord::fromEvent(keyDown);
     const QString id = *m_recording;
     if (id == QLatin1String("key.inspect")) {
-        m_hint = chord.pretty() + QStringLiteral("   •   ") + m_bindings->inspect(chord, inspectNames());
+        publish(m_hint, chord.pretty() + QStringLiteral("   •   ") + m_bindings->inspect(chord, inspectNames()),
+                &Center::hintChanged);
     } else if (!chord.acceptable()) {
-        m_hint = modifierHint;
+        publish(m_hint, modifierHint, &Center::hintChanged);
     } else if (id == QLatin1String("key.sound")) {
         cancel();
         m_input->setSound(chord);
@@ -118,9 +118,8 @@ bool Center::recorded(const plat::Event& keyDown)
         cancel();
         return true;
     } else {
-        m_hint = takenHint;
+        publish(m_hint, takenHint, &Center::hintChanged);
     }
-    Q_EMIT changed();
     return true;
 }
 
@@ -131,14 +130,9 @@ void Center::cancel()
         m_token->stop();
         m_token.release()->deleteLater();
     }
-    const bool wasRecording = m_recording.has_value() || !m_hint.isEmpty();
-    m_recording.reset();
     m_router->paused = false;
-    m_hint.clear();
-    if (wasRecording) {
-        Q_EMIT recordingChanged();
-        Q_EMIT changed();
-    }
+    publish(m_hint, QString(), &Center::hintChanged);
+    publish(m_recording, std::optional<QString>(), &Center::recordingChanged);
 }
 
 void Center::toggleInputSuspension()
@@ -147,8 +141,7 @@ void Center::toggleInputSuspension()
         m_router->suspended = false;
         m_router->update();
         m_input->hyper().sync();
-        m_inputSuspended = false;
-        Q_EMIT changed();
+        publish(m_inputSuspended, false, &Center::inputSuspendedChanged);
         return;
     }
     m_router->suspend();

@@ -60,18 +60,15 @@ void Center::perform(const QString& id)
     if (m_input->isLocked() || m_recording)
         return;
     if (id == QLatin1String("ui.open")) {
-        if (reveal)
-            reveal();
+        Q_EMIT revealRequested();
         return;
     }
     if (id == QLatin1String("ui.menu")) {
-        if (openMenu)
-            openMenu();
+        Q_EMIT menuRequested();
         return;
     }
     if (id == QLatin1String("key.inspect") || id == QLatin1String("key.sound")) {
-        if (reveal)
-            reveal();
+        Q_EMIT revealRequested();
         listen(id);
         return;
     }

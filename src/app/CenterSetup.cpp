@@ -52,7 +52,7 @@ void Center::beginSetup(const std::optional<PermissionKey>& key)
         return;
     closeSetup();
     m_setup = PermissionPlan{keys, 0};
-    Q_EMIT changed();
+    Q_EMIT setupChanged();
     checkAccess(true);
 }
 
@@ -66,7 +66,7 @@ void Center::advanceSetup()
         const PermissionState current = state(plan.keys[i]);
         if (current == PermissionState::missing || current == PermissionState::denied) {
             m_setup = PermissionPlan{plan.keys, i};
-            Q_EMIT changed();
+            Q_EMIT setupChanged();
             return;
         }
     }
@@ -81,9 +81,9 @@ void Center::closeSetup()
         m_setup.reset();
         if (!m_isRelaunching)
             Pref::defaults().remove(guideKey);
+        Q_EMIT setupChanged();
     }
-    m_accessHelp = false;
-    Q_EMIT changed();
+    publish(m_accessHelp, false, &Center::accessHelpChanged);
 }
 
 void Center::showWelcomeIfNeeded()
@@ -93,8 +93,7 @@ void Center::showWelcomeIfNeeded()
     Pref::defaults().set(seenKey, true);
     Pref::defaults().set(welcomedKey, true);
     navigate(Pages::permissions);
-    m_welcome = true;
-    Q_EMIT changed();
+    publish(m_welcome, true, &Center::welcomeChanged);
 }
 
 void Center::saveGuide()
@@ -200,10 +199,12 @@ void Center::restoreGuide(const QVariantMap& record)
     navigate(Pages::permissions);
     const QVariant welcome = record.value("welcome");
     const QVariant connections = record.value("connections");
-    m_welcome = welcome.typeId() == QMetaType::Bool && welcome.toBool();
-    m_connections = connections.typeId() == QMetaType::Bool && connections.toBool();
     m_setup = PermissionPlan{keys, size_t(step.toLongLong())};
     if (state(keys[m_setup->index]) != PermissionState::granted)
         m_attempted.insert(keys[m_setup->index]);
-    Q_EMIT changed();
+    publish(m_welcome, welcome.typeId() == QMetaType::Bool && welcome.toBool(), &Center::welcomeChanged);
+    publish(m_connections, connections.typeId() == QMetaType::Bool && connections.toBool(),
+            &Center::connectionsChanged);
+    Q_EMIT setupChanged();
+    Q_EMIT permissionsChanged();
 }

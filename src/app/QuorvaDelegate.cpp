@@ -64,32 +64,26 @@ void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
             setActivationPolicyForWindow(true);
     });
 
-    QPointer<QuorvaDelegate> self = this;
-    m_model.reveal = [self] {
-        if (self)
-            self->show();
-    };
-    m_model.openMenu = [self] {
-        if (self && self->m_status)
-            self->m_status->performClick();
-    };
-    m_model.refreshIcon = [self] {
-        if (!self)
-            return;
-        self->icon();
-        self->updateSession();
-    };
+    connect(&m_model, &Center::revealRequested, this, &QuorvaDelegate::show);
+    connect(&m_model, &Center::menuRequested, this, [this] {
+        if (m_status)
+            m_status->performClick();
+    });
+    // Every settings write may change the icon's marks and the HUD's session.
+    connect(&m_model, &Center::revisionChanged, this, [this] {
+        icon();
+        updateSession();
+    });
 
     m_model.start();
     icon();
 
     m_timer.setTolerance(maintenanceTolerance);
-    m_timer.start(maintenanceInterval, true, [self] {
-        if (!self)
-            return;
-        self->m_model.checkAccess(false);
+    // The timer is the delegate's own: its work ends with it.
+    m_timer.start(maintenanceInterval, true, [this] {
+        m_model.checkAccess(false);
         if (Pref::defaults().string(QStringLiteral("audio.indicator")) != QLatin1String("Off"))
-            self->icon();
+            icon();
     });
 
     if (!m_background)

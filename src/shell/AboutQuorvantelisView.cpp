@@ -140,7 +140,7 @@ AboutQuorvantelisView::AboutQuorvantelisView(Center& center, QWidget* parent) : 
     layout->addWidget(privacy());
     layout->addWidget(guidesSection());
     layout->addStretch(1);
-    connect(&center, &Center::changed, this, &AboutQuorvantelisView::refresh);
+    connect(&center, &Center::revisionChanged, this, &AboutQuorvantelisView::refresh); // a tip follows a setting
 }
 
 QWidget* AboutQuorvantelisView::heading(const QString& title)

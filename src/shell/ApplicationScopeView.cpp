@@ -72,7 +72,7 @@ ApplicationScopeView::ApplicationScopeView(Center& center, const Feature& featur
     add->setObjectName(addName);
     connect(add, &SoftButton::clicked, this, [this] { m_scope.add(); });
     m_column->addWidget(add, 0, Qt::AlignRight);
-    connect(&center, &Center::changed, this, &ApplicationScopeView::refresh);
+    connect(&center, &Center::revisionChanged, this, &ApplicationScopeView::refresh);
     refresh();
 }
 

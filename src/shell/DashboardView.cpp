@@ -76,8 +76,19 @@ DashboardView::DashboardView(Center& center, QWidget* parent) : QWidget(parent),
             m_center.checkAccess(true);
     });
 
-    refresh();
-    connect(&center, &Center::changed, this, &DashboardView::refresh);
+    m_banner->setVisible(center.inputSuspended());
+    connect(&center, &Center::inputSuspendedChanged, m_banner, &QWidget::setVisible);
+    refreshPage();
+    // What the page lists follows the title, the filter, the settings and the permissions; the
+    // page is rebuilt only when that list differs (see refreshPage).
+    for (auto signal : {&Center::pageChanged, &Center::queryChanged, &Center::scopeChanged})
+        connect(&center, signal, this, &DashboardView::refreshPage);
+    connect(&center, &Center::revisionChanged, this, &DashboardView::refreshPage);
+    connect(&center, &Center::catalogueChanged, this, &DashboardView::refreshPage);
+    connect(&center, &Center::permissionsChanged, this, &DashboardView::refreshPage);
+    refreshOverlays();
+    connect(&center, &Center::pendingAccessChanged, this, &DashboardView::refreshOverlays);
+    connect(&center, &Center::recordingChanged, this, &DashboardView::refreshOverlays);
 }
 
 QWidget* DashboardView::detailColumn()
@@ -114,15 +125,6 @@ QWidget* DashboardView::detailColumn()
     holder->setAutoFillBackground(false); // the canvas shows through
     column->addWidget(m_scroll, 1);
     return detail;
-}
-
-void DashboardView::refresh()
-{
-    m_banner->setVisible(m_center.inputSuspended());
-    // The first-run welcome takes the place of the content with the permission screens; until
-    // then the page stays as it is.
-    refreshPage();
-    refreshOverlays();
 }
 
 void DashboardView::refreshPage()

@@ -45,7 +45,6 @@ protected:
 
 private:
     QWidget* detailColumn();
-    void refresh();
     void refreshPage();
     void refreshOverlays();
     bool overlaid() const;

@@ -77,7 +77,14 @@ HeaderBarView::HeaderBarView(Center& center, QWidget* parent) : QWidget(parent),
     m_row->addWidget(m_title);
     m_row->addStretch(1);
     refresh();
-    connect(&center, &Center::changed, this, &HeaderBarView::refresh);
+    // The title and which control it offers follow the title, the list (a group mixes actions
+    // and settings or not) and the guided setup; the enabled count follows settings and access.
+    connect(&center, &Center::pageChanged, this, &HeaderBarView::refresh);
+    connect(&center, &Center::queryChanged, this, &HeaderBarView::refresh);
+    connect(&center, &Center::catalogueChanged, this, &HeaderBarView::refresh);
+    connect(&center, &Center::setupChanged, this, &HeaderBarView::refresh);
+    connect(&center, &Center::revisionChanged, this, &HeaderBarView::refresh);
+    connect(&center, &Center::permissionsChanged, this, &HeaderBarView::refresh);
 }
 
 void HeaderBarView::refresh()

@@ -40,7 +40,8 @@ LibraryLinksView::LibraryLinksView(Center& center, std::optional<Group> group, Q
     setObjectName(viewName);
     stack(this, 0);
     // The files and utilities blocks follow the list filter, the folder lines their settings.
-    connect(&center, &Center::changed, this, &LibraryLinksView::rebuild);
+    connect(&center, &Center::scopeChanged, this, &LibraryLinksView::rebuild);
+    connect(&center, &Center::revisionChanged, this, &LibraryLinksView::rebuild); // the folders it names
     rebuild();
 }
 

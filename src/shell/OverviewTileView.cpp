@@ -99,7 +99,8 @@ OverviewTileView::OverviewTileView(Center& center, const Feature& entry, QWidget
 
     connect(this, &OverviewTileView::clicked, this, &OverviewTileView::activate);
     refresh();
-    connect(&center, &Center::changed, this, &OverviewTileView::refresh);
+    connect(&center, &Center::revisionChanged, this, &OverviewTileView::refresh);
+    connect(&center, &Center::permissionsChanged, this, &OverviewTileView::refresh);
 }
 
 void OverviewTileView::refresh()

@@ -62,7 +62,8 @@ QuickPanelView::QuickPanelView(QuickPanel panel, QWidget* parent) : QWidget(pare
     m_stack = new QVBoxLayout(this);
     m_stack->setContentsMargins(14, 14, 14, 14);
     m_stack->setSpacing(10);
-    connect(m_panel.model, &Center::changed, this, &QuickPanelView::rebuild, Qt::QueuedConnection);
+    connect(m_panel.model, &Center::revisionChanged, this, &QuickPanelView::rebuild, Qt::QueuedConnection);
+    connect(m_panel.model, &Center::permissionsChanged, this, &QuickPanelView::rebuild, Qt::QueuedConnection);
     connect(m_panel.editor, &ControlEditor::changed, this, &QuickPanelView::rebuild, Qt::QueuedConnection);
     rebuild();
 }

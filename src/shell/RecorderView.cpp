@@ -113,7 +113,8 @@ RecorderView::RecorderView(Center& center, const QString& id, QWidget* parent)
 
     setFixedWidth(width + 2 * shadowRoom);
     refresh();
-    connect(&center, &Center::changed, this, &RecorderView::refresh);
+    connect(&center, &Center::hintChanged, this, &RecorderView::refresh);
+    connect(&center, &Center::revisionChanged, this, &RecorderView::refresh); // a saved shortcut
 }
 
 void RecorderView::refresh()

@@ -49,7 +49,8 @@ RowControlView::RowControlView(Center& center, const Feature& entry, QWidget* pa
     }
     // The lock marks of the pop-up are drawn in the appearance's colour.
     followAppearance(this, [this] { refresh(); });
-    connect(&center, &Center::changed, this, &RowControlView::refresh);
+    connect(&center, &Center::revisionChanged, this, &RowControlView::refresh);
+    connect(&center, &Center::permissionsChanged, this, &RowControlView::refresh);
 }
 
 void RowControlView::setEntry(const Feature& entry)

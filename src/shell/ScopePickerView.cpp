@@ -32,7 +32,7 @@ ScopePickerView::ScopePickerView(Center& center, QWidget* parent) : QWidget(pare
         m_buttons.emplace_back(value, button);
     }
     refresh();
-    connect(&center, &Center::changed, this, &ScopePickerView::refresh);
+    connect(&center, &Center::scopeChanged, this, &ScopePickerView::refresh);
 }
 
 void ScopePickerView::refresh()

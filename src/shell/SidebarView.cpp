@@ -134,9 +134,21 @@ SidebarView::SidebarView(Center& center, QWidget* parent) : QWidget(parent), m_c
         bottom->addWidget(nav(page.title, page.symbol));
     column->addLayout(bottom);
 
-    refresh();
-    connect(&center, &Center::changed, this, &SidebarView::refresh);
-    connect(&center, &Center::pageChanged, this, &SidebarView::revealCurrent);
+    refreshSearch();
+    refreshSelection();
+    refreshCounts();
+    connect(&center, &Center::queryChanged, this, [this] {
+        refreshSearch();
+        refreshSelection();
+    });
+    connect(&center, &Center::pageChanged, this, [this] {
+        refreshSelection();
+        revealCurrent();
+    });
+    // The counts of pins and enabled tools and the badge of outstanding permissions.
+    connect(&center, &Center::revisionChanged, this, &SidebarView::refreshCounts);
+    connect(&center, &Center::catalogueChanged, this, &SidebarView::refreshCounts);
+    connect(&center, &Center::permissionsChanged, this, &SidebarView::refreshCounts);
 }
 
 NavRowView* SidebarView::nav(const QString& title, const QString& symbol)
@@ -208,15 +220,23 @@ void SidebarView::focusSearch()
     m_search->setFocus(Qt::ShortcutFocusReason);
 }
 
-void SidebarView::refresh()
+void SidebarView::refreshSearch()
 {
     if (m_search->text() != m_center.query())
         m_search->setText(m_center.query());
     const bool typed = !m_center.query().isEmpty();
     m_clear->setVisible(typed);
     m_hint->setVisible(!typed);
+}
+
+void SidebarView::refreshSelection()
+{
     for (auto it = m_rows.begin(); it != m_rows.end(); ++it)
         it.value()->setSelected(selected(m_center, it.key()));
+}
+
+void SidebarView::refreshCounts()
+{
     m_rows.value(Pages::pinned)->setCount(int(m_center.pinned().size()));
     m_rows.value(Pages::enabled)->setCount(int(m_center.active().size()));
     const auto outstanding = m_center.outstanding();

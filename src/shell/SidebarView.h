@@ -46,7 +46,9 @@ protected:
 private:
     NavRowView* nav(const QString& title, const QString& symbol);
     QWidget* searchBox();
-    void refresh();
+    void refreshSearch();
+    void refreshSelection();
+    void refreshCounts();
     void revealCurrent();
 
     Center& m_center;

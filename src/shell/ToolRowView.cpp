@@ -75,7 +75,11 @@ ToolRowView::ToolRowView(Center& center, const Feature& entry, QWidget* parent)
     layout->addWidget(m_control, 0, Qt::AlignVCenter);
 
     refresh();
-    connect(&center, &Center::changed, this, &ToolRowView::refresh);
+    connect(&center, &Center::revisionChanged, this, &ToolRowView::refresh);
+    connect(&center, &Center::permissionsChanged, this, &ToolRowView::refresh);
+    // Whether an entry without a symbol shows its group's depends on the page.
+    connect(&center, &Center::pageChanged, this, &ToolRowView::refreshIcon);
+    connect(&center, &Center::queryChanged, this, &ToolRowView::refreshIcon);
 }
 
 void ToolRowView::refresh()
@@ -84,9 +88,7 @@ void ToolRowView::refresh()
     if (const auto current = m_center.feature(m_entry.id))
         m_entry = *current;
 
-    const auto symbol = ToolRow::iconSymbol(m_entry, DashboardModel::title(m_center));
-    m_icon->setIcon(symbol.value_or(QString()));
-    m_icon->setVisible(symbol.has_value());
+    refreshIcon();
 
     const auto missing = m_center.missing(m_entry);
     m_description->present(m_entry, missing);
@@ -99,6 +101,13 @@ void ToolRowView::refresh()
     refreshShortcut();
     refreshPin();
     m_control->setEntry(m_entry);
+}
+
+void ToolRowView::refreshIcon()
+{
+    const auto symbol = ToolRow::iconSymbol(m_entry, DashboardModel::title(m_center));
+    m_icon->setIcon(symbol.value_or(QString()));
+    m_icon->setVisible(symbol.has_value());
 }
 
 void ToolRowView::refreshShortcut()

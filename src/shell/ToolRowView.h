@@ -48,6 +48,7 @@ protected:
 
 private:
     void refresh();
+    void refreshIcon();
     void refreshShortcut();
     void refreshPin();
     void openAccess();

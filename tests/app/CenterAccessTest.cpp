@@ -19,7 +19,7 @@ protected:
     void startWith(std::function<void(Fakes&)> arrange)
     {
         build(std::move(arrange));
-        center->reveal = [this] { ++reveals; };
+        QObject::connect(center.get(), &Center::revealRequested, [this] { ++reveals; });
         center->start();
         testsupport::settle();
         log.clear();

@@ -99,7 +99,7 @@ TEST_F(CenterTest, OtherWritesMoveTheRevisionOnceAndRebuildNothing)
     const int reads = fakes->toolsModule->featureReads;
     const int before = center->revision();
     int icons = 0;
-    center->refreshIcon = [&] { ++icons; };
+    QObject::connect(center.get(), &Center::revisionChanged, [&] { ++icons; });
     Pref::set("menu.classic", true);
     EXPECT_EQ(center->revision(), before + 1);
     EXPECT_EQ(fakes->toolsModule->featureReads, reads);
@@ -275,7 +275,7 @@ TEST_F(CenterTest, NothingRunsDuringAnInputLock)
     build([](Fakes& f) { f.toolsModule->entries = {entry("tools.clear", Group::utilities, Kind::toggle())}; });
     center->start();
     int reveals = 0;
-    center->reveal = [&] { ++reveals; };
+    QObject::connect(center.get(), &Center::revealRequested, [&] { ++reveals; });
     fakes->inputModule->lock();
     log.clear();
     center->perform("ui.open");
@@ -288,8 +288,8 @@ TEST_F(CenterTest, WindowCommandsCallTheDelegate)
 {
     build();
     int reveals = 0, menus = 0;
-    center->reveal = [&] { ++reveals; };
-    center->openMenu = [&] { ++menus; };
+    QObject::connect(center.get(), &Center::revealRequested, [&] { ++reveals; });
+    QObject::connect(center.get(), &Center::menuRequested, [&] { ++menus; });
     center->perform("ui.open");
     center->perform("ui.menu");
     center->perform("key.sound"); // shows the window, then records

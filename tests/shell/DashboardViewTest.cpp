@@ -259,6 +259,27 @@ TEST_F(Dash, CommandFFocusesTheSearchFromAnywhereInTheWindowUnlessAnOverlayIsUp)
     EXPECT_FALSE(field->hasFocus()) << "while the welcome is up";
 }
 
+TEST_F(Dash, AChangeAGroupPageDoesNotShowKeepsItsRows)
+{
+    startCenter();
+    center->navigate(QStringLiteral("Audio"));
+    auto* view = build();
+    QPointer<QWidget> page = view->page();
+    std::vector<QPointer<ToolRowView>> rows;
+    for (ToolRowView* row : page->findChildren<ToolRowView*>())
+        rows.emplace_back(row);
+    ASSERT_FALSE(rows.empty());
+
+    center->pin(QStringLiteral("window.fill"));                  // a pin elsewhere
+    setState(PermissionKey::screen(), PermissionState::granted); // a permission no audio tool needs
+    testsupport::settle();
+
+    EXPECT_EQ(view->page(), page.data());
+    for (const auto& row : rows)
+        EXPECT_FALSE(row.isNull()) << "a row was rebuilt";
+    EXPECT_EQ(page->findChildren<ToolRowView*>().size(), rows.size());
+}
+
 TEST_F(Dash, ReturningToTheAppSurveysThePermissions)
 {
     startCenter();
