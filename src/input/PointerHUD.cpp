@@ -25,7 +25,7 @@ void PointerHUD::show(const QString& title, std::optional<float> value)
         m_value.reset();
         m_text = title;
     }
-    Q_EMIT changed();
+    Q_EMIT displayChanged();
 
     m_dismiss.cancel();
     QPointer<PointerHUD> self = this;
@@ -44,5 +44,5 @@ void PointerHUD::hide()
     m_shown = false;
     m_value.reset();
     m_text.clear();
-    Q_EMIT changed();
+    Q_EMIT displayChanged();
 }

@@ -35,7 +35,7 @@ public:
 
 Q_SIGNALS:
     // Shown, updated or hidden.
-    void changed();
+    void displayChanged();
 
 private:
     bool m_shown = false;

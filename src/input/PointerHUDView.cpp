@@ -62,7 +62,7 @@ void PointerHUDView::display(const QString& text, std::optional<float> value)
 void PointerHUDView::attach(PointerHUD& hud)
 {
     auto panel = std::make_shared<QPointer<PointerHUDView>>();
-    QObject::connect(&hud, &PointerHUD::changed, &hud, [&hud, panel] {
+    QObject::connect(&hud, &PointerHUD::displayChanged, &hud, [&hud, panel] {
         if (!hud.isShown()) {
             if (*panel) {
                 (*panel)->orderOut();

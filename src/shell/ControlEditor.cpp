@@ -5,7 +5,7 @@ void ControlEditor::setMixing(bool mixing)
     if (m_mixing == mixing)
         return;
     m_mixing = mixing;
-    Q_EMIT changed();
+    Q_EMIT mixingChanged(m_mixing);
 }
 
 void ControlEditor::setSearch(const QString& search)
@@ -21,7 +21,7 @@ void ControlEditor::setEditing(bool editing)
     if (m_editing == editing)
         return;
     m_editing = editing;
-    Q_EMIT changed();
+    Q_EMIT editingChanged(m_editing);
 }
 
 void ControlEditor::startEditing()

@@ -22,8 +22,11 @@ public:
     void finishEditing();
 
 Q_SIGNALS:
-    void changed();
-    // Only the search text changed; the library keeps its field and focus.
+    // The sound view replaces the tiles, or gives way to them again.
+    void mixingChanged(bool mixing);
+    // The control library replaces the tiles, or gives way to them again.
+    void editingChanged(bool editing);
+    // The library's search text changed; the library keeps its field and focus.
     void searchChanged(const QString& search);
 
 private:

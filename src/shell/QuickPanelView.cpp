@@ -64,7 +64,8 @@ QuickPanelView::QuickPanelView(QuickPanel panel, QWidget* parent) : QWidget(pare
     m_stack->setSpacing(10);
     connect(m_panel.model, &Center::revisionChanged, this, &QuickPanelView::rebuild, Qt::QueuedConnection);
     connect(m_panel.model, &Center::permissionsChanged, this, &QuickPanelView::rebuild, Qt::QueuedConnection);
-    connect(m_panel.editor, &ControlEditor::changed, this, &QuickPanelView::rebuild, Qt::QueuedConnection);
+    connect(m_panel.editor, &ControlEditor::mixingChanged, this, &QuickPanelView::rebuild, Qt::QueuedConnection);
+    connect(m_panel.editor, &ControlEditor::editingChanged, this, &QuickPanelView::rebuild, Qt::QueuedConnection);
     rebuild();
 }
 
