@@ -293,7 +293,7 @@ void Center::navigate(const QString& title)
         Q_EMIT scopeChanged(m_scope);
     Q_EMIT pageChanged(m_page); // even when it is the current page
     if (title == Pages::permissions)
-        checkAccess(true);
+        checkAccess(Survey::forced);
     cancel();
 }
 

@@ -153,8 +153,10 @@ public:
     PermissionClient& probes() { return m_probes; }
     void setProbes(PermissionClient probes) { m_probes = std::move(probes); }
 
-    // The survey: refreshes the permission states; `force` runs the automation checks now.
-    void checkAccess(bool force);
+    // The survey: refreshes the permission states. A forced survey measures every permission now,
+    // automation included; otherwise only what is due.
+    enum class Survey { whenDue, forced };
+    void checkAccess(Survey survey);
     // The keys of every permission list that are missing or denied, in list order.
     std::vector<PermissionKey> outstanding() const;
     QString permissionSummary() const;

@@ -65,7 +65,7 @@ void Center::refreshGestures()
         }
 }
 
-void Center::checkAccess(bool force)
+void Center::checkAccess(Survey survey)
 {
     if (m_requestStarted && olderThan(*m_requestStarted, requestTimeout))
         cancelRequest();
@@ -85,7 +85,7 @@ void Center::checkAccess(bool force)
     update(PermissionKey::accessibility(), m_probes.status(PermissionKey::accessibility()));
 
     const bool active = plat::Workspace::shared().isActive();
-    if (force || (active && olderThan(m_lastSurvey, surveySpacing))) {
+    if (survey == Survey::forced || (active && olderThan(m_lastSurvey, surveySpacing))) {
         m_lastSurvey = plat::Clock::now();
         for (const PermissionKey& key : PermissionKey::all()) {
             if (key == PermissionKey::accessibility() || m_requesting == key || m_activeChecks.contains(key))
@@ -218,7 +218,7 @@ std::optional<PermissionKey> Center::expandedPermission() const
 
 void Center::recheckPermissions()
 {
-    checkAccess(true);
+    checkAccess(Survey::forced);
     if (state(PermissionKey::accessibility()) != PermissionState::granted)
         return;
     if (routerStarted() && (m_router->suspended || !m_router->hasTap() || !m_router->isTapEnabled()))
@@ -346,7 +346,7 @@ void Center::requestPermission(const PermissionKey& key, bool settings)
         if (!self || self->m_requestToken != token)
             return; // cancelled or timed out meanwhile
         self->cancelRequest();
-        self->checkAccess(true);
+        self->checkAccess(Survey::forced);
     });
 }
 
@@ -420,5 +420,5 @@ void Center::configureAccess()
                 then();
         });
     };
-    checkAccess(true);
+    checkAccess(Survey::forced);
 }

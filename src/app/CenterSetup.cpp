@@ -53,7 +53,7 @@ void Center::beginSetup(const std::optional<PermissionKey>& key)
     closeSetup();
     m_setup = PermissionPlan{keys, 0};
     Q_EMIT setupChanged();
-    checkAccess(true);
+    checkAccess(Survey::forced);
 }
 
 void Center::advanceSetup()

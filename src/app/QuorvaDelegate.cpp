@@ -80,8 +80,8 @@ void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
 
     m_timer.setTolerance(maintenanceTolerance);
     // The timer is the delegate's own: its work ends with it.
-    m_timer.start(maintenanceInterval, true, [this] {
-        m_model.checkAccess(false);
+    m_timer.start(maintenanceInterval, plat::Repeat::repeating, [this] {
+        m_model.checkAccess(Center::Survey::whenDue);
         if (Pref::defaults().string(QStringLiteral("audio.indicator")) != QLatin1String("Off"))
             icon();
     });

@@ -36,7 +36,7 @@ void QuorvaDelegate::openPanel()
     const double safeTop = screen.frame.y() + screen.frame.height() - screen.safeAreaTop;
     const QuickPanelPlacement placement(button, screen.visibleFrame, safeTop);
 
-    m_model.checkAccess(true);
+    m_model.checkAccess(Center::Survey::forced);
     // The tools act on the application in front when the panel opened, whatever comes forward later.
     auto front = plat::Workspace::shared().frontmostApplication();
     if (front && front->isCurrent())

@@ -121,7 +121,7 @@ void QuorvaDelegate::run(const QVariant& representedObject)
 
 plat::MenuModel QuorvaDelegate::statusMenu()
 {
-    m_model.checkAccess(true);
+    m_model.checkAccess(Center::Survey::forced);
     plat::MenuModel menu;
     plat::MenuItem open = plat::MenuItem::make(QStringLiteral("Open Quorvantelis"), [this] { show(); });
     open.symbol = QStringLiteral("bolt.fill");

@@ -200,7 +200,7 @@ void HyperKey::keepChecking()
         return;
     m_refresh.setTolerance(refreshTolerance);
     QPointer<HyperKey> self = this;
-    m_refresh.start(refreshInterval, true, [self] {
+    m_refresh.start(refreshInterval, plat::Repeat::repeating, [self] {
         if (self)
             self->reconcile();
     });

@@ -56,7 +56,7 @@ void InputModule::lock(bool clean)
     if (isReady && isReady() && shown) {
         QPointer<InputModule> self = this;
         m_timeout.setMode(plat::TimerMode::Common); // fires through menus and alerts too
-        m_timeout.start(InputLockSafety::watchdogInterval, true, [self] {
+        m_timeout.start(InputLockSafety::watchdogInterval, plat::Repeat::repeating, [self] {
             if (self)
                 self->watchdogTick();
         });

@@ -185,7 +185,7 @@ void PointerModule::schedule()
     else
         return;
     QPointer<PointerModule> self = this;
-    m_timer.start(interval, true, [self] {
+    m_timer.start(interval, plat::Repeat::repeating, [self] {
         if (self)
             self->tick();
     });

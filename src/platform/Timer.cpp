@@ -51,12 +51,12 @@ Timer::~Timer()
     stop();
 }
 
-void Timer::start(double seconds, bool repeats, std::function<void()> fn)
+void Timer::start(double seconds, Repeat repeat, std::function<void()> fn)
 {
     stop();
     m_fn = std::move(fn);
     m_interval = seconds;
-    m_repeats = repeats;
+    m_repeats = repeat == Repeat::repeating;
     schedule(seconds);
 }
 

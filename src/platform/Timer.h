@@ -17,6 +17,9 @@ struct Task;
 // Common-mode timers fire through it. `after` and `post` always run.
 enum class TimerMode { Default, Common };
 
+// Whether a timer fires once or every interval until stopped.
+enum class Repeat { once, repeating };
+
 // Handle on work scheduled with `after`. Cancelling after the work ran, or twice, does nothing.
 class Job {
 public:
@@ -31,11 +34,13 @@ private:
 };
 
 // Runs `fn` on the main thread `seconds` from now. With a context object the work is dropped
-// when that object is destroyed first. Main thread only.
+// when that object is destroyed first, so `fn` may use the context freely: no guard of its own
+// (a QPointer checked inside) is needed. Main thread only.
 Job after(double seconds, QObject* context, std::function<void()> fn);
 
-// Runs `fn` on a later turn of the main queue, after work posted before it. Callable from any
-// thread: a worker's result comes back to the main thread this way.
+// Runs `fn` on a later turn of the main queue, after work posted before it. As with `after`, work
+// whose context object is gone by then is dropped. Callable from any thread: a worker's result
+// comes back to the main thread this way.
 void post(QObject* context, std::function<void()> fn);
 
 // A single or repeating timer on `plat::Clock`. Destroying or stopping it guarantees it never
@@ -47,9 +52,9 @@ public:
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
 
-    // Fires `fn` after `seconds`, and again every `seconds` when `repeats`. Restarting replaces
+    // Fires `fn` after `seconds`, and again every `seconds` when repeating. Restarting replaces
     // the previous schedule.
-    void start(double seconds, bool repeats, std::function<void()> fn);
+    void start(double seconds, Repeat repeat, std::function<void()> fn);
     void stop();
     bool isActive() const;
 

@@ -73,7 +73,7 @@ DashboardView::DashboardView(Center& center, QWidget* parent) : QWidget(parent),
     // granted one in System Settings.
     connect(&plat::Workspace::shared(), &plat::Workspace::didActivate, this, [this](const plat::RunningApp& app) {
         if (app.isCurrent())
-            m_center.checkAccess(true);
+            m_center.checkAccess(Center::Survey::forced);
     });
 
     m_banner->setVisible(center.inputSuspended());

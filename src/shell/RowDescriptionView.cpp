@@ -74,7 +74,7 @@ void RowDescriptionView::showAwakeLine()
     m_awakeLine->setVisible(line.has_value());
     if (line && end) {
         if (!m_countdown.isActive())
-            m_countdown.start(countdownInterval, true, [this] { showAwakeLine(); });
+            m_countdown.start(countdownInterval, plat::Repeat::repeating, [this] { showAwakeLine(); });
     } else {
         m_countdown.stop();
     }

@@ -29,7 +29,7 @@ protected:
     void tick()
     {
         plat::Clock::advance(2);
-        center->checkAccess(false);
+        center->checkAccess(Center::Survey::whenDue);
         testsupport::settle();
     }
 };
@@ -90,10 +90,10 @@ TEST_F(CenterAccess, IntentLapsesAfterFiveMinutesAndNeverRuns)
     });
     center->perform("capture.one");
     plat::Clock::advance(299);
-    center->checkAccess(false);
+    center->checkAccess(Center::Survey::whenDue);
     EXPECT_TRUE(center->pendingAccess().has_value());
     plat::Clock::advance(1);
-    center->checkAccess(false);
+    center->checkAccess(Center::Survey::whenDue);
     EXPECT_FALSE(center->pendingAccess().has_value());
     privacy.grant(Service::accessibility);
     tick();
@@ -129,7 +129,7 @@ TEST_F(CenterAccess, ProbeThatNeverAnswersReadsUnknownAndItsLateAnswerIsIgnored)
     EXPECT_FALSE(center->permissions().contains(PermissionKey::finder()));
 
     plat::Clock::advance(Center::probeTimeout + 1);
-    center->checkAccess(false);
+    center->checkAccess(Center::Survey::whenDue);
     EXPECT_EQ(center->state(PermissionKey::finder()), PermissionState::unknown);
 
     privacy.setAutomation("com.apple.finder", plat::SimPrivacy::Automation::granted);
@@ -143,7 +143,7 @@ TEST_F(CenterAccess, ForcedSurveySkipsAKeyWithACheckInFlight)
     workspace.launch("com.apple.finder", "Finder");
     privacy.setLatency("com.apple.finder", {0, true});
     startWith({});
-    center->checkAccess(true);
+    center->checkAccess(Center::Survey::forced);
     privacy.setLatency("com.apple.finder", {});
     privacy.setAutomation("com.apple.finder", plat::SimPrivacy::Automation::granted);
     privacy.answerParked(); // the first check's answer is the one that counts
@@ -162,7 +162,7 @@ TEST_F(CenterAccess, SummaryLines)
     privacy.grant(Service::screenRecording);
     privacy.grant(Service::inputMonitoring);
     plat::Sim::instance().relaunch();
-    center->checkAccess(true);
+    center->checkAccess(Center::Survey::forced);
     testsupport::settle();
     // Mail's first answer is still on its way.
     EXPECT_EQ(center->permissionSummary().toStdString(), "Some permissions are unverified");
@@ -173,7 +173,7 @@ TEST_F(CenterAccess, SummaryLines)
     EXPECT_EQ(center->outstanding(), std::vector<PermissionKey>{PermissionKey::automation("com.apple.mail")});
 
     privacy.setAutomation("com.apple.mail", plat::SimPrivacy::Automation::granted);
-    center->checkAccess(true);
+    center->checkAccess(Center::Survey::forced);
     testsupport::settle();
     plat::Clock::advance(5);
     testsupport::settle();

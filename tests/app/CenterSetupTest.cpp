@@ -70,7 +70,7 @@ TEST_F(Setup, AdvanceSkipsWhatNeedsNoSetupAndWelcomeEndsOnTheOverview)
     ASSERT_EQ(center->setup()->keys.size(), 4u);
     privacy.grant(Service::screenRecording);
     plat::Sim::instance().relaunch();
-    center->checkAccess(true);
+    center->checkAccess(Center::Survey::forced);
     testsupport::settle();
     center->advanceSetup();
     EXPECT_EQ(center->expandedPermission(), PermissionKey::input());

@@ -97,7 +97,7 @@ TEST(Clock, RepeatingTimerFiresOncePerIntervalUntilStopped)
 {
     plat::Timer timer;
     int fires = 0;
-    timer.start(2.0, true, [&] { ++fires; });
+    timer.start(2.0, plat::Repeat::repeating, [&] { ++fires; });
     Clock::advance(7);
     EXPECT_EQ(fires, 3);
     ASSERT_TRUE(timer.fireDate().has_value());
@@ -113,7 +113,7 @@ TEST(Clock, DestroyedTimerNeverFires)
     int fires = 0;
     {
         plat::Timer timer;
-        timer.start(1, false, [&] { ++fires; });
+        timer.start(1, plat::Repeat::once, [&] { ++fires; });
     }
     Clock::advance(2);
     EXPECT_EQ(fires, 0);
@@ -123,7 +123,7 @@ TEST(Clock, TimerMayDestroyItselfFromItsCallback)
 {
     auto timer = std::make_unique<plat::Timer>();
     int fires = 0;
-    timer->start(1, true, [&] {
+    timer->start(1, plat::Repeat::repeating, [&] {
         ++fires;
         timer.reset();
     });
@@ -135,7 +135,7 @@ TEST(Clock, SingleShotTimerIsInactiveAfterFiring)
 {
     plat::Timer timer;
     int fires = 0;
-    timer.start(1, false, [&] { ++fires; });
+    timer.start(1, plat::Repeat::once, [&] { ++fires; });
     EXPECT_TRUE(timer.isActive());
     Clock::advance(1);
     EXPECT_EQ(fires, 1);
@@ -149,8 +149,8 @@ TEST(Clock, DefaultModeTimersWaitForAModalToEndCommonOnesDoNot)
     plat::Timer common;
     common.setMode(plat::TimerMode::Common);
     int heldFires = 0, commonFires = 0, afterFires = 0;
-    held.start(1, false, [&] { ++heldFires; });
-    common.start(1, false, [&] { ++commonFires; });
+    held.start(1, plat::Repeat::once, [&] { ++heldFires; });
+    common.start(1, plat::Repeat::once, [&] { ++commonFires; });
     QObject owner;
     plat::after(1, &owner, [&] { ++afterFires; });
     {

@@ -115,7 +115,7 @@ TEST_F(DashboardModelTest, LockedToolsListsEntriesMissingAPermissionInCatalogueO
     EXPECT_THAT(resultsOn("Locked tools"), ElementsAre("window.locked", "tools.locked"));
 
     plat::Sim::instance().privacy().grant(plat::SimPrivacy::Service::accessibility);
-    center->checkAccess(true);
+    center->checkAccess(Center::Survey::forced);
     EXPECT_THAT(resultsOn("Locked tools"), IsEmpty());
 }
 

@@ -40,7 +40,7 @@ protected:
     void setState(const PermissionKey& key, PermissionState state)
     {
         states.insert(key, state);
-        center->checkAccess(true);
+        center->checkAccess(Center::Survey::forced);
         testsupport::settle();
     }
 

@@ -37,7 +37,7 @@ public:
         m_awakeTimer.reset();
         if (seconds) {
             m_awakeTimer = std::make_unique<plat::Timer>();
-            m_awakeTimer->start(*seconds, false, [] {});
+            m_awakeTimer->start(*seconds, plat::Repeat::once, [] {});
         }
     }
     void release()
