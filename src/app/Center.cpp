@@ -96,7 +96,7 @@ Center::Center(ModuleFactory&& factory)
     QPointer<Center> self = this;
     m_finder->fillContext = [self](plat::MenuModel& menu, const QStringList& files) {
         if (self)
-            self->studio().addFileActions(menu, files, true);
+            self->studio().addFileActions(menu, files, StudioModule::MenuForm::compact);
     };
 
     reload();
@@ -189,7 +189,7 @@ void Center::start()
     m_router->onSuspend = [self] {
         if (!self)
             return;
-        self->input().unlock(true);
+        self->input().unlock(InputModule::AfterUnlock::refreshRoutes);
         self->input().hyper().sync();
         self->publish(self->m_inputSuspended, true, &Center::inputSuspendedChanged);
     };

@@ -166,8 +166,8 @@ public:
     void recheckPermissions();
     // The one gate sequence of every tool run and setting change: drops the waiting access, then
     // runs `step` at once when nothing is needed, or creates an access intent and verifies it.
-    void gate(const Feature& entry, const std::optional<QVariant>& value, bool explicitSelection,
-              std::function<void(bool resumed)> step, const QString& title = {});
+    void gate(const Feature& entry, const std::optional<QVariant>& value, std::function<void(bool resumed)> step,
+              const QString& title = {}, Feature::Selection selection = Feature::Selection::fromFinder);
     // Runs the intent once its permissions are verified, or publishes it as waiting.
     void verify(const AccessIntent& intent);
     // Drops the waiting intent; any verification in flight becomes stale.
@@ -188,7 +188,9 @@ public:
     // "Quit & Reopen…": a relaunch that applies Screen Recording or Input Monitoring.
     void reopenForAccess();
     // Restores the guide or reruns the waiting tool after a relaunch; once, at launch.
-    void resumeAfterRestart(bool interactive);
+    // A background launch (login item, "--background") restores the guide but runs no tool.
+    enum class Launch { background, interactive };
+    void resumeAfterRestart(Launch launch);
 
     static constexpr double recordLifetime = 300;
 

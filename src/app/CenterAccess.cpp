@@ -45,7 +45,7 @@ PermissionState Center::state(const PermissionKey& key) const
 std::vector<PermissionKey> Center::missing(const Feature& entry) const
 {
     std::vector<PermissionKey> result;
-    for (const PermissionKey& key : entry.requirements(std::nullopt, false))
+    for (const PermissionKey& key : entry.requirements(std::nullopt))
         if (m_permissions.value(key, PermissionState::unknown) != PermissionState::granted)
             result.push_back(key);
     return result;
@@ -228,10 +228,10 @@ void Center::recheckPermissions()
     refreshGestures();
 }
 
-void Center::gate(const Feature& entry, const std::optional<QVariant>& value, bool explicitSelection,
-                  std::function<void(bool resumed)> step, const QString& title)
+void Center::gate(const Feature& entry, const std::optional<QVariant>& value, std::function<void(bool resumed)> step,
+                  const QString& title, Feature::Selection selection)
 {
-    const std::vector<PermissionKey> keys = entry.requirements(value, explicitSelection);
+    const std::vector<PermissionKey> keys = entry.requirements(value, selection);
     dismissAccess();
     if (keys.empty()) {
         step(false);
@@ -366,7 +366,7 @@ void Center::resolveLock(const Feature& entry)
     }
     QPointer<Center> self = this;
     const QString id = entry.id;
-    gate(entry, std::nullopt, false, [self, id](bool) {
+    gate(entry, std::nullopt, [self, id](bool) {
         if (!self)
             return;
         if (auto current = self->feature(id); current && current->modified())
@@ -394,13 +394,14 @@ void Center::configureAccess()
         auto* finder = dynamic_cast<FinderModule*>(module);
         if (!finder)
             continue;
-        finder->authorize = [self](const QString& id, bool explicitSelection, std::function<void()> then) {
+        finder->authorize = [self](const QString& id, Feature::Selection selection, std::function<void()> then) {
             if (!self)
                 return;
             const auto entry = self->feature(id);
             if (!entry)
                 return;
-            self->gate(*entry, std::nullopt, explicitSelection, [then](bool) { then(); });
+            self->gate(
+                *entry, std::nullopt, [then](bool) { then(); }, {}, selection);
         };
         finder->finderAuthorized = [self] {
             return self && self->m_permissions.value(PermissionKey::finder(), PermissionState::unknown) ==
@@ -414,7 +415,7 @@ void Center::configureAccess()
         const auto entry = self->feature(QStringLiteral("audio.player"));
         if (!entry)
             return;
-        self->gate(*entry, QVariant(player), false, [player, then](bool) {
+        self->gate(*entry, QVariant(player), [player, then](bool) {
             // An older request for another player does nothing once the setting moved on.
             if (Pref::defaults().string(QStringLiteral("audio.player")) == player)
                 then();

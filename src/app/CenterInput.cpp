@@ -71,7 +71,7 @@ void Center::listen(const QString& id)
         return;
     }
     QPointer<Center> self = this;
-    gate(*entry, std::nullopt, false, [self, id](bool) {
+    gate(*entry, std::nullopt, [self, id](bool) {
         if (self)
             self->beginListening(id);
     });

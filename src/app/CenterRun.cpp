@@ -104,7 +104,7 @@ void Center::perform(const QString& id)
         if (self)
             self->execute(captured, module, target, resumed, pasteGeneration);
     };
-    gate(*entry, std::nullopt, false, runStep);
+    gate(*entry, std::nullopt, runStep);
 }
 
 void Center::execute(const Feature& entry, Module* owner, std::optional<plat::RunningApp> target, bool resumed,
@@ -172,7 +172,7 @@ void Center::change(const Feature& entry, const QVariant& value)
         if (Module* module = self->owner(id))
             module->changed(id);
     };
-    gate(entry, value, false, apply);
+    gate(entry, value, apply);
     if (m_pendingAccess)
         bump();
 }

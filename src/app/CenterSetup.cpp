@@ -147,8 +147,9 @@ void Center::reopenForAccess()
                                QStringLiteral("Quit Quorvantelis and open it again from Applications."));
 }
 
-void Center::resumeAfterRestart(bool interactive)
+void Center::resumeAfterRestart(Launch launch)
 {
+    const bool interactive = launch == Launch::interactive;
     const QVariant guide = Pref::defaults().object(guideKey);
     Pref::defaults().remove(guideKey);
     const QVariant resume = Pref::defaults().object(resumeKey);
@@ -160,7 +161,7 @@ void Center::resumeAfterRestart(bool interactive)
         const auto entry = feature(record.value("id").toString());
         if (!fresh(record.value("expires")) || record.value("id").typeId() != QMetaType::QString || !entry)
             return;
-        const auto keys = entry->requirements(std::nullopt, false);
+        const auto keys = entry->requirements(std::nullopt);
         const QString choice = record.value("choice").toString();
         if (keys == std::vector<PermissionKey>{PermissionKey::screen()})
             perform(entry->id);

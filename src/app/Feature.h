@@ -47,10 +47,13 @@ struct Feature {
     // The short verb on the button that runs the tool from its row (defined with the rows, in shell/).
     QString verb() const;
 
+    // Where a file tool's files come from: Finder's selection and front folder, or files the
+    // caller already holds (so the tool need not ask Finder for its folder).
+    enum class Selection { fromFinder, held };
     // The permissions this tool needs for `value` (the value a setting is about to take, or none
-    // when the tool runs or its stored setting counts). `explicitSelection`: the caller already
-    // holds the files, so the tool need not ask Finder for its folder.
-    std::vector<PermissionKey> requirements(const std::optional<QVariant>& value, bool explicitSelection) const;
+    // when the tool runs or its stored setting counts).
+    std::vector<PermissionKey> requirements(const std::optional<QVariant>& value,
+                                            Selection selection = Selection::fromFinder) const;
     // The tools this setting refines; empty for a tool of its own.
     QStringList parents() const;
     // The Finder tasks that act on Finder's current folder.

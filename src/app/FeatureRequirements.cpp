@@ -44,7 +44,7 @@ const QSet<QString>& Feature::folderActions()
     return ids;
 }
 
-std::vector<PermissionKey> Feature::requirements(const std::optional<QVariant>& value, bool explicitSelection) const
+std::vector<PermissionKey> Feature::requirements(const std::optional<QVariant>& value, Selection selection) const
 {
     const bool isBool = value && value->typeId() == QMetaType::Bool;
     const bool isString = value && value->typeId() == QMetaType::QString;
@@ -90,7 +90,7 @@ std::vector<PermissionKey> Feature::requirements(const std::optional<QVariant>& 
             result.push_back(PermissionKey::finder());
     } else if (alwaysFinder.contains(id)) {
         result.push_back(PermissionKey::finder());
-    } else if (folderActions().contains(id) && !explicitSelection) {
+    } else if (folderActions().contains(id) && selection == Selection::fromFinder) {
         result.push_back(PermissionKey::finder());
     }
     return result;

@@ -88,7 +88,7 @@ void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
 
     if (!m_background)
         show();
-    m_model.resumeAfterRestart(!m_background);
+    m_model.resumeAfterRestart(m_background ? Center::Launch::background : Center::Launch::interactive);
 }
 
 void QuorvaDelegate::buildMainMenu()
@@ -160,7 +160,7 @@ void QuorvaDelegate::show()
     auto& workspace = plat::Workspace::shared();
     if (workspace.current().isHidden())
         workspace.current().unhide();
-    workspace.activateSelf(true);
+    workspace.activateSelf();
     if (window.isMinimized())
         window.showNormal();
     window.show();
@@ -229,7 +229,7 @@ void QuorvaDelegate::openUrls(const QStringList& urls)
         if (!NoteLink::parse(url))
             continue;
         m_model.gate(
-            *notes, std::nullopt, false, [url](bool) { CaptureModule::openNote(url); }, QStringLiteral("Open note"));
+            *notes, std::nullopt, [url](bool) { CaptureModule::openNote(url); }, QStringLiteral("Open note"));
     }
 }
 

@@ -41,20 +41,20 @@ void QuorvaDelegate::updateSession()
         m_island.session = session;
         m_island.notice.reset();
         m_island.ensurePanel();
-        m_island.present(true);
+        m_island.present(Island::Form::expanded);
     }
     if (!awake && m_lastAwake) {
         m_island.dismiss();
         m_island.notice = message("moon.zzz.fill", QStringLiteral("Sleep allowed"), QStringLiteral("Keep awake ended"));
         m_island.ensurePanel();
-        m_island.present(true);
+        m_island.present(Island::Form::expanded);
     }
     if (muted != m_lastMuted) {
         m_island.notice =
             muted ? message("speaker.slash.fill", QStringLiteral("Quick Look"), QStringLiteral("Previews muted"))
                   : message("speaker.wave.2.fill", QStringLiteral("Quick Look"), QStringLiteral("Sound on"));
         m_island.ensurePanel();
-        m_island.present(true);
+        m_island.present(Island::Form::expanded);
     }
     remember();
 }

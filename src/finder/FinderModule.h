@@ -33,7 +33,7 @@ public:
     // Installed by Center: adds the studio's actions to the Option-right-click menu for these files.
     std::function<void(plat::MenuModel& menu, const QStringList& files)> fillContext;
     // Installed by the permission gate: runs a file task on handed files once access allows it.
-    std::function<void(const QString& id, bool explicitSelection, std::function<void()> then)> authorize;
+    std::function<void(const QString& id, Feature::Selection selection, std::function<void()> then)> authorize;
     // Installed by the permission gate: whether Finder may be asked for its selection.
     std::function<bool()> finderAuthorized;
 };

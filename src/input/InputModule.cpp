@@ -60,7 +60,7 @@ void InputModule::start()
 
 void InputModule::stop()
 {
-    unlock(false);
+    unlock(AfterUnlock::keepRoutes);
     m_hyper.stop();
     if (m_sound)
         m_sound->stop();
@@ -75,9 +75,9 @@ void InputModule::run(const QString& id)
     else if (id == QLatin1String("key.sounds"))
         manage();
     else if (id == QLatin1String("tools.lock.clean"))
-        lock(true);
+        lock(LockMode::cleaning);
     else if (id == QLatin1String("tools.lock.cat"))
-        lock(false);
+        lock(LockMode::cat);
     else if (id == QLatin1String("key.delay"))
         m_hyper.toggleDelay();
     else if (id == QLatin1String("key.spot.apps"))

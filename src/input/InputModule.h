@@ -51,9 +51,12 @@ public:
     const std::optional<InputLockSafety>& session() const { return m_session; }
     // Asks for confirmation, then pauses all input for two minutes; Cleaning mode also darkens
     // every screen.
-    void lock(bool clean);
-    // Ends an input-lock session, optionally rebuilding the router's routes on the next turn.
-    void unlock(bool refreshRouter);
+    enum class LockMode { cat, cleaning };
+    void lock(LockMode mode);
+    // Ends an input-lock session; with `refreshRoutes`, the router rebuilds its routes on the next
+    // turn (never while the module is stopping).
+    enum class AfterUnlock { keepRoutes, refreshRoutes };
+    void unlock(AfterUnlock after);
 
     // A shortcut was recorded for a shortcut sound: asks which sound plays for it.
     void setSound(const Chord& chord);

@@ -19,8 +19,9 @@ const QString catTitle = QStringLiteral("Cat mode");
 
 } // namespace
 
-void InputModule::lock(bool clean)
+void InputModule::lock(LockMode mode)
 {
+    const bool clean = mode == LockMode::cleaning;
     if (m_session || m_confirming)
         return;
     m_confirming = true;
@@ -62,7 +63,7 @@ void InputModule::lock(bool clean)
         });
         return;
     }
-    unlock(true);
+    unlock(AfterUnlock::refreshRoutes);
     lockFailed(QStringLiteral("Quorvantelis couldn’t show the exit instructions or verify input access."));
 }
 
@@ -81,7 +82,7 @@ void InputModule::watchdogTick()
     const bool broken =
         screens.empty() || !m_cards || m_cards->panelCount() != int(screens.size()) || m_cards->anyBroken();
     if (!isReady || !isReady() || !plat::Privacy::isTrusted() || broken || m_session->isOver()) {
-        unlock(true);
+        unlock(AfterUnlock::refreshRoutes);
         return;
     }
     m_cards->setStatus(InputLockSafety::statusLine(m_lockTitle, m_session->remaining()));
@@ -90,7 +91,7 @@ void InputModule::watchdogTick()
 bool InputModule::handleLocked(plat::EventType type, const plat::Event& event)
 {
     if (m_session->isOver()) {
-        unlock(true);
+        unlock(AfterUnlock::refreshRoutes);
         return false; // the watchdog missed the end: this event passes
     }
     if (type == plat::EventType::flagsChanged) {
@@ -100,15 +101,15 @@ bool InputModule::handleLocked(plat::EventType type, const plat::Event& event)
         m_session->commandDown = command;
     }
     if (type == plat::EventType::keyDown && event.keyCode == InputLockSafety::escapeKey) {
-        unlock(true);
+        unlock(AfterUnlock::refreshRoutes);
         return true;
     }
     if (m_session->presses >= InputLockSafety::exitPresses)
-        unlock(true);
+        unlock(AfterUnlock::refreshRoutes);
     return true;
 }
 
-void InputModule::unlock(bool refresh)
+void InputModule::unlock(AfterUnlock after)
 {
     if (!m_session)
         return;
@@ -116,13 +117,12 @@ void InputModule::unlock(bool refresh)
     m_timeout.stop();
     m_hyper.clearHeld();
     m_cards.reset(); // orders every panel out
-    if (!refresh)
+    if (after == AfterUnlock::keepRoutes)
         return;
     // Never inside the tap's callback: on the next turn.
-    QPointer<InputModule> self = this;
-    plat::post(this, [self] {
-        if (!self || self->m_session || !self->isReady || !self->isReady() || !self->refreshRouter)
+    plat::post(this, [this] {
+        if (m_session || !isReady || !isReady() || !refreshRouter)
             return;
-        self->refreshRouter();
+        refreshRouter();
     });
 }

@@ -114,7 +114,7 @@ QFileDialog* makeApplicationDialog(const ApplicationPanel& request, QWidget* par
 PanelResponse runApplicationPanel(const ApplicationPanel& panel)
 {
     if (panel.bringAppForward)
-        Workspace::shared().activateSelf(true);
+        Workspace::shared().activateSelf();
     ModalScope modal;
     if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return Sim::instance().dialogs().answer(panel);
@@ -125,7 +125,7 @@ AlertResponse runAlert(const Alert& request, int* selected)
 {
     const Alert alert = withDefaultButton(request);
     if (alert.bringAppForward)
-        Workspace::shared().activateSelf(true);
+        Workspace::shared().activateSelf();
     ModalScope modal;
     if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return Sim::instance().dialogs().answer(alert, selected);

@@ -56,7 +56,7 @@ bool RunningApp::isCurrent() const
 
 void RunningApp::activate() const
 {
-    sim().requestActivate(*this, false);
+    sim().requestActivate(*this, SimWorkspace::Requester::user);
 }
 
 void RunningApp::hide() const
@@ -107,10 +107,9 @@ bool Workspace::setActivationPolicy(ActivationPolicy policy)
     return sim().requestPolicy(policy);
 }
 
-void Workspace::activateSelf(bool ignoringOtherApps)
+void Workspace::activateSelf()
 {
-    Q_UNUSED(ignoringOtherApps); // the simulated window server always lets this app forward
-    sim().requestActivate(current(), true);
+    sim().requestActivate(current(), SimWorkspace::Requester::program);
 }
 
 void Workspace::hideSelf()

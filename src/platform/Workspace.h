@@ -62,8 +62,9 @@ public:
     ActivationPolicy activationPolicy() const { return current().activationPolicy(); }
     // False when the system refuses the change.
     bool setActivationPolicy(ActivationPolicy policy);
-    // Brings this application to the front; `ignoringOtherApps` takes the focus from the active one.
-    void activateSelf(bool ignoringOtherApps);
+    // Brings this application to the front, taking the focus from the active one (the only way
+    // this app asks to come forward).
+    void activateSelf();
     // Hides this application's windows; the application that was active before it comes forward.
     void hideSelf();
 

@@ -178,7 +178,7 @@ QWidget* AboutQuorvantelisView::identity()
     row->addWidget(lines, 0, Qt::AlignVCenter);
     row->addStretch(1);
 
-    auto* reveal = new SoftButton(QStringLiteral("Show in Finder"), false, card);
+    auto* reveal = new SoftButton(QStringLiteral("Show in Finder"), SoftButton::Emphasis::plain, card);
     reveal->setObjectName(revealName);
     reveal->setSymbol(QStringLiteral("folder"));
     reveal->setToolTip(QStringLiteral("Reveal this copy of Quorvantelis in Finder"));
@@ -207,7 +207,7 @@ QWidget* AboutQuorvantelisView::gettingStarted()
 
 QWidget* AboutQuorvantelisView::tip(const AboutQuorvantelis::Tip& tip)
 {
-    auto* button = new TileButton(false);
+    auto* button = new TileButton(TileButton::Size::regular);
     button->setObjectName(tipName(tip.page));
     button->setToolTip(QStringLiteral("Open ") + tip.page);
     button->setAccessibleName(tip.title);
@@ -296,7 +296,7 @@ QWidget* AboutQuorvantelisView::guidesSection()
 
 QWidget* AboutQuorvantelisView::guide(const AboutQuorvantelis::Guide& guide)
 {
-    auto* button = new TileButton(false);
+    auto* button = new TileButton(TileButton::Size::regular);
     button->setObjectName(guideName(guide.file));
     button->setAccessibleName(guide.title);
     const bool shipped = !AboutQuorvantelis::guidePath(guide).isEmpty();

@@ -68,7 +68,7 @@ ApplicationScopeView::ApplicationScopeView(Center& center, const Feature& featur
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(spacing);
     m_column->addWidget(m_lines, 0, Qt::AlignRight);
-    auto* add = new SoftButton(addTitle, false, this);
+    auto* add = new SoftButton(addTitle, SoftButton::Emphasis::plain, this);
     add->setObjectName(addName);
     connect(add, &SoftButton::clicked, this, [this] { m_scope.add(); });
     m_column->addWidget(add, 0, Qt::AlignRight);

@@ -105,7 +105,7 @@ void HeaderBarView::refresh()
 QWidget* HeaderBarView::build(Trailing kind)
 {
     auto soft = [this](const QString& title, const QString& name, const QString& symbol = {}) {
-        auto* button = new SoftButton(title, false, this);
+        auto* button = new SoftButton(title, SoftButton::Emphasis::plain, this);
         button->setObjectName(name);
         if (!symbol.isEmpty())
             button->setSymbol(symbol);

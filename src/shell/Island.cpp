@@ -42,11 +42,13 @@ void Island::ensurePanel()
             self->actionPressed();
     };
     // A display change or a new accessibility option moves or restyles the HUD at once.
-    connect(&plat::Screens::shared(), &plat::Screens::parametersChanged, this, [this] { layout(false); });
-    connect(&plat::Appearance::shared(), &plat::Appearance::effectiveChanged, this, [this] { layout(false); });
+    connect(&plat::Screens::shared(), &plat::Screens::parametersChanged, this,
+            [this] { layout(Transition::immediate); });
+    connect(&plat::Appearance::shared(), &plat::Appearance::effectiveChanged, this,
+            [this] { layout(Transition::immediate); });
 }
 
-void Island::present(bool expanded)
+void Island::present(Form form)
 {
     const Message* message = shown();
     if (!m_panel || !message)
@@ -54,7 +56,7 @@ void Island::present(bool expanded)
     ++m_revision;
     m_timeout.cancel();
     m_fade.cancel();
-    m_expanded = expanded;
+    m_expanded = form == Form::expanded;
 
     const bool stop = !notice && message->action;
     const bool hasAction = bool(message->action);
@@ -64,20 +66,20 @@ void Island::present(bool expanded)
         const bool wasFading = m_panel->ignoresMouseEvents();
         m_panel->setIgnoresMouseEvents(false);
         m_panel->configure(message->symbol, message->title, message->detail, stop, hasAction);
-        layout(!wasFading);
+        layout(wasFading ? Transition::immediate : Transition::animated);
         fadeIn = wasFading;
     } else {
         m_panel->setIgnoresMouseEvents(false);
         m_panel->configure(message->symbol, message->title, message->detail, stop, hasAction);
-        layout(false);
+        layout(Transition::immediate);
     }
     if (fadeIn)
         m_panel->fadeIn(Motion::reduced());
 
     m_hover = m_panel->frame().contains(plat::Pointer::locationBottomLeft());
-    if (m_hover && !expanded) {
+    if (m_hover && form == Form::collapsed) {
         m_expanded = true;
-        layout(true);
+        layout(Transition::animated);
     }
     schedule();
 }
@@ -96,12 +98,12 @@ void Island::schedule()
         if (notice) {
             notice.reset();
             if (session)
-                present(false);
+                present(Form::collapsed);
             else
                 dismiss();
         } else {
             m_expanded = false;
-            layout(true);
+            layout(Transition::animated);
         }
     });
 }
@@ -115,14 +117,14 @@ void Island::hoverChanged(bool inside)
     if (inside) {
         if (!m_expanded) {
             m_expanded = true;
-            layout(true);
+            layout(Transition::animated);
         }
         return;
     }
     const bool target = notice.has_value();
     if (m_expanded != target) {
         m_expanded = target;
-        layout(true);
+        layout(Transition::animated);
     }
     schedule();
 }
@@ -136,7 +138,7 @@ void Island::actionPressed()
     if (notice) {
         notice.reset();
         if (session)
-            present(m_hover);
+            present(m_hover ? Form::expanded : Form::collapsed);
         else
             dismiss();
     } else {
@@ -219,7 +221,7 @@ Island::Placement Island::placement(const plat::Screen& screen, bool expanded, d
     return {QRectF(x, y, std::ceil(width), height), docked};
 }
 
-void Island::layout(bool animated)
+void Island::layout(Transition transition)
 {
     const Message* message = shown();
     if (!message || !m_panel)
@@ -242,6 +244,6 @@ void Island::layout(bool animated)
     const Placement place = placement(*screen, m_expanded, m_panel->titleWidth(), m_panel->detailWidth());
     m_panel->prepare(place.docked, m_expanded, reduce);
     // A HUD coming from another screen jumps rather than sliding across.
-    const bool slide = animated && !reduce && m_panel->frame().intersects(screen->frame);
+    const bool slide = transition == Transition::animated && !reduce && m_panel->frame().intersects(screen->frame);
     m_panel->setFrame(place.frame, slide);
 }

@@ -15,7 +15,7 @@ class IslandSurface;
 
 // The notch HUD: one persistent session message or one transient notice at a time, hanging from
 // the camera housing or floating below the menu bar. Posters set `session` or `notice`, then call
-// `ensurePanel()` and `present(true)`; the HUD times, collapses and dismisses them itself.
+// `ensurePanel()` and `present(Form::expanded)`; the HUD times, collapses and dismisses them itself.
 class Island : public QObject {
     Q_OBJECT
 
@@ -34,8 +34,10 @@ public:
     std::optional<Message> session;
     std::optional<Message> notice; // when present, the one shown
 
+    // The tall form with the detail line and control button, or the short one.
+    enum class Form { collapsed, expanded };
     void ensurePanel();
-    void present(bool expanded);
+    void present(Form form);
     void dismiss();
 
     bool hover() const { return m_hover; }
@@ -75,7 +77,8 @@ public:
 private:
     const Message* shown() const;
     void schedule();
-    void layout(bool animated);
+    enum class Transition { immediate, animated };
+    void layout(Transition transition);
 
     std::unique_ptr<IslandSurface> m_panel;
     bool m_hover = false;

@@ -126,7 +126,7 @@ void LibraryLinksView::rebuild()
 
 QWidget* LibraryLinksView::link(const QString& title, const QString& page, QWidget* parent)
 {
-    auto* button = new SoftButton(title, false, parent);
+    auto* button = new SoftButton(title, SoftButton::Emphasis::plain, parent);
     button->setObjectName(linkName);
     button->setSymbol(QStringLiteral("arrow.up.right"));
     connect(button, &SoftButton::clicked, this, [this, page] { m_center.navigate(page); });
@@ -135,7 +135,7 @@ QWidget* LibraryLinksView::link(const QString& title, const QString& page, QWidg
 
 QWidget* LibraryLinksView::run(const QString& title, const QString& id, QWidget* parent)
 {
-    auto* button = new SoftButton(title, false, parent);
+    auto* button = new SoftButton(title, SoftButton::Emphasis::plain, parent);
     button->setObjectName(runName);
     connect(button, &SoftButton::clicked, this, [this, id] { m_center.perform(id); });
     return button;

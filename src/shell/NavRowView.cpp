@@ -37,7 +37,7 @@ protected:
 } // namespace
 
 NavRowView::NavRowView(const QString& title, const QString& symbol, QWidget* parent)
-    : TileButton(true, parent), m_title(title)
+    : TileButton(TileButton::Size::compact, parent), m_title(title)
 {
     setObjectName(nameFor(title));
     setAccessibleName(title);

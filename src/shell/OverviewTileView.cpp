@@ -57,7 +57,7 @@ QString OverviewTileView::subtitle(Center& center, const Feature& entry)
 }
 
 OverviewTileView::OverviewTileView(Center& center, const Feature& entry, QWidget* parent)
-    : TileButton(false, parent), m_center(center), m_entry(entry)
+    : TileButton(TileButton::Size::regular, parent), m_center(center), m_entry(entry)
 {
     setObjectName(nameFor(entry.id));
     setAccessibleName(entry.title);

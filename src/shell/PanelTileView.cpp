@@ -50,7 +50,7 @@ private:
 } // namespace
 
 PanelTileView::PanelTileView(const QuickPanel& panel, const Feature& feature, QWidget* parent)
-    : TileButton(false, parent), m_panel(panel), m_tile(panel, feature)
+    : TileButton(TileButton::Size::regular, parent), m_panel(panel), m_tile(panel, feature)
 {
     setObjectName(nameFor(feature.id));
     setAccessibleName(m_tile.accessibleLabel);

@@ -20,7 +20,7 @@ PausedBannerView::PausedBannerView(Center& center, QWidget* parent) : QWidget(pa
     label->setWrapping(false);
     row->addWidget(label);
     row->addStretch(1);
-    auto* resume = new SoftButton(QStringLiteral("Resume rules"), false, this);
+    auto* resume = new SoftButton(QStringLiteral("Resume rules"), SoftButton::Emphasis::plain, this);
     resume->setObjectName(resumeName);
     connect(resume, &SoftButton::clicked, this, [&center] { center.toggleInputSuspension(); });
     row->addWidget(resume);

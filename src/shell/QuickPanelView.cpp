@@ -131,7 +131,7 @@ QWidget* QuickPanelView::header()
     row->addWidget(text);
     row->addStretch(1);
     if (editor->editing() && !editor->mixing()) {
-        auto* done = new SoftButton(QStringLiteral("Done"), true, bar);
+        auto* done = new SoftButton(QStringLiteral("Done"), SoftButton::Emphasis::prominent, bar);
         done->setObjectName(doneName);
         done->setShortcut(Qt::Key_Return);
         connect(done, &SoftButton::clicked, editor, &ControlEditor::finishEditing, Qt::QueuedConnection);
@@ -202,7 +202,7 @@ QWidget* QuickPanelView::modules()
 
     if (const auto entry = m_panel.actionsEntry()) {
         const bool locked = m_panel.locked(*entry);
-        auto* button = new TileButton(false, section);
+        auto* button = new TileButton(TileButton::Size::regular, section);
         button->setObjectName(actionsName);
         auto* content = new PanelCardView();
         content->setFixedHeight(46);

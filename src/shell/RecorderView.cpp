@@ -104,7 +104,7 @@ RecorderView::RecorderView(Center& center, const QString& id, QWidget* parent)
         m_center.cancel();
     });
     buttons->addWidget(m_remove);
-    auto* dismiss = new SoftButton(dismissTitle(id), false, this);
+    auto* dismiss = new SoftButton(dismissTitle(id), SoftButton::Emphasis::plain, this);
     dismiss->setObjectName(dismissName);
     connect(dismiss, &SoftButton::clicked, this, [this] { m_center.cancel(); });
     buttons->addWidget(dismiss);

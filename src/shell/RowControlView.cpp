@@ -109,7 +109,7 @@ void RowControlView::buildToggle()
 
 void RowControlView::buildRun()
 {
-    m_run = new SoftButton(QString(), false, this);
+    m_run = new SoftButton(QString(), SoftButton::Emphasis::plain, this);
     m_run->setObjectName(runName);
     m_run->setMinimumWidthHint(runMinimumWidth);
     connect(m_run, &SoftButton::clicked, this, [this] { m_center.perform(m_entry.id); });

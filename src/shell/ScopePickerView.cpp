@@ -25,7 +25,7 @@ ScopePickerView::ScopePickerView(Center& center, QWidget* parent) : QWidget(pare
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     for (const auto& [shown, value] : options()) {
-        auto* button = new SoftButton(shown, false, this);
+        auto* button = new SoftButton(shown, SoftButton::Emphasis::plain, this);
         button->setObjectName(HeaderBarView::scopeOptionName(value));
         connect(button, &SoftButton::clicked, this, [this, value = value] { m_center.setScope(value); });
         row->addWidget(button, 1);

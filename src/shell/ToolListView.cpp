@@ -105,7 +105,7 @@ void ToolListView::addShortcutBar()
     bar->setObjectName(shortcutBarName);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* choose = new SoftButton(QStringLiteral("Choose a tool…"), false, bar);
+    auto* choose = new SoftButton(QStringLiteral("Choose a tool…"), SoftButton::Emphasis::plain, bar);
     choose->setObjectName(chooseName);
     choose->setMinimumWidthHint(163);
     choose->setFixedWidth(163);
@@ -117,7 +117,7 @@ void ToolListView::addShortcutBar()
     then->setWrapping(false);
     row->addWidget(then);
     row->addStretch(1);
-    auto* inspect = new SoftButton(QStringLiteral("Inspect…"), false, bar);
+    auto* inspect = new SoftButton(QStringLiteral("Inspect…"), SoftButton::Emphasis::plain, bar);
     inspect->setObjectName(inspectName);
     connect(inspect, &SoftButton::clicked, this, [this] { m_center.listen(QStringLiteral("key.inspect")); });
     row->addWidget(inspect);
@@ -144,7 +144,7 @@ void ToolListView::addSearch(const std::vector<Feature>& entries)
 {
     const auto link = ToolSearch::settingsLink(m_center.query());
     if (link) {
-        auto* button = new SoftButton(QStringLiteral("Settings  ›  ") + *link, false, this);
+        auto* button = new SoftButton(QStringLiteral("Settings  ›  ") + *link, SoftButton::Emphasis::plain, this);
         button->setObjectName(settingsLinkName);
         button->setSymbol(QStringLiteral("gearshape"));
         connect(button, &SoftButton::clicked, this, [this] { m_center.navigate(Pages::settings); });
@@ -227,7 +227,7 @@ void ToolListView::addEmpty(const QString& title)
     auto* line = text(ToolList::emptyTitle(title), headline(), Color::soft(), empty);
     line->setWrapping(false);
     layout->addWidget(line, 0, Qt::AlignHCenter);
-    auto* back = new SoftButton(QStringLiteral("Back to overview"), false, empty);
+    auto* back = new SoftButton(QStringLiteral("Back to overview"), SoftButton::Emphasis::plain, empty);
     back->setObjectName(backName);
     connect(back, &SoftButton::clicked, this, [this] { m_center.navigate(Pages::overview); });
     layout->addWidget(back, 0, Qt::AlignHCenter);

@@ -135,7 +135,7 @@ QString runLabel(const Center& center, const Feature& entry)
 
 bool optionLocked(const Center& center, const Feature& entry, const QString& option)
 {
-    for (const PermissionKey& key : entry.requirements(QVariant(option), false))
+    for (const PermissionKey& key : entry.requirements(QVariant(option)))
         if (center.state(key) != PermissionState::granted)
             return true;
     return false;

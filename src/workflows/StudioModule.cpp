@@ -26,4 +26,4 @@ std::vector<plat::EventType> StudioModule::eventTypes() const
     return {};
 }
 
-void StudioModule::addFileActions(plat::MenuModel&, const QStringList&, bool) {}
+void StudioModule::addFileActions(plat::MenuModel&, const QStringList&, MenuForm) {}

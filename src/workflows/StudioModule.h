@@ -35,7 +35,8 @@ public:
     std::vector<plat::EventType> eventTypes() const override;
 
     // Appends the studio's actions for these files to a context menu.
-    void addFileActions(plat::MenuModel& menu, const QStringList& files, bool compact);
+    enum class MenuForm { full, compact };
+    void addFileActions(plat::MenuModel& menu, const QStringList& files, MenuForm form);
 
     // Created in this order, kept for the life of the module.
     Workshop workshop;

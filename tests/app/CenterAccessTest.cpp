@@ -261,10 +261,10 @@ TEST_F(CenterAccess, FinderTaskOnHandedFilesNeedsNoFinderAutomation)
     for (Module* m : center->modules())
         if (auto* f = dynamic_cast<FinderModule*>(m))
             finder = f;
-    finder->authorize("files.newFile", true, [&] { ran = true; });
+    finder->authorize("files.newFile", Feature::Selection::held, [&] { ran = true; });
     EXPECT_TRUE(ran);
     ran = false;
-    finder->authorize("files.newFile", false, [&] { ran = true; });
+    finder->authorize("files.newFile", Feature::Selection::fromFinder, [&] { ran = true; });
     testsupport::settle();
     EXPECT_FALSE(ran);
     EXPECT_TRUE(center->pendingAccess().has_value());

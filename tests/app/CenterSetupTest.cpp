@@ -100,7 +100,7 @@ TEST_F(Setup, RelaunchRestoresTheGuideWhereItStood)
 {
     Pref::defaults().set("permissions.guide", guide({0, 1, 6}, 1));
     startWith();
-    center->resumeAfterRestart(true);
+    center->resumeAfterRestart(Center::Launch::interactive);
     EXPECT_FALSE(Pref::defaults().contains("permissions.guide"));
     ASSERT_TRUE(center->setup().has_value());
     EXPECT_EQ(center->page(), "Permissions");
@@ -126,7 +126,7 @@ TEST_P(BadGuides, AreDiscarded)
 {
     Pref::defaults().set("permissions.guide", GetParam().record);
     startWith();
-    center->resumeAfterRestart(true);
+    center->resumeAfterRestart(Center::Launch::interactive);
     EXPECT_FALSE(center->setup().has_value());
     EXPECT_EQ(center->page(), "Overview");
 }
@@ -155,7 +155,7 @@ TEST_F(Setup, ResumeRecordRerunsAScreenRecordingTool)
         QVariantMap{{"id", "capture.text"}, {"choice", ""}, {"expires", plat::Clock::now().addSecs(100)}});
     Pref::defaults().set("permissions.guide", guide({0}, 0));
     startWith([](Fakes& f) { f.captureModule->entries = {entry("capture.text", Group::capture, Kind::action())}; });
-    center->resumeAfterRestart(true);
+    center->resumeAfterRestart(Center::Launch::interactive);
     plat::Clock::advance(Center::restoreDelay);
     EXPECT_THAT(log, ElementsAre("capture.run:capture.text"));
     EXPECT_FALSE(center->setup().has_value()); // the guide is not restored beside a resume record
@@ -171,7 +171,7 @@ TEST_F(Setup, ResumeRecordReappliesAnInputMonitoringChoice)
         "permissions.resume",
         QVariantMap{{"id", "pointer.middle"}, {"choice", "3 fingers"}, {"expires", plat::Clock::now().addSecs(100)}});
     startWith();
-    center->resumeAfterRestart(true);
+    center->resumeAfterRestart(Center::Launch::interactive);
     EXPECT_EQ(Pref::defaults().string("pointer.middle"), "3 fingers");
 }
 
@@ -183,7 +183,7 @@ TEST_F(Setup, ResumeRecordOlderThanItsLifetimeDoesNothing)
         "permissions.resume",
         QVariantMap{{"id", "capture.text"}, {"choice", ""}, {"expires", plat::Clock::now().addSecs(-1)}});
     startWith([](Fakes& f) { f.captureModule->entries = {entry("capture.text", Group::capture, Kind::action())}; });
-    center->resumeAfterRestart(true);
+    center->resumeAfterRestart(Center::Launch::interactive);
     plat::Clock::advance(1);
     EXPECT_TRUE(log.empty());
 }

@@ -70,7 +70,8 @@ TEST_P(Requirements, FollowTheRuleForThisAttempt)
     if (c.stored)
         Pref::set(c.id, *c.stored);
     const Feature f{c.id, Group::utilities, "T", "D", c.kind, "", c.access, ""};
-    EXPECT_EQ(describe(f.requirements(c.value, c.explicitSelection)), describe(c.expected));
+    const auto selection = c.explicitSelection ? Feature::Selection::held : Feature::Selection::fromFinder;
+    EXPECT_EQ(describe(f.requirements(c.value, selection)), describe(c.expected));
 }
 
 const Kind fingers = Kind::choice({"Off", "3 fingers", "4 fingers", "5 fingers"});

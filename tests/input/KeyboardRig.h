@@ -65,7 +65,7 @@ public:
         Pref::defaults().registerDefaults({{QStringLiteral("key.fine"), QStringLiteral("Default")}});
         router.onSuspend = [this] {
             if (module) {
-                module->unlock(true);
+                module->unlock(InputModule::AfterUnlock::refreshRoutes);
                 module->hyper().sync();
             }
         };

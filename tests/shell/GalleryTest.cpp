@@ -111,7 +111,7 @@ QWidget* labelled(QWidget* part, const QString& label)
 
 TileButton* tile(bool compact, const QString& title)
 {
-    auto* button = new TileButton(compact);
+    auto* button = new TileButton(compact ? TileButton::Size::compact : TileButton::Size::regular);
     auto* card = new SheetCard(compact ? TileButton::compactRadius : TileButton::regularRadius);
     card->setFixedSize(compact ? 120 : 170, compact ? 44 : 56);
     auto* layout = new QHBoxLayout(card);
@@ -189,17 +189,17 @@ protected:
         column->addWidget(groups);
 
         column->addWidget(heading(QStringLiteral("Buttons")));
-        auto* disabledProminent = new SoftButton(QStringLiteral("Disabled"), true);
+        auto* disabledProminent = new SoftButton(QStringLiteral("Disabled"), SoftButton::Emphasis::prominent);
         disabledProminent->setEnabled(false);
         auto* disabledPlain = new SoftButton(QStringLiteral("Disabled"));
         disabledPlain->setEnabled(false);
         auto* withSymbol = new SoftButton(QStringLiteral("Show in Finder"));
         withSymbol->setSymbol(QStringLiteral("folder"));
-        auto* held = new SoftButton(QStringLiteral("Held"), true);
+        auto* held = new SoftButton(QStringLiteral("Held"), SoftButton::Emphasis::prominent);
         held->setDown(true);
-        column->addWidget(
-            row({new SoftButton(QStringLiteral("Run")), new SoftButton(QStringLiteral("Set up & run…")),
-                 new SoftButton(QStringLiteral("Apply"), true), held, disabledProminent, disabledPlain, withSymbol}));
+        column->addWidget(row({new SoftButton(QStringLiteral("Run")), new SoftButton(QStringLiteral("Set up & run…")),
+                               new SoftButton(QStringLiteral("Apply"), SoftButton::Emphasis::prominent), held,
+                               disabledProminent, disabledPlain, withSymbol}));
 
         column->addWidget(heading(QStringLiteral("Tiles and cards")));
         TileButton* hovered = tile(false, QStringLiteral("Hovered tile"));

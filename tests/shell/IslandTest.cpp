@@ -28,13 +28,13 @@ protected:
         island.session = message(title, std::move(action));
         island.notice.reset();
         island.ensurePanel();
-        island.present(true);
+        island.present(Island::Form::expanded);
     }
     void postNotice(const QString& title)
     {
         island.notice = message(title);
         island.ensurePanel();
-        island.present(true);
+        island.present(Island::Form::expanded);
     }
     IslandPanelView& panel() const { return *static_cast<IslandPanelView*>(island.panel()); }
     QString shownTitle() const { return panel().card()->findChild<QLabel*>(IslandCardView::titleName)->text(); }
@@ -157,7 +157,7 @@ TEST_F(IslandTest, ShowsOnTheScreenOfItsDisplay)
     island.session = message(QStringLiteral("Keep awake"));
     island.session->display = 7u;
     island.ensurePanel();
-    island.present(true);
+    island.present(Island::Form::expanded);
     EXPECT_TRUE(second.frame.contains(panel().frame().center()));
 }
 

@@ -41,7 +41,7 @@ TEST_P(SoftButtonLook, ShrinksAndDimsOnlyAsItsStateAllows)
 {
     const PressCase& c = GetParam();
     plat::Appearance::shared().setReduceMotion(c.reduceMotion);
-    SoftButton button(QStringLiteral("Apply"), true);
+    SoftButton button(QStringLiteral("Apply"), SoftButton::Emphasis::prominent);
     button.setEnabled(c.enabled);
     button.setDown(c.pressed);
     EXPECT_DOUBLE_EQ(button.scale(), c.scale);
@@ -70,7 +70,7 @@ TEST(Kit, SoftButtonIsACapsuleOfFixedHeightAroundItsLabel)
 
 TEST(Kit, DisabledButtonIgnoresClicks)
 {
-    SoftButton button(QStringLiteral("Apply"), true);
+    SoftButton button(QStringLiteral("Apply"), SoftButton::Emphasis::prominent);
     button.resize(button.sizeHint());
     button.setEnabled(false);
     int clicks = 0;
@@ -101,7 +101,7 @@ QImage hoveredTile(bool compact)
     background.setStyleSheet(QStringLiteral("background: white;"));
     auto* layout = new QHBoxLayout(&background);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* tile = new TileButton(compact, &background);
+    auto* tile = new TileButton(compact ? TileButton::Size::compact : TileButton::Size::regular, &background);
     auto* content = new QWidget();
     content->setFixedSize(120, 48);
     tile->setContent(content);

@@ -123,10 +123,11 @@ void SimWorkspace::terminate(const RunningApp& app)
     }
 }
 
-void SimWorkspace::requestActivate(const RunningApp& app, bool fromProgram)
+void SimWorkspace::requestActivate(const RunningApp& app, Requester requester)
 {
     const bool self = app == current();
-    m_journal.push_back({self && fromProgram ? Request::Kind::activateSelf : Request::Kind::activate, app.pid()});
+    m_journal.push_back(
+        {self && requester == Requester::program ? Request::Kind::activateSelf : Request::Kind::activate, app.pid()});
     after(requestDelay, &notices(), [this, app] { makeFrontmost(app); });
 }
 

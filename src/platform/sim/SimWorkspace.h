@@ -65,7 +65,9 @@ public:
     std::optional<RunningApp> frontmost() const;
     const std::vector<App>& apps() const { return m_apps; }
 
-    void requestActivate(const RunningApp& app, bool fromProgram);
+    // Who asks for an activation: this program, or the user (a click on a window).
+    enum class Requester { program, user };
+    void requestActivate(const RunningApp& app, Requester requester);
     void requestHide(const RunningApp& app);
     void requestUnhide(const RunningApp& app);
     bool requestPolicy(ActivationPolicy policy);

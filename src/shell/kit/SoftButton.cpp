@@ -13,8 +13,8 @@
 
 #include <cmath>
 
-SoftButton::SoftButton(const QString& title, bool prominent, QWidget* parent)
-    : QAbstractButton(parent), m_prominent(prominent)
+SoftButton::SoftButton(const QString& title, Emphasis emphasis, QWidget* parent)
+    : QAbstractButton(parent), m_prominent(emphasis == Emphasis::prominent)
 {
     setText(title);
     setFont(Fonts::system(fontSize, Fonts::Weight::semibold));

@@ -9,7 +9,8 @@ class SoftButton : public QAbstractButton {
     Q_OBJECT
 
 public:
-    explicit SoftButton(const QString& title, bool prominent = false, QWidget* parent = nullptr);
+    enum class Emphasis { plain, prominent };
+    explicit SoftButton(const QString& title, Emphasis emphasis = Emphasis::plain, QWidget* parent = nullptr);
 
     bool isProminent() const { return m_prominent; }
     void setProminent(bool prominent);

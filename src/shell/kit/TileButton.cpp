@@ -40,8 +40,9 @@ private:
     TileButton* m_tile;
 };
 
-TileButton::TileButton(bool compact, QWidget* parent)
-    : ContentButton(parent), m_compact(compact), m_overlay(new Overlay(this)), m_fade(new QVariantAnimation(this))
+TileButton::TileButton(Size size, QWidget* parent)
+    : ContentButton(parent), m_compact(size == Size::compact), m_overlay(new Overlay(this)),
+      m_fade(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_Hover);
     m_fade->setDuration(hoverMilliseconds);

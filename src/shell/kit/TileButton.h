@@ -11,7 +11,9 @@ class TileButton : public ContentButton {
     Q_OBJECT
 
 public:
-    explicit TileButton(bool compact = false, QWidget* parent = nullptr);
+    // A compact tile is a sidebar row: smaller corners and no hairline on hover.
+    enum class Size { regular, compact };
+    explicit TileButton(Size size = Size::regular, QWidget* parent = nullptr);
 
     bool isCompact() const { return m_compact; }
     MotionState& state() { return m_state; }
