@@ -16,7 +16,7 @@ inline const QString format = QStringLiteral("capture.format");
 inline const QString screenshotsFolder = QStringLiteral("screenshots.folder");
 inline const QString screenshotsOpen = QStringLiteral("screenshots.open");
 inline const QString screenshotsViewer = QStringLiteral("screenshots.viewer");
-// The folder that screenshot automation files into.
+// The folder of screenshot automation.
 inline const QString screenshotsPath = QStringLiteral("screenshots.path");
 
 inline const QString notificationsClick = QStringLiteral("notifications.click");

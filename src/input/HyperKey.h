@@ -32,7 +32,7 @@ public:
     static constexpr double refreshInterval = 4.0;
     static constexpr double refreshTolerance = 0.5;
 
-    // The keyboard module's keys under the names the hyper key's existing callers use.
+    // The keyboard module's keys under the names the hyper key's tests use.
     static inline const QString& settingKey = InputKeys::hyper;
     static inline const QString& serviceKey = InputKeys::hyperServices;
     static inline const QString& previousDelayKey = InputKeys::savedDelay;

@@ -27,7 +27,7 @@ class InputModule : public QObject, public Module {
 public:
     // The second key of a Spotlight jump follows the first after this many seconds.
     static constexpr double spotlightDelay = 0.28;
-    // InputKeys::sounds under the name the module's existing callers use.
+    // InputKeys::sounds under the name the module's tests use.
     static inline const QString& soundsKey = InputKeys::sounds;
     // The sounds offered for a shortcut, in menu order.
     static const QStringList soundChoices;

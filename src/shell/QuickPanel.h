@@ -61,7 +61,7 @@ struct QuickPanel {
     static constexpr double extraWithActionsPinned = 200;
     static constexpr double extraWithActionsRow = 254;
     static constexpr double minimumHeight = 340;
-    // The studio's ids under the names the panel's existing callers use.
+    // The studio's ids under the names the panel's tests use.
     static inline const QString& actionsId = StudioKeys::actions;
     static inline const QString& finderActionsId = StudioKeys::finder;
 };
