@@ -1,8 +1,11 @@
 #include "app/Center.h"
 
+#include "app/CenterKeys.h"
 #include "app/Pages.h"
 #include "app/Pref.h"
+#include "audio/AudioKeys.h"
 #include "audio/AudioModule.h"
+#include "capture/CaptureKeys.h"
 #include "capture/CaptureModule.h"
 #include "finder/FinderModule.h"
 #include "input/BindingCenter.h"
@@ -14,8 +17,11 @@
 #include "platform/KeyMonitor.h"
 #include "platform/Timer.h"
 #include "utilities/OrganizerModule.h"
+#include "utilities/ToolsKeys.h"
 #include "utilities/ToolsModule.h"
+#include "windows/WindowKeys.h"
 #include "windows/WindowModule.h"
+#include "workflows/StudioKeys.h"
 #include "workflows/StudioModule.h"
 
 #include <QFileInfo>
@@ -58,16 +64,7 @@ std::unique_ptr<OrganizerModule> ModuleFactory::organizer()
     return std::make_unique<OrganizerModule>();
 }
 
-const QStringList Center::catalogueKeys{QStringLiteral("custom.items"), QStringLiteral("studio.workspaces"),
-                                        QStringLiteral("studio.recipes")};
-
-namespace {
-
-const QString pinnedKey = QStringLiteral("pinned");
-const QString recipePrefix = QStringLiteral("studio.recipe.");
-const QString workspacePrefix = QStringLiteral("studio.workspace.");
-
-} // namespace
+const QStringList Center::catalogueKeys{ToolsKeys::customItems, StudioKeys::workspaces, StudioKeys::recipes};
 
 Center& Center::shared()
 {
@@ -108,13 +105,13 @@ Center::~Center() = default;
 void Center::registerCentralDefaults()
 {
     Pref::defaults().registerDefaults({
-        {QStringLiteral("audio.preview"), true},
-        {pinnedKey, QStringList{"audio.preview", "tools.awake", "capture.text", "window.isolate", "capture.color",
-                                "toggles.dark", "audio.devices"}},
-        {QStringLiteral("appearance"), QStringLiteral("System")},
-        {QStringLiteral("symbol"), QStringLiteral("signature")},
-        {QStringLiteral("dock.show"), true},
-        {QStringLiteral("session.island"), true},
+        {AudioKeys::preview, true},
+        {CenterKeys::pinned, QStringList{AudioKeys::preview, ToolsKeys::awake, CaptureKeys::text, WindowKeys::isolate,
+                                         CaptureKeys::color, CaptureKeys::togglesDark, AudioKeys::devices}},
+        {CenterKeys::appearance, QStringLiteral("System")},
+        {CenterKeys::symbol, QStringLiteral("signature")},
+        {CenterKeys::dockShow, true},
+        {CenterKeys::sessionIsland, true},
     });
 }
 
@@ -156,13 +153,15 @@ bool Center::dynamicTargetExists(const QString& id) const
 
 void Center::pruneMissingDynamicActions()
 {
-    auto isDynamic = [](const QString& id) { return id.startsWith(recipePrefix) || id.startsWith(workspacePrefix); };
+    auto isDynamic = [](const QString& id) {
+        return id.startsWith(StudioKeys::recipePrefix) || id.startsWith(StudioKeys::workspacePrefix);
+    };
     // Only start actions can go missing; thousands of other shortcuts are passed over, never copied.
     QStringList ids;
     for (auto it = m_bindings->saved().keyBegin(); it != m_bindings->saved().keyEnd(); ++it)
         if (isDynamic(*it))
             ids.append(*it);
-    for (const QString& id : Pref::defaults().stringList(pinnedKey))
+    for (const QString& id : pinnedIds())
         if (isDynamic(id) && !m_bindings->saved().contains(id))
             ids.append(id);
     for (const QString& id : std::as_const(ids)) {
@@ -170,7 +169,7 @@ void Center::pruneMissingDynamicActions()
             continue;
         if (m_bindings->saved().contains(id))
             m_bindings->assign(std::nullopt, id);
-        if (Pref::defaults().stringList(pinnedKey).contains(id))
+        if (pinnedIds().contains(id))
             pin(id);
     }
 }
@@ -227,7 +226,7 @@ void Center::settingsWritten(const QString& key)
         Q_EMIT catalogueChanged();
     }
     bump();
-    if (key == pinnedKey)
+    if (key == CenterKeys::pinned)
         Q_EMIT pinsChanged();
     // On the next turn, so every module's event types reflect the value just written.
     plat::post(this, [this] { router().update(); });
@@ -263,7 +262,7 @@ void Center::stop()
 
 void Center::appearance()
 {
-    const QString value = Pref::defaults().string(QStringLiteral("appearance"));
+    const QString value = Pref::defaults().string(CenterKeys::appearance);
     auto& shared = plat::Appearance::shared();
     if (value == QLatin1String("System"))
         shared.setOverride(std::nullopt);
@@ -297,10 +296,15 @@ void Center::navigate(const QString& title)
     cancel();
 }
 
+QStringList Center::pinnedIds()
+{
+    return Pref::defaults().stringList(CenterKeys::pinned);
+}
+
 std::vector<Feature> Center::pinned() const
 {
     std::vector<Feature> result;
-    for (const QString& id : Pref::defaults().stringList(pinnedKey))
+    for (const QString& id : pinnedIds())
         if (auto entry = feature(id))
             result.push_back(*entry);
     return result;
@@ -308,22 +312,22 @@ std::vector<Feature> Center::pinned() const
 
 void Center::pin(const QString& id)
 {
-    QStringList list = Pref::defaults().stringList(pinnedKey);
+    QStringList list = pinnedIds();
     if (list.contains(id))
         list.removeAll(id);
     else
         list.append(id);
-    Pref::set(pinnedKey, list);
+    Pref::set(CenterKeys::pinned, list);
 }
 
 void Center::movePin(int position, int offset)
 {
-    QStringList list = Pref::defaults().stringList(pinnedKey);
+    QStringList list = pinnedIds();
     const int other = position + offset;
     if (position < 0 || position >= list.size() || other < 0 || other >= list.size())
         return;
     list.swapItemsAt(position, other);
-    Pref::set(pinnedKey, list);
+    Pref::set(CenterKeys::pinned, list);
 }
 
 void Center::bump()

@@ -86,7 +86,7 @@ public:
     void pruneMissingDynamicActions();
     void start();
     void stop();
-    // Applies the "appearance" setting to this application.
+    // Applies the CenterKeys::appearance setting to this application.
     void appearance();
     // Shows a page of the main window by its title.
     void navigate(const QString& title);
@@ -96,7 +96,9 @@ public:
     // Writes a catalogue setting through the permission gate, then tells its module.
     void change(const Feature& entry, const QVariant& value);
 
-    // Pins: the entries of the "pinned" ids in list order; add or remove; swap two.
+    // The ids stored under CenterKeys::pinned, in order, read afresh (none stored: empty).
+    static QStringList pinnedIds();
+    // Pins: the entries of those ids in list order; add or remove; swap two.
     std::vector<Feature> pinned() const;
     void pin(const QString& id);
     void movePin(int position, int offset);

@@ -2,10 +2,13 @@
 // fresh, and how tool runs wait for access.
 
 #include "app/Center.h"
+#include "app/CenterKeys.h"
 #include "app/Pages.h"
 
 #include "app/Pref.h"
+#include "audio/AudioKeys.h"
 #include "audio/AudioModule.h"
+#include "finder/FinderKeys.h"
 #include "finder/FinderModule.h"
 #include "input/InputModule.h"
 #include "input/InputRouter.h"
@@ -32,8 +35,8 @@ bool contains(const std::vector<PermissionKey>& keys, const PermissionKey& key)
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-const QStringList finderBehaviours{"finder.newOnFocus", "finder.menu", "finder.reopen",
-                                   "finder.new",        "finder.quit", "finder.pasteFile"};
+const QStringList finderBehaviours{FinderKeys::newOnFocus, FinderKeys::menu, FinderKeys::reopen,
+                                   FinderKeys::newText,    FinderKeys::quit, FinderKeys::pasteFile};
 
 } // namespace
 
@@ -105,7 +108,7 @@ void Center::checkAccess(Survey survey)
         if (viewKey) {
             inspect(*inView, {});
         } else {
-            bool finderNeeded = Pref::defaults().string(QStringLiteral("finder.delete")) == QLatin1String("Go back");
+            bool finderNeeded = Pref::defaults().string(FinderKeys::deleteKey) == QLatin1String("Go back");
             for (const QString& setting : finderBehaviours)
                 finderNeeded = finderNeeded || Pref::defaults().boolean(setting);
             const PermissionKey finder = PermissionKey::finder();
@@ -305,7 +308,7 @@ void Center::dismissAccess()
     m_pendingAccess.reset();
     cancelRequest();
     if (!m_isRelaunching)
-        Pref::defaults().remove(QStringLiteral("permissions.resume"));
+        Pref::defaults().remove(CenterKeys::permissionsResume);
     Q_EMIT pendingAccessChanged();
     publish(m_accessHelp, false, &Center::accessHelpChanged);
 }
@@ -412,12 +415,12 @@ void Center::configureAccess()
     m_audio->authorizePlayer = [self](const QString& player, std::function<void()> then) {
         if (!self)
             return;
-        const auto entry = self->feature(QStringLiteral("audio.player"));
+        const auto entry = self->feature(AudioKeys::player);
         if (!entry)
             return;
         self->gate(*entry, QVariant(player), [player, then](bool) {
             // An older request for another player does nothing once the setting moved on.
-            if (Pref::defaults().string(QStringLiteral("audio.player")) == player)
+            if (Pref::defaults().string(AudioKeys::player) == player)
                 then();
         });
     };

@@ -2,7 +2,9 @@
 
 #include "app/Center.h"
 
+#include "capture/CaptureKeys.h"
 #include "input/BindingCenter.h"
+#include "input/InputKeys.h"
 #include "input/InputModule.h"
 #include "input/InputRouter.h"
 #include "platform/KeyCodes.h"
@@ -14,7 +16,8 @@
 namespace {
 
 // Choices that only configure how another tool works, though nothing names them as its refinement.
-const QStringList configuringChoices{"screenshots.viewer", "capture.format", "apple.textedit", "apple.maps"};
+const QStringList configuringChoices{CaptureKeys::screenshotsViewer, CaptureKeys::format, CaptureKeys::appleTextEdit,
+                                     CaptureKeys::appleMaps};
 
 } // namespace
 
@@ -65,7 +68,7 @@ QHash<QString, QString> Center::inspectNames() const
 void Center::listen(const QString& id)
 {
     cancel();
-    const auto entry = id == QLatin1String("key.sound") ? feature(id) : std::nullopt;
+    const auto entry = id == InputKeys::sound ? feature(id) : std::nullopt;
     if (!entry) {
         beginListening(id);
         return;
@@ -105,12 +108,12 @@ bool Center::recorded(const plat::Event& keyDown)
     }
     const Chord chord = Chord::fromEvent(keyDown);
     const QString id = *m_recording;
-    if (id == QLatin1String("key.inspect")) {
+    if (id == InputKeys::inspect) {
         publish(m_hint, chord.pretty() + QStringLiteral("   •   ") + m_bindings->inspect(chord, inspectNames()),
                 &Center::hintChanged);
     } else if (!chord.acceptable()) {
         publish(m_hint, modifierHint, &Center::hintChanged);
-    } else if (id == QLatin1String("key.sound")) {
+    } else if (id == InputKeys::sound) {
         cancel();
         m_input->setSound(chord);
         return true;

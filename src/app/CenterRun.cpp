@@ -3,25 +3,27 @@
 #include "app/Center.h"
 
 #include "app/Pref.h"
+#include "input/InputKeys.h"
 #include "input/InputModule.h"
 #include "platform/Dialogs.h"
 #include "platform/Pasteboard.h"
 #include "platform/Timer.h"
+#include "utilities/ToolsKeys.h"
+#include "windows/WindowKeys.h"
 #include "windows/WindowModule.h"
+#include "workflows/StudioKeys.h"
 
 #include <QPointer>
 
 namespace {
 
-const QString plainPaste = QStringLiteral("studio.plain");
-const QStringList pasteTools{plainPaste, QStringLiteral("studio.next"), QStringLiteral("studio.selection")};
+const QStringList pasteTools{StudioKeys::plain, StudioKeys::next, StudioKeys::selection};
 // A granted access only brings the user back to the app; these must be run again by hand.
-const QStringList pasteToolsToRepeat{QStringLiteral("studio.next"), plainPaste};
-const QStringList windowTools{QStringLiteral("window.fill"),       QStringLiteral("window.isolate"),
-                              QStringLiteral("window.minOthers"),  QStringLiteral("window.minApp"),
-                              QStringLiteral("window.restoreApp"), QStringLiteral("window.restoreOne"),
-                              QStringLiteral("apps.quitOthers")};
-const QStringList focusPrefixes{QStringLiteral("apps.quit"), QStringLiteral("key.spot"), QStringLiteral("tools.lock")};
+const QStringList pasteToolsToRepeat{StudioKeys::next, StudioKeys::plain};
+const QStringList windowTools{WindowKeys::fill,          WindowKeys::isolate,    WindowKeys::minOthers,
+                              WindowKeys::minApp,        WindowKeys::restoreApp, WindowKeys::restoreOne,
+                              WindowKeys::appsQuitOthers};
+const QStringList focusPrefixes{WindowKeys::appsQuitPrefix, InputKeys::spotPrefix, InputKeys::lockPrefix};
 const QString systemSettings = QStringLiteral("com.apple.systempreferences");
 
 bool isFocusSensitive(const Feature& entry)
@@ -59,15 +61,15 @@ void Center::perform(const QString& id)
 {
     if (m_input->isLocked() || m_recording)
         return;
-    if (id == QLatin1String("ui.open")) {
+    if (id == ToolsKeys::uiOpen) {
         Q_EMIT revealRequested();
         return;
     }
-    if (id == QLatin1String("ui.menu")) {
+    if (id == ToolsKeys::uiMenu) {
         Q_EMIT menuRequested();
         return;
     }
-    if (id == QLatin1String("key.inspect") || id == QLatin1String("key.sound")) {
+    if (id == InputKeys::inspect || id == InputKeys::sound) {
         Q_EMIT revealRequested();
         listen(id);
         return;
@@ -90,7 +92,7 @@ void Center::perform(const QString& id)
 
     const auto target = firstWindowModuleActive(m_modules);
     std::optional<qint64> pasteGeneration;
-    if (id == plainPaste)
+    if (id == StudioKeys::plain)
         pasteGeneration = plat::Pasteboard::general().changeCount();
 
     QPointer<Center> self = this;

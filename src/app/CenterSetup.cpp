@@ -2,6 +2,7 @@
 // to a new process.
 
 #include "app/Center.h"
+#include "app/CenterKeys.h"
 #include "app/Pages.h"
 
 #include "app/Pref.h"
@@ -12,11 +13,6 @@
 #include "platform/Process.h"
 
 namespace {
-
-const QString guideKey = QStringLiteral("permissions.guide");
-const QString resumeKey = QStringLiteral("permissions.resume");
-const QString seenKey = QStringLiteral("permissions.guidedSetupSeen");
-const QString welcomedKey = QStringLiteral("permissions.welcomed");
 
 int positionInAll(const PermissionKey& key)
 {
@@ -80,7 +76,7 @@ void Center::closeSetup()
         cancelRequest();
         m_setup.reset();
         if (!m_isRelaunching)
-            Pref::defaults().remove(guideKey);
+            Pref::defaults().remove(CenterKeys::permissionsGuide);
         Q_EMIT setupChanged();
     }
     publish(m_accessHelp, false, &Center::accessHelpChanged);
@@ -88,10 +84,11 @@ void Center::closeSetup()
 
 void Center::showWelcomeIfNeeded()
 {
-    if (Pref::defaults().boolean(seenKey) || m_pendingAccess || m_page != Pages::overview || !m_query.isEmpty())
+    if (Pref::defaults().boolean(CenterKeys::guidedSetupSeen) || m_pendingAccess || m_page != Pages::overview ||
+        !m_query.isEmpty())
         return;
-    Pref::defaults().set(seenKey, true);
-    Pref::defaults().set(welcomedKey, true);
+    Pref::defaults().set(CenterKeys::guidedSetupSeen, true);
+    Pref::defaults().set(CenterKeys::welcomed, true);
     navigate(Pages::permissions);
     publish(m_welcome, true, &Center::welcomeChanged);
 }
@@ -104,7 +101,7 @@ void Center::saveGuide()
     for (const PermissionKey& key : m_setup->keys)
         if (const int position = positionInAll(key); position >= 0)
             keys.append(qint64(position));
-    Pref::defaults().set(guideKey,
+    Pref::defaults().set(CenterKeys::permissionsGuide,
                          QVariantMap{{"keys", keys},
                                      {"step", qint64(m_setup->index)},
                                      {"welcome", m_welcome},
@@ -119,9 +116,10 @@ void Center::rememberRestart(const PermissionKey& key)
     const auto& keys = m_pendingAccess->keys;
     if (std::find(keys.begin(), keys.end(), key) == keys.end())
         return;
-    Pref::defaults().set(resumeKey, QVariantMap{{"id", m_pendingAccess->feature.id},
-                                                {"choice", m_pendingAccess->selection.value_or(QString())},
-                                                {"expires", m_pendingAccess->expires}});
+    Pref::defaults().set(CenterKeys::permissionsResume,
+                         QVariantMap{{"id", m_pendingAccess->feature.id},
+                                     {"choice", m_pendingAccess->selection.value_or(QString())},
+                                     {"expires", m_pendingAccess->expires}});
 }
 
 void Center::reopenForAccess()
@@ -150,11 +148,11 @@ void Center::reopenForAccess()
 void Center::resumeAfterRestart(Launch launch)
 {
     const bool interactive = launch == Launch::interactive;
-    const QVariant guide = Pref::defaults().object(guideKey);
-    Pref::defaults().remove(guideKey);
-    const QVariant resume = Pref::defaults().object(resumeKey);
+    const QVariant guide = Pref::defaults().object(CenterKeys::permissionsGuide);
+    Pref::defaults().remove(CenterKeys::permissionsGuide);
+    const QVariant resume = Pref::defaults().object(CenterKeys::permissionsResume);
     if (resume.isValid()) {
-        Pref::defaults().remove(resumeKey);
+        Pref::defaults().remove(CenterKeys::permissionsResume);
         if (!interactive || m_pendingAccess || resume.typeId() != QMetaType::QVariantMap)
             return;
         const QVariantMap record = resume.toMap();

@@ -3,33 +3,42 @@
 #include "app/Feature.h"
 
 #include "app/Pref.h"
+#include "audio/AudioKeys.h"
+#include "capture/CaptureKeys.h"
+#include "finder/FinderKeys.h"
+#include "input/PointerKeys.h"
+#include "utilities/OrganizerKeys.h"
+#include "utilities/ToolsKeys.h"
+#include "windows/WindowKeys.h"
+#include "workflows/StudioKeys.h"
 
 #include <QHash>
 
 namespace {
 
-const QStringList alwaysFinder{"finder.menu",     "finder.reopen",     "finder.new",    "finder.pasteFile",
-                               "finder.quit",     "finder.newOnFocus", "studio.finder", "finder.show",
-                               "organizer.trash", "files.invert",      "files.hidden",  "files.printFiles",
-                               "files.newWindow"};
+const QStringList alwaysFinder{FinderKeys::menu,          FinderKeys::reopen,      FinderKeys::newText,
+                               FinderKeys::pasteFile,     FinderKeys::quit,        FinderKeys::newOnFocus,
+                               StudioKeys::finder,        FinderKeys::show,        OrganizerKeys::trash,
+                               FinderKeys::filesInvert,   FinderKeys::filesHidden, FinderKeys::filesPrintFiles,
+                               FinderKeys::filesNewWindow};
 
 const QHash<QString, QStringList>& parentTable()
 {
     static const QHash<QString, QStringList> table{
-        {"tools.duration", {"tools.awake"}},
-        {"tools.display", {"tools.awake"}},
-        {"window.redApps", {"window.red"}},
-        {"window.dragExclude", {"window.drag"}},
-        {"window.raise", {"window.drag"}},
-        {"window.guardApps", {"window.protect"}},
-        {"apps.guardApps", {"apps.protect"}},
-        {"apps.exceptLast", {"apps.quitLast"}},
-        {"apps.rules", {"apps.idle"}},
-        {"pointer.method", {"pointer.middle"}},
-        {"pointer.sensitivity", {"pointer.volume", "pointer.brightness"}},
-        {"pointer.shift", {"pointer.volume", "pointer.brightness"}},
-        {"organizer.age", {"organizer.archive"}},
-        {"organizer.alarms", {"organizer.ics"}},
+        {ToolsKeys::duration, {ToolsKeys::awake}},
+        {ToolsKeys::display, {ToolsKeys::awake}},
+        {WindowKeys::redApps, {WindowKeys::red}},
+        {WindowKeys::dragExclude, {WindowKeys::drag}},
+        {WindowKeys::raise, {WindowKeys::drag}},
+        {WindowKeys::guardApps, {WindowKeys::protect}},
+        {WindowKeys::appsGuardApps, {WindowKeys::appsProtect}},
+        {WindowKeys::appsExceptLast, {WindowKeys::appsQuitLast}},
+        {WindowKeys::appsRules, {WindowKeys::appsIdle}},
+        {PointerKeys::method, {PointerKeys::middle}},
+        {PointerKeys::sensitivity, {PointerKeys::volume, PointerKeys::brightness}},
+        {PointerKeys::shift, {PointerKeys::volume, PointerKeys::brightness}},
+        {OrganizerKeys::age, {OrganizerKeys::archive}},
+        {OrganizerKeys::alarms, {OrganizerKeys::ics}},
     };
     return table;
 }
@@ -38,9 +47,10 @@ const QHash<QString, QStringList>& parentTable()
 
 const QSet<QString>& Feature::folderActions()
 {
-    static const QSet<QString> ids{"files.newFile",   "files.newFolder", "files.fromTemplate",
-                                   "files.pasteFile", "files.newWindow", "files.terminal",
-                                   "files.paste",     "files.moveHere",  "files.copyHere"};
+    static const QSet<QString> ids{
+        FinderKeys::filesNewFile,   FinderKeys::filesNewFolder, FinderKeys::filesFromTemplate,
+        FinderKeys::filesPasteFile, FinderKeys::filesNewWindow, FinderKeys::filesTerminal,
+        FinderKeys::filesPaste,     FinderKeys::filesMoveHere,  FinderKeys::filesCopyHere};
     return ids;
 }
 
@@ -61,31 +71,31 @@ std::vector<PermissionKey> Feature::requirements(const std::optional<QVariant>& 
     QString current;
     if (kind.is(Kind::Case::choice))
         current = isString ? value->toString() : Pref::defaults().string(id);
-    if (id == QLatin1String("audio.music") && current == QLatin1String("All launches"))
+    if (id == AudioKeys::music && current == QLatin1String("All launches"))
         return {};
 
     std::vector<PermissionKey> result;
     if (access)
         result.push_back(PermissionKey::accessibility());
 
-    if (id == QLatin1String("pointer.middle") || id == QLatin1String("pointer.volume") ||
-        id == QLatin1String("pointer.brightness")) {
+    if (id == PointerKeys::middle || id == PointerKeys::volume || id == PointerKeys::brightness) {
         result.push_back(PermissionKey::input());
-    } else if (QStringList{"capture.text", "capture.translate", "capture.codes", "studio.shot", "studio.scroll"}
+    } else if (QStringList{CaptureKeys::text, CaptureKeys::translate, CaptureKeys::codes, StudioKeys::shot,
+                           StudioKeys::scroll}
                    .contains(id)) {
         result.push_back(PermissionKey::screen());
-    } else if (id == QLatin1String("apple.notes")) {
+    } else if (id == CaptureKeys::appleNotes) {
         result.push_back(PermissionKey::automation(QStringLiteral("com.apple.Notes")));
-    } else if (id == QLatin1String("apple.mail")) {
+    } else if (id == CaptureKeys::appleMail) {
         result.push_back(PermissionKey::automation(QStringLiteral("com.apple.mail")));
-    } else if (id == QLatin1String("toggles.dark")) {
+    } else if (id == CaptureKeys::togglesDark) {
         result.push_back(PermissionKey::automation(QStringLiteral("com.apple.systemevents")));
-    } else if (id == QLatin1String("audio.player")) {
+    } else if (id == AudioKeys::player) {
         if (current == QLatin1String("Music"))
             result.push_back(PermissionKey::automation(QStringLiteral("com.apple.Music")));
         else if (current == QLatin1String("Spotify"))
             result.push_back(PermissionKey::automation(QStringLiteral("com.spotify.client")));
-    } else if (id == QLatin1String("finder.delete")) {
+    } else if (id == FinderKeys::deleteKey) {
         if (current == QLatin1String("Go back"))
             result.push_back(PermissionKey::finder());
     } else if (alwaysFinder.contains(id)) {

@@ -1,8 +1,11 @@
 #include "app/QuorvaDelegate.h"
 
 #include "app/Center.h"
+#include "app/CenterKeys.h"
 #include "app/Pages.h"
 #include "app/Pref.h"
+#include "audio/AudioKeys.h"
+#include "capture/CaptureKeys.h"
 #include "capture/CaptureModule.h"
 #include "capture/NoteLink.h"
 #include "platform/Application.h"
@@ -11,11 +14,10 @@
 #include "platform/Workspace.h"
 #include "shell/MainWindowView.h"
 #include "shell/QuickPanelPopoverView.h"
+#include "utilities/ToolsKeys.h"
 #include "workflows/StudioModule.h"
 
 namespace {
-
-const QString dockShow = QStringLiteral("dock.show");
 
 void setPolicy(plat::ActivationPolicy policy)
 {
@@ -27,9 +29,9 @@ void setPolicy(plat::ActivationPolicy policy)
 } // namespace
 
 QuorvaDelegate::QuorvaDelegate(Center& center)
-    : m_model(center), m_lastIsland(Pref::defaults().boolean(QStringLiteral("session.island"))),
-      m_lastDuration(Pref::defaults().string(QStringLiteral("tools.duration"))),
-      m_lastMuted(Pref::defaults().boolean(QStringLiteral("audio.preview")))
+    : m_model(center), m_lastIsland(Pref::defaults().boolean(CenterKeys::sessionIsland)),
+      m_lastDuration(Pref::defaults().string(ToolsKeys::duration)),
+      m_lastMuted(Pref::defaults().boolean(AudioKeys::preview))
 {
 }
 
@@ -41,8 +43,8 @@ QuorvaDelegate::~QuorvaDelegate()
 void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
 {
     m_background = plat::Process::launchedAsLoginItem() || arguments.contains(QStringLiteral("--background"));
-    setPolicy(m_background || !Pref::defaults().boolean(dockShow) ? plat::ActivationPolicy::accessory
-                                                                  : plat::ActivationPolicy::regular);
+    setPolicy(m_background || !Pref::defaults().boolean(CenterKeys::dockShow) ? plat::ActivationPolicy::accessory
+                                                                              : plat::ActivationPolicy::regular);
     buildMainMenu();
 
     m_status = std::make_unique<plat::StatusItem>();
@@ -82,7 +84,7 @@ void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
     // The timer is the delegate's own: its work ends with it.
     m_timer.start(maintenanceInterval, plat::Repeat::repeating, [this] {
         m_model.checkAccess(Center::Survey::whenDue);
-        if (Pref::defaults().string(QStringLiteral("audio.indicator")) != QLatin1String("Off"))
+        if (Pref::defaults().string(AudioKeys::indicator) != QLatin1String("Off"))
             icon();
     });
 
@@ -147,8 +149,8 @@ MainWindowView& QuorvaDelegate::prepare()
 
 void QuorvaDelegate::setActivationPolicyForWindow(bool visible)
 {
-    setPolicy(visible && Pref::defaults().boolean(dockShow) ? plat::ActivationPolicy::regular
-                                                            : plat::ActivationPolicy::accessory);
+    setPolicy(visible && Pref::defaults().boolean(CenterKeys::dockShow) ? plat::ActivationPolicy::regular
+                                                                        : plat::ActivationPolicy::accessory);
 }
 
 void QuorvaDelegate::show()
@@ -208,7 +210,7 @@ plat::MenuModel QuorvaDelegate::dockMenu()
 
 void QuorvaDelegate::statusPressed(plat::StatusItem::Click click)
 {
-    if (click == plat::StatusItem::Click::right || Pref::defaults().boolean(QStringLiteral("menu.classic"))) {
+    if (click == plat::StatusItem::Click::right || Pref::defaults().boolean(CenterKeys::menuClassic)) {
         closePopover(); // the menu takes the popover's place
         showFullMenu();
         return;
@@ -222,7 +224,7 @@ void QuorvaDelegate::statusPressed(plat::StatusItem::Click click)
 
 void QuorvaDelegate::openUrls(const QStringList& urls)
 {
-    const auto notes = m_model.feature(QStringLiteral("apple.notes"));
+    const auto notes = m_model.feature(CaptureKeys::appleNotes);
     if (!notes)
         return;
     for (const QString& url : urls) {

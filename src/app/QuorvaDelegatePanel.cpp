@@ -56,7 +56,7 @@ void QuorvaDelegate::openPanel()
             return;
         self->closePopover();
         plat::after(tileDelay, self, [self, id] {
-            // "studio.actions" runs like any tool until the studio offers its action menu per application.
+            // StudioKeys::actions runs like any tool until the studio offers its action menu per application.
             if (self)
                 self->m_model.choose(id);
         });

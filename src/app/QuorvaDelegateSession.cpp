@@ -1,8 +1,11 @@
 // The session HUD: keep awake and the Quick Look mute, as the settings change.
 
 #include "app/Center.h"
+#include "app/CenterKeys.h"
 #include "app/Pref.h"
 #include "app/QuorvaDelegate.h"
+#include "audio/AudioKeys.h"
+#include "utilities/ToolsKeys.h"
 
 namespace {
 
@@ -16,10 +19,10 @@ Island::Message message(const char* symbol, const QString& title, const QString&
 void QuorvaDelegate::updateSession()
 {
     const auto& defaults = Pref::defaults();
-    const bool muted = defaults.boolean(QStringLiteral("audio.preview"));
-    const bool awake = defaults.boolean(QStringLiteral("tools.awake"));
-    const bool shown = defaults.boolean(QStringLiteral("session.island"));
-    const QString duration = defaults.string(QStringLiteral("tools.duration"));
+    const bool muted = defaults.boolean(AudioKeys::preview);
+    const bool awake = defaults.boolean(ToolsKeys::awake);
+    const bool shown = defaults.boolean(CenterKeys::sessionIsland);
+    const QString duration = defaults.string(ToolsKeys::duration);
     auto remember = [&] {
         m_lastMuted = muted;
         m_lastAwake = awake;
@@ -35,8 +38,8 @@ void QuorvaDelegate::updateSession()
         Island::Message session = message("cup.and.saucer.fill", QStringLiteral("Keep awake"), duration);
         QPointer<QuorvaDelegate> self = this;
         session.action = [self] {
-            if (self && Pref::defaults().boolean(QStringLiteral("tools.awake")))
-                self->m_model.perform(QStringLiteral("tools.awake"));
+            if (self && Pref::defaults().boolean(ToolsKeys::awake))
+                self->m_model.perform(ToolsKeys::awake);
         };
         m_island.session = session;
         m_island.notice.reset();

@@ -1,8 +1,10 @@
 // The status item's drawing and its menu.
 
 #include "app/Center.h"
+#include "app/CenterKeys.h"
 #include "app/Pref.h"
 #include "app/QuorvaDelegate.h"
+#include "audio/AudioKeys.h"
 #include "input/BindingCenter.h"
 #include "platform/Application.h"
 #include "platform/AudioSystem.h"
@@ -10,7 +12,9 @@
 #include "platform/Timer.h"
 #include "platform/Workspace.h"
 #include "shell/Bolt.h"
+#include "utilities/ToolsKeys.h"
 #include "utilities/ToolsModule.h"
+#include "workflows/StudioKeys.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -43,8 +47,8 @@ const QIcon& QuorvaDelegate::mark()
 
 QString QuorvaDelegate::stateMarks()
 {
-    QString title = Pref::defaults().boolean(QStringLiteral("tools.awake")) ? QStringLiteral(" ☕︎") : QString();
-    const QString indicator = Pref::defaults().string(QStringLiteral("audio.indicator"));
+    QString title = Pref::defaults().boolean(ToolsKeys::awake) ? QStringLiteral(" ☕︎") : QString();
+    const QString indicator = Pref::defaults().string(AudioKeys::indicator);
     if (indicator == QLatin1String("Off"))
         return title;
     const bool output = indicator.startsWith(QLatin1String("Output"));
@@ -65,13 +69,13 @@ void QuorvaDelegate::icon()
 {
     if (!m_status)
         return;
-    const QString symbol = Pref::defaults().string(QStringLiteral("symbol"));
+    const QString symbol = Pref::defaults().string(CenterKeys::symbol);
     if (symbol == QLatin1String("signature"))
         m_status->setImage(mark(), true);
     else
         m_status->setImage(plat::Symbols::icon(symbol), true);
     m_status->setAccessibilityText(QStringLiteral("Quorvantelis"));
-    m_status->setToolTip(Pref::defaults().boolean(QStringLiteral("menu.classic"))
+    m_status->setToolTip(Pref::defaults().boolean(CenterKeys::menuClassic)
                              ? QStringLiteral("Quorvantelis · All tools")
                              : QStringLiteral("Quorvantelis · Control Center\nRight-click for all tools"));
     m_status->setTitle(stateMarks());
@@ -130,9 +134,8 @@ plat::MenuModel QuorvaDelegate::statusMenu()
 
     const auto front = plat::Workspace::shared().frontmostApplication();
     const QString frontmost = front ? front->localizedName() : QString();
-    const QString actions = QStringLiteral("studio.actions");
-    if (!Pref::defaults().stringList(QStringLiteral("pinned")).contains(actions))
-        if (auto entry = m_model.feature(actions))
+    if (!Center::pinnedIds().contains(StudioKeys::actions))
+        if (auto entry = m_model.feature(StudioKeys::actions))
             append(*entry, menu);
     const auto custom = m_model.tools().items();
     for (const Feature& feature : m_model.pinned())

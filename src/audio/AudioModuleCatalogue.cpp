@@ -1,5 +1,7 @@
 #include "audio/AudioModule.h"
 
+#include "audio/AudioKeys.h"
+
 namespace {
 using G = Group;
 using K = Feature::Kind;
@@ -10,18 +12,18 @@ std::vector<Feature> AudioModule::catalogue()
 {
     // clang-format off
     return {
-        {"audio.preview", G::audio, "Mute Quick Look",
+        {AudioKeys::preview, G::audio, "Mute Quick Look",
          "Press Space in Finder for silent video previews. Also silences audio files played by Quick Look. "
          "Other apps keep their volume.",
          K::toggle(), "speaker.slash.fill", false, "Previews"},
-        {"audio.limit", G::audio, "Volume after waking",
+        {AudioKeys::limit, G::audio, "Volume after waking",
          "Lower the output to this maximum after wake or unlock. Never raises volume.",
          K::choice({"Off", "10%", "20%", "30%", "40%", "50%", "60%", "70%", "80%"}),
          "sunrise.fill", false, "Playback"},
-        {"audio.music", G::audio, "Prevent Music opening",
+        {AudioKeys::music, G::audio, "Prevent Music opening",
          "Close Music when launched by a media key, or after any launch.",
          K::choice({"Off", "Media keys", "All launches"}), "music.note", true, "Playback"},
-        {"audio.player", G::audio, "Send media keys to",
+        {AudioKeys::player, G::audio, "Send media keys to",
          "Direct play, pause and track controls to one player.",
          K::choice({"Default", "Music", "Spotify", "Podcasts"}), "playpause.fill", true, "Playback"},
         {"audio.mute", G::audio, "Mute or unmute output",
@@ -39,13 +41,13 @@ std::vector<Feature> AudioModule::catalogue()
         {"audio.input", G::audio, "Next microphone",
          "Cycle through available input devices.",
          K::action(), "mic.badge.plus", false, "Devices"},
-        {"audio.devices", G::audio, "Select audio devices",
+        {AudioKeys::devices, G::audio, "Select audio devices",
          "Choose the system input and output from a list.",
          K::config(), "slider.horizontal.3", false, "Devices"},
         {"audio.showInputs", G::audio, "Show microphones in Sound",
          "Open the menu bar Sound control with input devices visible.",
          K::toggle(), "mic.and.signal.meter", true, "Devices"},
-        {"audio.indicator", G::audio, "Menu bar sound indicator",
+        {AudioKeys::indicator, G::audio, "Menu bar sound indicator",
          "Show the selected state next to the Quorvantelis icon.",
          K::choice({"Off", "Output muted", "Output audible", "Microphone muted", "Microphone live"}),
          "waveform", false, "Devices"},

@@ -2,6 +2,7 @@
 
 #include "app/Pref.h"
 #include "app/QV.h"
+#include "input/InputKeys.h"
 #include "input/StoredBindings.h"
 #include "platform/HotKeys.h"
 #include "platform/KeyCodes.h"
@@ -10,13 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace {
-
-const QString bindingsKey = QStringLiteral("bindings");
-
-} // namespace
-
-BindingCenter::BindingCenter() : m_saved(StoredBindings::decode(Pref::defaults().data(bindingsKey))) {}
+BindingCenter::BindingCenter() : m_saved(StoredBindings::decode(Pref::defaults().data(InputKeys::bindings))) {}
 
 BindingCenter::~BindingCenter()
 {
@@ -90,7 +85,7 @@ bool BindingCenter::assign(const std::optional<Chord>& chord, const QString& id)
     }
     if (m_saved.contains(id) && m_saved.value(id) == *chord && !m_conflicts.contains(id))
         return true;
-    if (chord->key == plat::KeyCodes::Code::f20 && Pref::defaults().boolean(QStringLiteral("key.hyper")))
+    if (chord->key == plat::KeyCodes::Code::f20 && Pref::defaults().boolean(InputKeys::hyper))
         return false; // F20 carries the hyper key
     if (!(chord->modifiers & (Chord::command | Chord::option | Chord::control))) {
         const auto label = plat::KeyCodes::label(chord->key);
@@ -120,7 +115,7 @@ bool BindingCenter::commit(const std::optional<Chord>& chord, const QString& id)
         return false; // never store empty data in place of the shortcuts
     m_conflicts.remove(id);
     m_saved = next;
-    Pref::set(bindingsKey, data);
+    Pref::set(InputKeys::bindings, data);
     return true;
 }
 

@@ -11,13 +11,13 @@
 #include <functional>
 #include <optional>
 
-// The global shortcut registry: the wanted chord of each tool id, stored under "bindings" and
-// registered as system-wide hot keys signed with the program's own tag.
+// The global shortcut registry: the wanted chord of each tool id, stored under InputKeys::bindings
+// and registered as system-wide hot keys signed with the program's own tag.
 class BindingCenter : public QObject {
     Q_OBJECT
 
 public:
-    // Reads the saved shortcuts from "bindings"; entries that do not decode are skipped.
+    // Reads the saved shortcuts from InputKeys::bindings; entries that do not decode are skipped.
     BindingCenter();
     ~BindingCenter() override;
 

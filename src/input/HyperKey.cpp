@@ -65,7 +65,7 @@ HyperKey::HyperKey() = default;
 
 void HyperKey::sync()
 {
-    if (Pref::defaults().boolean(settingKey) && m_observers.empty())
+    if (Pref::defaults().boolean(InputKeys::hyper) && m_observers.empty())
         observe();
     ++m_generation;
     m_chord.held = false;
@@ -105,7 +105,7 @@ void HyperKey::observe()
 void HyperKey::reconcile()
 {
     using namespace plat::HID;
-    if (!Pref::defaults().boolean(settingKey)) {
+    if (!Pref::defaults().boolean(InputKeys::hyper)) {
         release();
         if (owned().isEmpty() || !isSessionFree())
             m_refresh.stop();
@@ -185,7 +185,7 @@ void HyperKey::reconcile()
 void HyperKey::refuse(bool conflict)
 {
     m_chord.held = false;
-    Pref::set(settingKey, false);
+    Pref::set(InputKeys::hyper, false);
     release();
     plat::Dialogs::showMessage(
         QStringLiteral("Hyper could not be enabled"),
@@ -284,12 +284,12 @@ void HyperKey::toggleDelay()
     }
     auto& defaults = Pref::defaults();
     beginSession();
-    defaults.set(previousDelayKey, plat::Plist::isNumber(current) ? current : QVariant(qint64(-1)));
+    defaults.set(InputKeys::savedDelay, plat::Plist::isNumber(current) ? current : QVariant(qint64(-1)));
     defaults.synchronize(); // a crash after the change still finds the value to restore
     const bool changed = plat::HID::setSystemProperty(Key::capsLockDelayOverride, qint64(0)) &&
                          isZero(plat::HID::systemProperty(Key::capsLockDelayOverride));
     if (!changed) {
-        defaults.remove(previousDelayKey);
+        defaults.remove(InputKeys::savedDelay);
         plat::Dialogs::showMessage(QStringLiteral("Couldn’t change the Caps Lock delay"),
                                    QStringLiteral("The keyboard driver declined the request."));
     }
@@ -305,14 +305,14 @@ bool HyperKey::restoreDelay()
     const QVariant current = plat::HID::systemProperty(Key::capsLockDelayOverride);
     if (plat::Plist::isNumber(current) && !isZero(current)) {
         // Another program set a delay since: it stays.
-        defaults.remove(previousDelayKey);
+        defaults.remove(InputKeys::savedDelay);
         return true;
     }
     const bool restored = plat::HID::setSystemProperty(Key::capsLockDelayOverride, *saved) &&
                           plat::Plist::isNumber(plat::HID::systemProperty(Key::capsLockDelayOverride)) &&
                           plat::HID::systemProperty(Key::capsLockDelayOverride).toDouble() == saved->toDouble();
     if (restored)
-        defaults.remove(previousDelayKey);
+        defaults.remove(InputKeys::savedDelay);
     return restored;
 }
 
@@ -343,9 +343,9 @@ std::optional<std::vector<std::pair<QString, std::uint64_t>>> HyperKey::keyboard
 QSet<QString> HyperKey::owned() const
 {
     const auto& defaults = Pref::defaults();
-    if (defaults.string(bootKey) != boot())
+    if (defaults.string(InputKeys::hyperSession) != boot())
         return {};
-    const QStringList ids = defaults.stringList(serviceKey);
+    const QStringList ids = defaults.stringList(InputKeys::hyperServices);
     return QSet<QString>(ids.begin(), ids.end());
 }
 
@@ -353,21 +353,21 @@ void HyperKey::setOwned(const QSet<QString>& ids)
 {
     auto& defaults = Pref::defaults();
     if (ids.isEmpty()) {
-        defaults.remove(serviceKey);
+        defaults.remove(InputKeys::hyperServices);
         return;
     }
     beginSession();
     QStringList list(ids.begin(), ids.end());
     list.sort();
-    defaults.set(serviceKey, list);
+    defaults.set(InputKeys::hyperServices, list);
 }
 
 std::optional<QVariant> HyperKey::savedDelay() const
 {
     const auto& defaults = Pref::defaults();
-    if (defaults.string(bootKey) != boot())
+    if (defaults.string(InputKeys::hyperSession) != boot())
         return std::nullopt;
-    const QVariant value = defaults.object(previousDelayKey);
+    const QVariant value = defaults.object(InputKeys::savedDelay);
     if (!plat::Plist::isNumber(value))
         return std::nullopt;
     return value;
@@ -376,11 +376,11 @@ std::optional<QVariant> HyperKey::savedDelay() const
 void HyperKey::beginSession()
 {
     auto& defaults = Pref::defaults();
-    if (defaults.string(bootKey) == boot())
+    if (defaults.string(InputKeys::hyperSession) == boot())
         return;
-    defaults.remove(serviceKey);
-    defaults.remove(previousDelayKey);
-    defaults.set(bootKey, boot());
+    defaults.remove(InputKeys::hyperServices);
+    defaults.remove(InputKeys::savedDelay);
+    defaults.set(InputKeys::hyperSession, boot());
 }
 
 QString HyperKey::boot() const

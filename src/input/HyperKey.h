@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/InputKeys.h"
 #include "platform/Event.h"
 #include "platform/Timer.h"
 
@@ -31,10 +32,11 @@ public:
     static constexpr double refreshInterval = 4.0;
     static constexpr double refreshTolerance = 0.5;
 
-    static inline const QString settingKey = QStringLiteral("key.hyper");
-    static inline const QString serviceKey = QStringLiteral("key.hyper.ownedServices");
-    static inline const QString previousDelayKey = QStringLiteral("key.delay.saved");
-    static inline const QString bootKey = QStringLiteral("key.hyper.session");
+    // The keyboard module's keys under the names the hyper key's tests use.
+    static inline const QString& settingKey = InputKeys::hyper;
+    static inline const QString& serviceKey = InputKeys::hyperServices;
+    static inline const QString& previousDelayKey = InputKeys::savedDelay;
+    static inline const QString& bootKey = InputKeys::hyperSession;
 
     HyperKey();
 
@@ -45,7 +47,7 @@ public:
     void sync();
     // Rewrites a key event while Caps Lock is held, or swallows F20; true swallows.
     bool apply(plat::EventType type, plat::Event& event);
-    // The "key.delay" action: removes the Caps Lock delay, or offers to restore the saved one.
+    // The InputKeys::delay action: removes the Caps Lock delay, or offers to restore the saved one.
     void toggleDelay();
     // Undoes everything (quit).
     void stop();

@@ -2,6 +2,7 @@
 
 #include "app/Pref.h"
 #include "app/QV.h"
+#include "input/InputKeys.h"
 #include "platform/Events.h"
 
 #include <QPointer>
@@ -11,8 +12,6 @@ namespace {
 using plat::EventType;
 namespace Media = plat::Events::MediaKey;
 
-const QString fineKey = QStringLiteral("key.fine");
-const QString tabKey = QStringLiteral("key.tab");
 const QString defaultSteps = QStringLiteral("Default");
 const QString halfSteps = QStringLiteral("Half steps");
 
@@ -68,31 +67,31 @@ void InputModule::stop()
 
 void InputModule::run(const QString& id)
 {
-    if (id == QLatin1String("key.up"))
+    if (id == InputKeys::up)
         pressMediaKey(Media::illuminationUp, 0);
-    else if (id == QLatin1String("key.down"))
+    else if (id == InputKeys::down)
         pressMediaKey(Media::illuminationDown, 0);
-    else if (id == QLatin1String("key.sounds"))
+    else if (id == InputKeys::manageSounds)
         manage();
-    else if (id == QLatin1String("tools.lock.clean"))
+    else if (id == InputKeys::lockClean)
         lock(LockMode::cleaning);
-    else if (id == QLatin1String("tools.lock.cat"))
+    else if (id == InputKeys::lockCat)
         lock(LockMode::cat);
-    else if (id == QLatin1String("key.delay"))
+    else if (id == InputKeys::delay)
         m_hyper.toggleDelay();
-    else if (id == QLatin1String("key.spot.apps"))
+    else if (id == InputKeys::spotApps)
         jumpInSpotlight(this, 18);
-    else if (id == QLatin1String("key.spot.files"))
+    else if (id == InputKeys::spotFiles)
         jumpInSpotlight(this, 19);
-    else if (id == QLatin1String("key.spot.actions"))
+    else if (id == InputKeys::spotActions)
         jumpInSpotlight(this, 20);
-    else if (id == QLatin1String("key.spot.clip"))
+    else if (id == InputKeys::spotClip)
         jumpInSpotlight(this, 21);
 }
 
 void InputModule::changed(const QString& id)
 {
-    if (id == HyperKey::settingKey)
+    if (id == InputKeys::hyper)
         m_hyper.sync();
 }
 
@@ -101,11 +100,11 @@ bool InputModule::handle(EventType type, plat::Event& event)
     if (m_session)
         return handleLocked(type, event);
     const auto& defaults = Pref::defaults();
-    if (defaults.boolean(HyperKey::settingKey) && m_hyper.apply(type, event))
+    if (defaults.boolean(InputKeys::hyper) && m_hyper.apply(type, event))
         return true;
 
     if (type == EventType::systemDefined) {
-        const QString fine = defaults.string(fineKey);
+        const QString fine = defaults.string(InputKeys::fine);
         if (fine == defaultSteps)
             return false;
         const int key = Media::key(event.data1);
@@ -135,7 +134,7 @@ bool InputModule::handle(EventType type, plat::Event& event)
                 });
             }
         }
-        if (defaults.boolean(tabKey) && (event.flags & plat::EventFlag::command) && event.keyCode == tabKeyCode)
+        if (defaults.boolean(InputKeys::tab) && (event.flags & plat::EventFlag::command) && event.keyCode == tabKeyCode)
             return true;
     }
     return false;
@@ -151,11 +150,11 @@ std::vector<EventType> InputModule::eventTypes() const
                 EventType::scrollWheel,    EventType::mouseMoved,   EventType::systemDefined};
     const auto& defaults = Pref::defaults();
     std::vector<EventType> types;
-    if (defaults.boolean(HyperKey::settingKey))
+    if (defaults.boolean(InputKeys::hyper))
         types.insert(types.end(), {EventType::flagsChanged, EventType::keyDown, EventType::keyUp});
-    if (defaults.boolean(tabKey) || !sounds().isEmpty())
+    if (defaults.boolean(InputKeys::tab) || !sounds().isEmpty())
         types.push_back(EventType::keyDown);
-    if (defaults.string(fineKey) != defaultSteps)
+    if (defaults.string(InputKeys::fine) != defaultSteps)
         types.push_back(EventType::systemDefined);
     return types;
 }

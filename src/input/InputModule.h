@@ -3,6 +3,7 @@
 #include "app/Module.h"
 #include "input/Chord.h"
 #include "input/HyperKey.h"
+#include "input/InputKeys.h"
 #include "input/InputLockCards.h"
 #include "input/InputLockSafety.h"
 #include "platform/Screens.h"
@@ -26,7 +27,8 @@ class InputModule : public QObject, public Module {
 public:
     // The second key of a Spotlight jump follows the first after this many seconds.
     static constexpr double spotlightDelay = 0.28;
-    static inline const QString soundsKey = QStringLiteral("sounds");
+    // InputKeys::sounds under the name the module's tests use.
+    static inline const QString& soundsKey = InputKeys::sounds;
     // The sounds offered for a shortcut, in menu order.
     static const QStringList soundChoices;
 
@@ -62,7 +64,7 @@ public:
     void setSound(const Chord& chord);
     // The list of assigned sounds, to preview or remove one.
     void manage();
-    // The "sounds" setting: shortcut text to sound name; empty unless every value is a name.
+    // The InputKeys::sounds setting: shortcut text to sound name; empty unless every value is a name.
     static QVariantMap sounds();
 
     // Installed by Center: the event tap runs and is enabled.

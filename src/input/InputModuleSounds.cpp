@@ -3,6 +3,7 @@
 #include "input/InputModule.h"
 
 #include "app/Pref.h"
+#include "input/InputKeys.h"
 #include "platform/Dialogs.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ constexpr int manageRemoveButton = 2;
 
 QVariantMap InputModule::sounds()
 {
-    const QVariant value = Pref::defaults().object(soundsKey);
+    const QVariant value = Pref::defaults().object(InputKeys::sounds);
     if (value.typeId() != QMetaType::QVariantMap)
         return {};
     const QVariantMap map = value.toMap();
@@ -62,7 +63,7 @@ void InputModule::setSound(const Chord& chord)
         if (answer == saveButton) {
             QVariantMap assigned = sounds();
             assigned.insert(shortcut, soundChoices[selected]);
-            Pref::set(soundsKey, assigned);
+            Pref::set(InputKeys::sounds, assigned);
         }
         return;
     }
@@ -99,7 +100,7 @@ void InputModule::manage()
         if (answer == manageRemoveButton) {
             QVariantMap assigned = sounds();
             assigned.remove(key);
-            Pref::set(soundsKey, assigned);
+            Pref::set(InputKeys::sounds, assigned);
         }
         return;
     }

@@ -7,7 +7,7 @@
 // The gesture recogniser of one trackpad: turns a short multi-finger tap into a middle click and a
 // vertical slide (along one edge or with several fingers) into a level change.
 struct PointerGesture {
-    // What a "pointer.volume" or "pointer.brightness" value asks of a slide.
+    // What a PointerKeys::volume or PointerKeys::brightness value asks of a slide.
     enum class Assignment { off, leftEdge, rightEdge, threeFingers, fourFingers, fiveFingers };
     // Reads a setting's value; an absent, empty or unknown value is `off`.
     static Assignment assignment(const QString& value);

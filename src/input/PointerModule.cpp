@@ -1,6 +1,7 @@
 #include "input/PointerModule.h"
 
 #include "app/Pref.h"
+#include "input/PointerKeys.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventState.h"
@@ -15,12 +16,6 @@
 
 namespace {
 
-const QString centerWakeKey = QStringLiteral("pointer.centerWake");
-const QString idleKey = QStringLiteral("pointer.idle");
-const QString middleKey = QStringLiteral("pointer.middle");
-const QString methodKey = QStringLiteral("pointer.method");
-const QString volumeKey = QStringLiteral("pointer.volume");
-const QString brightnessKey = QStringLiteral("pointer.brightness");
 const QString off = QStringLiteral("Off");
 
 // A gesture setting's value; absent or empty counts as "Off".
@@ -58,12 +53,13 @@ std::vector<Feature> PointerModule::features() const
 
 bool PointerModule::gesturesEnabled() const
 {
-    return choice(middleKey) != off || choice(volumeKey) != off || choice(brightnessKey) != off;
+    return choice(PointerKeys::middle) != off || choice(PointerKeys::volume) != off ||
+           choice(PointerKeys::brightness) != off;
 }
 
 std::optional<int> PointerModule::middleCount() const
 {
-    const QString value = Pref::defaults().string(middleKey);
+    const QString value = Pref::defaults().string(PointerKeys::middle);
     if (value.isEmpty() || !value.front().isDigit())
         return std::nullopt;
     return value.front().digitValue();
@@ -72,7 +68,7 @@ std::optional<int> PointerModule::middleCount() const
 std::optional<double> PointerModule::idleDelay() const
 {
     bool ok = false;
-    const double seconds = Pref::defaults().string(idleKey).section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+    const double seconds = Pref::defaults().string(PointerKeys::idle).section(QLatin1Char(' '), 0, 0).toDouble(&ok);
     if (!ok || !(seconds > 0))
         return std::nullopt;
     return seconds;
@@ -102,11 +98,11 @@ void PointerModule::stop()
 
 void PointerModule::run(const QString& id)
 {
-    if (id == QLatin1String("pointer.center")) {
+    if (id == PointerKeys::center) {
         reveal();
         centre();
         schedule();
-    } else if (id == QLatin1String("pointer.hide")) {
+    } else if (id == PointerKeys::hide) {
         if (isHidden())
             reveal();
         else
@@ -117,14 +113,15 @@ void PointerModule::run(const QString& id)
 
 void PointerModule::changed(const QString& id)
 {
-    if (id == idleKey) {
+    if (id == PointerKeys::idle) {
         reveal();
         schedule();
         return;
     }
-    if (id == volumeKey || id == brightnessKey)
+    if (id == PointerKeys::volume || id == PointerKeys::brightness)
         reassign(id);
-    if (id == volumeKey || id == brightnessKey || id == middleKey || id == methodKey) {
+    if (id == PointerKeys::volume || id == PointerKeys::brightness || id == PointerKeys::middle ||
+        id == PointerKeys::method) {
         refreshGestures();
         if (gesturesEnabled() && !m_devicesActive)
             plat::Dialogs::showMessage(noTrackpadTitle, noTrackpadText);
@@ -133,7 +130,7 @@ void PointerModule::changed(const QString& id)
 
 void PointerModule::reassign(const QString& key)
 {
-    const QString other = key == volumeKey ? brightnessKey : volumeKey;
+    const QString other = key == PointerKeys::volume ? PointerKeys::brightness : PointerKeys::volume;
     const QString value = choice(key);
     if (value == off || value != choice(other))
         return;
@@ -216,7 +213,7 @@ void PointerModule::tick()
 void PointerModule::wokeOrUnlocked()
 {
     reveal();
-    if (Pref::defaults().boolean(centerWakeKey))
+    if (Pref::defaults().boolean(PointerKeys::centerWake))
         centre();
     schedule();
     // The trackpads are restarted after sleep.

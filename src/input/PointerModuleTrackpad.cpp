@@ -5,6 +5,7 @@
 #include "app/Pref.h"
 #include "app/QV.h"
 #include "input/PointerBrightness.h"
+#include "input/PointerKeys.h"
 #include "platform/AudioSystem.h"
 #include "platform/Clock.h"
 #include "platform/EventState.h"
@@ -20,19 +21,12 @@
 
 namespace {
 
-const QString middleKey = QStringLiteral("pointer.middle");
-const QString methodKey = QStringLiteral("pointer.method");
-const QString volumeKey = QStringLiteral("pointer.volume");
-const QString brightnessKey = QStringLiteral("pointer.brightness");
-const QString shiftKey = QStringLiteral("pointer.shift");
-const QString sensitivityKey = QStringLiteral("pointer.sensitivity");
-
 // The system versions whose multitouch framework the readers know.
 constexpr int supportedMajorVersions[] = {26, 27};
 
 bool clickMethod()
 {
-    return Pref::defaults().string(methodKey) == QLatin1String("Click");
+    return Pref::defaults().string(PointerKeys::method) == QLatin1String("Click");
 }
 
 PointerGesture::Assignment assignment(const QString& key)
@@ -72,8 +66,8 @@ std::vector<plat::EventType> PointerModule::eventTypes() const
     if (middleCount().value_or(0) > 0)
         types = {plat::EventType::leftMouseDown, plat::EventType::leftMouseUp, plat::EventType::rightMouseDown,
                  plat::EventType::rightMouseUp};
-    if (assignment(volumeKey) != PointerGesture::Assignment::off ||
-        assignment(brightnessKey) != PointerGesture::Assignment::off)
+    if (assignment(PointerKeys::volume) != PointerGesture::Assignment::off ||
+        assignment(PointerKeys::brightness) != PointerGesture::Assignment::off)
         types.push_back(plat::EventType::scrollWheel);
     return types;
 }
@@ -132,11 +126,12 @@ void PointerModule::receive(PointerReader::Device device, const PointerFrame& fr
         return;
     }
     const bool shiftOK =
-        !Pref::defaults().boolean(shiftKey) || (plat::EventState::flags() & plat::EventFlag::shift) != 0;
+        !Pref::defaults().boolean(PointerKeys::shift) || (plat::EventState::flags() & plat::EventFlag::shift) != 0;
     const int tap = clickMethod() ? 0 : middleCount().value_or(0);
     PointerGesture& gesture = m_gestures[device];
     const PointerGesture::Outcome outcome =
-        gesture.sample(frame, plat::Clock::uptime(), tap, shiftOK, assignment(volumeKey), assignment(brightnessKey));
+        gesture.sample(frame, plat::Clock::uptime(), tap, shiftOK, assignment(PointerKeys::volume),
+                       assignment(PointerKeys::brightness));
     switch (outcome.kind) {
     case PointerGesture::Outcome::Kind::nothing:
         return;
@@ -146,7 +141,7 @@ void PointerModule::receive(PointerReader::Device device, const PointerFrame& fr
     case PointerGesture::Outcome::Kind::level:
         break;
     }
-    const QString sensitivity = Pref::defaults().string(sensitivityKey);
+    const QString sensitivity = Pref::defaults().string(PointerKeys::sensitivity);
     float step = outcome.step;
     if (sensitivity == QLatin1String("Fine"))
         step *= fineFactor;

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-// The "bindings" record: a JSON object of tool id -> chord ({"key": …, "modifiers": …}).
+// The InputKeys::bindings record: a JSON object of tool id -> chord ({"key": …, "modifiers": …}).
 // Entries that do not decode are skipped; anything that is no JSON object reads as no entries.
 namespace StoredBindings {
 

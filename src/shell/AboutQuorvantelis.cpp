@@ -2,6 +2,7 @@
 
 #include "app/Pages.h"
 #include "app/Pref.h"
+#include "audio/AudioKeys.h"
 #include "platform/Process.h"
 #include "platform/Workspace.h"
 
@@ -56,7 +57,7 @@ QString systemLine()
 
 std::vector<Tip> tips()
 {
-    const bool quiet = Pref::defaults().boolean(QStringLiteral("audio.preview"));
+    const bool quiet = Pref::defaults().boolean(AudioKeys::preview);
     return {
         {QStringLiteral("speaker.slash.fill"), Color::tint(), QStringLiteral("Preview a video quietly"),
          quiet ? QStringLiteral("Mute Quick Look is on. Select a video in Finder and press Space.")

@@ -2,6 +2,14 @@
 
 #include "app/Feature.h"
 
+#include "capture/CaptureKeys.h"
+#include "finder/FinderKeys.h"
+#include "input/InputKeys.h"
+#include "utilities/OrganizerKeys.h"
+#include "utilities/ToolsKeys.h"
+#include "windows/WindowKeys.h"
+#include "workflows/StudioKeys.h"
+
 #include <QHash>
 
 #include <vector>
@@ -12,39 +20,41 @@ const QHash<QString, QString>& verbTable()
 {
     static const QHash<QString, QString> table = [] {
         // Vectors, not initializer lists: a list held in a pair would outlive its backing array.
-        const std::pair<const char*, std::vector<const char*>> rows[] = {
-            {"Inspect…", {"key.inspect"}},
-            {"Choose shortcut…", {"key.sound"}},
-            {"Manage…", {"key.sounds"}},
-            {"Toggle delay", {"key.delay"}},
-            {"Increase", {"key.up"}},
-            {"Decrease", {"key.down"}},
-            {"Open latest", {"screenshots.open"}},
-            {"Review pause…", {"tools.lock.cat", "tools.lock.clean"}},
-            {"Sleep now", {"system.sleep"}},
-            {"Start now", {"system.saver"}},
-            {"Flush DNS…", {"system.dns"}},
+        const std::pair<const char*, std::vector<QString>> rows[] = {
+            {"Inspect…", {InputKeys::inspect}},
+            {"Choose shortcut…", {InputKeys::sound}},
+            {"Manage…", {InputKeys::manageSounds}},
+            {"Toggle delay", {InputKeys::delay}},
+            {"Increase", {InputKeys::up}},
+            {"Decrease", {InputKeys::down}},
+            {"Open latest", {CaptureKeys::screenshotsOpen}},
+            {"Review pause…", {InputKeys::lockCat, InputKeys::lockClean}},
+            {"Sleep now", {CaptureKeys::systemSleep}},
+            {"Start now", {CaptureKeys::systemSaver}},
+            {"Flush DNS…", {CaptureKeys::systemDns}},
             {"Open Settings",
-             {"system.email", "system.relay", "system.vpn", "sharing.preferences", "sharing.extensions"}},
-            {"Clear all…", {"notifications.clear"}},
-            {"Open top", {"notifications.click"}},
+             {CaptureKeys::systemEmail, CaptureKeys::systemRelay, CaptureKeys::systemVpn,
+              CaptureKeys::sharingPreferences, CaptureKeys::sharingExtensions}},
+            {"Clear all…", {CaptureKeys::notificationsClear}},
+            {"Open top", {CaptureKeys::notificationsClick}},
             {"Review…",
-             {"apps.quitAll", "apps.quitOthers", "toggles.low", "organizer.eject", "tools.privacy", "tools.restore"}},
-            {"Empty Trash…", {"organizer.trash"}},
-            {"Move to Trash…", {"files.trash"}},
-            {"Delete…", {"files.delete"}},
-            {"Copy", {"files.path", "files.name", "apple.mail", "apple.notes"}},
-            {"Move to…", {"files.move"}},
-            {"Choose service…", {"files.share"}},
-            {"Choose folder…", {"screenshots.folder", "organizer.folder"}},
-            {"Select area…", {"capture.text", "studio.shot"}},
-            {"Start capture…", {"studio.scroll"}},
-            {"Paste", {"studio.next", "studio.plain"}},
+             {WindowKeys::appsQuitAll, WindowKeys::appsQuitOthers, CaptureKeys::togglesLow, OrganizerKeys::eject,
+              ToolsKeys::privacy, ToolsKeys::restore}},
+            {"Empty Trash…", {OrganizerKeys::trash}},
+            {"Move to Trash…", {FinderKeys::filesTrash}},
+            {"Delete…", {FinderKeys::filesDelete}},
+            {"Copy", {FinderKeys::filesPath, FinderKeys::filesNames, CaptureKeys::appleMail, CaptureKeys::appleNotes}},
+            {"Move to…", {FinderKeys::filesMove}},
+            {"Choose service…", {FinderKeys::filesShare}},
+            {"Choose folder…", {CaptureKeys::screenshotsFolder, OrganizerKeys::folder}},
+            {"Select area…", {CaptureKeys::text, StudioKeys::shot}},
+            {"Start capture…", {StudioKeys::scroll}},
+            {"Paste", {StudioKeys::next, StudioKeys::plain}},
         };
         QHash<QString, QString> result;
         for (const auto& [verb, ids] : rows)
-            for (const char* id : ids)
-                result.insert(QString::fromUtf8(id), QString::fromUtf8(verb));
+            for (const QString& id : ids)
+                result.insert(id, QString::fromUtf8(verb));
         return result;
     }();
     return table;
@@ -54,17 +64,17 @@ const QHash<QString, QString>& verbTable()
 
 QString Feature::verb() const
 {
-    if (id.startsWith(QLatin1String("studio.recipe.")))
+    if (id.startsWith(StudioKeys::recipePrefix))
         return QStringLiteral("Open workflow…");
     if (const auto it = verbTable().constFind(id); it != verbTable().constEnd())
         return it.value();
     if (kind.is(Kind::Case::config))
-        return id.startsWith(QLatin1String("studio.")) ? QStringLiteral("Open") : QStringLiteral("Set up…");
+        return id.startsWith(StudioKeys::prefix) ? QStringLiteral("Open") : QStringLiteral("Set up…");
     if (group == Group::menuBar)
         return QStringLiteral("Open");
     if (group == Group::toggles)
         return QStringLiteral("Toggle");
-    if (id.startsWith(QLatin1String("key.spot.")))
+    if (id.startsWith(InputKeys::spotPrefix))
         return QStringLiteral("Open");
     return QStringLiteral("Run");
 }

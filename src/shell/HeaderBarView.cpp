@@ -10,6 +10,7 @@
 #include "shell/kit/SheetCard.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/TextBlock.h"
+#include "workflows/StudioKeys.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -122,7 +123,7 @@ QWidget* HeaderBarView::build(Trailing kind)
     case Trailing::shelf: {
         auto* button = soft(QStringLiteral("Open shelf"), shelfName, QStringLiteral("tray"));
         button->setToolTip(QStringLiteral("Keep a floating collection of files or text across windows"));
-        connect(button, &SoftButton::clicked, this, [this] { m_center.perform(QStringLiteral("studio.shelf")); });
+        connect(button, &SoftButton::clicked, this, [this] { m_center.perform(StudioKeys::shelf); });
         return button;
     }
     case Trailing::permissions: {

@@ -2,6 +2,7 @@
 
 #include "app/Center.h"
 #include "app/Pages.h"
+#include "capture/CaptureKeys.h"
 #include "shell/LibraryLinks.h"
 #include "shell/kit/AppearanceFollower.h"
 #include "shell/kit/Color.h"
@@ -9,6 +10,8 @@
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/SymbolIcon.h"
 #include "shell/kit/TextBlock.h"
+#include "utilities/OrganizerKeys.h"
+#include "workflows/StudioKeys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,8 +52,8 @@ void LibraryLinksView::rebuild()
 {
     // What the block depends on besides its group; an unchanged state keeps the widgets.
     const QString state = m_center.scope() + QLatin1Char('\n') +
-                          LibraryLinks::folderText(QStringLiteral("organizer.folder"), QString()) +
-                          LibraryLinks::folderText(QStringLiteral("screenshots.path"), QString());
+                          LibraryLinks::folderText(OrganizerKeys::folder, QString()) +
+                          LibraryLinks::folderText(CaptureKeys::screenshotsPath, QString());
     if (m_content && state == m_drawn)
         return;
     m_drawn = state;
@@ -75,14 +78,14 @@ void LibraryLinksView::rebuild()
     case Group::files: {
         content->setSpacing(9);
         if (!actionsOnly(m_center)) {
-            add(folder(QStringLiteral("organizer.folder"), QStringLiteral("File rules"), m_content));
+            add(folder(OrganizerKeys::folder, QStringLiteral("File rules"), m_content));
             add(text(QStringLiteral("File rules manage one working folder. A folder workflow runs saved steps on "
                                     "incoming files."),
                      m_content));
         }
         auto* buttons = row(content, m_content);
         buttons->addWidget(link(QStringLiteral("Prepare files"), Pages::workflows, m_content));
-        buttons->addWidget(run(QStringLiteral("Folder workflows"), QStringLiteral("studio.jobs"), m_content));
+        buttons->addWidget(run(QStringLiteral("Folder workflows"), StudioKeys::jobs, m_content));
         break;
     }
     case Group::dock:
@@ -90,14 +93,14 @@ void LibraryLinksView::rebuild()
         break;
     case Group::capture: {
         auto* buttons = row(content, m_content);
-        buttons->addWidget(run(QStringLiteral("Capture region…"), QStringLiteral("studio.shot"), m_content));
+        buttons->addWidget(run(QStringLiteral("Capture region…"), StudioKeys::shot, m_content));
         buttons->addWidget(link(QStringLiteral("Edit image"), Pages::screenshotStudio, m_content));
         buttons->addWidget(link(QStringLiteral("Screenshot automation"), QStringLiteral("Screenshots"), m_content));
         break;
     }
     case Group::screenshots: {
         content->setSpacing(9);
-        add(folder(QStringLiteral("screenshots.path"), QStringLiteral("Screenshot automation"), m_content));
+        add(folder(CaptureKeys::screenshotsPath, QStringLiteral("Screenshot automation"), m_content));
         auto* buttons = row(content, m_content);
         buttons->addWidget(link(QStringLiteral("Capture and edit"), Pages::screenshotStudio, m_content));
         buttons->addWidget(link(QStringLiteral("Capture text or codes"), QStringLiteral("Screen Capture"), m_content));

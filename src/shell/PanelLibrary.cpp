@@ -2,7 +2,6 @@
 
 #include "app/Center.h"
 #include "app/Group.h"
-#include "app/Pref.h"
 #include "shell/ControlEditor.h"
 #include "shell/PanelTile.h"
 
@@ -15,20 +14,15 @@ QString PanelLibrary::query() const
     return m_editor.search().trimmed();
 }
 
-QStringList PanelLibrary::rawPins() const
-{
-    return Pref::defaults().stringList(QStringLiteral("pinned"));
-}
-
 std::optional<int> PanelLibrary::pinIndex(const QString& id) const
 {
-    const int index = int(rawPins().indexOf(id));
+    const int index = int(Center::pinnedIds().indexOf(id));
     return index < 0 ? std::nullopt : std::optional<int>(index);
 }
 
 std::vector<Feature> PanelLibrary::shown() const
 {
-    const QStringList pins = rawPins();
+    const QStringList pins = Center::pinnedIds();
     std::vector<Feature> candidates;
     for (const Feature& feature : m_model.features()) {
         const auto kind = feature.kind.tag;

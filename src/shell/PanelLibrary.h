@@ -12,15 +12,14 @@ class Center;
 class ControlEditor;
 
 // The control library's list: the pinned tools in pin order, then every other runnable tool by
-// title, narrowed by the editor's search; with each row's place in the raw "pinned" array.
+// title, narrowed by the editor's search; with each row's place in Center::pinnedIds().
 class PanelLibrary {
 public:
     PanelLibrary(Center& model, ControlEditor& editor) : m_model(model), m_editor(editor) {}
 
     QString query() const;
-    QStringList rawPins() const;
     std::vector<Feature> shown() const;
-    // The first position of the id in the raw pins; none when it is not pinned.
+    // The first position of the id in the stored pins; none when it is not pinned.
     std::optional<int> pinIndex(const QString& id) const;
     // Reorder buttons show only without a query.
     bool reorders() const { return query().isEmpty(); }

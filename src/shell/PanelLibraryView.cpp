@@ -137,7 +137,7 @@ PlainButton* PanelLibraryView::arrow(const Feature& feature, int index, int offs
     button->setFrame(QSize(22, 30));
     button->setAccessibleName(QStringLiteral("Move ") + feature.title +
                               (offset < 0 ? QStringLiteral(" earlier") : QStringLiteral(" later")));
-    const int count = int(m_library.rawPins().size());
+    const int count = int(Center::pinnedIds().size());
     button->setEnabled(offset < 0 ? index > 0 : index + 1 < count);
     Center& center = m_library.model();
     connect(

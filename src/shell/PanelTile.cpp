@@ -2,12 +2,13 @@
 
 #include "app/Center.h"
 #include "app/Pref.h"
+#include "audio/AudioKeys.h"
+#include "capture/CaptureKeys.h"
 #include "input/BindingCenter.h"
 #include "shell/QuickPanel.h"
+#include "workflows/StudioKeys.h"
 
 namespace {
-
-const QString previewId = QStringLiteral("audio.preview");
 
 QString keyName(const PermissionKey& key)
 {
@@ -24,10 +25,10 @@ QString PanelTile::controlSymbol(const Feature& feature)
 QString PanelTile::controlName(const Feature& feature)
 {
     static const QHash<QString, QString> names{
-        {QStringLiteral("audio.preview"), QStringLiteral("Quick Look")},
-        {QStringLiteral("capture.color"), QStringLiteral("Copy color")},
-        {QStringLiteral("audio.devices"), QStringLiteral("Audio devices")},
-        {QStringLiteral("toggles.dark"), QStringLiteral("Dark mode")},
+        {AudioKeys::preview, QStringLiteral("Quick Look")},
+        {CaptureKeys::color, QStringLiteral("Copy color")},
+        {AudioKeys::devices, QStringLiteral("Audio devices")},
+        {CaptureKeys::togglesDark, QStringLiteral("Dark mode")},
     };
     return names.value(feature.id, feature.title);
 }
@@ -46,16 +47,16 @@ PanelTile::PanelTile(const QuickPanel& panel, const Feature& entry) : feature(en
     const auto& saved = panel.model->bindings().saved();
     const std::optional<QString> shortcut =
         saved.contains(entry.id) ? std::optional<QString>(saved.value(entry.id).pretty()) : std::nullopt;
-    if (entry.id == previewId)
+    if (entry.id == AudioKeys::preview)
         status = active ? QStringLiteral("Muted") : QStringLiteral("Sound on");
     else if (toggle)
         status = on ? QStringLiteral("On") : QStringLiteral("Off");
-    else if (entry.id == QuickPanel::actionsId)
+    else if (entry.id == StudioKeys::actions)
         status = panel.activeApp.isEmpty() ? shortcut : std::optional<QString>(panel.activeApp);
     else
         status = shortcut;
 
-    symbol = entry.id == previewId && !active ? QStringLiteral("speaker.wave.2.fill") : controlSymbol(entry);
+    symbol = entry.id == AudioKeys::preview && !active ? QStringLiteral("speaker.wave.2.fill") : controlSymbol(entry);
     name = controlName(entry);
     if (missing.size() == 1)
         lock = missing.front().title();
@@ -67,7 +68,7 @@ PanelTile::PanelTile(const QuickPanel& panel, const Feature& entry) : feature(en
     else
         hint = QStringLiteral("Set up ") + lockText +
                (toggle ? QStringLiteral(" to enable this tool.") : QStringLiteral(" to run this tool."));
-    accessibleLabel = entry.id == previewId ? QStringLiteral("Quick Look preview sound") : entry.title;
+    accessibleLabel = entry.id == AudioKeys::preview ? QStringLiteral("Quick Look preview sound") : entry.title;
     accessibleValue = missing.empty() ? status.value_or(QString()) : QStringLiteral("Locked. Requires ") + lockText;
     QStringList lines{entry.title, hint};
     if (shortcut)

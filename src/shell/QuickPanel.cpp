@@ -1,7 +1,6 @@
 #include "shell/QuickPanel.h"
 
 #include "app/Center.h"
-#include "app/Pref.h"
 #include "shell/ControlEditor.h"
 #include "utilities/ToolsModule.h"
 
@@ -9,15 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-QStringList rawPins()
-{
-    return Pref::defaults().stringList(QStringLiteral("pinned"));
-}
-
-} // namespace
 
 std::vector<Feature> QuickPanel::items() const
 {
@@ -38,7 +28,8 @@ double QuickPanel::gridHeight() const
 
 QString QuickPanel::emptyTitle() const
 {
-    return rawPins().isEmpty() ? QStringLiteral("Add controls") : QStringLiteral("Edit controls for this app");
+    return Center::pinnedIds().isEmpty() ? QStringLiteral("Add controls")
+                                         : QStringLiteral("Edit controls for this app");
 }
 
 bool QuickPanel::fillsLastCell() const
@@ -48,8 +39,8 @@ bool QuickPanel::fillsLastCell() const
 
 Feature QuickPanel::lockTarget(const Feature& feature) const
 {
-    if (feature.id == actionsId && isFinder)
-        if (auto finder = model->feature(finderActionsId))
+    if (feature.id == StudioKeys::actions && isFinder)
+        if (auto finder = model->feature(StudioKeys::finder))
             return *finder;
     return feature;
 }
@@ -69,9 +60,9 @@ void QuickPanel::press(const Feature& feature) const
 
 std::optional<Feature> QuickPanel::actionsEntry() const
 {
-    if (rawPins().contains(actionsId))
+    if (Center::pinnedIds().contains(StudioKeys::actions))
         return std::nullopt;
-    return model->feature(actionsId);
+    return model->feature(StudioKeys::actions);
 }
 
 QString QuickPanel::actionsText() const
@@ -82,7 +73,7 @@ QString QuickPanel::actionsText() const
 plat::MenuModel QuickPanel::tileMenu(const Feature& feature) const
 {
     plat::MenuModel menu;
-    const QStringList pins = rawPins();
+    const QStringList pins = Center::pinnedIds();
     const int index = int(pins.indexOf(feature.id));
     Center* center = model;
     if (index >= 0) {
@@ -105,7 +96,8 @@ plat::MenuModel QuickPanel::tileMenu(const Feature& feature) const
 
 QSize QuickPanel::popoverSize() const
 {
-    const double extra = rawPins().contains(actionsId) ? extraWithActionsPinned : extraWithActionsRow;
+    const double extra =
+        Center::pinnedIds().contains(StudioKeys::actions) ? extraWithActionsPinned : extraWithActionsRow;
     const double height = std::min(std::max(gridHeight() + extra, minimumHeight), visibleHeight);
     return QSize(int(panelWidth), int(height));
 }

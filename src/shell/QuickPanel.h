@@ -2,6 +2,7 @@
 
 #include "app/Feature.h"
 #include "platform/MenuModel.h"
+#include "workflows/StudioKeys.h"
 
 #include <QSize>
 #include <QString>
@@ -43,7 +44,7 @@ struct QuickPanel {
     // An unlocked toggle flips in place; everything else goes through `perform`.
     void press(const Feature& feature) const;
 
-    // The actions row's entry: the catalogue's "studio.actions" while it is not pinned.
+    // The actions row's entry: the catalogue's StudioKeys::actions while it is not pinned.
     std::optional<Feature> actionsEntry() const;
     QString actionsText() const;
 
@@ -60,6 +61,7 @@ struct QuickPanel {
     static constexpr double extraWithActionsPinned = 200;
     static constexpr double extraWithActionsRow = 254;
     static constexpr double minimumHeight = 340;
-    static inline const QString actionsId = QStringLiteral("studio.actions");
-    static inline const QString finderActionsId = QStringLiteral("studio.finder");
+    // The studio's ids under the names the panel's tests use.
+    static inline const QString& actionsId = StudioKeys::actions;
+    static inline const QString& finderActionsId = StudioKeys::finder;
 };

@@ -2,6 +2,7 @@
 
 #include "app/Center.h"
 #include "input/BindingCenter.h"
+#include "input/InputKeys.h"
 #include "shell/kit/AccentIcon.h"
 #include "shell/kit/Color.h"
 #include "shell/kit/Fonts.h"
@@ -50,16 +51,16 @@ protected:
 
 QString RecorderView::instruction(const QString& id)
 {
-    if (id == QLatin1String("key.inspect"))
+    if (id == InputKeys::inspect)
         return QStringLiteral("Press a shortcut to inspect");
-    if (id == QLatin1String("key.sound"))
+    if (id == InputKeys::sound)
         return QStringLiteral("Press a shortcut to choose a sound");
     return QStringLiteral("Press a shortcut to save it");
 }
 
 QString RecorderView::dismissTitle(const QString& id)
 {
-    return id == QLatin1String("key.inspect") ? QStringLiteral("Close") : QStringLiteral("Cancel");
+    return id == InputKeys::inspect ? QStringLiteral("Close") : QStringLiteral("Cancel");
 }
 
 RecorderView::RecorderView(Center& center, const QString& id, QWidget* parent)

@@ -2,7 +2,8 @@
 
 #include "app/Center.h"
 #include "app/Pages.h"
-#include "app/Pref.h"
+#include "input/InputKeys.h"
+#include "workflows/StudioKeys.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ bool isCommand(const Feature& entry)
 {
     using Case = Feature::Kind::Case;
     return entry.kind.tag == Case::action ||
-           (entry.kind.tag == Case::config && entry.id.startsWith(QLatin1String("studio.")));
+           (entry.kind.tag == Case::config && entry.id.startsWith(StudioKeys::prefix));
 }
 
 bool mixed(const QString& title, const std::vector<Feature>& results)
@@ -71,9 +72,9 @@ std::vector<Section> sections(const QString& title, const std::vector<Feature>& 
 
 QString area(const Feature& entry)
 {
-    if (entry.id.startsWith(QLatin1String("studio.recipe.")))
+    if (entry.id.startsWith(StudioKeys::recipePrefix))
         return QStringLiteral("Studio › Workflows");
-    if (entry.id.startsWith(QLatin1String("studio.")))
+    if (entry.id.startsWith(StudioKeys::prefix))
         return QStringLiteral("Studio");
     return Groups::title(entry.group);
 }
@@ -102,7 +103,7 @@ std::vector<ShortcutGroup> shortcutChoices(const std::vector<Feature>& features)
             const Case kind = entry.kind.tag;
             if (entry.group != group || !(kind == Case::action || kind == Case::toggle || kind == Case::config))
                 continue;
-            if (entry.id == QLatin1String("key.inspect") || entry.id == QLatin1String("key.sound"))
+            if (entry.id == InputKeys::inspect || entry.id == InputKeys::sound)
                 continue;
             choices.entries.push_back(entry);
         }
@@ -114,7 +115,7 @@ std::vector<ShortcutGroup> shortcutChoices(const std::vector<Feature>& features)
 
 std::vector<Feature> suggestions(const Center& center)
 {
-    const QStringList pinned = Pref::defaults().stringList(QStringLiteral("pinned"));
+    const QStringList pinned = Center::pinnedIds();
     std::vector<Feature> result;
     for (const QString& id : suggestionIds)
         if (const auto entry = center.feature(id); entry && !pinned.contains(id))

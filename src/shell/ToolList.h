@@ -2,6 +2,10 @@
 
 #include "app/Feature.h"
 #include "app/Group.h"
+#include "audio/AudioKeys.h"
+#include "finder/FinderKeys.h"
+#include "utilities/ToolsKeys.h"
+#include "windows/WindowKeys.h"
 
 #include <QString>
 
@@ -52,9 +56,8 @@ std::vector<ShortcutGroup> shortcutChoices(const std::vector<Feature>& features)
 // The tools the overview proposes, in order: those the catalogue holds and that are not pinned.
 std::vector<Feature> suggestions(const Center& center);
 inline const QStringList suggestionIds{
-    QStringLiteral("finder.cut"),   QStringLiteral("window.green"), QStringLiteral("dock.active"),
-    QStringLiteral("audio.limit"),  QStringLiteral("tools.awake"),  QStringLiteral("finder.open"),
-    QStringLiteral("apps.protect"),
+    FinderKeys::cut,  WindowKeys::green, WindowKeys::dockActive,  AudioKeys::limit,
+    ToolsKeys::awake, FinderKeys::open,  WindowKeys::appsProtect,
 };
 
 } // namespace ToolList

@@ -2,6 +2,7 @@
 
 #include "app/Center.h"
 #include "app/Pages.h"
+#include "input/InputKeys.h"
 #include "platform/MenuPresenter.h"
 #include "shell/DashboardModel.h"
 #include "shell/LibraryLinksView.h"
@@ -119,7 +120,7 @@ void ToolListView::addShortcutBar()
     row->addStretch(1);
     auto* inspect = new SoftButton(QStringLiteral("Inspect…"), SoftButton::Emphasis::plain, bar);
     inspect->setObjectName(inspectName);
-    connect(inspect, &SoftButton::clicked, this, [this] { m_center.listen(QStringLiteral("key.inspect")); });
+    connect(inspect, &SoftButton::clicked, this, [this] { m_center.listen(InputKeys::inspect); });
     row->addWidget(inspect);
     m_column->addWidget(bar);
 }

@@ -2,17 +2,18 @@
 
 #include "app/Center.h"
 #include "app/Pages.h"
-#include "app/Pref.h"
+#include "input/InputKeys.h"
+#include "utilities/ToolsKeys.h"
+#include "windows/WindowKeys.h"
 
 namespace ToolRow {
 
 namespace {
 
 const QStringList groupSymbolPages{Pages::overview, Pages::searchResults, Pages::pinned};
-const QStringList ownRecorders{QStringLiteral("key.inspect"), QStringLiteral("key.sound")};
-const QStringList applicationLists{QStringLiteral("window.redApps"),   QStringLiteral("window.dragExclude"),
-                                   QStringLiteral("window.guardApps"), QStringLiteral("apps.guardApps"),
-                                   QStringLiteral("apps.exceptLast"),  QStringLiteral("apps.keep")};
+const QStringList ownRecorders{InputKeys::inspect, InputKeys::sound};
+const QStringList applicationLists{WindowKeys::redApps,       WindowKeys::dragExclude,    WindowKeys::guardApps,
+                                   WindowKeys::appsGuardApps, WindowKeys::appsExceptLast, WindowKeys::appsKeep};
 
 } // namespace
 
@@ -38,7 +39,7 @@ bool hasShortcutButton(const Feature& entry)
 
 bool isCustom(const Feature& entry)
 {
-    return entry.id.startsWith(QLatin1String("custom."));
+    return entry.id.startsWith(ToolsKeys::customPrefix);
 }
 
 bool isApplicationList(const Feature& entry)
@@ -48,7 +49,7 @@ bool isApplicationList(const Feature& entry)
 
 QStringList pinnedIds()
 {
-    return Pref::defaults().stringList(QStringLiteral("pinned"));
+    return Center::pinnedIds();
 }
 
 std::optional<int> pinPosition(const QString& id)
@@ -107,7 +108,7 @@ QString missingReasons(const Center& center, const std::vector<PermissionKey>& m
 std::optional<QString> awakeLine(const Feature& entry, std::uint32_t assertion, std::optional<QDateTime> end,
                                  const QDateTime& now)
 {
-    if (entry.id != QLatin1String("tools.awake") || assertion == 0)
+    if (entry.id != ToolsKeys::awake || assertion == 0)
         return std::nullopt;
     if (!end)
         return activeUntilOff;

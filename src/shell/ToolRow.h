@@ -28,9 +28,9 @@ bool isCustom(const Feature& entry);
 // The field settings edited as a list of applications.
 bool isApplicationList(const Feature& entry);
 
-// The ids stored under "pinned", read afresh (none stored: empty).
+// The stored pins, in order: Center::pinnedIds().
 QStringList pinnedIds();
-// The first position of the id in "pinned".
+// The first position of the id in the pins.
 std::optional<int> pinPosition(const QString& id);
 
 // Points of padding before the icon: a setting that refines a tool is indented.
@@ -49,7 +49,7 @@ QString reason(const PermissionKey& key, std::optional<PermissionState> state);
 // The reasons of every missing permission, in order, joined by " + ".
 QString missingReasons(const Center& center, const std::vector<PermissionKey>& missing);
 
-// The keep-awake line of "tools.awake" while keep-awake holds its power assertion: the time left
+// The keep-awake line of ToolsKeys::awake while keep-awake holds its power assertion: the time left
 // until `end`, or "Active until turned off" without a limit; none otherwise.
 std::optional<QString> awakeLine(const Feature& entry, std::uint32_t assertion, std::optional<QDateTime> end,
                                  const QDateTime& now);

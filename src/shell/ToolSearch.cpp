@@ -1,7 +1,14 @@
 #include "shell/ToolSearch.h"
 
+#include "audio/AudioKeys.h"
+#include "capture/CaptureKeys.h"
+#include "finder/FinderKeys.h"
+#include "input/InputKeys.h"
 #include "platform/Uuid.h"
 #include "shell/SearchWords.h"
+#include "utilities/OrganizerKeys.h"
+#include "utilities/ToolsKeys.h"
+#include "workflows/StudioKeys.h"
 
 #include <QHash>
 
@@ -13,13 +20,10 @@ namespace ToolSearch {
 
 namespace {
 
-const QString recipePrefix = QStringLiteral("studio.recipe.");
-const QString lockPrefix = QStringLiteral("tools.lock.");
-
 // Tools whose effect is hard to take back surface only for a query that asks for it.
-const std::array<QLatin1String, 6> destructiveIds{
-    QLatin1String("files.trash"),   QLatin1String("files.delete"),        QLatin1String("organizer.trash"),
-    QLatin1String("tools.privacy"), QLatin1String("notifications.clear"), QLatin1String("clip.clear"),
+const std::array<QString, 6> destructiveIds{
+    FinderKeys::filesTrash, FinderKeys::filesDelete,         OrganizerKeys::trash,
+    ToolsKeys::privacy,     CaptureKeys::notificationsClear, ToolsKeys::clipClear,
 };
 const std::array<QLatin1String, 2> lockWords{QLatin1String("cat"), QLatin1String("cleaning")};
 const std::array<QLatin1String, 5> destructiveWords{QLatin1String("trash"), QLatin1String("delete"),
@@ -28,7 +32,7 @@ const std::array<QLatin1String, 5> destructiveWords{QLatin1String("trash"), QLat
 
 bool isDestructive(const QString& id)
 {
-    return std::any_of(destructiveIds.begin(), destructiveIds.end(), [&](QLatin1String d) { return id == d; });
+    return std::any_of(destructiveIds.begin(), destructiveIds.end(), [&](const QString& d) { return id == d; });
 }
 
 template <size_t N> bool containsAny(const SearchWords& words, const std::array<QLatin1String, N>& wanted)
@@ -124,7 +128,7 @@ public:
         for (const RecipeSearchInfo& recipe : recipes) {
             steps.clear();
             steps.append(recipe.steps.join(QLatin1Char(' ')));
-            m_recipeCovers.insert(recipePrefix + plat::uuidString(recipe.id), coversAll(steps));
+            m_recipeCovers.insert(StudioKeys::recipePrefix + plat::uuidString(recipe.id), coversAll(steps));
         }
     }
 
@@ -142,7 +146,7 @@ public:
         if (alias >= 0 && m_aliasExact[size_t(alias)])
             return 1;
 
-        if (entry.id.startsWith(lockPrefix) && !m_lockAllowed)
+        if (entry.id.startsWith(InputKeys::lockPrefix) && !m_lockAllowed)
             return std::nullopt;
         if (!m_destructiveAllowed && isDestructive(entry.id))
             return std::nullopt;
@@ -154,7 +158,8 @@ public:
             return 2;
         if (alias >= 0 && m_aliasCovers[size_t(alias)])
             return 3;
-        if (!m_recipeCovers.isEmpty() && entry.id.startsWith(recipePrefix) && m_recipeCovers.value(entry.id))
+        if (!m_recipeCovers.isEmpty() && entry.id.startsWith(StudioKeys::recipePrefix) &&
+            m_recipeCovers.value(entry.id))
             return 4;
 
         // The title's coverage carries over: each step only adds words.
@@ -196,37 +201,37 @@ private:
 const std::vector<Alias>& aliases()
 {
     static const std::vector<Alias> table{
-        {QStringLiteral("audio.preview"),
+        {AudioKeys::preview,
          {QStringLiteral("mute video"), QStringLiteral("silent preview"), QStringLiteral("mute preview"),
           QStringLiteral("unmute quick look"), QStringLiteral("quicklook"), QStringLiteral("mute mp4")}},
-        {QStringLiteral("toggles.dark"),
+        {CaptureKeys::togglesDark,
          {QStringLiteral("dark mode"), QStringLiteral("light mode"), QStringLiteral("toggle dark mode")}},
-        {QStringLiteral("finder.cut"),
+        {FinderKeys::cut,
          {QStringLiteral("move files"), QStringLiteral("cut and paste"), QStringLiteral("cut paste files")}},
-        {QStringLiteral("files.move"), {QStringLiteral("move files to folder")}},
-        {QStringLiteral("files.path"), {QStringLiteral("copy file path"), QStringLiteral("copy path")}},
-        {QStringLiteral("studio.workflow"),
+        {FinderKeys::filesMove, {QStringLiteral("move files to folder")}},
+        {FinderKeys::filesPath, {QStringLiteral("copy file path"), QStringLiteral("copy path")}},
+        {StudioKeys::workflow,
          {QStringLiteral("resize images"), QStringLiteral("resize photos"), QStringLiteral("batch rename"),
           QStringLiteral("compress images"), QStringLiteral("convert images")}},
-        {QStringLiteral("studio.shot"),
+        {StudioKeys::shot,
          {QStringLiteral("take screenshot"), QStringLiteral("take a screenshot"), QStringLiteral("capture region"),
           QStringLiteral("screen shot")}},
-        {QStringLiteral("studio.pixels"),
+        {StudioKeys::pixels,
          {QStringLiteral("edit image"), QStringLiteral("edit screenshot"), QStringLiteral("screenshot editor"),
           QStringLiteral("redact screenshot")}},
-        {QStringLiteral("studio.scroll"), {QStringLiteral("scrolling screenshot"), QStringLiteral("long screenshot")}},
-        {QStringLiteral("studio.audio"),
+        {StudioKeys::scroll, {QStringLiteral("scrolling screenshot"), QStringLiteral("long screenshot")}},
+        {StudioKeys::audio,
          {QStringLiteral("volume per app"), QStringLiteral("per app volume"), QStringLiteral("app volume"),
           QStringLiteral("mixer")}},
-        {QStringLiteral("studio.history"), {QStringLiteral("clipboard history")}},
-        {QStringLiteral("studio.clip"), {QStringLiteral("text snippets")}},
-        {QStringLiteral("studio.review"),
+        {StudioKeys::history, {QStringLiteral("clipboard history")}},
+        {StudioKeys::clip, {QStringLiteral("text snippets")}},
+        {StudioKeys::review,
          {QStringLiteral("media review"), QStringLiteral("trim video"), QStringLiteral("video review")}},
-        {QStringLiteral("studio.context"), {QStringLiteral("right click"), QStringLiteral("context menu")}},
-        {QStringLiteral("capture.text"),
+        {StudioKeys::context, {QStringLiteral("right click"), QStringLiteral("context menu")}},
+        {CaptureKeys::text,
          {QStringLiteral("ocr"), QStringLiteral("recognize text"), QStringLiteral("copy text from image"),
           QStringLiteral("extract text"), QStringLiteral("text recognition")}},
-        {QStringLiteral("tools.awake"), {QStringLiteral("prevent sleep"), QStringLiteral("caffeine")}},
+        {ToolsKeys::awake, {QStringLiteral("prevent sleep"), QStringLiteral("caffeine")}},
     };
     return table;
 }

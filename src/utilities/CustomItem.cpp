@@ -1,5 +1,7 @@
 #include "utilities/CustomItem.h"
 
+#include "utilities/ToolsKeys.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,7 +56,7 @@ bool CustomItem::shows(const QString& applicationName) const
 
 bool CustomItem::isCustomId(const QString& id)
 {
-    return id.startsWith(QLatin1String("custom.")) && id.size() > 7;
+    return id.startsWith(ToolsKeys::customPrefix) && id.size() > ToolsKeys::customPrefix.size();
 }
 
 std::vector<CustomItem> CustomItem::decode(const QByteArray& json)

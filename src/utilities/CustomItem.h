@@ -9,9 +9,9 @@
 #include <vector>
 
 // A custom action of the catalogue: an application to open or hide, or a Shortcuts shortcut to
-// run, stored as JSON under "custom.items".
+// run, stored as JSON under ToolsKeys::customItems.
 struct CustomItem {
-    QString id; // "custom." + an upper-case UUID
+    QString id; // ToolsKeys::customPrefix + an upper-case UUID
     QString name;
     std::optional<QString> bundle; // absent: a shortcut
     QString filter;                // application names separated by commas; empty: everywhere
@@ -26,8 +26,8 @@ struct CustomItem {
     // panel alike: the first custom item with its id decides; any other tool always shows.
     static bool showsPin(const std::vector<CustomItem>& items, const QString& id, const QString& applicationName);
 
-    // Whether the id is one of a custom action ("custom." and more); no other id may name one, so
-    // a stored item can never take the place of a built-in tool.
+    // Whether the id is one of a custom action (ToolsKeys::customPrefix and more); no other id may
+    // name one, so a stored item can never take the place of a built-in tool.
     static bool isCustomId(const QString& id);
 
     // The stored list; one bad element makes the whole list unreadable (empty).

@@ -1,5 +1,7 @@
 #include "utilities/OrganizerModule.h"
 
+#include "utilities/OrganizerKeys.h"
+
 namespace {
 using G = Group;
 using K = Feature::Kind;
@@ -10,35 +12,35 @@ std::vector<Feature> OrganizerModule::catalogue()
 {
     // clang-format off
     return {
-        {"organizer.folder", G::files, "Choose a working folder",
+        {OrganizerKeys::folder, G::files, "Choose a working folder",
          "Enable rules for one folder. Downloads and system folders are excluded.",
          K::config(), "", false, "Folder rules"},
-        {"organizer.archive", G::files, "Archive old files",
+        {OrganizerKeys::archive, G::files, "Archive old files",
          "Move older local files to an Archive subfolder. Preserve every copy.",
          K::toggle(), "", false, "Folder rules"},
-        {"organizer.age", G::files, "Archive after",
+        {OrganizerKeys::age, G::files, "Archive after",
          "Files must be both added and last modified before this cutoff.",
          K::choice({"30 days", "7 days", "14 days", "60 days", "90 days", "180 days"}),
          "", false, "Folder rules"},
         {"organizer.lower", G::files, "Lowercase new extensions",
          "Rename incoming suffixes such as .JPG to .jpg.",
          K::toggle(), "", false, "Folder rules"},
-        {"organizer.ics", G::files, "Open new calendar files",
+        {OrganizerKeys::ics, G::files, "Open new calendar files",
          "Open incoming .ics files in Calendar. Confirm import before moving to Trash.",
          K::toggle(), "", false, "Folder rules"},
-        {"organizer.alarms", G::files, "Remove calendar alarms",
+        {OrganizerKeys::alarms, G::files, "Remove calendar alarms",
          "Open a temporary copy without VALARM entries. Keep the original intact.",
          K::toggle(), "", false, "Folder rules"},
         {"organizer.review", G::files, "Preview folder rules",
          "Check the selected folder and see the eligible archive count.",
          K::action(), "", false, "Folder rules"},
-        {"organizer.eject", G::files, "Eject external volumes",
+        {OrganizerKeys::eject, G::files, "Eject external volumes",
          "Review the list of ejectable volumes and confirm first.",
          K::action(), "", false, "Volumes & Trash"},
         {"organizer.exclusions", G::files, "Keep mounted",
          "Comma-separated volume names to leave connected.",
          K::field("Backups, Media"), "", false, "Volumes & Trash"},
-        {"organizer.trash", G::files, "Empty Trash",
+        {OrganizerKeys::trash, G::files, "Empty Trash",
          "Permanently remove items after confirmation.",
          K::action(), "", false, "Volumes & Trash"},
         {"organizer.mount", G::apps, "Offer to install from disk images",

@@ -1,12 +1,9 @@
 #include "utilities/ToolsModule.h"
 
 #include "app/Pref.h"
+#include "utilities/ToolsKeys.h"
 
 ToolsModule::ToolsModule() = default;
-
-namespace {
-const QString itemsKey = QStringLiteral("custom.items");
-}
 
 std::vector<Feature> ToolsModule::features() const
 {
@@ -18,7 +15,7 @@ std::vector<Feature> ToolsModule::features() const
 
 std::vector<CustomItem> ToolsModule::items() const
 {
-    auto list = CustomItem::decode(Pref::defaults().data(itemsKey));
+    auto list = CustomItem::decode(Pref::defaults().data(ToolsKeys::customItems));
     // An item under another id would take the place (or the filter) of a built-in tool.
     std::erase_if(list, [](const CustomItem& item) { return !CustomItem::isCustomId(item.id); });
     return list;
@@ -28,18 +25,18 @@ void ToolsModule::setItems(const std::vector<CustomItem>& list)
 {
     const QByteArray data = CustomItem::encode(list);
     if (!data.isEmpty())
-        Pref::set(itemsKey, data);
+        Pref::set(ToolsKeys::customItems, data);
 }
 
 void ToolsModule::remove(const QString& id)
 {
     // Works on the stored elements themselves: one that does not decode must not cost the others.
-    const QVariant stored = Pref::defaults().object(itemsKey);
+    const QVariant stored = Pref::defaults().object(ToolsKeys::customItems);
     if (stored.isValid() && stored.typeId() != QMetaType::QByteArray) {
-        Pref::set(itemsKey, stored); // nothing to remove from, and nothing to lose
+        Pref::set(ToolsKeys::customItems, stored); // nothing to remove from, and nothing to lose
         return;
     }
-    Pref::set(itemsKey, CustomItem::removing(stored.toByteArray(), id));
+    Pref::set(ToolsKeys::customItems, CustomItem::removing(stored.toByteArray(), id));
 }
 
 void ToolsModule::start() {}

@@ -28,10 +28,10 @@ public:
     bool handle(plat::EventType type, plat::Event& event) override;
     std::vector<plat::EventType> eventTypes() const override;
 
-    // The user's custom actions, read afresh from "custom.items"; empty when unreadable. Stored items
-    // whose id is no custom action's are left out.
+    // The user's custom actions, read afresh from ToolsKeys::customItems; empty when unreadable.
+    // Stored items whose id is no custom action's are left out.
     std::vector<CustomItem> items() const;
-    // Stores the list under "custom.items" (the catalogue follows).
+    // Stores the list under ToolsKeys::customItems (the catalogue follows).
     void setItems(const std::vector<CustomItem>& items);
     // Removes every custom action with this id and stores the rest, even when none matched. Stored
     // elements that do not decode stay stored.

@@ -1,5 +1,7 @@
 #include "utilities/ToolsModule.h"
 
+#include "utilities/ToolsKeys.h"
+
 namespace {
 using G = Group;
 using K = Feature::Kind;
@@ -10,14 +12,14 @@ std::vector<Feature> ToolsModule::catalogue()
 {
     // clang-format off
     return {
-        {"tools.awake", G::utilities, "Keep awake",
+        {ToolsKeys::awake, G::utilities, "Keep awake",
          "Prevent idle sleep while Quorvantelis is running. "
          "Hold ⌥ when turning on to invert the display option.",
          K::toggle(), "cup.and.saucer.fill", false, "Focus"},
-        {"tools.display", G::utilities, "Keep the display on",
+        {ToolsKeys::display, G::utilities, "Keep the display on",
          "Also prevent dimming during Keep awake sessions.",
          K::toggle(), "sun.max", false, "Focus"},
-        {"tools.duration", G::utilities, "Session duration",
+        {ToolsKeys::duration, G::utilities, "Session duration",
          "Turn off Keep awake when the timer ends.",
          K::choice({"Until stopped", "15 minutes", "30 minutes", "60 minutes", "120 minutes"}),
          "", false, "Focus"},
@@ -27,10 +29,10 @@ std::vector<Feature> ToolsModule::catalogue()
         {"tools.browser", G::utilities, "Default browser",
          "Choose an installed browser. macOS will ask you to confirm.",
          K::config(), "safari", false, "Automation"},
-        {"ui.open", G::utilities, "Open Quorvantelis",
+        {ToolsKeys::uiOpen, G::utilities, "Open Quorvantelis",
          "Bring this window forward from anywhere.",
          K::action(), "bolt.fill", false, "Automation"},
-        {"ui.menu", G::utilities, "Show the menu",
+        {ToolsKeys::uiMenu, G::utilities, "Show the menu",
          "Open Quorvantelis in the menu bar.",
          K::action(), "menubar.rectangle", false, "Automation"},
         {"tools.terminal", G::apps, "Toggle Terminal",
@@ -42,13 +44,13 @@ std::vector<Feature> ToolsModule::catalogue()
         {"tools.backup", G::apps, "Export app settings",
          "Save a local .app-settings copy of an app’s preferences. This may include sensitive information.",
          K::action(), "square.and.arrow.up", false, "Preferences"},
-        {"tools.restore", G::apps, "Restore app settings",
+        {ToolsKeys::restore, G::apps, "Restore app settings",
          "Review a saved preference file before replacing the selected app’s settings.",
          K::action(), "arrow.counterclockwise", false, "Preferences"},
-        {"tools.privacy", G::apps, "Reset app permissions",
+        {ToolsKeys::privacy, G::apps, "Reset app permissions",
          "Revoke prior privacy decisions for a selected app. macOS asks again as needed.",
          K::action(), "hand.raised", false, "Preferences"},
-        {"clip.clear", G::clipboard, "Clear clipboard",
+        {ToolsKeys::clipClear, G::clipboard, "Clear clipboard",
          "Remove the current clipboard contents.",
          K::action(), "eraser", false, ""},
         {"clip.auto", G::clipboard, "Clear after one minute",

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VerbCase{"SpotlightLikeAction", "key.spot.apps", Group::keyboard, Kind::action(), "Open"},
                       VerbCase{"SharedVerb", "tools.lock.clean", Group::utilities, Kind::action(), "Review pause…"},
                       VerbCase{"PasteTool", "studio.plain", Group::clipboard, Kind::action(), "Paste"},
+                      VerbCase{"CopyFilename", "files.names", Group::files, Kind::action(), "Copy"},
                       VerbCase{"PlainAction", "window.fill", Group::windows, Kind::action(), "Run"},
                       VerbCase{"IdsCompareExactly", "files.trash.extra", Group::files, Kind::action(), "Run"}),
     [](const ::testing::TestParamInfo<VerbCase>& info) { return std::string(info.param.name); });

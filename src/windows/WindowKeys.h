@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// The window module's tool ids and setting keys (windows, apps and Dock), declared once. A
+// toggle's, choice's or field's id is also the key its value is stored under.
+namespace WindowKeys {
+
+inline const QString fill = QStringLiteral("window.fill");
+inline const QString isolate = QStringLiteral("window.isolate");
+inline const QString minOthers = QStringLiteral("window.minOthers");
+inline const QString minApp = QStringLiteral("window.minApp");
+inline const QString restoreApp = QStringLiteral("window.restoreApp");
+inline const QString restoreOne = QStringLiteral("window.restoreOne");
+inline const QString green = QStringLiteral("window.green");
+inline const QString red = QStringLiteral("window.red");
+inline const QString redApps = QStringLiteral("window.redApps");
+inline const QString drag = QStringLiteral("window.drag");
+inline const QString raise = QStringLiteral("window.raise");
+inline const QString dragExclude = QStringLiteral("window.dragExclude");
+inline const QString protect = QStringLiteral("window.protect");
+inline const QString guardApps = QStringLiteral("window.guardApps");
+
+inline const QString appsProtect = QStringLiteral("apps.protect");
+inline const QString appsGuardApps = QStringLiteral("apps.guardApps");
+inline const QString appsQuitLast = QStringLiteral("apps.quitLast");
+inline const QString appsExceptLast = QStringLiteral("apps.exceptLast");
+inline const QString appsQuitAll = QStringLiteral("apps.quitAll");
+inline const QString appsQuitOthers = QStringLiteral("apps.quitOthers");
+inline const QString appsKeep = QStringLiteral("apps.keep");
+inline const QString appsIdle = QStringLiteral("apps.idle");
+inline const QString appsRules = QStringLiteral("apps.rules");
+// The start of every id of a tool that quits applications.
+inline const QString appsQuitPrefix = QStringLiteral("apps.quit");
+
+inline const QString dockActive = QStringLiteral("dock.active");
+
+} // namespace WindowKeys
