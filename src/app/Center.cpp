@@ -185,13 +185,11 @@ void Center::start()
     pruneMissingDynamicActions();
     configureAccess();
 
-    m_router->onSuspend = [self] {
-        if (!self)
-            return;
-        self->input().unlock(InputModule::AfterUnlock::refreshRoutes);
-        self->input().hyper().sync();
-        self->publish(self->m_inputSuspended, true, &Center::inputSuspendedChanged);
-    };
+    connect(m_router.get(), &InputRouter::tapSuspended, this, [this] {
+        input().unlock(InputModule::AfterUnlock::refreshRoutes);
+        input().hyper().sync();
+        publish(m_inputSuspended, true, &Center::inputSuspendedChanged);
+    });
     m_router->modules = m_modules;
     m_pointer->inputLocked = [self] {
         if (!self)
@@ -205,12 +203,8 @@ void Center::start()
     m_input->isReady = [self] {
         return self && !self->router().suspended && self->router().hasTap() && self->router().isTapEnabled();
     };
-    m_bindings->invoke = [self](const QString& id) {
-        plat::post(self, [self, id] {
-            if (self)
-                self->perform(id);
-        });
-    };
+    // A hot key runs its tool on the next turn (the registry is owned, so `this` outlives it).
+    m_bindings->invoke = [this](const QString& id) { plat::post(this, [this, id] { perform(id); }); };
     m_bindings->start();
     for (Module* module : m_modules)
         module->start();

@@ -147,10 +147,7 @@ void Center::execute(const Feature& entry, Module* owner, std::optional<plat::Ru
         }
     }
 
-    QPointer<Center> self = this;
-    plat::after(restoreDelay, this, [self, entry, owner, target, needsTarget, pasteGeneration] {
-        if (!self)
-            return;
+    plat::after(restoreDelay, this, [entry, owner, target, needsTarget, pasteGeneration] {
         if (pasteGeneration && plat::Pasteboard::general().changeCount() != *pasteGeneration)
             return; // the user copied something else meanwhile: pasting now would paste the wrong thing
         if (needsTarget && (!target || !target->isActive())) {

@@ -55,10 +55,10 @@ void QuorvaDelegate::openPanel()
         if (!self)
             return;
         self->closePopover();
-        plat::after(tileDelay, self, [self, id] {
+        QuorvaDelegate* delegate = self;
+        plat::after(tileDelay, delegate, [delegate, id] {
             // StudioKeys::actions runs like any tool until the studio offers its action menu per application.
-            if (self)
-                self->m_model.choose(id);
+            delegate->m_model.choose(id);
         });
     };
     panel.visit = [self](const QString& page) {
@@ -72,10 +72,8 @@ void QuorvaDelegate::openPanel()
         if (!self)
             return;
         self->closePopover();
-        plat::after(fullMenuDelay, self, [self] {
-            if (self)
-                self->showFullMenu();
-        });
+        QuorvaDelegate* delegate = self;
+        plat::after(fullMenuDelay, delegate, [delegate] { delegate->showFullMenu(); });
     };
     panel.reopen = [self] {
         if (self)
@@ -86,9 +84,9 @@ void QuorvaDelegate::openPanel()
     m_popover = new QuickPanelPopoverView(std::move(panel), placement);
     // The open popover takes every press; one on the status item is still a click of the item.
     connect(m_popover, &QuickPanelPopoverView::pressedOutside, this,
-            [self](const QPoint& global, Qt::MouseButton button) {
-                if (self && self->m_status && self->m_status->isButtonAt(global) && button == Qt::RightButton)
-                    plat::post(self, [self] { self->statusPressed(plat::StatusItem::Click::right); });
+            [this](const QPoint& global, Qt::MouseButton button) {
+                if (m_status && m_status->isButtonAt(global) && button == Qt::RightButton)
+                    plat::post(this, [this] { statusPressed(plat::StatusItem::Click::right); });
             });
     m_popover->show();
 }

@@ -116,11 +116,7 @@ void QuorvaDelegate::run(const QVariant& representedObject)
     if (representedObject.typeId() != QMetaType::QString)
         return;
     const QString id = representedObject.toString();
-    QPointer<QuorvaDelegate> self = this;
-    plat::post(this, [self, id] {
-        if (self)
-            self->m_model.choose(id);
-    });
+    plat::post(this, [this, id] { m_model.choose(id); });
 }
 
 plat::MenuModel QuorvaDelegate::statusMenu()

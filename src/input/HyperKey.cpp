@@ -199,11 +199,8 @@ void HyperKey::keepChecking()
     if (m_refresh.isActive())
         return;
     m_refresh.setTolerance(refreshTolerance);
-    QPointer<HyperKey> self = this;
-    m_refresh.start(refreshInterval, plat::Repeat::repeating, [self] {
-        if (self)
-            self->reconcile();
-    });
+    // The timer is a member: it never fires after this object is gone.
+    m_refresh.start(refreshInterval, plat::Repeat::repeating, [this] { reconcile(); });
 }
 
 void HyperKey::release()

@@ -127,11 +127,7 @@ bool InputModule::handle(EventType type, plat::Event& event)
         if (!event.autorepeat && !assigned.isEmpty()) {
             const QString name = assigned.value(Chord::fromEvent(event).pretty()).toString();
             if (!name.isEmpty()) {
-                QPointer<InputModule> self = this;
-                plat::post(this, [self, name] {
-                    if (self)
-                        self->playSound(name);
-                });
+                plat::post(this, [this, name] { playSound(name); });
             }
         }
         if (defaults.boolean(InputKeys::tab) && (event.flags & plat::EventFlag::command) && event.keyCode == tabKeyCode)

@@ -55,12 +55,8 @@ void InputModule::lock(LockMode mode)
         refreshRouter();
     const bool shown = m_cards && m_cards->panelCount() == int(screens.size()) && m_cards->allVisible();
     if (isReady && isReady() && shown) {
-        QPointer<InputModule> self = this;
         m_timeout.setMode(plat::TimerMode::Common); // fires through menus and alerts too
-        m_timeout.start(InputLockSafety::watchdogInterval, plat::Repeat::repeating, [self] {
-            if (self)
-                self->watchdogTick();
-        });
+        m_timeout.start(InputLockSafety::watchdogInterval, plat::Repeat::repeating, [this] { watchdogTick(); });
         return;
     }
     unlock(AfterUnlock::refreshRoutes);

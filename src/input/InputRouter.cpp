@@ -55,13 +55,11 @@ void InputRouter::stop()
 void InputRouter::suspend()
 {
     suspended = true;
-    QPointer<InputRouter> self = this;
-    plat::post(this, [self] {
-        if (!self || !self->suspended)
+    plat::post(this, [this] {
+        if (!suspended)
             return; // resumed meanwhile
-        self->stop();
-        if (self->onSuspend)
-            self->onSuspend();
+        stop();
+        Q_EMIT tapSuspended();
     });
 }
 

@@ -24,7 +24,7 @@ public:
     // Removes the tap.
     void stop();
     // Marks the router suspended and, on the next turn unless resumed meanwhile, removes the tap
-    // and reports it through `onSuspend`.
+    // and announces `tapSuspended`.
     void suspend();
 
     bool hasTap() const { return m_tap != nullptr; }
@@ -38,8 +38,11 @@ public:
     bool paused = false;
     // While set, every event passes untouched and rebuilding does nothing (input rules suspended).
     bool suspended = false;
-    std::function<void()> onSuspend;
     std::vector<Module*> modules;
+
+Q_SIGNALS:
+    // The tap was removed because input rules were suspended.
+    void tapSuspended();
 
 private:
     // Routes by event type; types without a mask bit (the tap's pseudo-types) are never routed.

@@ -28,11 +28,7 @@ void PointerHUD::show(const QString& title, std::optional<float> value)
     Q_EMIT displayChanged();
 
     m_dismiss.cancel();
-    QPointer<PointerHUD> self = this;
-    m_dismiss = plat::after(dismissDelay, this, [self] {
-        if (self)
-            self->hide();
-    });
+    m_dismiss = plat::after(dismissDelay, this, [this] { hide(); });
 }
 
 void PointerHUD::hide()

@@ -181,11 +181,7 @@ void PointerModule::schedule()
         interval = shownTick;
     else
         return;
-    QPointer<PointerModule> self = this;
-    m_timer.start(interval, plat::Repeat::repeating, [self] {
-        if (self)
-            self->tick();
-    });
+    m_timer.start(interval, plat::Repeat::repeating, [this] { tick(); });
 }
 
 void PointerModule::tick()

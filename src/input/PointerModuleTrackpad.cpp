@@ -76,11 +76,7 @@ bool PointerModule::handle(plat::EventType type, plat::Event& event)
 {
     if (m_retryWhenTrusted) {
         m_retryWhenTrusted = false;
-        QPointer<PointerModule> self = this;
-        plat::post(this, [self] {
-            if (self)
-                self->refreshGestures();
-        });
+        plat::post(this, [this] { refreshGestures(); });
         return false;
     }
     if (m_ignoreUp && *m_ignoreUp == type) {

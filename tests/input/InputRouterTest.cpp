@@ -41,7 +41,7 @@ protected:
     {
         plat::Sim::instance().privacy().grant(plat::SimPrivacy::Service::accessibility);
         router.modules = {&first, &second};
-        router.onSuspend = [this] { ++suspensions; };
+        QObject::connect(&router, &InputRouter::tapSuspended, [this] { ++suspensions; });
     }
 
     plat::Event key(EventType type = EventType::keyDown)

@@ -63,12 +63,12 @@ public:
         sim().hid().unplug(plat::SimHID::builtInKeyboard);
         // Center registers the first choice of every choice entry.
         Pref::defaults().registerDefaults({{QStringLiteral("key.fine"), QStringLiteral("Default")}});
-        router.onSuspend = [this] {
+        QObject::connect(&router, &InputRouter::tapSuspended, [this] {
             if (module) {
                 module->unlock(InputModule::AfterUnlock::refreshRoutes);
                 module->hyper().sync();
             }
-        };
+        });
         build();
     }
 
