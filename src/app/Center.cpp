@@ -274,7 +274,7 @@ void Center::navigate(const QString& title)
     closeSetup();
     // The page, query and scope change together; they are announced once all three are in place.
     const bool queryCleared = !m_query.isEmpty();
-    const QString before = pageTitle();
+    const QString before = this->title();
     m_query.clear();
     m_page = title;
     const bool scopeReset = resetScopeOnTitleChange(before);
@@ -334,7 +334,7 @@ void Center::setQuery(const QString& query)
 {
     if (query == m_query)
         return;
-    const QString before = pageTitle();
+    const QString before = title();
     m_query = query;
     const bool scopeReset = resetScopeOnTitleChange(before);
     Q_EMIT queryChanged(m_query);
@@ -342,7 +342,7 @@ void Center::setQuery(const QString& query)
         Q_EMIT scopeChanged(m_scope);
 }
 
-QString Center::pageTitle() const
+QString Center::title() const
 {
     return m_query.isEmpty() ? m_page : Pages::searchResults;
 }
@@ -350,7 +350,7 @@ QString Center::pageTitle() const
 bool Center::resetScopeOnTitleChange(const QString& before)
 {
     // A filter chosen on one group page must not carry over to another page or into a search.
-    if (pageTitle() == before || m_scope == QLatin1String("All"))
+    if (title() == before || m_scope == QLatin1String("All"))
         return false;
     m_scope = QStringLiteral("All");
     return true;

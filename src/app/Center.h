@@ -126,6 +126,8 @@ public:
 
     // Published state.
     QString page() const { return m_page; }
+    // The main window's title: "Search results" while a query is typed, else the page.
+    QString title() const;
     QString query() const { return m_query; }
     void setQuery(const QString& query);
     QString scope() const { return m_scope; }
@@ -256,8 +258,6 @@ private:
         return true;
     }
 
-    // The main window's title: "Search results" while a query is typed, else the page.
-    QString pageTitle() const;
     // The tool-list scope returns to "All" whenever the title differs from `before`; true when
     // that changed it (the caller announces it once the rest is in place).
     bool resetScopeOnTitleChange(const QString& before);

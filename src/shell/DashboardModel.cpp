@@ -28,7 +28,7 @@ std::vector<RecipeSearchInfo> storedRecipes(Center&)
 
 QString title(const Center& center)
 {
-    return center.query().isEmpty() ? center.page() : Pages::searchResults;
+    return center.title();
 }
 
 std::vector<Feature> results(Center& center)
