@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/Clock.h"
+#include "platform/FileDescriptor.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,21 +20,7 @@ namespace {
 
 constexpr mode_t privateFolderMode = 0700;
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+using Descriptor = FileDescriptor;
 
 ReadStatus statusOf(int error)
 {

@@ -1,5 +1,6 @@
 #include "platform/Instance.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Timer.h"
@@ -32,21 +33,7 @@ using SteadyClock = std::chrono::steady_clock;
 // While the holder is still starting, the client looks for its socket this often.
 constexpr std::chrono::milliseconds retryInterval(20);
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+using Descriptor = FileDescriptor;
 
 // The lock is an open-file-description lock on the whole file: it conflicts between any two
 // opens, in one process or two, ends with its last descriptor, and can be tested without taking it.
