@@ -220,6 +220,7 @@ void Center::settingsWritten(const QString& key)
         Q_EMIT catalogueChanged();
     }
     bump();
+    Q_EMIT settingChanged(key);
     if (key == CenterKeys::pinned)
         Q_EMIT pinsChanged();
     // On the next turn, so every module's event types reflect the value just written.

@@ -223,6 +223,9 @@ Q_SIGNALS:
     void scopeChanged(const QString& scope);
     // A setting was written (any key): values, pins, shortcuts and custom items may differ.
     void revisionChanged(int revision);
+    // The setting under `key` was written (announced right after the revision moved); views that
+    // show a few settings listen to this and look at the key.
+    void settingChanged(const QString& key);
     // The catalogue was rebuilt: entries came, went or changed.
     void catalogueChanged();
     // The "pinned" list was written.

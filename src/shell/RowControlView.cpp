@@ -48,9 +48,14 @@ RowControlView::RowControlView(Center& center, const Feature& entry, QWidget* pa
         break;
     }
     // The lock marks of the pop-up are drawn in the appearance's colour.
-    followAppearance(this, [this] { refresh(); });
-    connect(&center, &Center::revisionChanged, this, &RowControlView::refresh);
-    connect(&center, &Center::permissionsChanged, this, &RowControlView::refresh);
+    followAppearance(this, [this] { refreshAccess(); });
+    refreshValue();
+    connect(&center, &Center::settingChanged, this, [this](const QString& key) {
+        // The value, and for a choice the permissions it needs, follow the entry's own setting.
+        if (key == m_entry.id)
+            refresh();
+    });
+    connect(&center, &Center::permissionsChanged, this, &RowControlView::refreshAccess);
 }
 
 void RowControlView::setEntry(const Feature& entry)
@@ -118,10 +123,36 @@ void RowControlView::buildRun()
 
 void RowControlView::refresh()
 {
+    refreshValue();
+    refreshAccess();
+}
+
+void RowControlView::refreshAccess()
+{
     if (m_picker) {
         const QIcon lock = plat::Symbols::icon(QStringLiteral("lock.fill"), Color::locked().resolved());
-        for (int i = 0; i < m_picker->count(); ++i)
-            m_picker->setItemIcon(i, ToolRow::optionLocked(m_center, m_entry, m_picker->itemText(i)) ? lock : QIcon());
+        for (int i = 0; i < m_picker->count(); ++i) {
+            const bool locked = ToolRow::optionLocked(m_center, m_entry, m_picker->itemText(i));
+            // Only a lock that comes or goes is drawn again.
+            if (m_picker->itemData(i, lockedRole).toBool() != locked) {
+                m_picker->setItemIcon(i, locked ? lock : QIcon());
+                m_picker->setItemData(i, locked, lockedRole);
+            }
+        }
+    }
+    if (m_run) {
+        const QString label = ToolRow::runLabel(m_center, m_entry);
+        if (m_run->text() != label) {
+            m_run->setText(label);
+            m_run->setAccessibleName(label + QLatin1Char(' ') + m_entry.title);
+            m_run->updateGeometry();
+        }
+    }
+}
+
+void RowControlView::refreshValue()
+{
+    if (m_picker) {
         const int index = m_entry.kind.options.indexOf(Pref::defaults().string(m_entry.id));
         if (m_picker->currentIndex() != index)
             m_picker->setCurrentIndex(index); // -1: a stored value that is no option selects nothing
@@ -136,12 +167,6 @@ void RowControlView::refresh()
         m_applications->setFeature(m_entry);
     if (m_switch)
         m_switch->setChecked(Pref::defaults().boolean(m_entry.id));
-    if (m_run) {
-        const QString label = ToolRow::runLabel(m_center, m_entry);
-        m_run->setText(label);
-        m_run->setAccessibleName(label + QLatin1Char(' ') + m_entry.title);
-        m_run->updateGeometry();
-    }
 }
 
 namespace Dashboard {

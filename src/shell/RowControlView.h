@@ -33,8 +33,13 @@ public:
     static constexpr int fieldWidth = 180;
     static constexpr int switchFrameWidth = 64;
     static constexpr int runMinimumWidth = 64;
+    // Where an option of the pop-up keeps whether its lock is drawn.
+    static constexpr int lockedRole = Qt::UserRole + 1;
 
 private:
+    // The stored value; the locks of a choice's options and the run button's label.
+    void refreshValue();
+    void refreshAccess();
     void buildChoice();
     void buildField();
     void buildToggle();

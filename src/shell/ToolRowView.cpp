@@ -1,8 +1,10 @@
 #include "shell/ToolRowView.h"
 
 #include "app/Center.h"
+#include "app/CenterKeys.h"
 #include "app/Pages.h"
 #include "input/BindingCenter.h"
+#include "input/InputKeys.h"
 #include "platform/MenuPresenter.h"
 #include "shell/Dashboard.h"
 #include "shell/DashboardModel.h"
@@ -14,6 +16,7 @@
 #include "shell/kit/Fonts.h"
 #include "shell/kit/GroupColor.h"
 #include "shell/kit/PlainButton.h"
+#include "utilities/ToolsKeys.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -75,11 +78,28 @@ ToolRowView::ToolRowView(Center& center, const Feature& entry, QWidget* parent)
     layout->addWidget(m_control, 0, Qt::AlignVCenter);
 
     refresh();
-    connect(&center, &Center::revisionChanged, this, &ToolRowView::refresh);
-    connect(&center, &Center::permissionsChanged, this, &ToolRowView::refresh);
+    connect(&center, &Center::catalogueChanged, this, &ToolRowView::refresh);
+    connect(&center, &Center::permissionsChanged, this, &ToolRowView::refreshDescription);
+    // A write elsewhere leaves the row alone; only the settings it shows redraw it.
+    connect(&center, &Center::settingChanged, this, [this](const QString& key) {
+        if (key == CenterKeys::pinned)
+            refreshPin();
+        else if (key == InputKeys::bindings)
+            refreshShortcut();
+        else if (shows(key))
+            refreshDescription();
+    });
     // Whether an entry without a symbol shows its group's depends on the page.
     connect(&center, &Center::pageChanged, this, &ToolRowView::refreshIcon);
     connect(&center, &Center::queryChanged, this, &ToolRowView::refreshIcon);
+}
+
+bool ToolRowView::shows(const QString& key) const
+{
+    // Its own value (a choice's value decides what it needs), the tools it belongs to (the
+    // parent line), and for keep awake its limit (the line that counts down).
+    return key == m_entry.id || m_parents.contains(key) ||
+           (m_entry.id == ToolsKeys::awake && key == ToolsKeys::duration);
 }
 
 void ToolRowView::refresh()
@@ -87,9 +107,17 @@ void ToolRowView::refresh()
     // A custom action renamed since the row was made shows its new name.
     if (const auto current = m_center.feature(m_entry.id))
         m_entry = *current;
+    m_parents = m_entry.parents();
 
     refreshIcon();
+    refreshDescription();
+    refreshShortcut();
+    refreshPin();
+    m_control->setEntry(m_entry);
+}
 
+void ToolRowView::refreshDescription()
+{
     const auto missing = m_center.missing(m_entry);
     m_description->present(m_entry, missing);
     m_access->setAccessibleName(m_entry.title);
@@ -97,10 +125,6 @@ void ToolRowView::refresh()
     // Only a locked row's text acts, so only then is it a stop for the keyboard focus.
     m_access->setCursor(missing.empty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
     m_access->setFocusPolicy(missing.empty() ? Qt::NoFocus : Qt::StrongFocus);
-
-    refreshShortcut();
-    refreshPin();
-    m_control->setEntry(m_entry);
 }
 
 void ToolRowView::refreshIcon()

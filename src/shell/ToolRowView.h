@@ -49,12 +49,16 @@ protected:
 private:
     void refresh();
     void refreshIcon();
+    void refreshDescription();
+    // Whether the row shows the setting under `key`.
+    bool shows(const QString& key) const;
     void refreshShortcut();
     void refreshPin();
     void openAccess();
 
     Center& m_center;
     Feature m_entry;
+    QStringList m_parents;
     AccentIcon* m_icon;
     ContentButton* m_access;
     RowDescriptionView* m_description;

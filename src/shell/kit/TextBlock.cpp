@@ -29,6 +29,8 @@ TextBlock::TextBlock(const QString& text, const QFont& font, const Color::Adapti
     followAppearance(this);
 }
 
+TextBlock::~TextBlock() = default;
+
 void TextBlock::setText(const QString& text)
 {
     if (text == m_text)
@@ -80,7 +82,10 @@ void TextBlock::changeEvent(QEvent* event)
 
 void TextBlock::changed()
 {
-    m_fitWidth = -1;
+    m_fits.fill({});
+    m_naturalWidth = -1;
+    m_drawn.reset();
+    m_drawnWidth = -1;
     updateGeometry();
     update();
 }
@@ -117,8 +122,9 @@ double TextBlock::layOut(QTextLayout& layout, const QFont& font, double width) c
 
 TextBlock::Fit TextBlock::fit(int width) const
 {
-    if (width == m_fitWidth)
-        return m_fit;
+    for (const CachedFit& cached : m_fits)
+        if (cached.width == width)
+            return cached.fit;
     const int limit = m_wraps ? m_maximumLines : 0;
     const double lowest = limit > 0 ? m_minimumScale : 1;
     Fit result;
@@ -139,28 +145,30 @@ TextBlock::Fit TextBlock::fit(int width) const
             break;
         }
     }
-    m_fitWidth = width;
-    m_fit = result;
+    m_fits[size_t(m_nextFit)] = {width, result};
+    m_nextFit = (m_nextFit + 1) % cachedFits;
     return result;
 }
 
 QSize TextBlock::sizeHint() const
 {
-    QTextLayout layout(m_text);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.setFont(font());
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    double width = 0;
-    if (line.isValid()) {
-        line.setLineWidth(1e6);
-        width = line.naturalTextWidth();
+    if (m_naturalWidth < 0) {
+        QTextLayout layout(m_text);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.setFont(font());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        m_naturalWidth = 0;
+        if (line.isValid()) {
+            line.setLineWidth(1e6);
+            m_naturalWidth = line.naturalTextWidth();
+        }
+        layout.endLayout();
     }
-    layout.endLayout();
     const double height = QFontMetricsF(font()).height();
-    return QSize(int(std::ceil(width)) + 1, int(std::ceil(height)));
+    return QSize(int(std::ceil(m_naturalWidth)) + 1, int(std::ceil(height)));
 }
 
 QSize TextBlock::minimumSizeHint() const
@@ -188,8 +196,12 @@ void TextBlock::paintEvent(QPaintEvent*)
     painter.setPen(color());
     const Fit how = fit(width());
     const QFont drawn = scaled(how.scale);
-    QTextLayout layout(m_text);
-    layOut(layout, drawn, width());
+    if (!m_drawn || m_drawnWidth != width()) {
+        m_drawn = std::make_unique<QTextLayout>(m_text);
+        layOut(*m_drawn, drawn, width());
+        m_drawnWidth = width();
+    }
+    QTextLayout& layout = *m_drawn;
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     const int shown = how.cut ? how.lines : layout.lineCount();
     for (int i = 0; i < shown; ++i) {

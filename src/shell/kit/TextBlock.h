@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <array>
+#include <memory>
+
 class QTextLayout;
 
 // Text in one font and one palette colour, wrapping onto as many lines as it needs (unless told
@@ -15,6 +18,7 @@ class TextBlock : public QWidget {
 
 public:
     TextBlock(const QString& text, const QFont& font, const Color::Adaptive& color, QWidget* parent = nullptr);
+    ~TextBlock() override;
 
     QString text() const { return m_text; }
     void setText(const QString& text);
@@ -63,7 +67,16 @@ private:
     bool m_wraps = true;
     int m_maximumLines = 0;
     double m_minimumScale = 1;
-    // The last fit asked for: layouts ask for the same width many times per pass.
-    mutable int m_fitWidth = -1;
-    mutable Fit m_fit;
+    // Laying text out shapes it anew each time, and layouts ask for the same few widths over and
+    // over: the fits of the last widths asked for, the natural width, and the lines drawn last.
+    struct CachedFit {
+        int width = -1;
+        Fit fit;
+    };
+    static constexpr int cachedFits = 6;
+    mutable std::array<CachedFit, cachedFits> m_fits;
+    mutable int m_nextFit = 0;
+    mutable double m_naturalWidth = -1;
+    mutable std::unique_ptr<QTextLayout> m_drawn;
+    mutable int m_drawnWidth = -1;
 };
