@@ -3,8 +3,10 @@
 
 #include "shell/kit/TextBlock.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/TextMeasure.h"
 
 #include <QFontMetricsF>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,65 @@ TEST(TextBlock, LimitedTextCanNarrowAsFarAsItsHolderNeeds)
     TextBlock unlimited(name, Fonts::system(13), Color::ink());
     unlimited.setWrapping(false);
     EXPECT_EQ(unlimited.minimumSizeHint().width(), unlimited.sizeHint().width());
+}
+
+} // namespace
+
+namespace {
+
+// Lines are filled greedily: each ends at a place a line may break, its text (without the blanks
+// that end it) fits the width, and the next word would not have fitted; a word wider than the line
+// is cut between graphemes. A line feed always ends a line.
+TEST(TextMeasure, FillsEachLineAsFarAsItsWidthAllows)
+{
+    const QStringList texts{
+        QStringLiteral("Open the quarterly planning spreadsheet with its attachments in the editor"),
+        QStringLiteral("Press Space in Finder for silent video previews. Also silences audio files played by Quick "
+                       "Look. Other apps keep their volume."),
+        QStringLiteral("Hold ⌘ and press Q twice, hold for 0.8 seconds or add Shift."),
+        QStringLiteral("A-very-long-hyphenated-word-that-cannot-fit-on-one-line and-then-some"),
+        QStringLiteral("Supercalifragilisticexpialidocious"),
+        QStringLiteral("Two  spaces   and more, then (brackets) and “quotes”."),
+        QStringLiteral("Line one\nLine two, longer than the first"),
+    };
+    for (const QFont& font : {Fonts::system(13, Fonts::Weight::semibold), Fonts::system(11.5)}) {
+        const QFontMetricsF metrics(font);
+        for (const QString& text : texts) {
+            const TextMeasure measured(text, font);
+            ASSERT_TRUE(measured.usable());
+            EXPECT_NEAR(measured.naturalWidth(), metrics.horizontalAdvance(text), 2.0);
+            for (int width = 40; width <= 520; width += 9) {
+                const std::vector<int> lines = measured.lines(width);
+                int start = 0;
+                for (size_t i = 0; i < lines.size(); ++i) {
+                    const QString line = text.mid(start, lines[i]);
+                    const QString shown = QString(line).remove(QRegularExpression(QStringLiteral("\\s+$")));
+                    const bool oneGrapheme = shown.size() <= 1;
+                    EXPECT_TRUE(oneGrapheme || metrics.horizontalAdvance(shown) <= width + 1.0)
+                        << "too wide at " << width << ": " << line.toStdString();
+                    EXPECT_FALSE(line.chopped(line.endsWith(QLatin1Char('\n')) ? 1 : 0).contains(QLatin1Char('\n')))
+                        << "a line feed inside a line at " << width;
+                    if (i + 1 < lines.size() && !line.endsWith(QLatin1Char('\n')) && line.endsWith(QLatin1Char(' '))) {
+                        // The next word did not fit.
+                        const QString rest = text.mid(start + lines[i]);
+                        const QString nextWord = rest.left(
+                            rest.indexOf(QLatin1Char(' ')) < 0 ? rest.size() : rest.indexOf(QLatin1Char(' ')));
+                        EXPECT_GT(metrics.horizontalAdvance(line + nextWord), width - 1.0)
+                            << "the next word fitted at " << width << ": " << line.toStdString();
+                    }
+                    start += lines[i];
+                }
+                EXPECT_EQ(start, text.size());
+            }
+        }
+    }
+}
+
+TEST(TextMeasure, AnEmptyTextIsOneEmptyLine)
+{
+    const TextMeasure measured(QString(), Fonts::system(13));
+    EXPECT_EQ(measured.lines(100), std::vector<int>{0});
+    EXPECT_EQ(measured.naturalWidth(), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "shell/kit/TextBlock.h"
 
 #include "shell/kit/AppearanceFollower.h"
+#include "shell/kit/TextMeasure.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -82,6 +83,7 @@ void TextBlock::changeEvent(QEvent* event)
 
 void TextBlock::changed()
 {
+    m_measures.clear();
     m_fits.fill({});
     m_naturalWidth = -1;
     m_drawn.reset();
@@ -120,6 +122,43 @@ double TextBlock::layOut(QTextLayout& layout, const QFont& font, double width) c
     return first ? QFontMetricsF(font).height() : y;
 }
 
+const TextMeasure& TextBlock::measure(double scale) const
+{
+    for (const auto& [at, measured] : m_measures)
+        if (at == scale)
+            return *measured;
+    m_measures.emplace_back(scale, std::make_unique<TextMeasure>(m_text, scaled(scale)));
+    return *m_measures.back().second;
+}
+
+std::vector<int> TextBlock::lineLengths(const TextMeasure& measured, double width) const
+{
+    if (!m_wraps)
+        return {int(m_text.size())};
+    return measured.lines(width);
+}
+
+void TextBlock::layOutLines(QTextLayout& layout, const QFont& font, const std::vector<int>& lengths) const
+{
+    // Lines of given lengths may end inside a word (one too long for the line).
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    option.setTextDirection(layoutDirection());
+    layout.setTextOption(option);
+    layout.setFont(font);
+    layout.beginLayout();
+    double y = 0;
+    for (int length : lengths) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setNumColumns(length);
+        line.setPosition(QPointF(0, y));
+        y += line.height() + m_lineSpacing;
+    }
+    layout.endLayout();
+}
+
 TextBlock::Fit TextBlock::fit(int width) const
 {
     for (const CachedFit& cached : m_fits)
@@ -130,18 +169,26 @@ TextBlock::Fit TextBlock::fit(int width) const
     Fit result;
     for (double scale = 1;; scale -= scaleStep) {
         const bool last = scale - scaleStep < lowest - 1e-9;
-        QTextLayout layout(m_text);
-        const double height = layOut(layout, scaled(scale), width);
-        if (limit == 0 || layout.lineCount() <= limit) {
-            result = {scale, layout.lineCount(), false, height};
+        int lines = 0;
+        double height = 0;
+        double lineHeight = 0;
+        if (const TextMeasure& measured = measure(scale); measured.usable()) {
+            lines = int(lineLengths(measured, width).size());
+            lineHeight = measured.lineHeight();
+            height = lines * lineHeight + (lines - 1) * m_lineSpacing;
+        } else {
+            QTextLayout layout(m_text);
+            height = layOut(layout, scaled(scale), width);
+            lines = std::max(layout.lineCount(), 1);
+            lineHeight = layout.lineCount() > 0 ? layout.lineAt(0).height() : height;
+        }
+        if (limit == 0 || lines <= limit) {
+            result = {scale, lines, false, height};
             break;
         }
         if (last) {
             // Still too long at the smallest scale: the last line allowed ends in an ellipsis.
-            double cutHeight = 0;
-            for (int i = 0; i < limit; ++i)
-                cutHeight += layout.lineAt(i).height() + (i > 0 ? m_lineSpacing : 0);
-            result = {scale, limit, true, cutHeight};
+            result = {scale, limit, true, limit * lineHeight + (limit - 1) * m_lineSpacing};
             break;
         }
     }
@@ -152,6 +199,8 @@ TextBlock::Fit TextBlock::fit(int width) const
 
 QSize TextBlock::sizeHint() const
 {
+    if (m_naturalWidth < 0 && measure(1).usable())
+        m_naturalWidth = measure(1).naturalWidth();
     if (m_naturalWidth < 0) {
         QTextLayout layout(m_text);
         QTextOption option;
@@ -198,12 +247,15 @@ void TextBlock::paintEvent(QPaintEvent*)
     const QFont drawn = scaled(how.scale);
     if (!m_drawn || m_drawnWidth != width()) {
         m_drawn = std::make_unique<QTextLayout>(m_text);
-        layOut(*m_drawn, drawn, width());
+        if (const TextMeasure& measured = measure(how.scale); measured.usable())
+            layOutLines(*m_drawn, drawn, lineLengths(measured, width()));
+        else
+            layOut(*m_drawn, drawn, width());
         m_drawnWidth = width();
     }
     QTextLayout& layout = *m_drawn;
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-    const int shown = how.cut ? how.lines : layout.lineCount();
+    const int shown = std::min(how.cut ? how.lines : layout.lineCount(), layout.lineCount());
     for (int i = 0; i < shown; ++i) {
         QTextLine line = layout.lineAt(i);
         if (how.cut && i == shown - 1) {

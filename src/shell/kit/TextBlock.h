@@ -6,8 +6,11 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QTextLayout;
+class TextMeasure;
 
 // Text in one font and one palette colour, wrapping onto as many lines as it needs (unless told
 // not to), with optional extra space between lines. A text may be limited to a number of lines:
@@ -58,6 +61,11 @@ private:
     // Lays `text` out at `width` in `font` and returns the height it takes.
     double layOut(QTextLayout& layout, const QFont& font, double width) const;
     QFont scaled(double scale) const;
+    // The text shaped once in the font at `scale`, and the characters on each line at `width`.
+    const TextMeasure& measure(double scale) const;
+    std::vector<int> lineLengths(const TextMeasure& measured, double width) const;
+    // Lays `text` out in lines of these lengths (as measured), so drawing breaks where measuring did.
+    void layOutLines(QTextLayout& layout, const QFont& font, const std::vector<int>& lengths) const;
     void changed();
 
     QString m_text;
@@ -75,6 +83,7 @@ private:
     };
     static constexpr int cachedFits = 6;
     mutable std::array<CachedFit, cachedFits> m_fits;
+    mutable std::vector<std::pair<double, std::unique_ptr<TextMeasure>>> m_measures;
     mutable int m_nextFit = 0;
     mutable double m_naturalWidth = -1;
     mutable std::unique_ptr<QTextLayout> m_drawn;

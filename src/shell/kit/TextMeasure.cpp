@@ -1,0 +1,95 @@
+#include "shell/kit/TextMeasure.h"
+
+#include <QFontMetricsF>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+TextMeasure::TextMeasure(const QString& text, const QFont& font) : m_text(text)
+{
+    const int n = int(text.size());
+    m_x.assign(size_t(n) + 1, 0);
+    m_breakAllowed.assign(size_t(n) + 1, false);
+    m_graphemeEnd.assign(size_t(n) + 1, false);
+    if (text.isRightToLeft()) {
+        m_usable = false;
+        return;
+    }
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1e9);
+    layout.endLayout();
+    m_lineHeight = line.isValid() ? line.height() : QFontMetricsF(font).height();
+    if (!line.isValid())
+        return;
+    for (int i = 0; i <= n; ++i)
+        m_x[size_t(i)] = line.cursorToX(i);
+
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < n; at = breaks.toNextBoundary())
+        m_breakAllowed[size_t(at)] = true;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary())
+        m_graphemeEnd[size_t(at)] = true;
+    // A forced break (a line feed) also ends a line.
+    for (int i = 0; i < n; ++i)
+        if (text.at(i) == QChar::LineFeed || text.at(i) == QChar::LineSeparator)
+            m_breakAllowed[size_t(i) + 1] = true;
+}
+
+double TextMeasure::span(int from, int to) const
+{
+    while (to > from && m_text.at(to - 1).isSpace())
+        --to;
+    return m_x[size_t(to)] - m_x[size_t(from)];
+}
+
+std::vector<int> TextMeasure::lines(double width) const
+{
+    const int n = int(m_text.size());
+    if (n == 0)
+        return {0};
+    const auto endsWithFeed = [this](int at) {
+        const QChar last = m_text.at(at - 1);
+        return last == QChar::LineFeed || last == QChar::LineSeparator;
+    };
+    std::vector<int> counts;
+    int start = 0;
+    while (start < n) {
+        // The furthest break whose line fits, stopping at a line feed; widths only grow.
+        int fits = -1;
+        int first = -1;
+        for (int at = start + 1; at <= n; ++at) {
+            if (at < n && !m_breakAllowed[size_t(at)])
+                continue;
+            if (first < 0)
+                first = at;
+            if (span(start, at) > width)
+                break;
+            fits = at;
+            if (endsWithFeed(at))
+                break;
+        }
+        int end = fits;
+        if (end < 0) {
+            // Not even the first word fits: it breaks between graphemes, keeping at least one.
+            for (int at = start + 1; at <= first; ++at) {
+                if (!m_graphemeEnd[size_t(at)])
+                    continue;
+                if (end >= 0 && span(start, at) > width)
+                    break;
+                end = at;
+            }
+            if (end < 0)
+                end = first;
+        }
+        counts.push_back(end - start);
+        start = end;
+    }
+    return counts;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <vector>
+
+// One text in one font, shaped once: its natural width and the lines it breaks into at any width,
+// at word boundaries (or anywhere inside a word wider than the line), as Qt's own text layout
+// breaks it. Shaping is what costs in laying text out, and layouts ask a text for its height at
+// many widths; this answers them all from one shaping.
+class TextMeasure {
+public:
+    TextMeasure(const QString& text, const QFont& font);
+
+    // False for text that reads right to left: callers lay it out with Qt's layout instead.
+    bool usable() const { return m_usable; }
+    double naturalWidth() const { return m_x.empty() ? 0 : m_x.back(); }
+    double lineHeight() const { return m_lineHeight; }
+    // The number of characters on each line at `width`; one empty line for an empty text.
+    std::vector<int> lines(double width) const;
+
+private:
+    // The width of the characters [from, to), without the blanks that end it.
+    double span(int from, int to) const;
+
+    QString m_text;
+    bool m_usable = true;
+    double m_lineHeight = 0;
+    std::vector<double> m_x;          // where each character boundary lies on one unbroken line
+    std::vector<bool> m_breakAllowed; // a line may start at this position
+    std::vector<bool> m_graphemeEnd;  // this position ends a grapheme (a break inside a word)
+};
