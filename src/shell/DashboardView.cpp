@@ -14,6 +14,7 @@
 #include "shell/RecorderView.h"
 #include "shell/SidebarView.h"
 #include "shell/ToolListView.h"
+#include "shell/ToolRowPool.h"
 #include "shell/kit/Color.h"
 
 #include <QGuiApplication>
@@ -44,7 +45,7 @@ private:
 
 } // namespace
 
-DashboardView::DashboardView(Center& center, QWidget* parent) : QWidget(parent), m_center(center)
+DashboardView::DashboardView(Center& center, QWidget* parent) : QWidget(parent), m_center(center), m_rows(this)
 {
     setObjectName(QStringLiteral("dashboard"));
     setMinimumSize(minimumSize);
@@ -136,6 +137,8 @@ void DashboardView::refreshPage()
     const QStringList identity{DashboardModel::title(m_center), m_center.query()};
     const int scrolled = m_scroll->verticalScrollBar()->value();
 
+    // Rows the new page shares with the old one move over instead of being built again.
+    m_rows.keep(m_page);
     delete m_page;
     switch (Pages::kind(identity.front())) {
     case Pages::Kind::overview:
@@ -145,9 +148,10 @@ void DashboardView::refreshPage()
         m_page = new AboutQuorvantelisView(m_center);
         break;
     case Pages::Kind::list:
-        m_page = new ToolListView(m_center);
+        m_page = new ToolListView(m_center, &m_rows);
         break;
     }
+    m_rows.dropUnused();
     m_pageColumn->insertWidget(0, m_page);
     // A widget added to a shown layout shows itself only on a later turn, and until then the
     // scroll area would size the content without it.

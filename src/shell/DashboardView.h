@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ToolRowPool.h"
+
 #include <QStringList>
 #include <QUuid>
 #include <QWidget>
@@ -55,6 +57,7 @@ private:
     PausedBannerView* m_banner;
     QScrollArea* m_scroll;
     QVBoxLayout* m_pageColumn;
+    ToolRowPool m_rows;
     QWidget* m_page = nullptr;
     QStringList m_contents;
     QStringList m_identity;

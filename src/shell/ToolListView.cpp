@@ -42,7 +42,8 @@ QVBoxLayout* stack(QWidget* holder, int spacing)
 
 } // namespace
 
-ToolListView::ToolListView(Center& center, QWidget* parent) : QWidget(parent), m_center(center)
+ToolListView::ToolListView(Center& center, ToolRowPool* pool, QWidget* parent)
+    : QWidget(parent), m_center(center), m_pool(pool)
 {
     setObjectName(QStringLiteral("toolList"));
     m_column = stack(this, spacing);
@@ -136,7 +137,7 @@ void ToolListView::addSections(const QString& title, const std::vector<Feature>&
             heading->setContentsMargins(1, 0, 0, 0);
             layout->addWidget(heading);
         }
-        layout->addWidget(Dashboard::rows(m_center, section.entries));
+        layout->addWidget(Dashboard::rows(m_center, section.entries, m_pool));
         m_column->addWidget(holder);
     }
 }
@@ -162,7 +163,7 @@ void ToolListView::addSearch(const std::vector<Feature>& entries)
             layout->addWidget(text(area, headline(), Color::ink(), holder));
         first = false;
         previous = area;
-        layout->addWidget(Dashboard::rows(m_center, {entry}));
+        layout->addWidget(Dashboard::rows(m_center, {entry}, m_pool));
         m_column->addWidget(holder);
     }
     if (entries.empty() && !link) {
@@ -195,7 +196,7 @@ QWidget* ToolListView::block(const QString& name, const QString& heading, const 
     layout->addWidget(text(heading, headline(), Color::ink(), holder));
     if (!note.isEmpty())
         layout->addWidget(text(note, Fonts::system(13), Color::soft(), holder));
-    layout->addWidget(Dashboard::rows(m_center, entries));
+    layout->addWidget(Dashboard::rows(m_center, entries, m_pool));
     return holder;
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class Center;
+class ToolRowPool;
 class QVBoxLayout;
 
 // The tool list of every title without a page of its own: a group's tools by section (narrowed
@@ -15,7 +16,8 @@ class ToolListView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ToolListView(Center& center, QWidget* parent = nullptr);
+    // With a pool, the rows the last page shared with this one are taken from it.
+    explicit ToolListView(Center& center, ToolRowPool* pool = nullptr, QWidget* parent = nullptr);
 
     // The "Choose a tool…" menu of the Shortcuts page.
     static plat::MenuModel shortcutMenu(Center& center);
@@ -50,5 +52,6 @@ private:
                    const QString& note = {});
 
     Center& m_center;
+    ToolRowPool* m_pool;
     QVBoxLayout* m_column;
 };

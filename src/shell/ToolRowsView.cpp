@@ -1,11 +1,12 @@
 #include "shell/ToolRowsView.h"
 
+#include "shell/ToolRowPool.h"
 #include "shell/ToolRowView.h"
 #include "shell/kit/Divider.h"
 
 #include <QVBoxLayout>
 
-ToolRowsView::ToolRowsView(Center& center, const std::vector<Feature>& entries, QWidget* parent)
+ToolRowsView::ToolRowsView(Center& center, const std::vector<Feature>& entries, ToolRowPool* pool, QWidget* parent)
     : SheetCard(standardRadius, parent)
 {
     auto* layout = new QVBoxLayout(this);
@@ -16,15 +17,17 @@ ToolRowsView::ToolRowsView(Center& center, const std::vector<Feature>& entries, 
         if (!first)
             layout->addWidget(new Divider(dividerInset, this));
         first = false;
-        layout->addWidget(new ToolRowView(center, entry, this));
+        ToolRowView* row = pool ? pool->take(center, entry) : new ToolRowView(center, entry, this);
+        layout->addWidget(row);
+        row->show(); // a kept row was hidden with its shelf
     }
 }
 
 namespace Dashboard {
 
-ToolRowsView* rows(Center& center, const std::vector<Feature>& entries)
+ToolRowsView* rows(Center& center, const std::vector<Feature>& entries, ToolRowPool* pool)
 {
-    return new ToolRowsView(center, entries);
+    return new ToolRowsView(center, entries, pool);
 }
 
 } // namespace Dashboard

@@ -6,13 +6,16 @@
 #include <vector>
 
 class Center;
+class ToolRowPool;
 
-// One card of tool rows in the given order, separated by hairlines.
+// One card of tool rows in the given order, separated by hairlines. With a pool, rows kept from
+// the last page are placed again instead of being built anew.
 class ToolRowsView : public SheetCard {
     Q_OBJECT
 
 public:
-    ToolRowsView(Center& center, const std::vector<Feature>& entries, QWidget* parent = nullptr);
+    ToolRowsView(Center& center, const std::vector<Feature>& entries, ToolRowPool* pool = nullptr,
+                 QWidget* parent = nullptr);
 
     static constexpr double dividerInset = 16;
 };
@@ -20,6 +23,6 @@ public:
 namespace Dashboard {
 
 // One card of rows for these entries.
-ToolRowsView* rows(Center& center, const std::vector<Feature>& entries);
+ToolRowsView* rows(Center& center, const std::vector<Feature>& entries, ToolRowPool* pool = nullptr);
 
 } // namespace Dashboard

@@ -280,6 +280,25 @@ TEST_F(Dash, AChangeAGroupPageDoesNotShowKeepsItsRows)
     EXPECT_EQ(page->findChildren<ToolRowView*>().size(), rows.size());
 }
 
+TEST_F(Dash, ASearchKeepsTheRowsItSharesWithTheLastKeystroke)
+{
+    startCenter();
+    auto* view = build();
+    center->setQuery(QStringLiteral("cop"));
+    QApplication::processEvents();
+    QPointer<ToolRowView> row =
+        view->page()->findChild<ToolRowView*>(ToolRowView::nameFor(QStringLiteral("files.path")));
+    ASSERT_FALSE(row.isNull());
+    center->setQuery(QStringLiteral("copy"));
+    QApplication::processEvents();
+    EXPECT_EQ(view->page()->findChild<ToolRowView*>(ToolRowView::nameFor(QStringLiteral("files.path"))), row.data());
+    EXPECT_TRUE(row->isVisibleTo(view));
+    // A row the new list does not show goes.
+    center->setQuery(QStringLiteral("copy zzz"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(row.isNull());
+}
+
 TEST_F(Dash, ReturningToTheAppSurveysThePermissions)
 {
     startCenter();
