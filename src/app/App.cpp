@@ -9,6 +9,7 @@
 #include "input/PointerHUDView.h"
 #include "input/PointerModule.h"
 #include "platform/Application.h"
+#include "platform/FirstFrame.h"
 #include "platform/Instance.h"
 #include "platform/Paths.h"
 #include "platform/Sim.h"
@@ -90,6 +91,8 @@ int runApplication(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("QUORVANTELIS_EXIT_AT_FIRST_FRAME"))
+        plat::exitAtFirstFrame(QStringLiteral("mainWindow"));
     QApplication::setApplicationName(QStringLiteral("Quorvantelis"));
     QApplication::setQuitOnLastWindowClosed(false); // a menu-bar app lives on without windows
     ApplicationLook::install();

@@ -1,6 +1,7 @@
 #include "platform/Symbols.h"
 
 #include <QHash>
+#include <QIconEngine>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
@@ -165,9 +166,9 @@ const QHash<QString, QString>& table()
     return names;
 }
 
-QPixmap tintedPixmap(const QIcon& icon, int size, const QColor& tint)
+QPixmap tintedPixmap(const QIcon& icon, const QSize& size, const QColor& tint)
 {
-    QPixmap pixmap = icon.pixmap(size, size);
+    QPixmap pixmap = icon.pixmap(size);
     QPainter painter(&pixmap);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(pixmap.rect(), tint);
@@ -175,17 +176,43 @@ QPixmap tintedPixmap(const QIcon& icon, int size, const QColor& tint)
     return pixmap;
 }
 
+// A symbol in one colour (another while its item is active), drawn at a size only when a size is
+// asked for, and kept: most icons are shown at one size, often never.
+class TintedEngine : public QIconEngine {
+public:
+    TintedEngine(QIcon source, QColor tint, QColor activeTint)
+        : m_source(std::move(source)), m_tint(tint), m_activeTint(activeTint)
+    {
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const bool active = (mode == QIcon::Active || mode == QIcon::Selected) && m_activeTint.isValid();
+        const QString key = QStringLiteral("%1x%2:%3").arg(size.width()).arg(size.height()).arg(active);
+        auto it = m_drawn.constFind(key);
+        if (it == m_drawn.constEnd())
+            it = m_drawn.insert(key, tintedPixmap(m_source, size, active ? m_activeTint : m_tint));
+        return it.value();
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatioF(), mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new TintedEngine(m_source, m_tint, m_activeTint); }
+
+private:
+    QIcon m_source;
+    QColor m_tint;
+    QColor m_activeTint;
+    QHash<QString, QPixmap> m_drawn;
+};
+
 QIcon tinted(const QIcon& icon, const QColor& tint, const QColor& activeTint = QColor())
 {
     if (!tint.isValid() || icon.isNull())
         return icon;
-    QIcon result;
-    for (int size : {16, 22, 32, 64}) {
-        result.addPixmap(tintedPixmap(icon, size, tint));
-        if (activeTint.isValid())
-            result.addPixmap(tintedPixmap(icon, size, activeTint), QIcon::Active);
-    }
-    return result;
+    return QIcon(new TintedEngine(icon, tint, activeTint));
 }
 
 void useTheme()
@@ -208,13 +235,19 @@ void useTheme()
     Q_UNUSED(done);
 }
 
+// Each symbol's icon is made once: finding it in the theme and reading its file are what cost.
 QIcon plain(const QString& name)
 {
+    static QHash<QString, QIcon> made;
+    if (const auto known = made.constFind(name); known != made.constEnd())
+        return known.value();
     const auto it = table().constFind(name);
     if (it == table().constEnd())
         return {};
     useTheme();
-    return it.value().startsWith(ownPrefix) ? QIcon(it.value()) : QIcon::fromTheme(it.value());
+    const QIcon icon = it.value().startsWith(ownPrefix) ? QIcon(it.value()) : QIcon::fromTheme(it.value());
+    made.insert(name, icon);
+    return icon;
 }
 
 QPixmap neutralGlyph(int pixels, const QColor& tint)

@@ -1,5 +1,7 @@
 #include "shell/kit/ApplicationStyle.h"
 
+#include "platform/Symbols.h"
+
 #include <QComboBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -172,4 +174,12 @@ int ApplicationStyle::styleHint(StyleHint hint, const QStyleOption* option, cons
     if (hint == SH_UnderlineShortcut)
         return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+QIcon ApplicationStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+{
+    if (icon == SP_ToolBarHorizontalExtensionButton)
+        return plat::Symbols::icon(QStringLiteral("chevron.right"),
+                                   widget ? widget->palette().color(QPalette::ButtonText) : QColor());
+    return QProxyStyle::standardIcon(icon, option, widget);
 }

@@ -24,6 +24,10 @@ public:
                          const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
+    // The menu bar's overflow button shows our chevron: Fusion's is a picture file, and reading
+    // the first picture loads every image format's plug-in before the window's first frame.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 
     // The check column: its inset from the item's left edge (as Fusion insets its own column) and
     // its width, in logical pixels.

@@ -245,6 +245,18 @@ void TextBlock::paintEvent(QPaintEvent*)
     painter.setPen(color());
     const Fit how = fit(width());
     const QFont drawn = scaled(how.scale);
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    if (const TextMeasure& measured = measure(how.scale); measured.usable() && !how.cut && !rightToLeft) {
+        // The glyphs shaped for measuring are drawn as they are, line by line.
+        int from = 0;
+        double y = 0;
+        for (int length : lineLengths(measured, width())) {
+            measured.drawLine(painter, from, length, QPointF(0, y));
+            from += length;
+            y += measured.lineHeight() + m_lineSpacing;
+        }
+        return;
+    }
     if (!m_drawn || m_drawnWidth != width()) {
         m_drawn = std::make_unique<QTextLayout>(m_text);
         if (const TextMeasure& measured = measure(how.scale); measured.usable())
@@ -254,7 +266,6 @@ void TextBlock::paintEvent(QPaintEvent*)
         m_drawnWidth = width();
     }
     QTextLayout& layout = *m_drawn;
-    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     const int shown = std::min(how.cut ? how.lines : layout.lineCount(), layout.lineCount());
     for (int i = 0; i < shown; ++i) {
         QTextLine line = layout.lineAt(i);

@@ -1,6 +1,8 @@
 #include "shell/kit/TextMeasure.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
@@ -14,7 +16,8 @@ TextMeasure::TextMeasure(const QString& text, const QFont& font) : m_text(text)
         m_usable = false;
         return;
     }
-    QTextLayout layout(text, font);
+    m_layout = std::make_unique<QTextLayout>(text, font);
+    QTextLayout& layout = *m_layout;
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
@@ -40,6 +43,18 @@ TextMeasure::TextMeasure(const QString& text, const QFont& font) : m_text(text)
     for (int i = 0; i < n; ++i)
         if (text.at(i) == QChar::LineFeed || text.at(i) == QChar::LineSeparator)
             m_breakAllowed[size_t(i) + 1] = true;
+}
+
+TextMeasure::~TextMeasure() = default;
+
+void TextMeasure::drawLine(QPainter& painter, int from, int length, const QPointF& topLeft) const
+{
+    if (!m_layout || m_layout->lineCount() == 0 || length <= 0)
+        return;
+    const QTextLine line = m_layout->lineAt(0);
+    const QPointF offset(topLeft.x() - m_x[size_t(from)], topLeft.y() - line.y());
+    for (const QGlyphRun& run : line.glyphRuns(from, length))
+        painter.drawGlyphRun(offset, run);
 }
 
 double TextMeasure::span(int from, int to) const

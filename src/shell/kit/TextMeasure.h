@@ -3,7 +3,12 @@
 #include <QFont>
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+class QPainter;
+class QPointF;
+class QTextLayout;
 
 // One text in one font, shaped once: its natural width and the lines it breaks into at any width,
 // at word boundaries (or anywhere inside a word wider than the line), as Qt's own text layout
@@ -12,6 +17,7 @@
 class TextMeasure {
 public:
     TextMeasure(const QString& text, const QFont& font);
+    ~TextMeasure();
 
     // False for text that reads right to left: callers lay it out with Qt's layout instead.
     bool usable() const { return m_usable; }
@@ -19,12 +25,16 @@ public:
     double lineHeight() const { return m_lineHeight; }
     // The number of characters on each line at `width`; one empty line for an empty text.
     std::vector<int> lines(double width) const;
+    // Draws the characters [from, from + length) as one line whose top left is `topLeft`, from the
+    // glyphs already shaped (drawing needs no shaping of its own).
+    void drawLine(QPainter& painter, int from, int length, const QPointF& topLeft) const;
 
 private:
     // The width of the characters [from, to), without the blanks that end it.
     double span(int from, int to) const;
 
     QString m_text;
+    std::unique_ptr<QTextLayout> m_layout; // the text on one unbroken line, shaped once
     bool m_usable = true;
     double m_lineHeight = 0;
     std::vector<double> m_x;          // where each character boundary lies on one unbroken line
