@@ -14,7 +14,7 @@
 #include "shell/RecorderView.h"
 #include "shell/SidebarView.h"
 #include "shell/ToolListView.h"
-#include "shell/ToolRowPool.h"
+#include "shell/ToolRowPoolView.h"
 #include "shell/kit/Color.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ToolRowPool.h"
+#include "shell/ToolRowPoolView.h"
 
 #include <QStringList>
 #include <QUuid>
@@ -57,7 +57,7 @@ private:
     PausedBannerView* m_banner;
     QScrollArea* m_scroll;
     QVBoxLayout* m_pageColumn;
-    ToolRowPool m_rows;
+    ToolRowPoolView m_rows;
     QWidget* m_page = nullptr;
     QStringList m_contents;
     QStringList m_identity;

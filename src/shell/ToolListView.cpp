@@ -42,7 +42,7 @@ QVBoxLayout* stack(QWidget* holder, int spacing)
 
 } // namespace
 
-ToolListView::ToolListView(Center& center, ToolRowPool* pool, QWidget* parent)
+ToolListView::ToolListView(Center& center, ToolRowPoolView* pool, QWidget* parent)
     : QWidget(parent), m_center(center), m_pool(pool)
 {
     setObjectName(QStringLiteral("toolList"));

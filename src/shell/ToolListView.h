@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class Center;
-class ToolRowPool;
+class ToolRowPoolView;
 class QVBoxLayout;
 
 // The tool list of every title without a page of its own: a group's tools by section (narrowed
@@ -17,7 +17,7 @@ class ToolListView : public QWidget {
 
 public:
     // With a pool, the rows the last page shared with this one are taken from it.
-    explicit ToolListView(Center& center, ToolRowPool* pool = nullptr, QWidget* parent = nullptr);
+    explicit ToolListView(Center& center, ToolRowPoolView* pool = nullptr, QWidget* parent = nullptr);
 
     // The "Choose a tool…" menu of the Shortcuts page.
     static plat::MenuModel shortcutMenu(Center& center);
@@ -52,6 +52,6 @@ private:
                    const QString& note = {});
 
     Center& m_center;
-    ToolRowPool* m_pool;
+    ToolRowPoolView* m_pool;
     QVBoxLayout* m_column;
 };

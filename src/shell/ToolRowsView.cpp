@@ -1,12 +1,12 @@
 #include "shell/ToolRowsView.h"
 
-#include "shell/ToolRowPool.h"
+#include "shell/ToolRowPoolView.h"
 #include "shell/ToolRowView.h"
 #include "shell/kit/Divider.h"
 
 #include <QVBoxLayout>
 
-ToolRowsView::ToolRowsView(Center& center, const std::vector<Feature>& entries, ToolRowPool* pool, QWidget* parent)
+ToolRowsView::ToolRowsView(Center& center, const std::vector<Feature>& entries, ToolRowPoolView* pool, QWidget* parent)
     : SheetCard(standardRadius, parent)
 {
     auto* layout = new QVBoxLayout(this);
@@ -25,7 +25,7 @@ ToolRowsView::ToolRowsView(Center& center, const std::vector<Feature>& entries, 
 
 namespace Dashboard {
 
-ToolRowsView* rows(Center& center, const std::vector<Feature>& entries, ToolRowPool* pool)
+ToolRowsView* rows(Center& center, const std::vector<Feature>& entries, ToolRowPoolView* pool)
 {
     return new ToolRowsView(center, entries, pool);
 }

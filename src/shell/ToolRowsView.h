@@ -6,7 +6,7 @@
 #include <vector>
 
 class Center;
-class ToolRowPool;
+class ToolRowPoolView;
 
 // One card of tool rows in the given order, separated by hairlines. With a pool, rows kept from
 // the last page are placed again instead of being built anew.
@@ -14,7 +14,7 @@ class ToolRowsView : public SheetCard {
     Q_OBJECT
 
 public:
-    ToolRowsView(Center& center, const std::vector<Feature>& entries, ToolRowPool* pool = nullptr,
+    ToolRowsView(Center& center, const std::vector<Feature>& entries, ToolRowPoolView* pool = nullptr,
                  QWidget* parent = nullptr);
 
     static constexpr double dividerInset = 16;
@@ -23,6 +23,6 @@ public:
 namespace Dashboard {
 
 // One card of rows for these entries.
-ToolRowsView* rows(Center& center, const std::vector<Feature>& entries, ToolRowPool* pool = nullptr);
+ToolRowsView* rows(Center& center, const std::vector<Feature>& entries, ToolRowPoolView* pool = nullptr);
 
 } // namespace Dashboard

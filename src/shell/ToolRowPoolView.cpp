@@ -1,15 +1,15 @@
-#include "shell/ToolRowPool.h"
+#include "shell/ToolRowPoolView.h"
 
 #include "shell/ToolRowView.h"
 
-ToolRowPool::ToolRowPool(QWidget* home) : m_shelf(new QWidget(home))
+ToolRowPoolView::ToolRowPoolView(QWidget* home) : m_shelf(new QWidget(home))
 {
     m_shelf->hide();
 }
 
-ToolRowPool::~ToolRowPool() = default;
+ToolRowPoolView::~ToolRowPoolView() = default;
 
-void ToolRowPool::keep(QWidget* page)
+void ToolRowPoolView::keep(QWidget* page)
 {
     if (!page)
         return;
@@ -22,7 +22,7 @@ void ToolRowPool::keep(QWidget* page)
     }
 }
 
-ToolRowView* ToolRowPool::take(Center& center, const Feature& entry)
+ToolRowView* ToolRowPoolView::take(Center& center, const Feature& entry)
 {
     // A kept row follows its tool by itself: it is live while it waits here.
     if (QPointer<ToolRowView> kept = m_kept.take(entry.id))
@@ -30,7 +30,7 @@ ToolRowView* ToolRowPool::take(Center& center, const Feature& entry)
     return new ToolRowView(center, entry);
 }
 
-void ToolRowPool::dropUnused()
+void ToolRowPoolView::dropUnused()
 {
     // Later: a row may be the one whose click led here.
     for (const QPointer<ToolRowView>& row : std::as_const(m_kept))

@@ -13,13 +13,13 @@ class ToolRowView;
 // only on its tool (and redraws itself as that changes), so the next page takes the rows it
 // shares with the last one instead of building them again. Typing a search changes the page
 // with nearly every keystroke while most of its rows stay.
-class ToolRowPool {
+class ToolRowPoolView {
 public:
     // Kept rows wait, hidden, inside `home` (a window of their own would take the focus).
-    explicit ToolRowPool(QWidget* home);
-    ~ToolRowPool();
-    ToolRowPool(const ToolRowPool&) = delete;
-    ToolRowPool& operator=(const ToolRowPool&) = delete;
+    explicit ToolRowPoolView(QWidget* home);
+    ~ToolRowPoolView();
+    ToolRowPoolView(const ToolRowPoolView&) = delete;
+    ToolRowPoolView& operator=(const ToolRowPoolView&) = delete;
 
     // Takes the rows out of a page that is about to go, before it is deleted.
     void keep(QWidget* page);
