@@ -1,33 +1,53 @@
+#include "Paired.h"
+#include "app/Center.h"
+#include "app/Pref.h"
+#include "input/InputKeys.h"
+#include "input/InputModule.h"
 #include "input/InputRouter.h"
+#include "input/PointerKeys.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
 #include "platform/Sim.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
 
-// Counts heap allocations so the routing benchmark can show that its hot path makes none.
+// Counts heap allocations so the routing benchmarks can show that their hot paths make none. Counted
+// at the C allocator: Qt's strings and containers call it directly, and operator new calls it too.
 namespace {
 std::atomic<long> allocations{0};
 }
 
-void* operator new(std::size_t size)
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void __libc_free(void* p);
+
+void* malloc(std::size_t size) noexcept
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+    return __libc_malloc(size);
 }
 
-void operator delete(void* p) noexcept
+void* calloc(std::size_t count, std::size_t size) noexcept
 {
-    std::free(p);
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
 }
 
-void operator delete(void* p, std::size_t) noexcept
+void* realloc(void* p, std::size_t size) noexcept
 {
-    std::free(p);
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+
+void free(void* p) noexcept
+{
+    __libc_free(p);
+}
 }
 
 namespace {
@@ -73,5 +93,98 @@ void BM_RouteKeyThroughNineModules_AllocationFree(benchmark::State& state)
         benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_RouteKeyThroughNineModules_AllocationFree);
+
+} // namespace
+
+namespace {
+
+// Nine real modules as the app makes them, with every keyboard and pointer setting on that makes a
+// module take part in the tap: the hyper key held by the tap, the ⌘Tab block, fine media steps,
+// shortcut sounds (for other chords than the one pressed) and every trackpad gesture.
+void armEveryInputSetting()
+{
+    auto& sim = plat::Sim::instance();
+    sim.reset();
+    sim.privacy().grant(plat::SimPrivacy::Service::accessibility);
+    plat::Clock::useVirtual();
+    plat::Defaults::resetStandard();
+    Pref::set(InputKeys::hyper, true);
+    Pref::set(InputKeys::tab, true);
+    Pref::set(InputKeys::fine, QStringLiteral("Half steps"));
+    Pref::set(InputKeys::sounds, QVariantMap{{QStringLiteral("⌘J"), QStringLiteral("Pop")},
+                                             {QStringLiteral("⌥⌘L"), QStringLiteral("Glass")},
+                                             {QStringLiteral("⌃⇧F5"), QStringLiteral("Tink")}});
+    Pref::set(PointerKeys::middle, QStringLiteral("3 fingers"));
+    Pref::set(PointerKeys::method, QStringLiteral("Click"));
+    Pref::set(PointerKeys::volume, QStringLiteral("Left edge"));
+    Pref::set(PointerKeys::brightness, QStringLiteral("Right edge"));
+    Pref::set(PointerKeys::shift, true);
+}
+
+// One key press (down, then up) of ⇧⌘K, routed as the tap hands it over; the events are copied
+// afresh each time, since modules may rewrite them.
+template <class Router> void press(Router& router, const plat::Event& down, const plat::Event& up)
+{
+    plat::Event event = down;
+    benchmark::DoNotOptimize(router.route(event));
+    event = up;
+    benchmark::DoNotOptimize(router.route(event));
+}
+
+// A key press through the app's own router and its nine modules, against the same press through a
+// router of nine modules that only let events pass: medians of 15 alternated runs of 10,000 presses.
+// Bars: no allocation and under 1 µs per event.
+void BM_KeyPressThroughAppModules(benchmark::State& state)
+{
+    armEveryInputSetting();
+    Center center;
+    center.start();
+    plat::Clock::advance(0); // the hyper key's mapping, on the turn after the start
+
+    std::vector<PassingModule> nine(9);
+    InputRouter passing;
+    for (auto& module : nine)
+        passing.modules.push_back(&module);
+    passing.update();
+
+    plat::Event down;
+    down.type = plat::EventType::keyDown;
+    down.keyCode = 40;
+    down.flags = plat::EventFlag::command | plat::EventFlag::shift;
+    plat::Event up = down;
+    up.type = plat::EventType::keyUp;
+
+    constexpr int presses = 10000;
+    long appAllocations = 0;
+    bench::Paired result;
+    for (auto _ : state) {
+        result = bench::paired(
+            15,
+            [&] {
+                const long before = allocations.load();
+                const double seconds = bench::seconds([&] {
+                    for (int i = 0; i < presses; ++i)
+                        press(center.router(), down, up);
+                });
+                appAllocations += allocations.load() - before;
+                return seconds;
+            },
+            [&] {
+                return bench::seconds([&] {
+                    for (int i = 0; i < presses; ++i)
+                        press(passing, down, up);
+                });
+            });
+    }
+    const double events = 2.0 * presses;
+    state.counters["app_ns"] = result.subject / events * 1e9;
+    state.counters["passing_ns"] = result.anchor / events * 1e9;
+    state.counters["ratio"] = result.ratio();
+    state.counters["allocations_per_event"] = double(appAllocations) / (15 * events * double(state.iterations()));
+    state.counters["hyper_active"] = center.input().hyper().isActive();
+    state.counters["key_routes"] = center.router().mask() & plat::EventTap::maskBit(plat::EventType::keyDown) ? 1 : 0;
+    center.stop();
+}
+BENCHMARK(BM_KeyPressThroughAppModules)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
