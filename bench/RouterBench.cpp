@@ -154,6 +154,7 @@ void BM_KeyPressThroughAppModules(benchmark::State& state)
     plat::Event up = down;
     up.type = plat::EventType::keyUp;
 
+    press(center.router(), down, up); // what the first press sets up is no cost of the others
     constexpr int presses = 10000;
     long appAllocations = 0;
     bench::Paired result;
