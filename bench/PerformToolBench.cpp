@@ -47,9 +47,9 @@ void BM_PerformToolRoundTrip(benchmark::State& state)
         return PerformCommand::perform(center, parameter);
     };
 
-    const QString program = QStringLiteral(QUORVA_PROGRAM);
+    const QString program = QStringLiteral(QUORVA_APP_PROGRAM);
     const QStringList arguments{QStringLiteral("--perform-tool"), QStringLiteral("window.fill")};
-    const QString bare = QStringLiteral(QUORVA_BARE_PROGRAM);
+    const QString bare = QStringLiteral(QUORVA_BARE_CORE_APP_PROGRAM);
     QByteArray answer;
     bench::Paired result;
     for (auto _ : state)
