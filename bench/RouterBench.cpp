@@ -121,19 +121,37 @@ void armEveryInputSetting()
     Pref::set(PointerKeys::shift, true);
 }
 
-// One key press (down, then up) of ⇧⌘K, routed as the tap hands it over; the events are copied
-// afresh each time, since modules may rewrite them.
-template <class Router> void press(Router& router, const plat::Event& down, const plat::Event& up)
+// The events of one press of ⇧⌘K as the tap hands them over: the modifiers go down, the key goes
+// down and up, the modifiers are released.
+std::vector<plat::Event> pressOfShiftCommandK()
 {
-    plat::Event event = down;
-    benchmark::DoNotOptimize(router.route(event));
-    event = up;
-    benchmark::DoNotOptimize(router.route(event));
+    const plat::EventFlags held = plat::EventFlag::command | plat::EventFlag::shift;
+    std::vector<plat::Event> events(4);
+    events[0].type = plat::EventType::flagsChanged;
+    events[0].keyCode = 55;
+    events[0].flags = held;
+    events[1].type = plat::EventType::keyDown;
+    events[1].keyCode = 40;
+    events[1].flags = held;
+    events[2] = events[1];
+    events[2].type = plat::EventType::keyUp;
+    events[3] = events[0];
+    events[3].flags = 0;
+    return events;
+}
+
+// Routes the events of one press, each copied afresh since modules may rewrite them.
+template <class Router> void press(Router& router, const std::vector<plat::Event>& events)
+{
+    for (const plat::Event& original : events) {
+        plat::Event event = original;
+        benchmark::DoNotOptimize(router.route(event));
+    }
 }
 
 // A key press through the app's own router and its nine modules, against the same press through a
 // router of nine modules that only let events pass: medians of 15 alternated runs of 10,000 presses.
-// Bars: no allocation and under 1 µs per event.
+// Bars: no allocation and under 1 µs per event (and per whole press).
 void BM_KeyPressThroughAppModules(benchmark::State& state)
 {
     armEveryInputSetting();
@@ -147,14 +165,8 @@ void BM_KeyPressThroughAppModules(benchmark::State& state)
         passing.modules.push_back(&module);
     passing.update();
 
-    plat::Event down;
-    down.type = plat::EventType::keyDown;
-    down.keyCode = 40;
-    down.flags = plat::EventFlag::command | plat::EventFlag::shift;
-    plat::Event up = down;
-    up.type = plat::EventType::keyUp;
-
-    press(center.router(), down, up); // what the first press sets up is no cost of the others
+    const std::vector<plat::Event> events = pressOfShiftCommandK();
+    press(center.router(), events); // what the first press sets up is no cost of the others
     constexpr int presses = 10000;
     long appAllocations = 0;
     bench::Paired result;
@@ -165,7 +177,7 @@ void BM_KeyPressThroughAppModules(benchmark::State& state)
                 const long before = allocations.load();
                 const double seconds = bench::seconds([&] {
                     for (int i = 0; i < presses; ++i)
-                        press(center.router(), down, up);
+                        press(center.router(), events);
                 });
                 appAllocations += allocations.load() - before;
                 return seconds;
@@ -173,15 +185,16 @@ void BM_KeyPressThroughAppModules(benchmark::State& state)
             [&] {
                 return bench::seconds([&] {
                     for (int i = 0; i < presses; ++i)
-                        press(passing, down, up);
+                        press(passing, events);
                 });
             });
     }
-    const double events = 2.0 * presses;
-    state.counters["app_ns"] = result.subject / events * 1e9;
-    state.counters["passing_ns"] = result.anchor / events * 1e9;
+    const double routed = double(events.size()) * presses;
+    state.counters["app_ns"] = result.subject / routed * 1e9;
+    state.counters["app_press_ns"] = result.subject / presses * 1e9;
+    state.counters["passing_ns"] = result.anchor / routed * 1e9;
     state.counters["ratio"] = result.ratio();
-    state.counters["allocations_per_event"] = double(appAllocations) / (15 * events * double(state.iterations()));
+    state.counters["allocations_per_event"] = double(appAllocations) / (15 * routed * double(state.iterations()));
     state.counters["hyper_active"] = center.input().hyper().isActive();
     state.counters["key_routes"] = center.router().mask() & plat::EventTap::maskBit(plat::EventType::keyDown) ? 1 : 0;
     center.stop();
