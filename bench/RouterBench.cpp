@@ -1,33 +1,53 @@
+#include "Paired.h"
+#include "app/Center.h"
+#include "app/Pref.h"
+#include "input/InputKeys.h"
+#include "input/InputModule.h"
 #include "input/InputRouter.h"
+#include "input/PointerKeys.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
 #include "platform/Sim.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
 
-// Counts heap allocations so the routing benchmark can show that its hot path makes none.
+// Counts heap allocations so the routing benchmarks can show that their hot paths make none. Counted
+// at the C allocator: Qt's strings and containers call it directly, and operator new calls it too.
 namespace {
 std::atomic<long> allocations{0};
 }
 
-void* operator new(std::size_t size)
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void __libc_free(void* p);
+
+void* malloc(std::size_t size) noexcept
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+    return __libc_malloc(size);
 }
 
-void operator delete(void* p) noexcept
+void* calloc(std::size_t count, std::size_t size) noexcept
 {
-    std::free(p);
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
 }
 
-void operator delete(void* p, std::size_t) noexcept
+void* realloc(void* p, std::size_t size) noexcept
 {
-    std::free(p);
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+
+void free(void* p) noexcept
+{
+    __libc_free(p);
+}
 }
 
 namespace {
@@ -73,5 +93,112 @@ void BM_RouteKeyThroughNineModules_AllocationFree(benchmark::State& state)
         benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_RouteKeyThroughNineModules_AllocationFree);
+
+} // namespace
+
+namespace {
+
+// Nine real modules as the app makes them, with every keyboard and pointer setting on that makes a
+// module take part in the tap: the hyper key held by the tap, the ⌘Tab block, fine media steps,
+// shortcut sounds (for other chords than the one pressed) and every trackpad gesture.
+void armEveryInputSetting()
+{
+    auto& sim = plat::Sim::instance();
+    sim.reset();
+    sim.privacy().grant(plat::SimPrivacy::Service::accessibility);
+    plat::Clock::useVirtual();
+    plat::Defaults::resetStandard();
+    Pref::set(InputKeys::hyper, true);
+    Pref::set(InputKeys::tab, true);
+    Pref::set(InputKeys::fine, QStringLiteral("Half steps"));
+    Pref::set(InputKeys::sounds, QVariantMap{{QStringLiteral("⌘J"), QStringLiteral("Pop")},
+                                             {QStringLiteral("⌥⌘L"), QStringLiteral("Glass")},
+                                             {QStringLiteral("⌃⇧F5"), QStringLiteral("Tink")}});
+    Pref::set(PointerKeys::middle, QStringLiteral("3 fingers"));
+    Pref::set(PointerKeys::method, QStringLiteral("Click"));
+    Pref::set(PointerKeys::volume, QStringLiteral("Left edge"));
+    Pref::set(PointerKeys::brightness, QStringLiteral("Right edge"));
+    Pref::set(PointerKeys::shift, true);
+}
+
+// The events of one press of ⇧⌘K as the tap hands them over: the modifiers go down, the key goes
+// down and up, the modifiers are released.
+std::vector<plat::Event> pressOfShiftCommandK()
+{
+    const plat::EventFlags held = plat::EventFlag::command | plat::EventFlag::shift;
+    std::vector<plat::Event> events(4);
+    events[0].type = plat::EventType::flagsChanged;
+    events[0].keyCode = 55;
+    events[0].flags = held;
+    events[1].type = plat::EventType::keyDown;
+    events[1].keyCode = 40;
+    events[1].flags = held;
+    events[2] = events[1];
+    events[2].type = plat::EventType::keyUp;
+    events[3] = events[0];
+    events[3].flags = 0;
+    return events;
+}
+
+// Routes the events of one press, each copied afresh since modules may rewrite them.
+template <class Router> void press(Router& router, const std::vector<plat::Event>& events)
+{
+    for (const plat::Event& original : events) {
+        plat::Event event = original;
+        benchmark::DoNotOptimize(router.route(event));
+    }
+}
+
+// A key press through the app's own router and its nine modules, against the same press through a
+// router of nine modules that only let events pass: medians of 15 alternated runs of 10,000 presses.
+// Bars: no allocation and under 1 µs per event (and per whole press).
+void BM_KeyPressThroughAppModules(benchmark::State& state)
+{
+    armEveryInputSetting();
+    Center center;
+    center.start();
+    plat::Clock::advance(0); // the hyper key's mapping, on the turn after the start
+
+    std::vector<PassingModule> nine(9);
+    InputRouter passing;
+    for (auto& module : nine)
+        passing.modules.push_back(&module);
+    passing.update();
+
+    const std::vector<plat::Event> events = pressOfShiftCommandK();
+    press(center.router(), events); // what the first press sets up is no cost of the others
+    constexpr int presses = 10000;
+    long appAllocations = 0;
+    bench::Paired result;
+    for (auto _ : state) {
+        result = bench::paired(
+            15,
+            [&] {
+                const long before = allocations.load();
+                const double seconds = bench::seconds([&] {
+                    for (int i = 0; i < presses; ++i)
+                        press(center.router(), events);
+                });
+                appAllocations += allocations.load() - before;
+                return seconds;
+            },
+            [&] {
+                return bench::seconds([&] {
+                    for (int i = 0; i < presses; ++i)
+                        press(passing, events);
+                });
+            });
+    }
+    const double routed = double(events.size()) * presses;
+    state.counters["app_ns"] = result.subject / routed * 1e9;
+    state.counters["app_press_ns"] = result.subject / presses * 1e9;
+    state.counters["passing_ns"] = result.anchor / routed * 1e9;
+    state.counters["ratio"] = result.ratio();
+    state.counters["allocations_per_event"] = double(appAllocations) / (15 * routed * double(state.iterations()));
+    state.counters["hyper_active"] = center.input().hyper().isActive();
+    state.counters["key_routes"] = center.router().mask() & plat::EventTap::maskBit(plat::EventType::keyDown) ? 1 : 0;
+    center.stop();
+}
+BENCHMARK(BM_KeyPressThroughAppModules)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

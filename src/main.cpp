@@ -1,6 +1,6 @@
-#include "app/App.h"
+#include "app/Launch.h"
 
 int main(int argc, char* argv[])
 {
-    return runApplication(argc, argv);
+    return Launch::run(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Center.h"
+#include "app/PerformClient.h"
 #include "app/PerformCommand.h"
 #include "app/PermissionRelaunch.h"
 #include "app/QuorvaDelegate.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-const QString performFlag = QStringLiteral("--perform-tool");
 const QString scheme = QStringLiteral("quorvantelis:");
 
 QStringList urlsIn(const QStringList& arguments)
@@ -36,45 +36,6 @@ QStringList urlsIn(const QStringList& arguments)
     return urls;
 }
 
-// What a start that reached no instance, or the wrong one, says.
-QString problem(plat::Instance::Outcome outcome)
-{
-    switch (outcome) {
-    case plat::Instance::Outcome::notRunning:
-        return QStringLiteral("Quorvantelis is not running.");
-    case plat::Instance::Outcome::noAnswer:
-        return QStringLiteral("Quorvantelis did not answer in time.");
-    case plat::Instance::Outcome::foreign:
-        return QStringLiteral("Quorvantelis’s socket belongs to someone else; nothing was sent.");
-    case plat::Instance::Outcome::answered:
-        break;
-    }
-    return {};
-}
-
-// `quorvantelis --perform-tool <id>`: asks the running instance and prints its answer.
-int performAsClient(const QStringList& arguments)
-{
-    const qsizetype at = arguments.indexOf(performFlag);
-    const QJsonValue parameter = at + 1 < arguments.size() ? QJsonValue(arguments[at + 1]) : QJsonValue();
-    QTextStream out(stdout), err(stderr);
-    const auto exchange = plat::Instance::send({{QStringLiteral("performTool"), parameter}});
-    if (exchange.outcome != plat::Instance::Outcome::answered) {
-        err << problem(exchange.outcome) << "\n";
-        return exchange.outcome == plat::Instance::Outcome::foreign ? 3 : 2;
-    }
-    const QJsonObject& reply = exchange.reply;
-    const int error = reply.value(QStringLiteral("errorNumber")).toInt();
-    if (error != 0) {
-        const QString message = reply.value(QStringLiteral("errorMessage")).toString();
-        err << "error " << error << (message.isEmpty() ? QString() : QStringLiteral(": ") + message) << "\n";
-        return 1;
-    }
-    const QJsonValue result = reply.value(QStringLiteral("result"));
-    out << (result.isBool() ? (result.toBool() ? "true" : "false") : "") << "\n";
-    return 0;
-}
-
 } // namespace
 
 int runApplication(int argc, char** argv)
@@ -84,11 +45,6 @@ int runApplication(int argc, char** argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     if (PermissionRelaunch::handle(arguments))
         return 0;
-
-    if (arguments.contains(performFlag)) {
-        QCoreApplication client(argc, argv);
-        return performAsClient(arguments);
-    }
 
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("QUORVANTELIS_EXIT_AT_FIRST_FRAME"))
@@ -105,7 +61,7 @@ int runApplication(int argc, char** argv)
         if (!urls.isEmpty()) {
             const auto exchange = plat::Instance::send({{QStringLiteral("urls"), QJsonArray::fromStringList(urls)}});
             if (exchange.outcome != plat::Instance::Outcome::answered)
-                QTextStream(stderr) << problem(exchange.outcome) << "\n";
+                QTextStream(stderr) << PerformClient::problem(exchange.outcome) << "\n";
         }
         return 0;
     }

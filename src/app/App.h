@@ -1,5 +1,5 @@
 #pragma once
 
-// The process entry: the relaunch helper, the client that hands a request to the running
-// instance, or the application itself. Returns the exit status.
+// The relaunch helper or the application itself; a start that hands links to the running instance
+// ends here too. Returns the exit status. `Launch::run` answers "perform tool" starts before this.
 int runApplication(int argc, char** argv);

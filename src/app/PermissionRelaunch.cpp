@@ -23,7 +23,7 @@ Environment Environment::real()
 
 bool handle(const QStringList& arguments, const Environment& env)
 {
-    if (arguments.size() != 3 || arguments[1] != QLatin1String("--reopen-after-setup"))
+    if (!isHelper(arguments))
         return false;
     static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
     if (!decimal.match(arguments[2]).hasMatch())

@@ -17,6 +17,12 @@ struct Environment {
     static Environment real();
 };
 
+// Whether these arguments (the program path first) start the helper.
+inline bool isHelper(const QStringList& arguments)
+{
+    return arguments.size() == 3 && arguments[1] == QLatin1String("--reopen-after-setup");
+}
+
 // True when this process is the helper (whatever it then did); the caller ends with status 0.
 // `arguments` includes the program path, as the process received them.
 bool handle(const QStringList& arguments, const Environment& environment = Environment::real());

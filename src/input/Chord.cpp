@@ -56,6 +56,37 @@ QString Chord::pretty() const
     return plat::KeyCodes::shortcutText(key, modifiers);
 }
 
+std::vector<Chord> Chord::fromPretty(const QString& text)
+{
+    std::uint32_t mask = 0;
+    qsizetype at = 0;
+    for (; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        const std::uint32_t bit = c == u'⌃'   ? control
+                                  : c == u'⌥' ? option
+                                  : c == u'⇧' ? shift
+                                  : c == u'⌘' ? command
+                                              : 0;
+        if (!bit)
+            break;
+        mask |= bit;
+    }
+    const QStringView key = QStringView(text).sliced(at);
+    std::vector<std::uint32_t> codes = plat::KeyCodes::codesLabelled(key);
+    if (codes.empty() && key.startsWith(u"Key ")) {
+        bool ok = false;
+        const uint code = key.sliced(4).toUInt(&ok);
+        if (ok)
+            codes.push_back(code);
+    }
+    // Only what prints exactly so: symbols in their order, each once, and no label written as a code.
+    std::vector<Chord> chords;
+    for (const std::uint32_t code : codes)
+        if (const Chord chord{code, mask}; chord.pretty() == text)
+            chords.push_back(chord);
+    return chords;
+}
+
 bool Chord::acceptable() const
 {
     if (modifiers & (command | option | control))

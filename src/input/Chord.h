@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // One keyboard shortcut: a virtual key code and Carbon modifier masks, in the form the hot-key
 // registry takes unchanged.
@@ -31,6 +32,9 @@ struct Chord {
 
     // The printable form: ⌃⌥⇧⌘ as set, then the key's label or "Key " and its code.
     QString pretty() const;
+    // Every chord of ⌘ ⌃ ⌥ ⇧ and a key whose printable form is exactly `text` (a label may sit on
+    // two keys); empty for text that no chord prints.
+    static std::vector<Chord> fromPretty(const QString& text);
     // May be a global shortcut: has ⌘, ⌥ or ⌃, or is one of the function keys F1 to F15.
     bool acceptable() const;
 };

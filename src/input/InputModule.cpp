@@ -123,10 +123,10 @@ bool InputModule::handle(EventType type, plat::Event& event)
     }
 
     if (type == EventType::keyDown) {
-        const QVariantMap assigned = sounds();
-        if (!event.autorepeat && !assigned.isEmpty()) {
-            const QString name = assigned.value(Chord::fromEvent(event).pretty()).toString();
-            if (!name.isEmpty()) {
+        if (!event.autorepeat) {
+            const auto& assigned = soundsByChord();
+            if (const auto it = assigned.constFind(Chord::fromEvent(event)); it != assigned.cend()) {
+                const QString name = *it;
                 plat::post(this, [this, name] { playSound(name); });
             }
         }

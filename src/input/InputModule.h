@@ -10,6 +10,7 @@
 #include "platform/Sounds.h"
 #include "platform/Timer.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
@@ -83,6 +84,9 @@ protected:
 
 private:
     bool handleLocked(plat::EventType type, const plat::Event& event);
+    // The sound of each chord that has one; rebuilt only when InputKeys::sounds is replaced, so a
+    // key press neither copies the setting nor prints its chord.
+    const QHash<Chord, QString>& soundsByChord();
     void watchdogTick();
     void lockFailed(const QString& reason);
     void playSound(const QString& name);
@@ -92,4 +96,6 @@ private:
     std::unique_ptr<InputLockCards> m_cards;
     plat::Timer m_timeout;
     std::unique_ptr<plat::Sounds::Sound> m_sound;
+    QVariantMap m_soundsSource; // the setting `m_soundsByChord` was built from, held so it stays unique
+    QHash<Chord, QString> m_soundsByChord;
 };

@@ -20,11 +20,9 @@ constexpr int previewButton = 2;
 constexpr int managePreviewButton = 1;
 constexpr int manageRemoveButton = 2;
 
-} // namespace
-
-QVariantMap InputModule::sounds()
+// The stored setting read as shortcut text to sound name; empty unless every value is a name.
+QVariantMap soundNames(const QVariant& value)
 {
-    const QVariant value = Pref::defaults().object(InputKeys::sounds);
     if (value.typeId() != QMetaType::QVariantMap)
         return {};
     const QVariantMap map = value.toMap();
@@ -32,6 +30,32 @@ QVariantMap InputModule::sounds()
         if (name.typeId() != QMetaType::QString)
             return {};
     return map;
+}
+
+} // namespace
+
+QVariantMap InputModule::sounds()
+{
+    return soundNames(Pref::defaults().object(InputKeys::sounds));
+}
+
+const QHash<Chord, QString>& InputModule::soundsByChord()
+{
+    const QVariant value = Pref::defaults().object(InputKeys::sounds);
+    const QVariantMap stored = value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
+    if (stored.isSharedWith(m_soundsSource))
+        return m_soundsByChord;
+    m_soundsSource = stored;
+    m_soundsByChord.clear();
+    const QVariantMap names = soundNames(value);
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        const QString name = it.value().toString();
+        if (name.isEmpty())
+            continue;
+        for (const Chord& chord : Chord::fromPretty(it.key()))
+            m_soundsByChord.insert(chord, name);
+    }
+    return m_soundsByChord;
 }
 
 void InputModule::playSound(const QString& name)

@@ -204,11 +204,20 @@ bool Defaults::set(const QString& key, const QVariant& value)
         return false;
     // Stored as read back from a file, so a list of strings reads the same before and after a restart.
     QVariant normal = value.typeId() == QMetaType::QStringList ? QVariant(value.toList()) : value;
+    bool changed = true;
     {
         std::lock_guard lock(m_lock);
-        m_stored.insert(key, normal);
+        auto it = m_stored.find(key);
+        if (it == m_stored.end()) {
+            m_stored.insert(key, normal);
+        } else {
+            // A value the file already holds is not saved again (the window frame at every quit).
+            changed = !Plist::same(*it, normal);
+            *it = normal;
+        }
     }
-    scheduleSave();
+    if (changed)
+        scheduleSave();
     return true;
 }
 

@@ -55,7 +55,8 @@ public:
     // Empty unless a dictionary.
     QVariantMap dictionary(const QString& key) const;
 
-    // Stores a property-list value. Returns false (and stores nothing) for any other value.
+    // Stores a property-list value; a value written alike to the stored one schedules no save.
+    // Returns false (and stores nothing) for any other value.
     bool set(const QString& key, const QVariant& value);
     void remove(const QString& key);
     // Merges into the registration domain; later registrations of a key replace earlier ones.

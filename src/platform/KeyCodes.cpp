@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QKeySequence>
 
+#include <algorithm>
+
 namespace plat::KeyCodes {
 
 namespace {
@@ -326,6 +328,16 @@ std::optional<QString> label(std::uint32_t code)
     if (it == labels().constEnd())
         return std::nullopt;
     return it.value();
+}
+
+std::vector<std::uint32_t> codesLabelled(QStringView text)
+{
+    std::vector<std::uint32_t> codes;
+    for (auto it = labels().cbegin(); it != labels().cend(); ++it)
+        if (it.value() == text)
+            codes.push_back(it.key());
+    std::sort(codes.begin(), codes.end());
+    return codes;
 }
 
 QString shortcutText(std::uint32_t code, std::uint32_t carbon)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Qt keys and modifiers to the Mac's virtual key codes (ANSI positions) and modifier masks.
 // ⌘ is Meta (Super), ⌃ Control, ⌥ Alt, ⇧ Shift.
@@ -44,6 +45,8 @@ std::uint32_t carbonFromFlags(EventFlags flags);
 
 // The label a Mac shows for a key code on a US keyboard ("K", "↩", "F5"); none for keys without one.
 std::optional<QString> label(std::uint32_t code);
+// The key codes whose label is `text`, in ascending order ("=" is on two keys); empty for none.
+std::vector<std::uint32_t> codesLabelled(QStringView text);
 // A shortcut as a Mac writes it, in menus and everywhere else: ⌃⌥⇧⌘ as set in the Carbon mask,
 // then the key's label ("⇧⌘Z"), or "Key " and the code for a key without one.
 QString shortcutText(std::uint32_t code, std::uint32_t carbon);

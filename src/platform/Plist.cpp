@@ -5,8 +5,12 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
 
 namespace plat::Plist {
 
@@ -67,7 +71,94 @@ bool isValid(const QVariant& value, int depth)
     return false;
 }
 
+// The type a property list gives a value.
+enum class Kind { boolean, integer, real, string, data, date, list, dictionary, other };
+
+Kind kindOf(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return Kind::boolean;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Kind::real;
+    case QMetaType::QString:
+        return Kind::string;
+    case QMetaType::QByteArray:
+        return Kind::data;
+    case QMetaType::QDateTime:
+        return Kind::date;
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        return Kind::list;
+    case QMetaType::QVariantMap:
+        return Kind::dictionary;
+    default:
+        return isInteger(value) ? Kind::integer : Kind::other;
+    }
+}
+
+// An integer as it is written: its 64 bits, and whether they are unsigned beyond the signed range.
+std::pair<bool, quint64> writtenInteger(const QVariant& value)
+{
+    const int type = value.typeId();
+    const bool isUnsigned = type == QMetaType::ULongLong || type == QMetaType::ULong || type == QMetaType::UInt ||
+                            type == QMetaType::UShort;
+    if (isUnsigned && value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+        return {true, value.toULongLong()};
+    return {false, quint64(value.toLongLong())};
+}
+
+quint64 bitsOf(double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 } // namespace
+
+bool same(const QVariant& a, const QVariant& b)
+{
+    const Kind kind = kindOf(a);
+    if (kind != kindOf(b))
+        return false;
+    switch (kind) {
+    case Kind::boolean:
+        return a.toBool() == b.toBool();
+    case Kind::integer:
+        return writtenInteger(a) == writtenInteger(b);
+    case Kind::real:
+        return bitsOf(a.toDouble()) == bitsOf(b.toDouble());
+    case Kind::string:
+        return a.toString() == b.toString();
+    case Kind::data:
+        return a.toByteArray() == b.toByteArray();
+    case Kind::date:
+        return referenceSeconds(a.toDateTime()) == referenceSeconds(b.toDateTime());
+    case Kind::list: {
+        if (a.typeId() == QMetaType::QStringList && b.typeId() == QMetaType::QStringList)
+            return a.toStringList() == b.toStringList();
+        const QVariantList left = a.toList();
+        const QVariantList right = b.toList();
+        return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                          [](const QVariant& x, const QVariant& y) { return same(x, y); });
+    }
+    case Kind::dictionary: {
+        const QVariantMap left = a.toMap();
+        const QVariantMap right = b.toMap();
+        if (left.size() != right.size())
+            return false;
+        for (auto l = left.cbegin(), r = right.cbegin(); l != left.cend(); ++l, ++r)
+            if (l.key() != r.key() || !same(l.value(), r.value()))
+                return false;
+        return true;
+    }
+    case Kind::other:
+        break;
+    }
+    return false;
+}
 
 bool isNumber(const QVariant& value)
 {

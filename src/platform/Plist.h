@@ -25,6 +25,10 @@ bool isNumber(const QVariant& value);
 // with valid dates that a property list holds to the millisecond.
 bool isValid(const QVariant& value);
 
+// Whether two valid values are written alike: the same property-list type (any integer type is an
+// integer, a list of strings a list) and equal contents, reals bit for bit, dates to the millisecond.
+bool same(const QVariant& a, const QVariant& b);
+
 // Binary property list (version 1.0); nullopt when `value` is not valid.
 std::optional<QByteArray> toBinary(const QVariant& value);
 

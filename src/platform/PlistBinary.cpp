@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -33,154 +34,210 @@ int log2Width(int width)
     return width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : 3;
 }
 
-void appendBig(QByteArray& out, quint64 value, int width)
-{
-    for (int i = width - 1; i >= 0; --i)
-        out.append(char((value >> (8 * i)) & 0xFF));
-}
-
-void appendDouble(QByteArray& out, double value)
-{
-    quint64 bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    appendBig(out, bits, 8);
-}
-
-// A marker with its count: in the low nibble, or after it as an integer object.
-void appendHeader(QByteArray& out, quint8 kind, quint64 count)
-{
-    if (count < 15) {
-        out.append(char(kind | count));
-        return;
-    }
-    out.append(char(kind | 0x0F));
-    const int width = widthFor(count);
-    out.append(char(0x10 | log2Width(width)));
-    appendBig(out, count, width);
-}
-
 bool isUnsignedType(int type)
 {
     return type == QMetaType::ULongLong || type == QMetaType::ULong || type == QMetaType::UInt ||
            type == QMetaType::UShort;
 }
 
+// The bytes being written, appended in place: a setting's file is thousands of small pieces.
+class Output {
+public:
+    explicit Output(qsizetype capacity) : m_bytes(capacity, Qt::Uninitialized) {}
+
+    qsizetype size() const { return m_used; }
+    // Room for `count` more bytes at the end, to be filled by the caller.
+    char* extend(qsizetype count)
+    {
+        if (m_used + count > m_bytes.size())
+            m_bytes.resize(std::max(m_used + count, 2 * m_bytes.size()));
+        char* at = m_bytes.data() + m_used;
+        m_used += count;
+        return at;
+    }
+    void byte(quint8 value) { *extend(1) = char(value); }
+    void big(quint64 value, int width)
+    {
+        char* at = extend(width);
+        for (int i = 0; i < width; ++i)
+            at[i] = char((value >> (8 * (width - 1 - i))) & 0xFF);
+    }
+    void real(double value)
+    {
+        quint64 bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        big(bits, 8);
+    }
+    // A marker with its count: in the low nibble, or after it as an integer object.
+    void header(quint8 kind, quint64 count)
+    {
+        if (count < 15) {
+            byte(quint8(kind | count));
+            return;
+        }
+        byte(kind | 0x0F);
+        const int width = widthFor(count);
+        byte(quint8(0x10 | log2Width(width)));
+        big(count, width);
+    }
+    QByteArray take()
+    {
+        m_bytes.resize(m_used);
+        return std::move(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_used = 0;
+};
+
+// Objects are numbered depth first: a container, then each of its items (a dictionary: each key,
+// then that key's value) with everything inside it. A first walk counts every object's subtree, so
+// the second can write each container's references before its items, in one pass over the values
+// and without copying them.
 class Writer {
 public:
     QByteArray write(const QVariant& root)
     {
-        flatten(root);
-        const int refSize = widthFor(m_nodes.size() - 1);
-        QByteArray out(header, headerSize);
-        std::vector<quint64> offsets;
-        offsets.reserve(m_nodes.size());
-        for (const Node& node : m_nodes) {
-            offsets.push_back(quint64(out.size()));
-            encode(out, node, refSize);
-        }
-        const auto table = quint64(out.size());
+        count(root);
+        m_refSize = widthFor(m_sizes.size() - 1);
+        m_offsets.reserve(m_sizes.size());
+        std::memcpy(m_out.extend(headerSize), header, headerSize);
+        put(root);
+        const auto table = quint64(m_out.size());
         const int offsetSize = widthFor(table);
-        for (quint64 offset : offsets)
-            appendBig(out, offset, offsetSize);
-        out.append(QByteArray(6, '\0'));
-        out.append(char(offsetSize));
-        out.append(char(refSize));
-        appendBig(out, m_nodes.size(), 8);
-        appendBig(out, 0, 8); // the root is the first object
-        appendBig(out, table, 8);
-        return out;
+        for (quint64 offset : m_offsets)
+            m_out.big(offset, offsetSize);
+        std::memset(m_out.extend(6), 0, 6);
+        m_out.byte(quint8(offsetSize));
+        m_out.byte(quint8(m_refSize));
+        m_out.big(m_sizes.size(), 8);
+        m_out.big(0, 8); // the root is the first object
+        m_out.big(table, 8);
+        return m_out.take();
     }
 
 private:
-    struct Node {
-        QVariant value;
-        std::vector<quint64> refs; // an array's items; a dictionary's keys, then its values
-    };
-
-    quint64 flatten(const QVariant& value)
+    // The objects of `value` and everything inside it, recorded at its number.
+    quint64 count(const QVariant& value)
     {
-        const quint64 index = m_nodes.size();
-        m_nodes.push_back({value, {}});
+        const size_t index = m_sizes.size();
+        m_sizes.push_back(1);
+        quint64 size = 1;
         const int type = value.typeId();
-        std::vector<quint64> refs;
-        if (type == QMetaType::QVariantList || type == QMetaType::QStringList) {
+        if (type == QMetaType::QStringList) {
+            size += quint64(value.toStringList().size());
+            m_sizes.insert(m_sizes.end(), size_t(size - 1), 1);
+        } else if (type == QMetaType::QVariantList) {
             for (const QVariant& item : value.toList())
-                refs.push_back(flatten(item));
+                size += count(item);
         } else if (type == QMetaType::QVariantMap) {
             const QVariantMap map = value.toMap();
-            refs.resize(size_t(map.size()) * 2);
-            size_t i = 0;
-            for (auto it = map.begin(); it != map.end(); ++it, ++i) {
-                refs[i] = flatten(QVariant(it.key()));
-                refs[size_t(map.size()) + i] = flatten(it.value());
+            for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                m_sizes.push_back(1); // the key
+                size += 1 + count(it.value());
             }
         }
-        m_nodes[index].refs = std::move(refs);
-        return index;
+        m_sizes[index] = size;
+        return size;
     }
 
-    void encode(QByteArray& out, const Node& node, int refSize) const
+    void begin() { m_offsets.push_back(quint64(m_out.size())); }
+
+    void put(const QVariant& value)
     {
-        const QVariant& value = node.value;
+        const quint64 index = m_offsets.size();
+        begin();
         const int type = value.typeId();
         if (type == QMetaType::Bool) {
-            out.append(char(value.toBool() ? 0x09 : 0x08));
+            m_out.byte(value.toBool() ? 0x09 : 0x08);
         } else if (type == QMetaType::Double || type == QMetaType::Float) {
-            out.append(char(0x23));
-            appendDouble(out, value.toDouble());
+            m_out.byte(0x23);
+            m_out.real(value.toDouble());
         } else if (Plist::isNumber(value)) {
-            encodeInteger(out, value);
+            putInteger(value);
         } else if (type == QMetaType::QString) {
-            encodeString(out, value.toString());
+            putString(value.toString());
         } else if (type == QMetaType::QByteArray) {
             const QByteArray bytes = value.toByteArray();
-            appendHeader(out, 0x40, quint64(bytes.size()));
-            out.append(bytes);
+            m_out.header(0x40, quint64(bytes.size()));
+            if (!bytes.isEmpty())
+                std::memcpy(m_out.extend(bytes.size()), bytes.constData(), size_t(bytes.size()));
         } else if (type == QMetaType::QDateTime) {
-            out.append(char(0x33));
-            appendDouble(out, Plist::referenceSeconds(value.toDateTime()).value_or(0));
+            m_out.byte(0x33);
+            m_out.real(Plist::referenceSeconds(value.toDateTime()).value_or(0));
+        } else if (type == QMetaType::QStringList) {
+            const QStringList list = value.toStringList();
+            m_out.header(0xA0, quint64(list.size()));
+            for (qsizetype i = 0; i < list.size(); ++i)
+                m_out.big(index + 1 + quint64(i), m_refSize);
+            for (const QString& item : list) {
+                begin();
+                putString(item);
+            }
+        } else if (type == QMetaType::QVariantList) {
+            const QVariantList list = value.toList();
+            m_out.header(0xA0, quint64(list.size()));
+            quint64 item = index + 1;
+            for (qsizetype i = 0; i < list.size(); ++i, item += m_sizes[item])
+                m_out.big(item, m_refSize);
+            for (const QVariant& element : list)
+                put(element);
         } else {
-            const bool dict = type == QMetaType::QVariantMap;
-            appendHeader(out, dict ? 0xD0 : 0xA0, dict ? node.refs.size() / 2 : node.refs.size());
-            for (quint64 ref : node.refs)
-                appendBig(out, ref, refSize);
+            // A dictionary: every key's reference, then every value's.
+            const QVariantMap map = value.toMap();
+            const auto pairs = quint64(map.size());
+            m_out.header(0xD0, pairs);
+            char* keys = m_out.extend(qsizetype(2 * pairs) * m_refSize);
+            char* values = keys + pairs * quint64(m_refSize);
+            quint64 key = index + 1;
+            for (quint64 i = 0; i < pairs; ++i, key += 1 + m_sizes[key + 1]) {
+                for (int b = 0; b < m_refSize; ++b) {
+                    const int shift = 8 * (m_refSize - 1 - b);
+                    keys[i * quint64(m_refSize) + quint64(b)] = char((key >> shift) & 0xFF);
+                    values[i * quint64(m_refSize) + quint64(b)] = char(((key + 1) >> shift) & 0xFF);
+                }
+            }
+            for (auto it = map.cbegin(); it != map.cend(); ++it) {
+                begin();
+                putString(it.key());
+                put(it.value());
+            }
         }
     }
 
-    static void encodeInteger(QByteArray& out, const QVariant& value)
+    void putInteger(const QVariant& value)
     {
         if (isUnsignedType(value.typeId()) && value.toULongLong() > quint64(std::numeric_limits<qint64>::max())) {
             // Above the signed range: sixteen bytes, the high half zero.
-            out.append(char(0x14));
-            appendBig(out, 0, 8);
-            appendBig(out, value.toULongLong(), 8);
+            m_out.byte(0x14);
+            m_out.big(0, 8);
+            m_out.big(value.toULongLong(), 8);
             return;
         }
         const qint64 number = value.toLongLong();
         const int width = number < 0 ? 8 : widthFor(quint64(number));
-        out.append(char(0x10 | log2Width(width)));
-        appendBig(out, quint64(number), width);
+        m_out.byte(quint8(0x10 | log2Width(width)));
+        m_out.big(quint64(number), width);
     }
 
-    static void encodeString(QByteArray& out, const QString& text)
+    // ASCII as one byte a character, anything else as big-endian UTF-16.
+    void putString(QStringView text)
     {
-        bool ascii = true;
-        for (QChar c : text)
-            if (c.unicode() >= 0x80) {
-                ascii = false;
-                break;
-            }
-        if (ascii) {
-            appendHeader(out, 0x50, quint64(text.size()));
-            out.append(text.toLatin1());
-            return;
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        m_out.header(ascii ? 0x50 : 0x60, quint64(text.size()));
+        char* out = m_out.extend(text.size() * (ascii ? 1 : 2));
+        for (QChar c : text) {
+            if (!ascii)
+                *out++ = char(c.unicode() >> 8);
+            *out++ = char(c.unicode() & 0xFF);
         }
-        appendHeader(out, 0x60, quint64(text.size()));
-        for (QChar c : text)
-            appendBig(out, c.unicode(), 2);
     }
 
-    std::vector<Node> m_nodes;
+    std::vector<quint64> m_sizes; // each object's subtree, itself included, by number
+    std::vector<quint64> m_offsets;
+    int m_refSize = 1;
+    Output m_out{4096};
 };
 
 class Reader {

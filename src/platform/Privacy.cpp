@@ -16,6 +16,18 @@ SimPrivacy& sim()
     return Sim::instance().privacy();
 }
 
+// A survey asks about every target at once: the checks wait their turn on one worker of their own
+// instead of starting a thread each. Lives as long as the process.
+QThreadPool& checkWorker()
+{
+    static QThreadPool* pool = [] {
+        auto* worker = new QThreadPool;
+        worker->setMaxThreadCount(1);
+        return worker;
+    }();
+    return *pool;
+}
+
 using Service = SimPrivacy::Service;
 
 } // namespace
@@ -85,10 +97,15 @@ void determineAutomation(const QString& bundleId, bool ask, QObject* context, st
         sim().park([=] { finish(sim().automationStatus(bundleId, running, ask)); });
         return;
     }
-    QThreadPool::globalInstance()->start([=] {
+    checkWorker().start([=] {
         const SimPrivacy::Answer answer = sim().automationStatus(bundleId, running, ask);
         post(guard, [=] { finish(answer); });
     });
+}
+
+void waitForChecks()
+{
+    checkWorker().waitForDone();
 }
 
 } // namespace plat::Privacy

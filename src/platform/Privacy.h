@@ -33,9 +33,11 @@ inline constexpr int errAEEventWouldRequireUserConsent = -1744;
 inline constexpr int procNotFound = -600;
 
 // Whether this application may send Apple Events to `bundleId` (asking the user when `ask`).
-// The check runs off the main thread; `done` is called once on the main thread, unless `context`
-// is gone by then or the check never answers.
+// The check runs off the main thread, on one worker that takes the checks in turn; `done` is called
+// once on the main thread, unless `context` is gone by then or the check never answers.
 void determineAutomation(const QString& bundleId, bool ask, QObject* context, std::function<void(int status)> done);
+// Test side: waits until every check queued so far has run (its answer may still be on its way).
+void waitForChecks();
 
 } // namespace Privacy
 

@@ -51,7 +51,10 @@ qint64 parentPid()
 
 QString executablePath()
 {
-    return QCoreApplication::applicationFilePath();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    // Before the application object exists (the process entry, the relaunch helper).
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
 bool startSelf(const QStringList& args)

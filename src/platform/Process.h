@@ -14,7 +14,7 @@ namespace plat::Process {
 QStringList arguments();
 qint64 pid();
 qint64 parentPid();
-// The program's own executable.
+// The program's own executable, also before the application object exists.
 QString executablePath();
 // Starts the program's own executable again, detached, with these arguments. False when it
 // cannot be started.

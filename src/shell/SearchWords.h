@@ -9,8 +9,7 @@
 
 // The search words of one or more texts, folded for case and diacritics and cut at every character
 // that is neither a letter, a number nor a modifier-key symbol. The words sit back to back in one
-// buffer that keeps its capacity across `clear()`, so tool search can fold every catalogue entry
-// on every keystroke without allocating per entry.
+// buffer that keeps its capacity across `clear()`; tool search folds a whole catalogue into one.
 class SearchWords {
 public:
     SearchWords() = default;

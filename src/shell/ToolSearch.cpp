@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
 
 namespace ToolSearch {
 
@@ -73,15 +74,15 @@ bool beginsWith(QStringView word, QStringView prefix)
     return word.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), word.begin());
 }
 
-// Which query words some word of `words` (from `from` on) begins with; counts down `remaining`.
-void cover(const SearchWords& words, qsizetype from, const SearchWords& query, std::vector<char>& covered,
+// Which query words some word of `words` in [from, to) begins with; counts down `remaining`.
+void cover(const SearchWords& words, qsizetype from, qsizetype to, const SearchWords& query, std::vector<char>& covered,
            qsizetype& remaining)
 {
     for (qsizetype q = 0; q < query.size() && remaining > 0; ++q) {
         if (covered[size_t(q)])
             continue;
         const QStringView wanted = query.at(q);
-        for (qsizetype w = from; w < words.size(); ++w) {
+        for (qsizetype w = from; w < to; ++w) {
             if (beginsWith(words.at(w), wanted)) {
                 covered[size_t(q)] = 1;
                 --remaining;
@@ -102,6 +103,89 @@ const SearchWords& groupWords(Group group)
     }();
     return folded[size_t(group)];
 }
+
+// Whether `held` still holds the text of `now`. Equal text in another buffer is taken over, so the
+// next check compares pointers only; a buffer that is held cannot be freed and reused meanwhile.
+bool keeps(QString& held, const QString& now)
+{
+    if (held.constData() == now.constData() && held.size() == now.size())
+        return true;
+    if (held != now)
+        return false;
+    held = now;
+    return true;
+}
+
+// The searchable texts of a list of entries, folded once and then reused for every keystroke
+// until an entry changes (the catalogue is rebuilt, a custom item renamed or added).
+class FoldedCatalogue {
+public:
+    struct Entry {
+        qsizetype begin, titleEnd, detailEnd, sectionEnd; // its words in `words`, one range each
+        qsizetype alias;                                  // slot in aliases(), or -1
+        bool lock, destructive, recipe;
+    };
+
+    explicit FoldedCatalogue(const std::vector<Feature>& features)
+    {
+        m_sources.reserve(features.size());
+        entries.reserve(features.size());
+        for (const Feature& feature : features) {
+            m_sources.push_back({feature.id, feature.title, feature.detail, feature.section, feature.group});
+            Entry entry{};
+            entry.begin = words.size();
+            words.append(feature.title);
+            entry.titleEnd = words.size();
+            words.append(feature.detail);
+            entry.detailEnd = words.size();
+            words.append(feature.section);
+            entry.sectionEnd = words.size();
+            const auto slot = foldedAliases().slot.constFind(feature.id);
+            entry.alias = slot == foldedAliases().slot.cend() ? -1 : *slot;
+            entry.lock = feature.id.startsWith(InputKeys::lockPrefix);
+            entry.destructive = isDestructive(feature.id);
+            entry.recipe = feature.id.startsWith(StudioKeys::recipePrefix);
+            entries.push_back(entry);
+        }
+    }
+
+    // The folded form of `features`: the one made last time while every entry keeps its id, texts
+    // and group, else a new one. Per thread, so no caller waits for another.
+    static const FoldedCatalogue& of(const std::vector<Feature>& features)
+    {
+        thread_local std::optional<FoldedCatalogue> last;
+        if (!last || !last->follows(features))
+            last.emplace(features);
+        return *last;
+    }
+
+    SearchWords words;
+    std::vector<Entry> entries; // parallel to the features
+    // The group each entry was folded with.
+    Group group(size_t i) const { return m_sources[i].group; }
+
+private:
+    struct Source {
+        QString id, title, detail, section;
+        Group group;
+    };
+
+    bool follows(const std::vector<Feature>& features)
+    {
+        if (features.size() != m_sources.size())
+            return false;
+        for (size_t i = 0; i < features.size(); ++i) {
+            Source& held = m_sources[i];
+            const Feature& now = features[i];
+            if (held.group != now.group || !keeps(held.title, now.title) || !keeps(held.id, now.id) ||
+                !keeps(held.detail, now.detail) || !keeps(held.section, now.section))
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<Source> m_sources;
+};
 
 // Everything about one query that does not depend on the entry being scored, worked out once per
 // keystroke, plus the scratch space that scoring reuses for every entry.
@@ -134,44 +218,39 @@ public:
 
     bool hasWords() const { return !m_query.isEmpty(); }
 
-    std::optional<int> tier(const Feature& entry)
+    // The tier of entry `i` of `catalogue`, which was folded from `feature`.
+    std::optional<int> tier(const FoldedCatalogue& catalogue, size_t i, const Feature& feature)
     {
-        m_text.clear();
-        m_text.append(entry.title);
-        if (m_text == m_query)
+        const FoldedCatalogue::Entry& entry = catalogue.entries[i];
+        const SearchWords& words = catalogue.words;
+        if (isQuery(words, entry.begin, entry.titleEnd))
             return 0;
 
-        const auto slot = foldedAliases().slot.constFind(entry.id);
-        const qsizetype alias = slot == foldedAliases().slot.cend() ? -1 : *slot;
-        if (alias >= 0 && m_aliasExact[size_t(alias)])
+        if (entry.alias >= 0 && m_aliasExact[size_t(entry.alias)])
             return 1;
 
-        if (entry.id.startsWith(InputKeys::lockPrefix) && !m_lockAllowed)
+        if (entry.lock && !m_lockAllowed)
             return std::nullopt;
-        if (!m_destructiveAllowed && isDestructive(entry.id))
+        if (!m_destructiveAllowed && entry.destructive)
             return std::nullopt;
 
         std::fill(m_covered.begin(), m_covered.end(), 0);
         qsizetype remaining = m_query.size();
-        cover(m_text, 0, m_query, m_covered, remaining);
+        cover(words, entry.begin, entry.titleEnd, m_query, m_covered, remaining);
         if (remaining == 0)
             return 2;
-        if (alias >= 0 && m_aliasCovers[size_t(alias)])
+        if (entry.alias >= 0 && m_aliasCovers[size_t(entry.alias)])
             return 3;
-        if (!m_recipeCovers.isEmpty() && entry.id.startsWith(StudioKeys::recipePrefix) &&
-            m_recipeCovers.value(entry.id))
+        if (entry.recipe && !m_recipeCovers.isEmpty() && m_recipeCovers.value(feature.id))
             return 4;
 
         // The title's coverage carries over: each step only adds words.
-        qsizetype from = m_text.size();
-        m_text.append(entry.detail);
-        cover(m_text, from, m_query, m_covered, remaining);
+        cover(words, entry.titleEnd, entry.detailEnd, m_query, m_covered, remaining);
         if (remaining == 0)
             return 5;
-        from = m_text.size();
-        m_text.append(entry.section);
-        cover(m_text, from, m_query, m_covered, remaining);
-        cover(groupWords(entry.group), 0, m_query, m_covered, remaining);
+        cover(words, entry.detailEnd, entry.sectionEnd, m_query, m_covered, remaining);
+        const SearchWords& group = groupWords(catalogue.group(i));
+        cover(group, 0, group.size(), m_query, m_covered, remaining);
         if (remaining == 0)
             return 6;
         return std::nullopt;
@@ -182,8 +261,19 @@ private:
     {
         std::fill(m_covered.begin(), m_covered.end(), 0);
         qsizetype remaining = m_query.size();
-        cover(words, 0, m_query, m_covered, remaining);
+        cover(words, 0, words.size(), m_query, m_covered, remaining);
         return remaining == 0;
+    }
+
+    // Whether the words in [from, to) are the query's, word for word.
+    bool isQuery(const SearchWords& words, qsizetype from, qsizetype to) const
+    {
+        if (to - from != m_query.size())
+            return false;
+        for (qsizetype w = from; w < to; ++w)
+            if (words.at(w) != m_query.at(w - from))
+                return false;
+        return true;
     }
 
     SearchWords m_query;
@@ -192,7 +282,6 @@ private:
     std::vector<char> m_aliasExact;
     std::vector<char> m_aliasCovers;
     QHash<QString, bool> m_recipeCovers;
-    SearchWords m_text;
     std::vector<char> m_covered;
 };
 
@@ -248,9 +337,10 @@ std::vector<Feature> ranked(const QString& query, const std::vector<Feature>& fe
     if (!scorer.hasWords())
         return {};
 
+    const FoldedCatalogue& catalogue = FoldedCatalogue::of(features);
     std::vector<std::pair<int, size_t>> kept; // tier, position
     for (size_t position = 0; position < features.size(); ++position)
-        if (const auto tier = scorer.tier(features[position]))
+        if (const auto tier = scorer.tier(catalogue, position, features[position]))
             kept.emplace_back(*tier, position);
     std::sort(kept.begin(), kept.end());
 
@@ -266,7 +356,8 @@ std::optional<int> tier(const QString& query, const Feature& entry, const std::v
     Scorer scorer(query, recipes);
     if (!scorer.hasWords())
         return std::nullopt;
-    return scorer.tier(entry);
+    const std::vector<Feature> one{entry};
+    return scorer.tier(FoldedCatalogue(one), 0, entry);
 }
 
 std::optional<QString> settingsLink(const QString& query)

@@ -9,7 +9,8 @@
 #include <optional>
 #include <vector>
 
-// The ranking behind the main window's search: stateless, recomputed on every keystroke.
+// The ranking behind the main window's search, recomputed on every keystroke. The entries' texts
+// are folded once and reused until an entry's id, texts or group change.
 namespace ToolSearch {
 
 // The alias phrases of the tools that have any, in table order.

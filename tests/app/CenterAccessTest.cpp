@@ -1,6 +1,8 @@
 #include "app/CenterFixture.h"
 #include "support/Settle.h"
 
+#include <QThread>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -149,6 +151,32 @@ TEST_F(CenterAccess, ForcedSurveySkipsAKeyWithACheckInFlight)
     privacy.answerParked(); // the first check's answer is the one that counts
     testsupport::settle();
     EXPECT_EQ(center->state(PermissionKey::finder()), PermissionState::granted);
+}
+
+TEST_F(CenterAccess, ASurveyChecksEveryRunningTargetInTurnOnOneWorker)
+{
+    const std::vector<PermissionKey>& targets = PermissionKey::apps();
+    for (const PermissionKey& key : targets) {
+        workspace.launch(key.bundleIdentifier(), key.title());
+        privacy.setAutomation(key.bundleIdentifier(), plat::SimPrivacy::Automation::granted);
+    }
+    privacy.setAutomation("com.apple.mail", plat::SimPrivacy::Automation::denied);
+    startWith({});
+    const size_t before = privacy.checkThreads().size();
+    center->checkAccess(Center::Survey::forced);
+    testsupport::settle();
+
+    for (const PermissionKey& key : targets)
+        EXPECT_EQ(center->state(key), key == PermissionKey::automation("com.apple.mail") ? PermissionState::denied
+                                                                                         : PermissionState::granted)
+            << key.title().toStdString();
+    const std::vector<const QThread*> all = privacy.checkThreads();
+    const std::vector<const QThread*> threads(all.begin() + std::ptrdiff_t(before), all.end());
+    ASSERT_EQ(threads.size(), targets.size());
+    for (const QThread* thread : threads) {
+        EXPECT_EQ(thread, threads.front());
+        EXPECT_NE(thread, QThread::currentThread());
+    }
 }
 
 TEST_F(CenterAccess, SummaryLines)

@@ -2,6 +2,9 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,3 +70,33 @@ TEST(Chord, FromEventIgnoresCapsLockAndOtherFlags)
 }
 
 } // namespace
+
+TEST(Chord, EveryPrintedChordIsReadBackFromItsText)
+{
+    const std::uint32_t masks[] = {Chord::command, Chord::shift, Chord::option, Chord::control};
+    for (std::uint32_t key = 0; key < 256; ++key) {
+        for (std::uint32_t combination = 0; combination < 16; ++combination) {
+            std::uint32_t modifiers = 0;
+            for (int bit = 0; bit < 4; ++bit)
+                if (combination & (1u << bit))
+                    modifiers |= masks[bit];
+            const Chord chord{key, modifiers};
+            const std::vector<Chord> read = Chord::fromPretty(chord.pretty());
+            EXPECT_NE(std::find(read.begin(), read.end(), chord), read.end()) << chord.pretty().toStdString();
+            for (const Chord& other : read)
+                EXPECT_EQ(other.pretty(), chord.pretty());
+        }
+    }
+}
+
+TEST(Chord, TextNoChordPrintsReadsAsNone)
+{
+    for (const char* text : {"", "⌘", "⌘⌘K", "K⌘", "⇧⌃K", "Key 40", "Key 040", "Key -1", "Key", "k", "⌘ K"})
+        EXPECT_TRUE(Chord::fromPretty(QString::fromUtf8(text)).empty()) << text;
+}
+
+TEST(Chord, ALabelOnTwoKeysReadsAsBoth)
+{
+    EXPECT_EQ(Chord::fromPretty(QStringLiteral("⌘=")),
+              (std::vector<Chord>{{24, Chord::command}, {81, Chord::command}}));
+}

@@ -358,6 +358,36 @@ TEST_F(Keyboard, TheNextSoundStopsThePreviousOne)
                 ElementsAre(E{"Glass", A::played}, E{"Glass", A::stopped}, E{"Glass", A::played}));
 }
 
+TEST_F(Keyboard, EachPressPlaysTheSoundAssignedAtThatMoment)
+{
+    assignSound("⌘K", "Glass");
+    inject(keyDown(letterK, command));
+    plat::Clock::advance(0);
+    assignSound("⌘K", "Hero");
+    inject(keyDown(letterK, command));
+    plat::Clock::advance(0);
+    set(InputModule::soundsKey, QVariantMap{{"⌘K", 3}}); // one value that is no name spoils them all
+    inject(keyDown(letterK, command));
+    plat::Clock::advance(0);
+    set(InputModule::soundsKey, QVariantMap{{"⌘K", "Pop"}});
+    inject(keyDown(letterK, command));
+    plat::Clock::advance(0);
+    EXPECT_THAT(sim().sounds().played(), ElementsAre("Glass", "Hero", "Pop"));
+}
+
+TEST_F(Keyboard, ASoundOfALabelOnTwoKeysPlaysForBoth)
+{
+    assignSound("⌘=", "Glass");
+    assignSound("Key 10", "Hero"); // a key without a label
+    inject(keyDown(24, command));
+    plat::Clock::advance(0);
+    inject(keyDown(81, command));
+    plat::Clock::advance(0);
+    inject(keyDown(10));
+    plat::Clock::advance(0);
+    EXPECT_THAT(sim().sounds().played(), ElementsAre("Glass", "Glass", "Hero"));
+}
+
 TEST_F(Keyboard, AnUnknownSoundPlaysNothing)
 {
     assignSound("⌘K", "Nope");

@@ -75,6 +75,42 @@ TEST(Defaults, WritesAreSavedOnTheNextTurnAndASecondInstanceReadsThem)
     }
 }
 
+TEST(Defaults, AValueTheFileAlreadyHoldsIsNotSavedAgain)
+{
+    Defaults defaults(domainPath());
+    // As read back from the file after a restart.
+    defaults.set("frame", QVariantList{qint64(120), qint64(90), qint64(1100), qint64(800)});
+    defaults.set("pinned", QVariantList{QStringLiteral("tools.awake")});
+    ASSERT_TRUE(defaults.synchronize());
+    ASSERT_TRUE(QFile::remove(domainPath()));
+
+    defaults.set("frame", QVariantList{120, 90, 1100, 800});
+    defaults.set("pinned", QStringList{"tools.awake"});
+    plat::Clock::advance(0);
+    EXPECT_FALSE(QFile::exists(domainPath()));
+    EXPECT_EQ(defaults.object("frame"), QVariant(QVariantList{120, 90, 1100, 800})); // readers see what was set
+
+    defaults.set("frame", QVariantList{120, 90, 1100, 801});
+    plat::Clock::advance(0);
+    EXPECT_EQ(storedOnDisk(domainPath()).value("frame"), QVariant(QVariantList{120, 90, 1100, 801}));
+}
+
+TEST(Defaults, AnEqualValueAfterAFailedSaveIsStillSaved)
+{
+    const QString blocker = testsupport::FreshWorld::home() + QStringLiteral("/later");
+    Defaults defaults(blocker + QStringLiteral("/prefs.plist"));
+    {
+        QFile file(blocker); // a file where the folder should be
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    defaults.set("dock.show", true);
+    EXPECT_FALSE(defaults.synchronize());
+    ASSERT_TRUE(QFile::remove(blocker));
+    defaults.set("dock.show", true);
+    plat::Clock::advance(0);
+    EXPECT_TRUE(storedOnDisk(defaults.filePath()).value("dock.show").toBool());
+}
+
 TEST(Defaults, WrongTypesAndMissingKeysGiveEmptyValues)
 {
     Defaults defaults(domainPath());

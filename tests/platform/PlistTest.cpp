@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 namespace {
@@ -50,6 +51,57 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"empty_map", QVariant(QVariantMap())},
                       RoundTrip{"nested", QVariant(QVariantMap{{"a", QVariantList{QVariantMap{{"b", 1.5}}}},
                                                                {"c", QByteArray("x")}})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SamePair {
+    const char* name;
+    QVariant a;
+    QVariant b;
+};
+
+void PrintTo(const SamePair& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlistSame : public ::testing::TestWithParam<SamePair> {};
+
+// Two values count as the same exactly when they are written to the same bytes.
+TEST_P(PlistSame, ExactlyWhenWrittenAlike)
+{
+    const SamePair& c = GetParam();
+    const bool alike = plat::Plist::toBinary(c.a).value() == plat::Plist::toBinary(c.b).value();
+    EXPECT_EQ(plat::Plist::same(c.a, c.b), alike);
+    EXPECT_EQ(plat::Plist::same(c.b, c.a), alike);
+}
+
+const QDateTime noon(QDate(2024, 5, 1), QTime(12, 0), QTimeZone::utc());
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, PlistSame,
+    ::testing::Values(SamePair{"int_and_long_long", QVariant(7), QVariant(qint64(7))},
+                      SamePair{"other_numbers", QVariant(7), QVariant(8)},
+                      SamePair{"bool_and_integer", QVariant(true), QVariant(1)},
+                      SamePair{"integer_and_real", QVariant(qint64(1)), QVariant(1.0)},
+                      SamePair{"zero_and_negative_zero", QVariant(0.0), QVariant(-0.0)},
+                      SamePair{"float_and_double", QVariant(1.5f), QVariant(1.5)},
+                      SamePair{"above_the_signed_range",
+                               QVariant::fromValue<quint64>(std::numeric_limits<quint64>::max()), QVariant(qint64(-1))},
+                      SamePair{"null_and_empty_string", QVariant(QString()), QVariant(QStringLiteral(""))},
+                      SamePair{"string_and_data", QVariant(QStringLiteral("a")), QVariant(QByteArray("a"))},
+                      SamePair{"other_case", QVariant(QStringLiteral("Dark")), QVariant(QStringLiteral("dark"))},
+                      SamePair{"date_in_another_zone", QVariant(noon), QVariant(noon.toOffsetFromUtc(3600))},
+                      SamePair{"date_a_millisecond_later", QVariant(noon), QVariant(noon.addMSecs(1))},
+                      SamePair{"string_list_and_list_of_strings", QVariant(QStringList{"a", "b"}),
+                               QVariant(QVariantList{QStringLiteral("a"), QStringLiteral("b")})},
+                      SamePair{"frame_of_ints_and_of_long_longs", QVariant(QVariantList{120, 90, 1100, 800}),
+                               QVariant(QVariantList{qint64(120), qint64(90), qint64(1100), qint64(800)})},
+                      SamePair{"longer_list", QVariant(QVariantList{1, 2}), QVariant(QVariantList{1, 2, 3})},
+                      SamePair{"nested_difference",
+                               QVariant(QVariantMap{{"a", QVariantMap{{"b", QVariantList{true}}}}}),
+                               QVariant(QVariantMap{{"a", QVariantMap{{"b", QVariantList{false}}}}})},
+                      SamePair{"other_key", QVariant(QVariantMap{{"a", 1}}), QVariant(QVariantMap{{"b", 1}})},
+                      SamePair{"empty_list_and_dictionary", QVariant(QVariantList{}), QVariant(QVariantMap{})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Plist, RefusesValuesThatAreNotPropertyLists)

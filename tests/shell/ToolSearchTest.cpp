@@ -1,7 +1,10 @@
 #include "shell/ToolSearch.h"
 
 #include "app/Center.h"
+#include "platform/Uuid.h"
 #include "support/QtPrinters.h"
+#include "utilities/ToolsKeys.h"
+#include "utilities/ToolsModule.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -246,6 +249,32 @@ TEST_F(ToolSearchCatalogue, EveryAliasNamesACatalogueTool)
 {
     for (const ToolSearch::Alias& alias : ToolSearch::aliases())
         EXPECT_TRUE(center.feature(alias.id).has_value()) << alias.id.toStdString();
+}
+
+TEST_F(ToolSearchCatalogue, ACustomItemIsFoundOnceAddedAndByItsNewNameOnceRenamed)
+{
+    center.start();
+    CustomItem item{ToolsKeys::customPrefix + plat::uuidString(), QStringLiteral("Zanzibar notes"), std::nullopt, {}};
+    EXPECT_THAT(search("zanzibar"), IsEmpty());
+
+    center.tools().setItems({item});
+    EXPECT_THAT(ids(search("zanzibar")), ElementsAre(item.id.toStdString()));
+
+    item.name = QStringLiteral("Quokka notes");
+    center.tools().setItems({item});
+    EXPECT_THAT(search("zanzibar"), IsEmpty());
+    EXPECT_THAT(ids(search("quokka")), ElementsAre(item.id.toStdString()));
+    center.stop();
+}
+
+TEST(ToolSearchRanked, FollowsAnEntryEditedInPlace)
+{
+    std::vector<Feature> features{tool("a", "Mirror"), tool("b", "Other", "Nothing here.")};
+    EXPECT_THAT(ToolSearch::ranked("lantern", features, {}), IsEmpty());
+    features[1].detail = QStringLiteral("Lights the lantern.");
+    EXPECT_THAT(ids(ToolSearch::ranked("lantern", features, {})), ElementsAre("b"));
+    features[1].group = Group::keyboard;
+    EXPECT_THAT(ids(ToolSearch::ranked("other keyboard", features, {})), ElementsAre("b"));
 }
 
 // Settings link ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "support/Settle.h"
 
 #include "platform/Clock.h"
+#include "platform/Privacy.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -12,6 +13,7 @@ void settle()
     // Results can chain (a worker's answer schedules more work), so go round a few times.
     for (int round = 0; round < 5; ++round) {
         QThreadPool::globalInstance()->waitForDone();
+        plat::Privacy::waitForChecks();
         QCoreApplication::processEvents();
         plat::Clock::advance(0);
     }

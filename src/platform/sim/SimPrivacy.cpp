@@ -119,6 +119,12 @@ QStringList SimPrivacy::prompts() const
     return m_prompts;
 }
 
+std::vector<const QThread*> SimPrivacy::checkThreads() const
+{
+    std::lock_guard lock(m_lock);
+    return m_checkThreads;
+}
+
 void SimPrivacy::reset()
 {
     std::lock_guard lock(m_lock);
@@ -131,6 +137,7 @@ void SimPrivacy::reset()
     m_latency.clear();
     m_promptAnswers.clear();
     m_prompts.clear();
+    m_checkThreads.clear();
     m_parked.clear();
 }
 
@@ -157,6 +164,7 @@ int SimPrivacy::inputStatus() const
 SimPrivacy::Answer SimPrivacy::automationStatus(const QString& bundleId, bool running, bool ask) const
 {
     std::lock_guard lock(m_lock);
+    m_checkThreads.push_back(QThread::currentThread());
     if (!running)
         return {Privacy::procNotFound, false};
     if (auto it = m_automationStatus.constFind(bundleId); it != m_automationStatus.constEnd())

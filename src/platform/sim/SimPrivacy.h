@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QThread;
+
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -44,6 +46,8 @@ public:
 
     // Journal: prompts shown, by permission name.
     QStringList prompts() const;
+    // Journal: the thread that read each automation status, oldest first.
+    std::vector<const QThread*> checkThreads() const;
     void reset();
 
     // Used by the platform layer; thread-safe.
@@ -73,6 +77,7 @@ private:
     QHash<QString, Latency> m_latency;
     QHash<QString, PromptAnswer> m_promptAnswers;
     QStringList m_prompts;
+    mutable std::vector<const QThread*> m_checkThreads;
     std::vector<std::function<void()>> m_parked;
 };
 

@@ -1,0 +1,42 @@
+#include "app/Launch.h"
+
+#include "app/PerformClient.h"
+#include "app/PermissionRelaunch.h"
+#include "platform/Process.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QTextStream>
+
+namespace Launch {
+
+namespace {
+
+// The application's library file, without its platform's prefix and suffix.
+const QString moduleName = QStringLiteral("quorvantelis-app");
+
+} // namespace
+
+int run(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    if (!PermissionRelaunch::isHelper(arguments) && PerformClient::isRequest(arguments)) {
+        QCoreApplication client(argc, argv);
+        return PerformClient::run(arguments);
+    }
+
+    // Kept loaded for the rest of the process: the application's objects live in it.
+    QLibrary application(QFileInfo(plat::Process::executablePath()).absolutePath() + QLatin1Char('/') + moduleName);
+    using Entry = int (*)(int, char**);
+    const auto entry = reinterpret_cast<Entry>(application.resolve(entryPoint));
+    if (!entry) {
+        QTextStream(stderr) << "Quorvantelis could not load its application: " << application.errorString() << "\n";
+        return 1;
+    }
+    return entry(argc, argv);
+}
+
+} // namespace Launch
