@@ -6,8 +6,8 @@
 #include "platform/Timer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <unistd.h>
@@ -189,9 +189,11 @@ void SimWorkspace::writeBundle(const QString& folder, const QString& bundleId, c
                                                    {QStringLiteral("CFBundleName"), name},
                                                    {QStringLiteral("CFBundleExecutable"), name},
                                                    {QStringLiteral("CFBundlePackageType"), QStringLiteral("APPL")}});
-    QSaveFile file(info);
-    if (plist && file.open(QIODevice::WriteOnly) && file.write(*plist) == plist->size())
-        file.commit();
+    // The simulated Mac's own file, made once: written directly, without the flush to disk that a
+    // user's file gets (it would hold up the first launch for nothing).
+    QFile file(info);
+    if (plist && file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        file.write(*plist);
     QFile executable(bundle.filePath(QStringLiteral("Contents/MacOS/") + name));
     if (executable.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         executable.setPermissions(executable.permissions() | QFile::ExeOwner | QFile::ExeUser);
