@@ -119,6 +119,7 @@ void Center::reload()
 {
     m_features.clear();
     m_owners.clear();
+    m_positions.clear();
     QVariantMap choiceDefaults;
     for (Module* module : m_modules) {
         for (Feature& entry : module->features()) {
@@ -131,6 +132,7 @@ void Center::reload()
                     choiceDefaults.insert(entry.id, entry.kind.options.first());
             }
             m_owners.insert(entry.id, module);
+            m_positions.insert(entry.id, qsizetype(m_features.size()));
             m_features.push_back(std::move(entry));
         }
     }
@@ -139,10 +141,10 @@ void Center::reload()
 
 std::optional<Feature> Center::feature(const QString& id) const
 {
-    for (const Feature& entry : m_features)
-        if (entry.id == id)
-            return entry;
-    return std::nullopt;
+    const auto at = m_positions.constFind(id);
+    if (at == m_positions.constEnd())
+        return std::nullopt;
+    return m_features[size_t(*at)];
 }
 
 bool Center::dynamicTargetExists(const QString& id) const

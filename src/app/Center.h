@@ -299,6 +299,7 @@ private:
     std::vector<Module*> m_modules;
     std::vector<Feature> m_features;
     QHash<QString, Module*> m_owners;
+    QHash<QString, qsizetype> m_positions; // where each id stands in m_features
     std::optional<plat::NotificationCenter::Observation> m_observer;
     QMetaObject::Connection m_saveWatch;
     bool m_toldSaveFailure = false;
