@@ -1,34 +1,9 @@
+#include "RealTimeWatch.h"
+
 #include "input/InputRouter.h"
 #include "platform/Sim.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts heap allocations so the routing benchmark can show that its hot path makes none.
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -64,13 +39,14 @@ void BM_RouteKeyThroughNineModules_AllocationFree(benchmark::State& state)
     plat::Event event;
     event.type = plat::EventType::keyDown;
     event.keyCode = 40;
-    const long before = allocations.load();
+    bench::RealTimeWatch::start(); // counts the heap allocations of the hot path
     for (auto _ : state) {
         plat::Event copy = event;
         benchmark::DoNotOptimize(router.route(copy));
     }
+    bench::RealTimeWatch::stop();
     state.counters["allocations_per_event"] =
-        benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::RealTimeWatch::allocations()) / double(state.iterations()));
 }
 BENCHMARK(BM_RouteKeyThroughNineModules_AllocationFree);
 

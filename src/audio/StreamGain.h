@@ -38,6 +38,8 @@ public:
     // Set by the I/O thread after every pass that found usable stereo input and output.
     std::atomic<bool> validated{false};
 
+    static_assert(std::atomic<std::uint32_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
 private:
     // A stereo signal inside a buffer list: separate buffers (stride 1) or interleaved (stride 2).
     struct Stereo {
