@@ -383,6 +383,22 @@ TEST_F(SimAudioTest, ProcessesThatFollowTheDefaultOutputReportIt)
     EXPECT_TRUE(devices().empty());
 }
 
+TEST_F(SimAudioTest, PropertiesAreAddressedByScopeAndMainElement)
+{
+    std::uint32_t size = 0;
+    EXPECT_EQ(A::getPropertyDataSize(speakers, {A::Selector::streams, A::Scope::output}, size), A::noErr);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(A::getPropertyDataSize(speakers, {A::Selector::streams, A::Scope::input}, size), A::noErr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(A::getPropertyDataSize(speakers, {A::Selector::streams, A::Scope::output, 1}, size),
+              A::unknownPropertyError);
+    EXPECT_EQ(A::getPropertyDataSize(speakers, {A::Selector::tapUID}, size), A::unknownPropertyError);
+    EXPECT_EQ(A::getPropertyDataSize(999, {A::Selector::deviceUID}, size), A::badObjectError);
+    std::uint64_t reference = 0; // strings are read as values, never as raw references
+    size = sizeof reference;
+    EXPECT_EQ(A::getPropertyData(speakers, {A::Selector::deviceUID}, size, &reference), A::unsupportedOperationError);
+}
+
 TEST_F(SimAudioTest, InjectedCallFailuresAnswerOnceEachInOrder)
 {
     audio.failNext(SimAudio::Call::createProcessTap, A::unspecifiedError);

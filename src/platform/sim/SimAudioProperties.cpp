@@ -196,6 +196,8 @@ int SimAudio::getPropertyDataSize(ObjectID object, const Address& address, std::
         return illegalOperationError;
     if (kindOf(object) == Kind::none)
         return badObjectError;
+    if (address.element != mainElement && address.element != wildcardElement)
+        return unknownPropertyError; // every property here lives on the main element
     if (referenceValue(object, address)) {
         size = sizeof(void*);
         return noErr;
@@ -225,6 +227,8 @@ int SimAudio::getPropertyData(ObjectID object, const Address& address, std::uint
         return illegalOperationError;
     if (kindOf(object) == Kind::none)
         return badObjectError;
+    if (address.element != mainElement && address.element != wildcardElement)
+        return unknownPropertyError; // every property here lives on the main element
     if (auto list = listValue(object, address)) {
         if (fault == PropertyFault::shrinks && !list->empty())
             list->pop_back();
@@ -259,6 +263,8 @@ int SimAudio::getPropertyValue(ObjectID object, const Address& address, QVariant
         return illegalOperationError;
     if (kindOf(object) == Kind::none)
         return badObjectError;
+    if (address.element != mainElement && address.element != wildcardElement)
+        return unknownPropertyError; // every property here lives on the main element
     const auto reference = referenceValue(object, address);
     if (!reference)
         return plainValue(object, address) ? unsupportedOperationError : unknownPropertyError;
