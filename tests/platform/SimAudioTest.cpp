@@ -30,9 +30,25 @@ protected:
         return tap;
     }
 
-    // An aggregate device holding the tap; with `output`, the speakers play what its blocks write.
-    A::ObjectID makeAggregate(const A::TapDescription& tap, bool autostart, bool output)
+    enum class TapStart { automatic, whenRead };
+    enum class Plays { nowhere, onSpeakers };
+
+    // An aggregate device with only the tap, which it starts itself or only while read.
+    A::ObjectID holder(const A::TapDescription& tap, TapStart start = TapStart::automatic)
     {
+        return makeAggregate(tap, start, Plays::nowhere);
+    }
+
+    // An aggregate device that reads the tap and plays what its blocks write on the speakers.
+    A::ObjectID reader(const A::TapDescription& tap)
+    {
+        return makeAggregate(tap, TapStart::whenRead, Plays::onSpeakers);
+    }
+
+    A::ObjectID makeAggregate(const A::TapDescription& tap, TapStart start, Plays plays)
+    {
+        const bool autostart = start == TapStart::automatic;
+        const bool output = plays == Plays::onSpeakers;
         QVariantMap description{{"name", "Test"},
                                 {"uid", "test.aggregate." + plat::uuidString()},
                                 {"private", true},
@@ -147,7 +163,7 @@ TEST_F(SimAudioTest, ServerRestartDropsClientObjectsAndReassignsIdentifiers)
     const A::ObjectID music = audio.play(workspace.launch("com.apple.Music", "Music"));
     const auto tap = A::TapDescription::stereoMixdown({music});
     makeTap(tap);
-    makeAggregate(tap, true, false);
+    holder(tap);
     int restarts = 0;
     A::Listener restart = A::addListener(A::systemObject, {A::Selector::serviceRestarted}, nullptr,
                                          [&](A::ObjectID, const A::Address&) { ++restarts; });
@@ -172,7 +188,7 @@ TEST_F(SimAudioTest, TakenOverIdentifiersNameAnotherOwnersObject)
 {
     const auto description = A::TapDescription::stereoMixdown({});
     const A::ObjectID tap = makeTap(description);
-    const A::ObjectID device = makeAggregate(description, true, false);
+    const A::ObjectID device = holder(description);
     audio.takeOver(device);
     audio.takeOver(tap);
     ASSERT_TRUE(audio.aggregate(device) && audio.tap(tap));
@@ -200,7 +216,7 @@ TEST_P(SimAudioMute, SilencesTheTappedAppAsItsBehaviourSays)
     auto tap = A::TapDescription::stereoMixdown({music});
     tap.muteBehavior = c.behaviour;
     makeTap(tap);
-    const A::ObjectID device = makeAggregate(tap, c.autostart, false);
+    const A::ObjectID device = holder(tap, c.autostart ? TapStart::automatic : TapStart::whenRead);
     if (c.read) {
         A::IOProcID proc = 0;
         ASSERT_EQ(A::createIOProc(
@@ -228,7 +244,7 @@ TEST_F(SimAudioTest, RestoringTapsFollowTheirBundleIdentifierAcrossProcesses)
     tap.processRestore = true;
     tap.muteBehavior = A::MuteBehavior::muted;
     makeTap(tap);
-    makeAggregate(tap, true, false);
+    holder(tap);
     audio.play(workspace.launch("com.apple.Music", "Music"), Signal::constant(0.5f));
     audio.play(workspace.launch("com.apple.Safari", "Safari"), Signal::constant(0.125f));
     EXPECT_EQ(heardNow().first, 0.125f); // Music, started after the tap, is silenced too
@@ -236,7 +252,7 @@ TEST_F(SimAudioTest, RestoringTapsFollowTheirBundleIdentifierAcrossProcesses)
     tap.uuid = QUuid::createUuid();
     tap.processRestore = false;
     makeTap(tap);
-    makeAggregate(tap, true, false);
+    holder(tap);
     EXPECT_EQ(heardNow().first, 0.125f);
 }
 
@@ -248,7 +264,7 @@ TEST_F(SimAudioTest, ExclusiveTapsTapEveryProcessButTheListedOnes)
     tap.exclusive = true;
     tap.muteBehavior = A::MuteBehavior::muted;
     makeTap(tap);
-    makeAggregate(tap, true, false);
+    holder(tap);
     EXPECT_EQ(heardNow().first, 0.5f);
 }
 
@@ -257,7 +273,7 @@ TEST_F(SimAudioTest, AggregateDevicesListTheirTapStreamsLast)
     const A::ObjectID music = audio.play(workspace.launch("com.apple.Music", "Music"));
     const auto tap = A::TapDescription::ofProcesses({music}, speakersUID(), 0);
     makeTap(tap);
-    const A::ObjectID device = makeAggregate(tap, false, true);
+    const A::ObjectID device = reader(tap);
     const SimAudio::Aggregate* aggregate = audio.aggregate(device);
     ASSERT_NE(aggregate, nullptr);
     EXPECT_EQ(aggregate->taps, QStringList{plat::uuidString(tap.uuid)});
@@ -275,7 +291,7 @@ TEST_F(SimAudioTest, TapStreamsCarryTheTappedSoundInEitherLayout)
     auto tap = A::TapDescription::ofProcesses({safari}, speakersUID(), 0);
     tap.muteBehavior = A::MuteBehavior::mutedWhenTapped;
     makeTap(tap);
-    const A::ObjectID device = makeAggregate(tap, false, true);
+    const A::ObjectID device = reader(tap);
     startCopying(device);
     for (auto layout : {SimAudio::Layout::interleaved, SimAudio::Layout::split}) {
         audio.setBuffers(device, SimAudio::Side::input, layout);
@@ -296,7 +312,7 @@ TEST_F(SimAudioTest, WithoutTheRecordingGrantTapReadersAskOnceThenRefuseOrHearSi
     const A::ObjectID music = audio.play(workspace.launch("com.apple.Music", "Music"));
     const auto tap = A::TapDescription::ofProcesses({music}, speakersUID(), 0);
     makeTap(tap);
-    const A::ObjectID device = makeAggregate(tap, false, true);
+    const A::ObjectID device = reader(tap);
     A::IOProcID proc = 0;
     ASSERT_EQ(A::createIOProc(device, copyLastInput, proc), A::noErr);
 
@@ -315,7 +331,7 @@ TEST_F(SimAudioTest, ADestroyedProcReleasesItsBlockOnceTheIOThreadLetGoOfIt)
     plat::Sim::instance().privacy().grant(plat::SimPrivacy::Service::systemAudioRecording);
     const auto tap = A::TapDescription::stereoMixdown({});
     makeTap(tap);
-    const A::ObjectID device = makeAggregate(tap, false, true);
+    const A::ObjectID device = reader(tap);
     auto held = std::make_shared<int>(0);
     std::weak_ptr<int> watch = held;
     std::thread::id ranOn;
@@ -337,7 +353,7 @@ TEST_F(SimAudioTest, FreeRunningClocksCycleOnTheirOwn)
     plat::Sim::instance().privacy().grant(plat::SimPrivacy::Service::systemAudioRecording);
     const auto tap = A::TapDescription::stereoMixdown({});
     makeTap(tap);
-    const A::ObjectID device = makeAggregate(tap, false, true);
+    const A::ObjectID device = reader(tap);
     startCopying(device);
     audio.setDriving(SimAudio::Driving::freeRunning);
     audio.awaitCycles(device, 50);
