@@ -1,4 +1,5 @@
 #include "Paired.h"
+#include "RealTimeWatch.h"
 #include "app/Center.h"
 #include "app/Pref.h"
 #include "input/InputKeys.h"
@@ -10,45 +11,6 @@
 #include "platform/Sim.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstddef>
-
-// Counts heap allocations so the routing benchmarks can show that their hot paths make none. Counted
-// at the C allocator: Qt's strings and containers call it directly, and operator new calls it too.
-namespace {
-std::atomic<long> allocations{0};
-}
-
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* p, std::size_t size);
-void __libc_free(void* p);
-
-void* malloc(std::size_t size) noexcept
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-
-void* calloc(std::size_t count, std::size_t size) noexcept
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-
-void* realloc(void* p, std::size_t size) noexcept
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, size);
-}
-
-void free(void* p) noexcept
-{
-    __libc_free(p);
-}
-}
 
 namespace {
 
@@ -84,13 +46,14 @@ void BM_RouteKeyThroughNineModules_AllocationFree(benchmark::State& state)
     plat::Event event;
     event.type = plat::EventType::keyDown;
     event.keyCode = 40;
-    const long before = allocations.load();
+    bench::RealTimeWatch::start(); // counts the heap allocations of the hot path
     for (auto _ : state) {
         plat::Event copy = event;
         benchmark::DoNotOptimize(router.route(copy));
     }
+    bench::RealTimeWatch::stop();
     state.counters["allocations_per_event"] =
-        benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::RealTimeWatch::allocations()) / double(state.iterations()));
 }
 BENCHMARK(BM_RouteKeyThroughNineModules_AllocationFree);
 
@@ -174,12 +137,13 @@ void BM_KeyPressThroughAppModules(benchmark::State& state)
         result = bench::paired(
             15,
             [&] {
-                const long before = allocations.load();
+                bench::RealTimeWatch::start();
                 const double seconds = bench::seconds([&] {
                     for (int i = 0; i < presses; ++i)
                         press(center.router(), events);
                 });
-                appAllocations += allocations.load() - before;
+                bench::RealTimeWatch::stop();
+                appAllocations += bench::RealTimeWatch::allocations();
                 return seconds;
             },
             [&] {

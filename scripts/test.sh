@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test; then again under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exit code = result.
+# UndefinedBehaviorSanitizer; then the audio tests under ThreadSanitizer (the one place where a
+# real-time thread shares state with the main thread). Exit code = result.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -24,4 +25,13 @@ if [ "${QUORVA_SANITIZE:-1}" = "1" ]; then
   # Qt keeps some allocations for the life of the process: leaks are not what this run looks for.
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$build-sanitize" --output-on-failure --parallel "$jobs" --timeout 600
+fi
+
+if [ "${QUORVA_TSAN:-1}" = "1" ]; then
+  # Only the audio tests: their I/O threads run freely while the main thread changes the levels.
+  tsan="-fsanitize=thread -fno-omit-frame-pointer"
+  cmake -S . -B "$build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVA_BUILD_TESTS=ON \
+    -DQUORVA_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$tsan" -DCMAKE_EXE_LINKER_FLAGS="$tsan" >/dev/null
+  cmake --build "$build-tsan" --parallel "$jobs" --target test_audio
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" LANG=C.UTF-8 "$build-tsan/tests/test_audio" --gtest_brief=1
 fi

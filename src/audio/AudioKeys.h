@@ -13,4 +13,10 @@ inline const QString player = QStringLiteral("audio.player");
 inline const QString devices = QStringLiteral("audio.devices");
 inline const QString indicator = QStringLiteral("audio.indicator");
 
+// Every process tap and private aggregate device the program makes carries a UID that begins with
+// this; the device lists hide such devices.
+inline const QString privateDevicePrefix = QStringLiteral("local.quorva.Quorvantelis.QuickLook.");
+// The aggregate device of a per-application volume route: this, then the tap's UUID.
+inline const QString levelDevicePrefix = QStringLiteral("local.quorva.Quorvantelis.QuickLook.Level.");
+
 } // namespace AudioKeys

@@ -2,8 +2,6 @@
 
 #include "platform/Sim.h"
 
-#include <cmath>
-
 namespace plat::AudioSystem {
 
 namespace {
@@ -15,87 +13,191 @@ SimAudio& sim()
 
 } // namespace
 
+bool Address::covers(const Address& changed) const
+{
+    return (selector == Selector::wildcard || selector == changed.selector) &&
+           (scope == Scope::wildcard || scope == changed.scope) &&
+           (element == wildcardElement || element == changed.element);
+}
+
+StreamFormat StreamFormat::float32(std::uint32_t channels, double rate)
+{
+    StreamFormat format;
+    format.sampleRate = rate;
+    format.formatFlags = isFloat | isPacked;
+    format.channelsPerFrame = channels;
+    format.bitsPerChannel = 32;
+    format.bytesPerFrame = format.bytesPerPacket = 4 * channels;
+    return format;
+}
+
+StreamFormat StreamFormat::int16(std::uint32_t channels, double rate)
+{
+    StreamFormat format;
+    format.sampleRate = rate;
+    format.formatFlags = isSignedInteger | isPacked;
+    format.channelsPerFrame = channels;
+    format.bitsPerChannel = 16;
+    format.bytesPerFrame = format.bytesPerPacket = 2 * channels;
+    return format;
+}
+
+int getPropertyDataSize(ObjectID object, const Address& address, std::uint32_t& size)
+{
+    return sim().getPropertyDataSize(object, address, size);
+}
+
+int getPropertyData(ObjectID object, const Address& address, std::uint32_t& size, void* data)
+{
+    return sim().getPropertyData(object, address, size, data);
+}
+
+int getPropertyValue(ObjectID object, const Address& address, QVariant& value)
+{
+    return sim().getPropertyValue(object, address, value);
+}
+
 int getUInt32(ObjectID object, const Address& address, std::uint32_t& value)
 {
-    if (object == systemObject) {
-        if (address.selector == Selector::defaultOutputDevice) {
-            value = sim().defaultOutput();
-            return noErr;
-        }
-        if (address.selector == Selector::defaultInputDevice) {
-            value = sim().defaultInput();
-            return noErr;
-        }
-        return unknownPropertyError;
-    }
-    auto* device = sim().device(object);
-    if (!device)
-        return badObjectError;
-    if (address.selector == Selector::mute) {
-        value = device->muted ? 1 : 0;
-        return noErr;
-    }
-    return unknownPropertyError;
+    std::uint32_t size = sizeof value;
+    std::uint32_t read = 0;
+    const int status = getPropertyData(object, address, size, &read);
+    if (status != noErr)
+        return status;
+    if (size != sizeof value)
+        return badPropertySizeError;
+    value = read;
+    return noErr;
 }
 
 int setUInt32(ObjectID object, const Address& address, std::uint32_t value)
 {
-    if (object == systemObject) {
-        if (address.selector == Selector::defaultOutputDevice && sim().device(value)) {
-            sim().setDefaultOutput(value);
-            return noErr;
-        }
-        if (address.selector == Selector::defaultInputDevice && sim().device(value)) {
-            sim().setDefaultInput(value);
-            return noErr;
-        }
-        return illegalOperationError;
-    }
-    auto* device = sim().device(object);
-    if (!device)
-        return badObjectError;
-    if (address.selector == Selector::mute) {
-        device->muted = value != 0;
-        return noErr;
-    }
-    return unknownPropertyError;
+    return sim().setUInt32(object, address, value);
 }
 
 int getFloat(ObjectID object, const Address& address, float& value)
 {
-    auto* device = sim().device(object);
-    if (!device)
-        return badObjectError;
-    if (address.selector != Selector::virtualMainVolume)
-        return unknownPropertyError;
-    value = device->volume;
+    std::uint32_t size = sizeof value;
+    float read = 0;
+    const int status = getPropertyData(object, address, size, &read);
+    if (status != noErr)
+        return status;
+    if (size != sizeof value)
+        return badPropertySizeError;
+    value = read;
     return noErr;
 }
 
 int setFloat(ObjectID object, const Address& address, float value)
 {
-    auto* device = sim().device(object);
-    if (!device)
-        return badObjectError;
-    if (address.selector != Selector::virtualMainVolume)
-        return unknownPropertyError;
-    if (!device->volumeSettable)
-        return unsupportedOperationError;
-    if (!std::isfinite(value))
-        return illegalOperationError;
-    device->volume = std::clamp(value, 0.0f, 1.0f);
-    return noErr;
+    return sim().setFloat(object, address, value);
 }
 
 bool isSettable(ObjectID object, const Address& address)
 {
-    auto* device = sim().device(object);
-    if (!device)
-        return object == systemObject &&
-               (address.selector == Selector::defaultOutputDevice || address.selector == Selector::defaultInputDevice);
-    if (address.selector == Selector::virtualMainVolume)
-        return device->volumeSettable;
-    return address.selector == Selector::mute;
+    return sim().isSettable(object, address);
+}
+
+// Listeners.
+
+Listener addListener(ObjectID object, const Address& address, QObject* context, ListenerBlock block)
+{
+    Listener listener;
+    listener.m_object = object;
+    listener.m_address = address;
+    listener.m_status = sim().addListener(object, address, context, std::move(block), listener.m_token);
+    return listener;
+}
+
+Listener::~Listener()
+{
+    remove();
+}
+
+Listener::Listener(Listener&& other) noexcept
+    : m_object(other.m_object), m_address(other.m_address), m_token(other.m_token), m_status(other.m_status)
+{
+    other.m_token = 0;
+}
+
+Listener& Listener::operator=(Listener&& other) noexcept
+{
+    if (this != &other) {
+        remove();
+        m_object = other.m_object;
+        m_address = other.m_address;
+        m_token = other.m_token;
+        m_status = other.m_status;
+        other.m_token = 0;
+    }
+    return *this;
+}
+
+int Listener::remove()
+{
+    if (m_token == 0)
+        return illegalOperationError;
+    const std::uint64_t token = m_token;
+    m_token = 0;
+    return sim().removeListener(token);
+}
+
+// Taps, aggregate devices, I/O.
+
+TapDescription TapDescription::ofProcesses(std::vector<ObjectID> processes, QString deviceUID, int stream)
+{
+    TapDescription description;
+    description.processes = std::move(processes);
+    description.deviceUID = std::move(deviceUID);
+    description.stream = stream;
+    return description;
+}
+
+TapDescription TapDescription::stereoMixdown(std::vector<ObjectID> processes)
+{
+    TapDescription description;
+    description.processes = std::move(processes);
+    return description;
+}
+
+int createProcessTap(const TapDescription& description, ObjectID& tap)
+{
+    return sim().createProcessTap(description, tap);
+}
+
+int destroyProcessTap(ObjectID tap)
+{
+    return sim().destroyProcessTap(tap);
+}
+
+int createAggregateDevice(const QVariantMap& description, ObjectID& device)
+{
+    return sim().createAggregateDevice(description, device);
+}
+
+int destroyAggregateDevice(ObjectID device)
+{
+    return sim().destroyAggregateDevice(device);
+}
+
+int createIOProc(ObjectID device, IOBlock block, IOProcID& proc)
+{
+    return sim().createIOProc(device, std::move(block), proc);
+}
+
+int destroyIOProc(ObjectID device, IOProcID proc)
+{
+    return sim().destroyIOProc(device, proc);
+}
+
+int start(ObjectID device, IOProcID proc)
+{
+    return sim().start(device, proc);
+}
+
+int stop(ObjectID device, IOProcID proc)
+{
+    return sim().stop(device, proc);
 }
 
 } // namespace plat::AudioSystem

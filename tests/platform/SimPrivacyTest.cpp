@@ -91,3 +91,20 @@ TEST(SimPrivacy, StoredValuesOfTheWrongTypeOrRangeCountAsAbsent)
 }
 
 } // namespace
+
+TEST(SimPrivacy, SystemAudioRecordingAppliesAtOnceAndIsKept)
+{
+    const QString path = testsupport::FreshWorld::home() + "/audio-privacy.plist";
+    {
+        plat::SimPrivacy first;
+        first.persistTo(path);
+        EXPECT_EQ(first.audioRecordingStatus(), plat::SimPrivacy::notAsked);
+        first.deny(Service::systemAudioRecording);
+        EXPECT_EQ(first.audioRecordingStatus(), plat::SimPrivacy::denied);
+        first.grant(Service::systemAudioRecording);
+        EXPECT_TRUE(first.effective(Service::systemAudioRecording));
+    }
+    plat::SimPrivacy relaunched;
+    relaunched.persistTo(path);
+    EXPECT_TRUE(relaunched.effective(Service::systemAudioRecording));
+}

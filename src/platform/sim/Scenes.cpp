@@ -20,7 +20,8 @@ void plausibleMac()
     workspace.launch(QStringLiteral("com.apple.Safari"), QStringLiteral("Safari"));
     workspace.launch(QStringLiteral("com.apple.Music"), QStringLiteral("Music"));
     sim.audio().add({0, QStringLiteral("ExternalHeadphones"), QStringLiteral("External Headphones"), true, 0.35f});
-    sim.multitouch().addDevice(); // the built-in trackpad
+    sim.audio().setDriving(SimAudio::Driving::realTime); // running devices play at the pace of their buffers
+    sim.multitouch().addDevice();                        // the built-in trackpad
 }
 
 void screensFromDesktop()

@@ -51,6 +51,9 @@ void SimPrivacy::grant(Service service, bool granted)
         case Service::inputMonitoring:
             m_inputDatabase = granted ? 0 : 2;
             break;
+        case Service::systemAudioRecording:
+            m_audioRecording = granted ? SimPrivacy::granted : notAsked;
+            break;
         }
     }
     save();
@@ -62,6 +65,8 @@ void SimPrivacy::deny(Service service)
         std::lock_guard lock(m_lock);
         if (service == Service::inputMonitoring)
             m_inputDatabase = 1;
+        else if (service == Service::systemAudioRecording)
+            m_audioRecording = denied;
         else if (service == Service::accessibility)
             m_trusted = false;
         else
@@ -132,6 +137,7 @@ void SimPrivacy::reset()
     m_trusted = false;
     m_screenDatabase = m_screenEffective = false;
     m_inputDatabase = m_inputEffective = 2;
+    m_audioRecording = notAsked;
     m_automation.clear();
     m_automationStatus.clear();
     m_latency.clear();
@@ -151,6 +157,8 @@ bool SimPrivacy::effective(Service service) const
         return m_screenEffective;
     case Service::inputMonitoring:
         return m_inputEffective == 0;
+    case Service::systemAudioRecording:
+        return m_audioRecording == granted;
     }
     return false;
 }
@@ -159,6 +167,12 @@ int SimPrivacy::inputStatus() const
 {
     std::lock_guard lock(m_lock);
     return m_inputEffective;
+}
+
+int SimPrivacy::audioRecordingStatus() const
+{
+    std::lock_guard lock(m_lock);
+    return m_audioRecording;
 }
 
 SimPrivacy::Answer SimPrivacy::automationStatus(const QString& bundleId, bool running, bool ask) const
@@ -242,6 +256,7 @@ void SimPrivacy::persistTo(const QString& path)
     m_trusted = storedFlag(stored.value("accessibility"));
     m_screenDatabase = m_screenEffective = storedFlag(stored.value("screen"));
     m_inputDatabase = m_inputEffective = storedStatus(stored.value("input")).value_or(2);
+    m_audioRecording = storedStatus(stored.value("audio")).value_or(notAsked);
     const QVariantMap automation = stored.value("automation").toMap();
     for (auto it = automation.begin(); it != automation.end(); ++it)
         if (const auto status = storedStatus(it.value()))
@@ -263,6 +278,7 @@ void SimPrivacy::save()
         stored = {{"accessibility", m_trusted},
                   {"screen", m_screenDatabase},
                   {"input", qint64(m_inputDatabase)},
+                  {"audio", qint64(m_audioRecording)},
                   {"automation", automation}};
     }
     const auto bytes = Plist::toBinary(stored);

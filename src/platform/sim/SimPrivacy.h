@@ -15,10 +15,13 @@ namespace plat {
 
 // The simulated privacy database. Screen Recording and Input Monitoring granted in the database
 // take effect for this process only after a relaunch, as on the Mac; Accessibility at once.
-// Automation is kept per target bundle id, with how fast (or whether) its check answers.
+// Automation is kept per target bundle id, with how fast (or whether) its check answers. System
+// Audio Recording (process taps) applies at once.
 class SimPrivacy {
 public:
-    enum class Service { accessibility, screenRecording, inputMonitoring };
+    enum class Service { accessibility, screenRecording, inputMonitoring, systemAudioRecording };
+    // Input Monitoring and System Audio Recording states.
+    static constexpr int granted = 0, denied = 1, notAsked = 2;
     enum class Automation { notDetermined, granted, denied };
     enum class PromptAnswer { ignore, allow, deny };
     // How the automation check of a target answers: at once, after some seconds, or never.
@@ -53,6 +56,7 @@ public:
     // Used by the platform layer; thread-safe.
     bool effective(Service service) const;
     int inputStatus() const;
+    int audioRecordingStatus() const;
     // The status of an automation check; a prompt is needed when `ask` finds nothing decided.
     struct Answer {
         int status;
@@ -72,6 +76,7 @@ private:
     bool m_trusted = false;
     bool m_screenDatabase = false, m_screenEffective = false;
     int m_inputDatabase = 2, m_inputEffective = 2;
+    int m_audioRecording = notAsked;
     QHash<QString, Automation> m_automation;
     QHash<QString, int> m_automationStatus;
     QHash<QString, Latency> m_latency;

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Paths.h"
 #include "platform/Plist.h"
+#include "platform/Sim.h"
 #include "platform/Timer.h"
 
 #include <QDir>
@@ -116,6 +117,7 @@ void SimWorkspace::terminate(const RunningApp& app)
     const bool wasFront = frontmost() && *frontmost() == app;
     record->terminated = true;
     std::erase(m_order, app);
+    Sim::instance().audio().appTerminated(app.pid()); // its audio processes end with it
     post(&notices(), [app] { Q_EMIT notices().didTerminate(app); });
     if (wasFront) {
         if (auto next = frontmost())
