@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
+#include "platform/sim/SimAX.h"
 #include "platform/sim/SimAppleScript.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimDialogs.h"
@@ -48,6 +49,7 @@ public:
     SimSounds& sounds() { return m_sounds; }
     SimPointer& pointer() { return m_pointer; }
     SimMultitouch& multitouch() { return m_multitouch; }
+    SimAX& ax() { return m_ax; }
 
     // This application quits and starts again: privacy grants that wait for a new process apply.
     void relaunch();
@@ -71,6 +73,7 @@ private:
     SimSounds m_sounds;
     SimPointer m_pointer;
     SimMultitouch m_multitouch;
+    SimAX m_ax;
 };
 
 } // namespace plat
