@@ -9,14 +9,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -86,28 +85,6 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
 {
     const Alert alert = withDefaultButton(request);
     auto* box = new QMessageBox(parent);
-    auto* grid = qobject_cast<QGridLayout*>(box->layout());
-    if (alert.popUp) {
-        QComboBox* popUp = makePopUp(*alert.popUp, popUpName, box);
-        if (grid)
-            grid->addWidget(popUp, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignCenter);
-    }
-    if (!alert.popUpRows.empty()) {
-        auto* stack = new QWidget(box);
-        auto* rows = new QVBoxLayout(stack);
-        rows->setContentsMargins(0, 0, 0, 0);
-        for (size_t i = 0; i < alert.popUpRows.size(); ++i) {
-            const AlertPopUp& wanted = alert.popUpRows[i];
-            auto* row = new QHBoxLayout;
-            row->addWidget(new QLabel(literalText(wanted.label), stack));
-            row->addWidget(makePopUp(wanted, popUpRowName + QString::number(i), stack));
-            rows->addLayout(row);
-        }
-        rows->setAlignment(Qt::AlignLeading);
-        stack->adjustSize(); // its fitting size
-        if (grid)
-            grid->addWidget(stack, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeading);
-    }
     box->setText(alert.messageText);
     box->setInformativeText(alert.informativeText);
     std::vector<QPushButton*> buttons;
@@ -124,6 +101,32 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
     }
     if (alert.hasDefaultButton && !box->defaultButton() && !buttons.empty())
         box->setDefaultButton(buttons.front());
+
+    // Accessories go in last, since setting the texts rebuilds the box's layout from its own
+    // parts, and above the buttons, where a Mac alert shows them.
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    auto* buttonBox = box->findChild<QDialogButtonBox*>();
+    if (grid && buttonBox && (alert.popUp || !alert.popUpRows.empty()))
+        grid->removeWidget(buttonBox);
+    if (alert.popUp) {
+        QComboBox* popUp = makePopUp(*alert.popUp, popUpName, box);
+        if (grid)
+            grid->addWidget(popUp, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignCenter);
+    }
+    if (!alert.popUpRows.empty()) {
+        auto* stack = new QWidget(box);
+        auto* rows = new QGridLayout(stack);
+        rows->setContentsMargins(0, 0, 0, 0);
+        for (size_t i = 0; i < alert.popUpRows.size(); ++i) {
+            const AlertPopUp& wanted = alert.popUpRows[i];
+            rows->addWidget(new QLabel(literalText(wanted.label), stack), int(i), 0);
+            rows->addWidget(makePopUp(wanted, popUpRowName + QString::number(int(i)), stack), int(i), 1);
+        }
+        if (grid)
+            grid->addWidget(stack, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeading);
+    }
+    if (grid && buttonBox && grid->indexOf(buttonBox) < 0)
+        grid->addWidget(buttonBox, grid->rowCount(), 0, 1, grid->columnCount());
     return box;
 }
 
