@@ -3,10 +3,12 @@
 #include "audio/AudioKeys.h"
 #include "platform/Sim.h"
 #include "platform/sim/Scenes.h"
+#include "support/Mutator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -167,6 +169,27 @@ TEST_F(AudioMenuTest, TurnedOffOrWithoutAccessibilityNothingChanges)
     Pref::set(AudioKeys::showInputs, true);
     sim.privacy().grant(plat::SimPrivacy::Service::accessibility, false);
     EXPECT_EQ(press(centreOf(sound)), 0u);
+}
+
+// Other applications name their items as they like: whatever their labels and identifiers hold,
+// and whatever type a value has, a press only ever gains the Option flag.
+TEST_F(AudioMenuTest, AnyLabelsOnTheItemAreReadSafely)
+{
+    testsupport::Mutator mutator({"Sound", "Sound, 50%", "Volume: muted", "com.apple.menuextra.sound", "Soundboard",
+                                  " volume\n", "\xF0\x9F\x94\x8A Sound"},
+                                 31);
+    const QPointF at = centreOf(sound);
+    int step = 0;
+    testsupport::fuzz(mutator, 3000, [&](const QByteArray& input) {
+        const QString text = QString::fromUtf8(input);
+        const QString attribute = std::array{Attr::identifier, Attr::description, Attr::title, Attr::role}[step % 4];
+        ++step;
+        ax.setAttribute(sound, attribute, step % 7 == 0 ? QVariant(input) : QVariant(text));
+        const plat::EventFlags pressed = press(at);
+        const plat::EventFlags released = release(at);
+        ax.clearJournal();
+        return (pressed == 0 || pressed == alternate) && released == pressed;
+    });
 }
 
 struct NameCase {
