@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Paths.h"
 #include "platform/Plist.h"
+#include "platform/Sim.h"
 #include "platform/Timer.h"
 
 #include <QDir>
@@ -207,6 +208,9 @@ bool SimWorkspace::openURL(const QString& url)
     for (const QString& prefix : m_refusedPrefixes)
         if (url.startsWith(prefix))
             return false;
+    // System Settings opens the panes it has and refuses the others.
+    if (url.startsWith(SimSystemSettings::scheme) && !Sim::instance().systemSettings().open(url))
+        return false;
     m_openedURLs.append(url);
     return true;
 }
