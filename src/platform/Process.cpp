@@ -51,7 +51,13 @@ qint64 parentPid()
 
 QString executablePath()
 {
-    return QCoreApplication::applicationFilePath();
+    // Qt knows its file only once the application object exists.
+    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : runningExecutable();
+}
+
+QString runningExecutable()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
 bool startSelf(const QStringList& args)
