@@ -1,5 +1,6 @@
 #include "platform/SystemSettingsView.h"
 
+#include "platform/LiteralText.h"
 #include "platform/Sim.h"
 #include "platform/Timer.h"
 #include "platform/Workspace.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace plat {
@@ -69,8 +71,13 @@ SystemSettingsView::SystemSettingsView(QWidget* parent) : QWidget(parent)
 void SystemSettingsView::present(const SimSystemSettings::Pane& pane)
 {
     static QPointer<SystemSettingsView> window;
-    if (!window)
+    if (!window) {
         window = new SystemSettingsView();
+        // Beside the middle of the screen, as System Settings opens over the app that sent for it.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            window->move(screen->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2) +
+                         QPoint(120, 60));
+    }
     window->showPane(pane);
     window->show();
     window->raise();
@@ -111,7 +118,7 @@ void SystemSettingsView::rebuild()
     column->setSpacing(12);
     auto* header = new QHBoxLayout();
     if (!m_pane.anchor.isEmpty()) {
-        auto* back = new QPushButton(QStringLiteral("‹ Privacy & Security"), m_content);
+        auto* back = new QPushButton(literalText(QStringLiteral("‹ Privacy & Security")), m_content);
         connect(back, &QPushButton::clicked, this, [this] {
             m_pane.anchor.clear();
             later();
@@ -137,7 +144,7 @@ QWidget* SystemSettingsView::start()
     auto* column = new QVBoxLayout(sections);
     column->setContentsMargins(0, 0, 0, 0);
     for (const QString& anchor : SimSystemSettings::privacyAnchors()) {
-        auto* open = new QPushButton(title(anchor) + QStringLiteral("  ›"), sections);
+        auto* open = new QPushButton(literalText(title(anchor) + QStringLiteral("  ›")), sections);
         connect(open, &QPushButton::clicked, this, [this, anchor] {
             m_pane.anchor = anchor;
             later();
@@ -207,7 +214,7 @@ QWidget* SystemSettingsView::automation()
     }
     column->addWidget(text(QStringLiteral("Quorvantelis"), section, 1, true));
     for (const auto& [bundleId, allowed] : targets) {
-        auto* target = new QCheckBox(targetName(bundleId), section);
+        auto* target = new QCheckBox(literalText(targetName(bundleId)), section);
         target->setChecked(allowed);
         const QString id = bundleId;
         connect(target, &QCheckBox::toggled, this, [this, id](bool checked) {
