@@ -14,6 +14,7 @@
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimSounds.h"
 #include "platform/sim/SimStatusBar.h"
+#include "platform/sim/SimSystemSettings.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace plat {
@@ -48,6 +49,7 @@ public:
     SimSounds& sounds() { return m_sounds; }
     SimPointer& pointer() { return m_pointer; }
     SimMultitouch& multitouch() { return m_multitouch; }
+    SimSystemSettings& systemSettings() { return m_systemSettings; }
 
     // This application quits and starts again: privacy grants that wait for a new process apply.
     void relaunch();
@@ -71,6 +73,7 @@ private:
     SimSounds m_sounds;
     SimPointer m_pointer;
     SimMultitouch m_multitouch;
+    SimSystemSettings m_systemSettings;
 };
 
 } // namespace plat
