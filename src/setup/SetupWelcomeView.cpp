@@ -183,21 +183,29 @@ QImage SetupWelcomeView::background(const QSize& size, const QColor& canvas)
     // spreads the steps into an even grain, as the Mac's own gradients are drawn.
     static constexpr int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     QImage image(size, QImage::Format_RGB32);
+    image.fill(canvas.rgb()); // beyond the glow's reach
     const QColor ember = Color::ember();
     const double reach = std::max(glowReach * size.width(), 1.0);
     const double centre = size.width() / 2.0;
-    for (int y = 0; y < size.height(); ++y) {
+    const double under[3] = {double(canvas.red()), double(canvas.green()), double(canvas.blue())};
+    const double lift[3] = {double(ember.red() - canvas.red()), double(ember.green() - canvas.green()),
+                            double(ember.blue() - canvas.blue())};
+    const int rows = std::min(size.height(), int(std::ceil(reach)));
+    for (int y = 0; y < rows; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            const double distance = std::hypot(x + 0.5 - centre, y + 0.5);
-            const double alpha = glowOpacity * std::max(0.0, 1.0 - distance / reach);
+        const double dy = y + 0.5;
+        // Only the pixels within reach of the glow's centre differ from the canvas.
+        const double half = std::sqrt(std::max(0.0, reach * reach - dy * dy));
+        const int from = std::max(0, int(std::floor(centre - half)));
+        const int to = std::min(size.width(), int(std::ceil(centre + half)));
+        for (int x = from; x < to; ++x) {
+            const double dx = x + 0.5 - centre;
+            const double alpha = glowOpacity * std::max(0.0, 1.0 - std::sqrt(dx * dx + dy * dy) / reach);
             const double threshold = (bayer[y % 4][x % 4] + 0.5) / 16.0;
-            auto channel = [&](int under, int over) {
-                const double value = under + (over - under) * alpha;
-                return std::clamp(int(std::floor(value + threshold)), 0, 255);
-            };
-            line[x] = qRgb(channel(canvas.red(), ember.red()), channel(canvas.green(), ember.green()),
-                           channel(canvas.blue(), ember.blue()));
+            int channel[3];
+            for (int c = 0; c < 3; ++c)
+                channel[c] = std::clamp(int(std::floor(under[c] + lift[c] * alpha + threshold)), 0, 255);
+            line[x] = qRgb(channel[0], channel[1], channel[2]);
         }
     }
     return image;
