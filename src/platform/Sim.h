@@ -6,6 +6,7 @@
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimEvents.h"
+#include "platform/sim/SimFiles.h"
 #include "platform/sim/SimHID.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimMultitouch.h"
@@ -48,6 +49,8 @@ public:
     SimSounds& sounds() { return m_sounds; }
     SimPointer& pointer() { return m_pointer; }
     SimMultitouch& multitouch() { return m_multitouch; }
+    // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
+    SimFiles& files() { return m_files; }
 
     // This application quits and starts again: privacy grants that wait for a new process apply.
     void relaunch();
@@ -71,6 +74,7 @@ private:
     SimSounds m_sounds;
     SimPointer m_pointer;
     SimMultitouch m_multitouch;
+    SimFiles m_files;
 };
 
 } // namespace plat
