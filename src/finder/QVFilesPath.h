@@ -4,6 +4,7 @@
 
 #include "app/FileActionError.h"
 
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -22,6 +23,9 @@ QString of(const QUrl& url);
 QString parent(const QString& path);
 // The last name of a path.
 QString lastName(const QString& path);
+
+// `newURL` in a folder already validated: the first unused name, in scope.
+QUrl unusedName(const QString& folder, const QString& name, const QSet<QString>& reserved);
 
 // The refusals every function here shares.
 [[noreturn]] void refuse(const QString& message);

@@ -14,7 +14,6 @@ Plan plan(const QList<QUrl>& sources, const QUrl& into, Operation operation, Nam
 {
     directory(into);
     const QString target = path::standardized(plat::Files::resolved(path::of(into)));
-    const QUrl targetUrl = QUrl::fromLocalFile(target);
     const QDateTime now = plat::Clock::now(); // one moment, so the names of one batch agree
     QSet<QString> selected;
     for (const QUrl& source : sources)
@@ -38,7 +37,7 @@ Plan plan(const QList<QUrl>& sources, const QUrl& into, Operation operation, Nam
         QString name = path::lastName(standardized);
         if (naming == Naming::expandTokens)
             name = uniqueName(name, now);
-        const QUrl chosen = newURL(targetUrl, name, reserved);
+        const QUrl chosen = path::unusedName(target, name, reserved);
         reserved.insert(path::of(chosen).toLower());
         plan.append({source, chosen});
     }

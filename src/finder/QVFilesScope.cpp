@@ -120,9 +120,13 @@ QList<QUrl> children(const QUrl& folder, Hidden hidden)
 QUrl newURL(const QUrl& folder, const QString& name, const QSet<QString>& reserved)
 {
     directory(folder);
+    return path::unusedName(path::of(folder), name, reserved);
+}
+
+QUrl path::unusedName(const QString& folderPath, const QString& name, const QSet<QString>& reserved)
+{
     if (nameRefused(name))
         path::refuse(QStringLiteral("Choose a filename without slashes."));
-    const QString folderPath = path::of(folder);
     const auto [base, extension] = baseAndExtension(name);
     for (int number = 1; number <= candidateLimit; ++number) {
         QString candidate = name;
@@ -132,8 +136,8 @@ QUrl newURL(const QUrl& folder, const QString& name, const QSet<QString>& reserv
                 candidate += QLatin1Char('.') + extension;
         }
         const QString candidatePath = path::child(folderPath, candidate);
-        if (reserved.contains(candidatePath.toLower()) || plat::Files::exists(candidatePath) ||
-            plat::Files::isSymbolicLink(candidatePath))
+        // Taken by an item, or by a link whatever it points at.
+        if (reserved.contains(candidatePath.toLower()) || plat::Files::isTaken(candidatePath))
             continue;
         const QUrl url = QUrl::fromLocalFile(candidatePath);
         check(url);

@@ -65,8 +65,8 @@ void readChunk(int fd, const QString& path, Chunk& chunk)
     }
 }
 
-// Reads the chunks after the first on its own thread, one ahead of the digest: two buffers, one
-// being read while the other is digested.
+// Reads the chunks after the first on its own thread, ahead of the digest: while one buffer is
+// digested the next is filled.
 class ReadAhead {
 public:
     ReadAhead(int fd, const QString& path) : m_fd(fd), m_path(path), m_thread([this] { run(); }) {}
@@ -88,7 +88,7 @@ public:
             m_full[m_taken] = false; // the previous chunk is done with
             m_changed.notify_all();
         }
-        m_taken = (m_taken + 1) % 2;
+        m_taken = (m_taken + 1) % buffers;
         m_changed.wait(lock, [&] { return m_full[m_taken]; });
         return m_chunks[m_taken];
     }
@@ -96,7 +96,7 @@ public:
 private:
     void run()
     {
-        for (int slot = 0;; slot = (slot + 1) % 2) {
+        for (int slot = 0;; slot = (slot + 1) % buffers) {
             {
                 std::unique_lock lock(m_mutex);
                 m_changed.wait(lock, [&] { return m_stop || !m_full[slot]; });
@@ -119,8 +119,9 @@ private:
     const QString m_path;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    Chunk m_chunks[2];
-    bool m_full[2] = {false, false};
+    static constexpr int buffers = 2;
+    Chunk m_chunks[buffers];
+    bool m_full[buffers] = {};
     int m_taken = -1;
     bool m_stop = false;
     std::thread m_thread; // last: starts once the rest is ready

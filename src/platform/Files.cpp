@@ -14,11 +14,13 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <memory>
 #include <optional>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace plat::Files {
@@ -167,6 +169,63 @@ std::optional<EntryType> typeOf(unsigned char type)
     }
 }
 
+// How `resolved` walks a path: asking the disk at each name, or by the names alone once it knows
+// there is no link along it.
+enum class Walk { onDisk, byName };
+
+QString walk(const QString& path, Walk how)
+{
+    QStringList pending = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString done; // the resolved part; empty for the root
+    int links = 0;
+    bool beyond = how == Walk::byName; // past the first missing item the rest is only text
+    while (!pending.isEmpty()) {
+        const QString component = pending.takeFirst();
+        if (component == QLatin1String("."))
+            continue;
+        if (component == QLatin1String("..")) {
+            done.truncate(std::max<qsizetype>(0, done.lastIndexOf(QLatin1Char('/'))));
+            continue;
+        }
+        const QString next = done + QLatin1Char('/') + component;
+        if (!beyond) {
+            const QByteArray name = files::encoded(next);
+            struct stat info {};
+            if (::lstat(name.constData(), &info) != 0) {
+                beyond = true;
+            } else if (S_ISLNK(info.st_mode)) {
+                QByteArray target(PATH_MAX, Qt::Uninitialized);
+                const ssize_t size = ::readlink(name.constData(), target.data(), target.size());
+                if (size > 0 && size < target.size() && ++links <= linkLimit) {
+                    const QString text = QFile::decodeName(target.left(size));
+                    pending = text.split(QLatin1Char('/'), Qt::SkipEmptyParts) + pending;
+                    if (text.startsWith(QLatin1Char('/')))
+                        done.clear();
+                    continue;
+                }
+                beyond = true; // a loop or an unreadable link: kept as written
+            }
+        }
+        done = next;
+    }
+    return done.isEmpty() ? QStringLiteral("/") : done;
+}
+
+// 0 when the whole path exists without a symbolic link anywhere along it, its last name included;
+// else the kernel's errno (ELOOP for a link, ENOENT for a missing name).
+int linksAlong(const QString& path)
+{
+    struct open_how how {};
+    how.flags = O_PATH | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const QByteArray name = files::encoded(path);
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, name.constData(), &how, sizeof how);
+    if (fd < 0)
+        return errno;
+    ::close(int(fd));
+    return 0;
+}
+
 } // namespace
 
 std::vector<Entry> list(const QString& folder)
@@ -200,40 +259,16 @@ std::vector<Entry> list(const QString& folder)
 
 QString resolved(const QString& path)
 {
-    QStringList pending = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString done; // the resolved part; empty for the root
-    int links = 0;
-    bool beyond = false; // past the first missing item: the rest is only text
-    while (!pending.isEmpty()) {
-        const QString component = pending.takeFirst();
-        if (component == QLatin1String("."))
-            continue;
-        if (component == QLatin1String("..")) {
-            done.truncate(std::max<qsizetype>(0, done.lastIndexOf(QLatin1Char('/'))));
-            continue;
-        }
-        const QString next = done + QLatin1Char('/') + component;
-        if (!beyond) {
-            const QByteArray name = files::encoded(next);
-            struct stat info {};
-            if (::lstat(name.constData(), &info) != 0) {
-                beyond = true;
-            } else if (S_ISLNK(info.st_mode)) {
-                QByteArray target(PATH_MAX, Qt::Uninitialized);
-                const ssize_t size = ::readlink(name.constData(), target.data(), target.size());
-                if (size > 0 && size < target.size() && ++links <= linkLimit) {
-                    const QString text = QFile::decodeName(target.left(size));
-                    pending = text.split(QLatin1Char('/'), Qt::SkipEmptyParts) + pending;
-                    if (text.startsWith(QLatin1Char('/')))
-                        done.clear();
-                    continue;
-                }
-                beyond = true; // a loop or an unreadable link: kept as written
-            }
-        }
-        done = next;
-    }
-    return done.isEmpty() ? QStringLiteral("/") : done;
+    // Most paths hold no link at all: one call tells, and the names are then the answer.
+    const int found = linksAlong(path);
+    if (found == 0)
+        return walk(path, Walk::byName);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString last = path.mid(slash + 1);
+    if (found == ENOENT && slash > 0 && last != QLatin1String(".") && last != QLatin1String("..") &&
+        linksAlong(path.left(slash)) == 0)
+        return walk(path, Walk::byName); // only the last name is missing
+    return walk(path, Walk::onDisk);
 }
 
 bool exists(const QString& path)
@@ -254,6 +289,12 @@ bool isSymbolicLink(const QString& path)
         return S_ISLNK(info.st_mode);
     const QString spelled = files::spelledOnDisk(path);
     return !spelled.isEmpty() && ::lstat(files::encoded(spelled).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool isTaken(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(files::encoded(path).constData(), &info) == 0 || files::takenIgnoringCase(path);
 }
 
 FileDescriptor openForReading(const QString& path)

@@ -63,6 +63,8 @@ QString resolved(const QString& path);
 bool exists(const QString& path);
 // Whether a symbolic link stands at `path`, whether or not its target exists.
 bool isSymbolicLink(const QString& path);
+// Whether the name is taken by any item, a dangling link included (`exists` or `isSymbolicLink`).
+bool isTaken(const QString& path);
 
 // Opens a regular file for reading; a symbolic link, a folder or a device is refused.
 FileDescriptor openForReading(const QString& path);

@@ -230,12 +230,6 @@ void copyIntoPlace(const QString& from, const QString& to, Operation operation)
     }
 }
 
-bool occupied(const QString& path)
-{
-    struct stat info {};
-    return ::lstat(files::encoded(path).constData(), &info) == 0 || files::takenIgnoringCase(path);
-}
-
 } // namespace
 
 void move(const QString& from, const QString& to)
@@ -255,7 +249,7 @@ void move(const QString& from, const QString& to)
         error = errno;
     }
     if (error == EXDEV) {
-        if (occupied(to))
+        if (isTaken(to))
             files::fail(from, Operation::move, EEXIST);
         copyIntoPlace(from, to, Operation::move);
         // The copy is whole and in place; only now does the original go.
@@ -274,7 +268,7 @@ void move(const QString& from, const QString& to)
 
 void copy(const QString& from, const QString& to)
 {
-    if (occupied(to))
+    if (isTaken(to))
         files::fail(from, Operation::copy, EEXIST);
     copyIntoPlace(from, to, Operation::copy);
 }

@@ -307,7 +307,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, FilesResolved,
                                            Resolution{"link_out_of_its_folder", "/real/deep/up/abs", "/real"},
                                            Resolution{"dots_after_a_link", "/abs/../real", "/real"},
                                            Resolution{"missing_rest_kept", "/abs/new/x/../y", "/real/new/y"},
-                                           Resolution{"loop_kept", "/loop/x", "/loop/x"}),
+                                           Resolution{"loop_kept", "/loop/x", "/loop/x"},
+                                           Resolution{"dots_then_a_missing_name", "/real/deep/../x", "/real/x"},
+                                           Resolution{"dots_after_a_missing_name", "/real/new/../deep", "/real/deep"},
+                                           Resolution{"link_at_the_end", "/real/deep/up", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Files, ListsEntriesWithTheirOwnTypes)
