@@ -230,6 +230,13 @@ void copyIntoPlace(const QString& from, const QString& to, Operation operation)
     }
 }
 
+// Whether `to` would lie inside the folder `from`: a copy there would copy itself.
+bool inside(const QString& from, const QString& to)
+{
+    const QString folder = resolved(from);
+    return (resolved(files::parentOf(to)) + QLatin1Char('/')).startsWith(folder + QLatin1Char('/'));
+}
+
 } // namespace
 
 void move(const QString& from, const QString& to)
@@ -251,6 +258,8 @@ void move(const QString& from, const QString& to)
     if (error == EXDEV) {
         if (isTaken(to))
             files::fail(from, Operation::move, EEXIST);
+        if (inside(from, to))
+            files::fail(from, Operation::move, EINVAL);
         copyIntoPlace(from, to, Operation::move);
         // The copy is whole and in place; only now does the original go.
         removeAt(AT_FDCWD, source, from, Watched::yes);
@@ -270,6 +279,8 @@ void copy(const QString& from, const QString& to)
 {
     if (isTaken(to))
         files::fail(from, Operation::copy, EEXIST);
+    if (inside(from, to))
+        files::fail(from, Operation::copy, EINVAL);
     copyIntoPlace(from, to, Operation::copy);
 }
 

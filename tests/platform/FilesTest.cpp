@@ -176,6 +176,18 @@ TEST(Files, ACopyThatFailsMidwayLeavesNothingBehind)
     EXPECT_EQ(fx::read(root + "/from/b.bin"), fx::pattern(3 << 20));
 }
 
+TEST(Files, AFolderIsNeverCopiedIntoItself)
+{
+    const QString root = fx::root();
+    fx::write(root + "/a/b/file", "f");
+    fx::link(root + "/alias", root + "/a");
+    EXPECT_EQ(errorOf([&] { plat::Files::copy(root + "/a", root + "/a/b/copy"); }), EINVAL);
+    EXPECT_EQ(errorOf([&] { plat::Files::copy(root + "/a", root + "/alias/copy"); }), EINVAL);
+    EXPECT_EQ(fx::names(root + "/a/b"), QStringList{"file"});
+    plat::Files::copy(root + "/a/b", root + "/a/b2"); // a sibling whose name begins the same is fine
+    EXPECT_EQ(fx::read(root + "/a/b2/file"), "f");
+}
+
 TEST(Files, AnItemThatAppearsBeforeTheCopyIsPlacedIsKept)
 {
     const QString root = fx::root();
