@@ -66,10 +66,16 @@ void readChunk(int fd, const QString& path, Chunk& chunk)
 }
 
 // Reads the chunks after the first on its own thread, ahead of the digest: while one buffer is
-// digested the next is filled.
+// digested the other is filled, so no more than two chunks are ever held.
 class ReadAhead {
 public:
-    ReadAhead(int fd, const QString& path) : m_fd(fd), m_path(path), m_thread([this] { run(); }) {}
+    // Starts with `first`, already read, as the first chunk to hand out.
+    ReadAhead(int fd, const QString& path, Chunk first) : m_fd(fd), m_path(path)
+    {
+        m_chunks[0] = std::move(first);
+        m_full[0] = true;
+        m_thread = std::thread([this] { run(); });
+    }
     ~ReadAhead()
     {
         {
@@ -96,7 +102,7 @@ public:
 private:
     void run()
     {
-        for (int slot = 0;; slot = (slot + 1) % buffers) {
+        for (int slot = 1;; slot = (slot + 1) % buffers) {
             {
                 std::unique_lock lock(m_mutex);
                 m_changed.wait(lock, [&] { return m_stop || !m_full[slot]; });
@@ -124,7 +130,7 @@ private:
     bool m_full[buffers] = {};
     int m_taken = -1;
     bool m_stop = false;
-    std::thread m_thread; // last: starts once the rest is ready
+    std::thread m_thread;
 };
 
 } // namespace
@@ -198,8 +204,8 @@ QByteArray Digest::ofFile(int fd, const QString& path, Algorithm algorithm, cons
         throw FileError(first.error, path, FileError::Operation::read);
     if (first.size == 0)
         return digest.result();
-    cancellation.check();
     if (first.size < chunkSize) {
+        cancellation.check();
         digest.add(QByteArrayView(first.bytes.constData(), first.size));
         // Read on to the end, as the file may have grown meanwhile.
         for (;;) {
@@ -212,9 +218,7 @@ QByteArray Digest::ofFile(int fd, const QString& path, Algorithm algorithm, cons
             digest.add(QByteArrayView(first.bytes.constData(), first.size));
         }
     }
-    ReadAhead ahead(fd, path);
-    digest.add(QByteArrayView(first.bytes.constData(), first.size));
-    first = {};
+    ReadAhead ahead(fd, path, std::move(first));
     for (;;) {
         const Chunk& chunk = ahead.next();
         if (chunk.error)
