@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <mutex>
@@ -42,8 +43,8 @@ struct Chunk {
     int error = 0;
 };
 
-// Fills `chunk` with up to a chunk of the file; a short count only at the end.
-void readChunk(int fd, const QString& path, Chunk& chunk)
+// Fills `chunk` with up to a chunk of the file from `offset`; a short count only at the end.
+void readChunk(int fd, const QString& path, qint64 offset, Chunk& chunk)
 {
     chunk.size = 0;
     chunk.error = files::step(FileStep::read, path);
@@ -52,7 +53,8 @@ void readChunk(int fd, const QString& path, Chunk& chunk)
     if (chunk.bytes.size() != Digest::chunkSize)
         chunk.bytes.resize(Digest::chunkSize);
     while (chunk.size < Digest::chunkSize) {
-        const ssize_t got = ::read(fd, chunk.bytes.data() + chunk.size, size_t(Digest::chunkSize - chunk.size));
+        const ssize_t got = ::pread(fd, chunk.bytes.data() + chunk.size, size_t(Digest::chunkSize - chunk.size),
+                                    off_t(offset + chunk.size));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -65,15 +67,18 @@ void readChunk(int fd, const QString& path, Chunk& chunk)
     }
 }
 
-// Reads the chunks after the first on its own thread, ahead of the digest: while one buffer is
-// digested the other is filled, so no more than two chunks are ever held.
+// Reads the chunks of a file ahead of the digest on a second thread: while one buffer is digested
+// the other is filled, so no more than two chunks are held. When the digest needs a chunk the
+// second thread has not begun (it was not given a processor in time), it reads that chunk itself
+// rather than wait. Chunk n lies at `start` + n chunks and lives in buffer n % 2; a chunk is begun
+// only once the one before it came back whole, so nothing is read past the end.
 class ReadAhead {
 public:
-    // Starts with `first`, already read, as the first chunk to hand out.
-    ReadAhead(int fd, const QString& path, Chunk first) : m_fd(fd), m_path(path)
+    // `first`, already read whole from `start`, is chunk 0.
+    ReadAhead(int fd, const QString& path, qint64 start, Chunk first) : m_fd(fd), m_path(path), m_start(start)
     {
-        m_chunks[0] = std::move(first);
-        m_full[0] = true;
+        m_buffers[0].chunk = std::move(first);
+        m_buffers[0].state = State::full;
         m_thread = std::thread([this] { run(); });
     }
     ~ReadAhead()
@@ -86,49 +91,85 @@ public:
         m_thread.join();
     }
 
-    // Waits for the next chunk; it stays valid until the next call.
+    // The next chunk, in order; it stays valid until the next call.
     const Chunk& next()
     {
         std::unique_lock lock(m_mutex);
         if (m_taken >= 0) {
-            m_full[m_taken] = false; // the previous chunk is done with
+            m_buffers[m_taken % 2].state = State::empty; // the previous chunk is done with
             m_changed.notify_all();
         }
-        m_taken = (m_taken + 1) % buffers;
-        m_changed.wait(lock, [&] { return m_full[m_taken]; });
-        return m_chunks[m_taken];
+        const qint64 wanted = ++m_taken;
+        Buffer& buffer = m_buffers[wanted % 2];
+        if (mayBegin(wanted)) {
+            begin(wanted);
+            lock.unlock();
+            read(wanted);
+            lock.lock();
+        }
+        m_changed.wait(lock, [&] { return buffer.state == State::full; });
+        return buffer.chunk;
     }
 
 private:
+    enum class State { empty, reading, full };
+    struct Buffer {
+        Chunk chunk;
+        State state = State::empty;
+    };
+
+    // Under the lock: whether chunk `n` is the next to begin and may be.
+    bool mayBegin(qint64 n) const
+    {
+        return !m_ended && n == m_nextToRead && n <= m_lastWhole + 1 && m_buffers[n % 2].state == State::empty;
+    }
+    void begin(qint64 n)
+    {
+        m_buffers[n % 2].state = State::reading;
+        ++m_nextToRead;
+    }
+    // Outside the lock: only the one who began chunk `n` touches its buffer.
+    void read(qint64 n)
+    {
+        Buffer& buffer = m_buffers[n % 2];
+        readChunk(m_fd, m_path, m_start + n * Digest::chunkSize, buffer.chunk);
+        {
+            std::lock_guard lock(m_mutex);
+            buffer.state = State::full;
+            if (buffer.chunk.error == 0 && buffer.chunk.size == Digest::chunkSize)
+                m_lastWhole = std::max(m_lastWhole, n);
+            else
+                m_ended = true; // the end of the file, or a failure: nothing more to read
+        }
+        m_changed.notify_all();
+    }
+
     void run()
     {
-        for (int slot = 1;; slot = (slot + 1) % buffers) {
+        for (;;) {
+            qint64 n = 0;
             {
                 std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] { return m_stop || !m_full[slot]; });
-                if (m_stop)
+                m_changed.wait(lock, [&] { return m_stop || m_ended || mayBegin(m_nextToRead); });
+                if (m_stop || m_ended)
                     return;
+                n = m_nextToRead;
+                begin(n);
             }
-            readChunk(m_fd, m_path, m_chunks[slot]);
-            const bool last = m_chunks[slot].error != 0 || m_chunks[slot].size == 0;
-            {
-                std::lock_guard lock(m_mutex);
-                m_full[slot] = true;
-            }
-            m_changed.notify_all();
-            if (last)
-                return;
+            read(n);
         }
     }
 
     const int m_fd;
     const QString m_path;
+    const qint64 m_start;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    static constexpr int buffers = 2;
-    Chunk m_chunks[buffers];
-    bool m_full[buffers] = {};
-    int m_taken = -1;
+    Buffer m_buffers[2];
+    qint64 m_taken = -1;
+    qint64 m_nextToRead = 1;
+    qint64 m_lastWhole = 0;
+    bool m_ended = false;
     bool m_stop = false;
     std::thread m_thread;
 };
@@ -197,36 +238,37 @@ QByteArray Digest::of(Algorithm algorithm, QByteArrayView bytes)
 QByteArray Digest::ofFile(int fd, const QString& path, Algorithm algorithm, const Cancellation& cancellation)
 {
     Digest digest(algorithm);
+    const off_t current = ::lseek(fd, 0, SEEK_CUR);
+    qint64 offset = current < 0 ? 0 : qint64(current);
     // The first chunk is read here: a file of less than a chunk needs no second thread.
-    Chunk first;
-    readChunk(fd, path, first);
-    if (first.error)
-        throw FileError(first.error, path, FileError::Operation::read);
-    if (first.size == 0)
-        return digest.result();
-    if (first.size < chunkSize) {
-        cancellation.check();
-        digest.add(QByteArrayView(first.bytes.constData(), first.size));
-        // Read on to the end, as the file may have grown meanwhile.
+    Chunk chunk;
+    readChunk(fd, path, offset, chunk);
+    if (chunk.size == chunkSize && chunk.error == 0) {
+        ReadAhead ahead(fd, path, offset, std::move(chunk));
         for (;;) {
-            readChunk(fd, path, first);
-            if (first.error)
-                throw FileError(first.error, path, FileError::Operation::read);
-            if (first.size == 0)
+            const Chunk& next = ahead.next();
+            if (next.error)
+                throw FileError(next.error, path, FileError::Operation::read);
+            if (next.size == 0)
                 return digest.result();
             cancellation.check();
-            digest.add(QByteArrayView(first.bytes.constData(), first.size));
+            digest.add(QByteArrayView(next.bytes.constData(), next.size));
+            offset += next.size;
+            if (next.size < chunkSize)
+                break; // the end, unless the file grew meanwhile: read on below
         }
+        chunk = {};
+        readChunk(fd, path, offset, chunk);
     }
-    ReadAhead ahead(fd, path, std::move(first));
     for (;;) {
-        const Chunk& chunk = ahead.next();
         if (chunk.error)
             throw FileError(chunk.error, path, FileError::Operation::read);
         if (chunk.size == 0)
             return digest.result();
         cancellation.check();
         digest.add(QByteArrayView(chunk.bytes.constData(), chunk.size));
+        offset += chunk.size;
+        readChunk(fd, path, offset, chunk);
     }
 }
 
