@@ -6,6 +6,7 @@
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimEvents.h"
+#include "platform/sim/SimFiles.h"
 #include "platform/sim/SimHID.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimMultitouch.h"
@@ -50,6 +51,8 @@ public:
     SimPointer& pointer() { return m_pointer; }
     SimMultitouch& multitouch() { return m_multitouch; }
     SimSystemSettings& systemSettings() { return m_systemSettings; }
+    // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
+    SimFiles& files() { return m_files; }
 
     // This application quits and starts again: privacy grants that wait for a new process apply.
     void relaunch();
@@ -74,6 +77,7 @@ private:
     SimPointer m_pointer;
     SimMultitouch m_multitouch;
     SimSystemSettings m_systemSettings;
+    SimFiles m_files;
 };
 
 } // namespace plat
