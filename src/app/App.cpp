@@ -14,6 +14,7 @@
 #include "platform/Instance.h"
 #include "platform/Paths.h"
 #include "platform/Sim.h"
+#include "platform/SystemSettingsView.h"
 #include "platform/sim/Scenes.h"
 #include "shell/kit/ApplicationLook.h"
 
@@ -69,6 +70,7 @@ int runApplication(int argc, char** argv)
         QTextStream(stderr) << "Quorvantelis could not open its socket; links and scripts will not reach it.\n";
 
     plat::Sim::instance().privacy().persistTo(plat::Paths::appHome() + QStringLiteral("/SimulatedPrivacy.plist"));
+    plat::Sim::instance().systemSettings().setPresenter(&plat::SystemSettingsView::present);
     plat::scene::screensFromDesktop();
     plat::scene::plausibleMac();
     plat::Application::shared().followDesktopActivation();

@@ -30,7 +30,7 @@ const std::vector<Page>& studio()
 const std::vector<Page>& bottom()
 {
     static const std::vector<Page> pages{
-        {permissions, QStringLiteral("lock.shield"), Kind::list},
+        {permissions, QStringLiteral("lock.shield"), Kind::permissions},
         {settings, QStringLiteral("gearshape"), Kind::list},
     };
     return pages;
@@ -50,6 +50,8 @@ Kind kind(const QString& title)
         return Kind::overview;
     if (title == about)
         return Kind::about;
+    if (title == permissions)
+        return Kind::permissions;
     return Kind::list;
 }
 

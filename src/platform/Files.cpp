@@ -2,6 +2,9 @@
 
 #include "platform/Clock.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FilesStep.h"
+#include "platform/Paths.h"
+#include "platform/Uuid.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,9 +12,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <memory>
+#include <optional>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace plat::Files {
@@ -31,19 +40,21 @@ ReadStatus statusOf(int error)
 
 ReadResult readRegular(const QString& path, qint64 limit)
 {
+    if (const int error = files::step(FileStep::open, path))
+        return {statusOf(error), {}, error};
     const QByteArray name = QFile::encodeName(path);
     // Look before opening: opening some devices has effects of its own.
     struct stat info {};
     if (::stat(name.constData(), &info) != 0)
-        return {statusOf(errno), {}};
+        return {statusOf(errno), {}, errno};
     if (!S_ISREG(info.st_mode))
         return {ReadStatus::notRegular, {}};
     // Non-blocking, so a FIFO swapped in since the look cannot hold the open.
     Descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0)
-        return {statusOf(errno), {}};
+        return {statusOf(errno), {}, errno};
     if (::fstat(fd.get(), &info) != 0)
-        return {ReadStatus::failed, {}};
+        return {ReadStatus::failed, {}, errno};
     if (!S_ISREG(info.st_mode))
         return {ReadStatus::notRegular, {}};
     if (info.st_size > limit)
@@ -62,7 +73,7 @@ ReadResult readRegular(const QString& path, qint64 limit)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return {ReadStatus::failed, {}};
+            return {ReadStatus::failed, {}, errno};
         }
         if (got == 0)
             break;
@@ -118,6 +129,256 @@ bool isPrivateFolder(const QString& path)
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return false;
     return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+namespace {
+
+using Operation = FileError::Operation;
+
+constexpr int linkLimit = 40; // as the kernel's own resolution
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using Dir = std::unique_ptr<DIR, DirCloser>;
+
+EntryType typeOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return EntryType::regular;
+    if (S_ISDIR(mode))
+        return EntryType::directory;
+    if (S_ISLNK(mode))
+        return EntryType::symbolicLink;
+    return EntryType::other;
+}
+
+std::optional<EntryType> typeOf(unsigned char type)
+{
+    switch (type) {
+    case DT_REG:
+        return EntryType::regular;
+    case DT_DIR:
+        return EntryType::directory;
+    case DT_LNK:
+        return EntryType::symbolicLink;
+    case DT_UNKNOWN:
+        return std::nullopt;
+    default:
+        return EntryType::other;
+    }
+}
+
+// How `resolved` walks a path: asking the disk at each name, or by the names alone once it knows
+// there is no link along it.
+enum class Walk { onDisk, byName };
+
+QString walk(const QString& path, Walk how)
+{
+    QStringList pending = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString done; // the resolved part; empty for the root
+    int links = 0;
+    bool beyond = how == Walk::byName; // past the first missing item the rest is only text
+    while (!pending.isEmpty()) {
+        const QString component = pending.takeFirst();
+        if (component == QLatin1String("."))
+            continue;
+        if (component == QLatin1String("..")) {
+            done.truncate(std::max<qsizetype>(0, done.lastIndexOf(QLatin1Char('/'))));
+            continue;
+        }
+        const QString next = done + QLatin1Char('/') + component;
+        if (!beyond) {
+            const QByteArray name = files::encoded(next);
+            struct stat info {};
+            if (::lstat(name.constData(), &info) != 0) {
+                beyond = true;
+            } else if (S_ISLNK(info.st_mode)) {
+                QByteArray target(PATH_MAX, Qt::Uninitialized);
+                const ssize_t size = ::readlink(name.constData(), target.data(), target.size());
+                if (size > 0 && size < target.size() && ++links <= linkLimit) {
+                    const QString text = QFile::decodeName(target.left(size));
+                    pending = text.split(QLatin1Char('/'), Qt::SkipEmptyParts) + pending;
+                    if (text.startsWith(QLatin1Char('/')))
+                        done.clear();
+                    continue;
+                }
+                beyond = true; // a loop or an unreadable link: kept as written
+            }
+        }
+        done = next;
+    }
+    return done.isEmpty() ? QStringLiteral("/") : done;
+}
+
+// 0 when the whole path exists without a symbolic link anywhere along it, its last name included;
+// else the kernel's errno (ELOOP for a link, ENOENT for a missing name).
+int linksAlong(const QString& path)
+{
+    struct open_how how {};
+    how.flags = O_PATH | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const QByteArray name = files::encoded(path);
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, name.constData(), &how, sizeof how);
+    if (fd < 0)
+        return errno;
+    ::close(int(fd));
+    return 0;
+}
+
+} // namespace
+
+std::vector<Entry> list(const QString& folder)
+{
+    files::enter(FileStep::list, folder, Operation::list);
+    Dir dir(::opendir(files::encoded(folder).constData()));
+    if (!dir)
+        files::fail(folder, Operation::list, errno);
+    std::vector<Entry> entries;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0)
+                files::fail(folder, Operation::list, errno);
+            break;
+        }
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        std::optional<EntryType> type = typeOf(entry->d_type);
+        if (!type) {
+            struct stat info {};
+            type = ::fstatat(::dirfd(dir.get()), name, &info, AT_SYMLINK_NOFOLLOW) == 0 ? typeOf(info.st_mode)
+                                                                                        : EntryType::other;
+        }
+        entries.push_back({QFile::decodeName(name), *type});
+    }
+    return entries;
+}
+
+QString resolved(const QString& path)
+{
+    // Most paths hold no link at all: one call tells, and the names are then the answer.
+    const int found = linksAlong(path);
+    if (found == 0)
+        return walk(path, Walk::byName);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString last = path.mid(slash + 1);
+    if (found == ENOENT && slash > 0 && last != QLatin1String(".") && last != QLatin1String("..") &&
+        linksAlong(path.left(slash)) == 0)
+        return walk(path, Walk::byName); // only the last name is missing
+    return walk(path, Walk::onDisk);
+}
+
+bool exists(const QString& path)
+{
+    struct stat info {};
+    if (::stat(files::encoded(path).constData(), &info) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    const QString spelled = files::spelledOnDisk(path);
+    return !spelled.isEmpty() && ::stat(files::encoded(spelled).constData(), &info) == 0;
+}
+
+bool isSymbolicLink(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(files::encoded(path).constData(), &info) == 0)
+        return S_ISLNK(info.st_mode);
+    const QString spelled = files::spelledOnDisk(path);
+    return !spelled.isEmpty() && ::lstat(files::encoded(spelled).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool isTaken(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(files::encoded(path).constData(), &info) == 0 || files::takenIgnoringCase(path);
+}
+
+FileDescriptor openForReading(const QString& path)
+{
+    files::enter(FileStep::open, path, Operation::read);
+    FileDescriptor fd(
+        ::open(files::encoded(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (fd.get() < 0)
+        files::fail(path, Operation::read, errno);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        files::fail(path, Operation::read, errno);
+    if (!S_ISREG(info.st_mode))
+        files::fail(path, Operation::read, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    return fd;
+}
+
+void createFile(const QString& path, const QByteArray& bytes)
+{
+    files::enter(FileStep::createFile, path, Operation::create);
+    struct stat info {};
+    if (::lstat(files::encoded(path).constData(), &info) == 0 || files::takenIgnoringCase(path))
+        files::fail(path, Operation::create, EEXIST);
+    const QString beside = files::besideName(path);
+    const QByteArray besideName = files::encoded(beside);
+    try {
+        FileDescriptor fd(::open(besideName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        if (fd.get() < 0)
+            files::fail(path, Operation::create, errno);
+        qsizetype written = 0;
+        while (written < bytes.size()) {
+            if (const int error = files::step(FileStep::write, path))
+                files::fail(path, Operation::write, error);
+            const size_t chunk = size_t(std::min<qsizetype>(bytes.size() - written, 1 << 20));
+            const ssize_t done = ::write(fd.get(), bytes.constData() + written, chunk);
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done <= 0)
+                files::fail(path, Operation::write, done < 0 ? errno : ENOSPC);
+            written += done;
+        }
+        if (::fsync(fd.get()) != 0)
+            files::fail(path, Operation::write, errno);
+        files::placeNew(beside, path, Operation::create);
+    } catch (...) {
+        ::unlink(besideName.constData());
+        throw;
+    }
+}
+
+void createFolder(const QString& path)
+{
+    files::enter(FileStep::createFolder, path, Operation::create);
+    if (files::takenIgnoringCase(path))
+        files::fail(path, Operation::create, EEXIST);
+    if (::mkdir(files::encoded(path).constData(), 0777) != 0)
+        files::fail(path, Operation::create, errno);
+}
+
+void createSymbolicLink(const QString& path, const QString& target)
+{
+    files::enter(FileStep::createLink, path, Operation::create);
+    if (files::takenIgnoringCase(path))
+        files::fail(path, Operation::create, EEXIST);
+    if (::symlink(files::encoded(target).constData(), files::encoded(path).constData()) != 0)
+        files::fail(path, Operation::create, errno);
+}
+
+QString temporaryFile()
+{
+    QByteArray pattern = files::encoded(Paths::temp() + QStringLiteral("/file-XXXXXX"));
+    const int fd = ::mkstemp(pattern.data()); // 0600
+    if (fd < 0)
+        files::fail(QFile::decodeName(pattern), Operation::create, errno);
+    ::close(fd);
+    return QFile::decodeName(pattern);
+}
+
+QString temporaryFolder()
+{
+    QByteArray pattern = files::encoded(Paths::temp() + QStringLiteral("/folder-XXXXXX"));
+    if (!::mkdtemp(pattern.data())) // 0700
+        files::fail(QFile::decodeName(pattern), Operation::create, errno);
+    return QFile::decodeName(pattern);
 }
 
 } // namespace plat::Files

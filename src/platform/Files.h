@@ -1,8 +1,17 @@
 #pragma once
 
+#include "platform/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
+// The one way the program changes files. Nothing here ever replaces an existing item: moves use
+// renameat2(RENAME_NOREPLACE), copies and new files are written under a hidden name beside their
+// target and put in place with the same no-replace rename, so a failure leaves no partial item
+// and an item that appears meanwhile is kept. Failures throw plat::FileError. The steps can be
+// watched and made to fail through `Sim::instance().files()`.
 namespace plat::Files {
 
 // What a bounded read found at a path.
@@ -17,6 +26,7 @@ enum class ReadStatus {
 struct ReadResult {
     ReadStatus status = ReadStatus::failed;
     QByteArray bytes; // only with `ok`
+    int error = 0;    // the errno behind `missing` or `failed`
 };
 
 // Reads a regular file of at most `limit` bytes. Anything else is refused without blocking: a FIFO
@@ -34,5 +44,52 @@ bool makePrivateFolder(const QString& path);
 
 // Whether `path` is a real folder (not a link) of this user that no one else can enter.
 bool isPrivateFolder(const QString& path);
+
+enum class EntryType { regular, directory, symbolicLink, other };
+struct Entry {
+    QString name;
+    EntryType type; // of the entry itself: a link is a link
+};
+
+// The entries of a folder in the file system's order, without "." and "..".
+std::vector<Entry> list(const QString& folder);
+
+// `path` (absolute) with every symbolic link along it resolved, as far as the items exist; the
+// missing rest is kept as written. "." and ".." apply where the walk meets them.
+QString resolved(const QString& path);
+
+// Whether an item is at `path`, following symbolic links (a dangling link is nothing). In a folder
+// that compares names without case, any spelling of an existing name counts.
+bool exists(const QString& path);
+// Whether a symbolic link stands at `path`, whether or not its target exists.
+bool isSymbolicLink(const QString& path);
+// Whether the name is taken by any item, a dangling link included (`exists` or `isSymbolicLink`).
+bool isTaken(const QString& path);
+
+// Opens a regular file for reading; a symbolic link, a folder or a device is refused.
+FileDescriptor openForReading(const QString& path);
+
+// A new file holding `bytes`. Throws with EEXIST when the name is taken.
+void createFile(const QString& path, const QByteArray& bytes);
+// A new, empty folder. Throws with EEXIST when the name is taken.
+void createFolder(const QString& path);
+// A new symbolic link pointing at `target`. Throws with EEXIST when the name is taken.
+void createSymbolicLink(const QString& path, const QString& target);
+
+// Moves the item at `from` to the unused name `to`. Across volumes it is copied beside `to`, put
+// in place and only then removed from `from`; a failed copy leaves `from` whole. A locked item is
+// refused (EPERM).
+void move(const QString& from, const QString& to);
+// Copies the item at `from` to the unused name `to`: a file with its data, a symbolic link as a
+// link, a folder with everything in it; modes, times and flags come along.
+void copy(const QString& from, const QString& to);
+// Removes the item at `path` and, for a folder, everything in it, never following a symbolic
+// link out of it. A locked item is refused (EPERM).
+void removeTree(const QString& path);
+
+// A new empty file, or folder, of this user's alone (0600, 0700) in the app's private temporary
+// folder.
+QString temporaryFile();
+QString temporaryFolder();
 
 } // namespace plat::Files

@@ -53,4 +53,11 @@ QString applications()
     return ensured(local(QStringLiteral("/Applications")));
 }
 
+QString temp()
+{
+    const QString path = appHome() + QStringLiteral("/Temporary");
+    Files::makePrivateFolder(path);
+    return path;
+}
+
 } // namespace plat::Paths

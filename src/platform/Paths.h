@@ -20,4 +20,8 @@ QString local(const QString& macPath);
 // The simulated Mac's "/Applications", created on demand.
 QString applications();
 
+// The app's own temporary folder, on disk under its home and entered by this user alone (0700):
+// never a guessed path in a shared /tmp.
+QString temp();
+
 } // namespace plat::Paths

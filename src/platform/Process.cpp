@@ -51,9 +51,12 @@ qint64 parentPid()
 
 QString executablePath()
 {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationFilePath();
-    // Before the application object exists (the process entry, the relaunch helper).
+    // Qt knows its file only once the application object exists.
+    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : runningExecutable();
+}
+
+QString runningExecutable()
+{
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 

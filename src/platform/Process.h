@@ -14,8 +14,11 @@ namespace plat::Process {
 QStringList arguments();
 qint64 pid();
 qint64 parentPid();
-// The program's own executable, also before the application object exists.
+// The program's own executable; found before the application object exists too (the relaunch
+// helper runs before it).
 QString executablePath();
+// The executable the system started this process from, read from the process itself.
+QString runningExecutable();
 // Starts the program's own executable again, detached, with these arguments. False when it
 // cannot be started.
 bool startSelf(const QStringList& arguments);

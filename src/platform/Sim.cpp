@@ -37,6 +37,8 @@ void Sim::reset()
     m_pointer.reset();
     m_multitouch.reset();
     m_ax.reset();
+    m_systemSettings.reset();
+    m_files.reset();
     Notices::shared().reset();
     Process::reset();
     Application::shared().reset();

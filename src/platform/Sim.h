@@ -7,6 +7,7 @@
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimEvents.h"
+#include "platform/sim/SimFiles.h"
 #include "platform/sim/SimHID.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimMultitouch.h"
@@ -15,6 +16,7 @@
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimSounds.h"
 #include "platform/sim/SimStatusBar.h"
+#include "platform/sim/SimSystemSettings.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace plat {
@@ -50,6 +52,9 @@ public:
     SimPointer& pointer() { return m_pointer; }
     SimMultitouch& multitouch() { return m_multitouch; }
     SimAX& ax() { return m_ax; }
+    SimSystemSettings& systemSettings() { return m_systemSettings; }
+    // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
+    SimFiles& files() { return m_files; }
 
     // This application quits and starts again: privacy grants that wait for a new process apply.
     void relaunch();
@@ -74,6 +79,8 @@ private:
     SimPointer m_pointer;
     SimMultitouch m_multitouch;
     SimAX m_ax;
+    SimSystemSettings m_systemSettings;
+    SimFiles m_files;
 };
 
 } // namespace plat

@@ -149,6 +149,12 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"ellipsis", "view-more-horizontal-symbolic"},
         {"power", "system-shutdown-symbolic"},
         {"arrow.up.forward.app", "window-new-symbolic"},
+        // The permission screens.
+        {"accessibility", "preferences-desktop-accessibility-symbolic"},
+        {"hand.tap", "input-touchpad-symbolic"},
+        {"checkmark.circle.fill", ownPrefix + "checkmark.circle.fill.svg"},
+        {"arrow.right", ownPrefix + "arrow.right.svg"},
+        {"clock", ownPrefix + "clock.svg"},
     };
     return list;
 }

@@ -25,6 +25,7 @@ QStringList contents(Center& center)
     QStringList result{title, center.query()};
     switch (Pages::kind(title)) {
     case Pages::Kind::about:
+    case Pages::Kind::permissions: // follows the permission state itself
         break;
     case Pages::Kind::overview:
         append(result, QStringLiteral("pinned"), center.pinned());

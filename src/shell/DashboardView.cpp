@@ -3,8 +3,10 @@
 #include "app/Center.h"
 #include "app/Pages.h"
 #include "platform/Workspace.h"
+#include "setup/AccessPromptView.h"
+#include "setup/PermissionsView.h"
+#include "setup/SetupWelcomeView.h"
 #include "shell/AboutQuorvantelisView.h"
-#include "shell/AccessCardView.h"
 #include "shell/BackdropView.h"
 #include "shell/DashboardModel.h"
 #include "shell/DashboardPage.h"
@@ -87,6 +89,11 @@ DashboardView::DashboardView(Center& center, QWidget* parent) : QWidget(parent),
     connect(&center, &Center::revisionChanged, this, &DashboardView::refreshPage);
     connect(&center, &Center::catalogueChanged, this, &DashboardView::refreshPage);
     connect(&center, &Center::permissionsChanged, this, &DashboardView::refreshPage);
+    m_expanded = center.expandedPermission();
+    for (auto signal : {&Center::permissionsChanged, &Center::setupChanged, &Center::pendingAccessChanged})
+        connect(&center, signal, this, &DashboardView::followExpandedPermission);
+    refreshWelcome();
+    connect(&center, &Center::welcomeChanged, this, &DashboardView::refreshWelcome);
     refreshOverlays();
     connect(&center, &Center::pendingAccessChanged, this, &DashboardView::refreshOverlays);
     connect(&center, &Center::recordingChanged, this, &DashboardView::refreshOverlays);
@@ -147,6 +154,10 @@ void DashboardView::refreshPage()
     case Pages::Kind::about:
         m_page = new AboutQuorvantelisView(m_center);
         break;
+    case Pages::Kind::permissions:
+        m_page = new PermissionsView(m_center);
+        m_page->setObjectName(accessTopName);
+        break;
     case Pages::Kind::list:
         m_page = new ToolListView(m_center, &m_rows);
         break;
@@ -167,6 +178,37 @@ void DashboardView::refreshPage()
     m_identity = identity;
 }
 
+void DashboardView::followExpandedPermission()
+{
+    const auto expanded = m_center.expandedPermission();
+    if (expanded == m_expanded)
+        return;
+    m_expanded = expanded;
+    // A new permission in view shows the Permissions page from its top.
+    if (m_page && m_page->objectName() == accessTopName)
+        m_scroll->verticalScrollBar()->setValue(m_page->mapTo(m_scroll->widget(), QPoint()).y());
+}
+
+void DashboardView::refreshWelcome()
+{
+    const bool welcome = m_center.welcome();
+    if (welcome == (m_welcome != nullptr))
+        return;
+    // The welcome takes the place of the sidebar and the page, under the overlays.
+    delete m_welcome;
+    m_welcome = nullptr;
+    if (welcome) {
+        m_welcome = new SetupWelcomeView(m_center, this);
+        m_welcome->setGeometry(rect());
+        m_welcome->setEnabled(!overlaid());
+        m_welcome->show();
+        for (BackdropView* layer : {m_accessLayer, m_recorderLayer})
+            if (layer)
+                layer->raise();
+    }
+    m_content->setVisible(!welcome);
+}
+
 bool DashboardView::overlaid() const
 {
     return m_center.pendingAccess().has_value() || m_center.recording().has_value();
@@ -183,7 +225,7 @@ void DashboardView::refreshOverlays()
         if (intent) {
             m_accessLayer = new BackdropView(accessDim, this);
             m_accessLayer->setObjectName(accessLayerName);
-            new AccessCardView(*intent, m_accessLayer);
+            new AccessPromptView(m_center, *intent, m_accessLayer);
             connect(m_accessLayer, &BackdropView::tapped, this, [this] { m_center.dismissAccess(); });
             m_accessLayer->setGeometry(rect());
             m_accessLayer->show();
@@ -210,6 +252,8 @@ void DashboardView::refreshOverlays()
     if (m_recorderLayer)
         m_recorderLayer->raise();
     m_content->setEnabled(!overlaid());
+    if (m_welcome)
+        m_welcome->setEnabled(!overlaid());
 }
 
 void DashboardView::focusSearch()
@@ -223,6 +267,8 @@ void DashboardView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_content->setGeometry(rect());
+    if (m_welcome)
+        m_welcome->setGeometry(rect());
     for (BackdropView* layer : {m_accessLayer, m_recorderLayer})
         if (layer)
             layer->setGeometry(rect());

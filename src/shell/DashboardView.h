@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PermissionKey.h"
 #include "shell/ToolRowPoolView.h"
 
 #include <QStringList>
@@ -14,11 +15,13 @@ class HeaderBarView;
 class PausedBannerView;
 class QScrollArea;
 class QVBoxLayout;
+class SetupWelcomeView;
 class SidebarView;
 
-// The main window's content: the sidebar beside a column of the header bar and one page, with
-// the access prompt and, above it, the shortcut recorder laid over everything while they are up.
-// It keeps nothing of its own but the search focus: all it shows follows Center.
+// The main window's content: the sidebar beside a column of the header bar and one page (or, on
+// the first run, the welcome in their place), with the access prompt and, above it, the shortcut
+// recorder laid over everything while they are up. It keeps nothing of its own but the search
+// focus: all it shows follows Center.
 class DashboardView : public QWidget {
     Q_OBJECT
 
@@ -29,6 +32,8 @@ public:
     QWidget* page() const { return m_page; }
     SidebarView* sidebar() const { return m_sidebar; }
     QScrollArea* scroll() const { return m_scroll; }
+    // The first-run welcome while it shows.
+    SetupWelcomeView* welcome() const { return m_welcome; }
     // Command-F: the search field takes the focus unless an overlay or the welcome is up.
     void focusSearch();
 
@@ -36,6 +41,8 @@ public:
     static inline const QString scrollName = QStringLiteral("dashboardScroll");
     static inline const QString accessLayerName = QStringLiteral("accessLayer");
     static inline const QString recorderLayerName = QStringLiteral("recorderLayer");
+    // The Permissions page, which returns to its top whenever another permission is in view.
+    static inline const QString accessTopName = QStringLiteral("accessTop");
 
     static constexpr QSize minimumSize{910, 640};
     static constexpr double accessDim = 0.43;
@@ -49,6 +56,8 @@ private:
     QWidget* detailColumn();
     void refreshPage();
     void refreshOverlays();
+    void refreshWelcome();
+    void followExpandedPermission();
     bool overlaid() const;
 
     Center& m_center;
@@ -61,6 +70,8 @@ private:
     QWidget* m_page = nullptr;
     QStringList m_contents;
     QStringList m_identity;
+    SetupWelcomeView* m_welcome = nullptr;
+    std::optional<PermissionKey> m_expanded;
     BackdropView* m_accessLayer = nullptr;
     std::optional<QUuid> m_accessId;
     BackdropView* m_recorderLayer = nullptr;

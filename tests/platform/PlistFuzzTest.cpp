@@ -165,7 +165,10 @@ TEST(PlistFuzz, PrivacyDatabaseOpensOrIsKeptAside)
         {"accessibility", true},
         {"screen", false},
         {"input", qint64(0)},
-        {"automation", QVariantMap{{"com.apple.finder", qint64(1)}, {"com.apple.Notes", qint64(2)}}}};
+        {"automation", QVariantMap{{"com.apple.finder", qint64(1)}, {"com.apple.Notes", qint64(2)}}},
+        {"listed", QVariantList{QStringLiteral("screen")}},
+        {"others", QVariantMap{{"accessibility", QVariantList{QVariantMap{{"path", QStringLiteral("/Old/Quorvantelis")},
+                                                                          {"on", true}}}}}}};
     const QByteArray xml = plisttest::xmlDocument(
         "<dict><key>accessibility</key><true/><key>input</key><integer>1</integer><key>automation</key>"
         "<dict><key>com.apple.Music</key><integer>1</integer></dict></dict>");
@@ -183,6 +186,11 @@ TEST(PlistFuzz, PrivacyDatabaseOpensOrIsKeptAside)
         if (!aside.isEmpty() && readAll(folder + QLatin1Char('/') + aside.first()) != input)
             return false;
         privacy.automationStatus(QStringLiteral("com.apple.finder"), true, false);
+        for (const auto service :
+             {plat::SimPrivacy::Service::accessibility, plat::SimPrivacy::Service::screenRecording})
+            for (const auto& entry : privacy.entries(service))
+                if (entry.path.isEmpty())
+                    return false;
         // Saving waits for the disk: every eighth input shows that new decisions are kept.
         if (round++ % 8 != 0)
             return true;

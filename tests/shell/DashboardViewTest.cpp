@@ -4,8 +4,10 @@
 
 #include "shell/DashboardView.h"
 #include "platform/Workspace.h"
+#include "setup/AccessPromptView.h"
+#include "setup/PermissionsView.h"
+#include "setup/SetupWelcomeView.h"
 #include "shell/AboutQuorvantelisView.h"
-#include "shell/AccessCardView.h"
 #include "shell/BackdropView.h"
 #include "shell/HeaderBarView.h"
 #include "shell/LibraryLinksView.h"
@@ -74,7 +76,7 @@ protected:
 };
 
 // Title -> page widget.
-enum class Shown { overview, about, list };
+enum class Shown { overview, about, permissions, list };
 
 struct PageCase {
     const char* name;
@@ -103,6 +105,10 @@ TEST_P(PageSwitch, ShowsThePageOfTheTitle)
     case Shown::about:
         EXPECT_NE(qobject_cast<AboutQuorvantelisView*>(view->page()), nullptr);
         break;
+    case Shown::permissions:
+        EXPECT_NE(qobject_cast<PermissionsView*>(view->page()), nullptr);
+        EXPECT_EQ(view->page()->objectName(), DashboardView::accessTopName);
+        break;
     case Shown::list:
         EXPECT_NE(qobject_cast<ToolListView*>(view->page()), nullptr);
         break;
@@ -119,12 +125,13 @@ INSTANTIATE_TEST_SUITE_P(Titles, PageSwitch,
                                            PageCase{"Enabled", "Enabled", "", Shown::list},
                                            PageCase{"LockedTools", "Locked tools", "", Shown::list},
                                            PageCase{"Shortcuts", "Shortcuts", "", Shown::list},
-                                           PageCase{"Permissions", "Permissions", "", Shown::list},
+                                           PageCase{"Permissions", "Permissions", "", Shown::permissions},
                                            PageCase{"Settings", "Settings", "", Shown::list},
                                            PageCase{"StudioPage", "Audio Mixer", "", Shown::list},
                                            PageCase{"Unknown", "No such page", "", Shown::list},
                                            PageCase{"SearchOverOverview", "Overview", "volume", Shown::list},
-                                           PageCase{"SearchOverAbout", "About", "volume", Shown::list}),
+                                           PageCase{"SearchOverAbout", "About", "volume", Shown::list},
+                                           PageCase{"SearchOverPermissions", "Permissions", "volume", Shown::list}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Dash, RecorderLiesOverTheAccessPromptAndBackdropsCancelInOrder)
@@ -137,9 +144,7 @@ TEST_F(Dash, RecorderLiesOverTheAccessPromptAndBackdropsCancelInOrder)
     auto* access = child<BackdropView>(DashboardView::accessLayerName);
     ASSERT_NE(access, nullptr);
     EXPECT_DOUBLE_EQ(access->opacity(), DashboardView::accessDim);
-    EXPECT_EQ(child<TextBlock>(AccessCardView::titleName)->text(), center->pendingAccess()->title.isEmpty()
-                                                                       ? QStringLiteral("Isolate window")
-                                                                       : center->pendingAccess()->title);
+    EXPECT_EQ(child<TextBlock>(AccessPromptView::titleName)->text(), center->pendingAccess()->title);
 
     center->listen(QStringLiteral("tools.awake"));
     QApplication::processEvents();

@@ -3,6 +3,8 @@
 // soon as their title is in the page table.
 
 #include "app/Pages.h"
+#include "setup/DisclosureGroupView.h"
+#include "setup/PermissionsView.h"
 #include "shell/ControlEditor.h"
 #include "shell/DashboardView.h"
 #include "shell/MainWindowView.h"
@@ -90,6 +92,64 @@ TEST_P(Layout, EveryPageOfTheMainWindow)
     expectSound(&window, QStringLiteral("search for volume"));
     center->setQuery(QStringLiteral("zzzz-nothing"));
     expectSound(&window, QStringLiteral("search without results"));
+}
+
+TEST_P(Layout, PermissionScreensTheWelcomeAndTheAccessPrompt)
+{
+    // Some of every state: missing, off, verified, closed and not installed.
+    for (const PermissionKey& key : PermissionKey::all())
+        states.insert(key, PermissionState::missing);
+    states.insert(PermissionKey::input(), PermissionState::denied);
+    states.insert(PermissionKey::screen(), PermissionState::granted);
+    states.insert(PermissionKey::automation("com.apple.Notes"), PermissionState::notRunning);
+    states.insert(PermissionKey::automation("com.apple.mail"), PermissionState::notInstalled);
+    center->checkAccess(Center::Survey::forced);
+    testsupport::settle();
+    MainWindowView window(*center);
+    window.resize(GetParam().size);
+    window.show();
+    QApplication::processEvents();
+    // A screen redrawn inside another settles as the event loop turns, a level at a time.
+    auto look = [&](const QString& what) {
+        testsupport::settle();
+        expectSound(&window, what);
+    };
+
+    center->navigate(Pages::permissions);
+    window.findChild<DisclosureGroupView*>(PermissionsView::othersName)->setExpanded(true);
+    look(QStringLiteral("permissions with other requests"));
+    center->setConnections(true);
+    look(QStringLiteral("app connections"));
+    for (const PermissionKey& key : PermissionKey::all()) {
+        center->beginSetup(key);
+        look(QStringLiteral("guided ") + key.title());
+        center->setAccessHelp(true);
+        look(QStringLiteral("recovery ") + key.title());
+    }
+    center->closeSetup();
+    center->beginSetup(std::nullopt);
+    look(QStringLiteral("guided plan"));
+
+    center->navigate(Pages::overview);
+    Pref::defaults().remove(QStringLiteral("permissions.guidedSetupSeen"));
+    center->showWelcomeIfNeeded();
+    look(QStringLiteral("welcome"));
+    center->beginSetup(std::nullopt);
+    look(QStringLiteral("welcome guided"));
+    center->setAccessHelp(true);
+    look(QStringLiteral("welcome recovery"));
+
+    center->navigate(Pages::overview);
+    center->change(*center->feature(QStringLiteral("pointer.middle")), QStringLiteral("3 fingers"));
+    testsupport::settle();
+    look(QStringLiteral("access prompt"));
+    center->setAccessHelp(true);
+    look(QStringLiteral("access prompt recovery"));
+    center->dismissAccess();
+    center->perform(QStringLiteral("apple.notes"));
+    testsupport::settle();
+    center->setAccessHelp(true);
+    look(QStringLiteral("access prompt for an app"));
 }
 
 TEST_P(Layout, QuickPanelWithLongNamesPinned)

@@ -4,6 +4,7 @@
 #include "platform/Symbols.h"
 
 #include "app/Pages.h"
+#include "setup/PermissionPresentation.h"
 #include "shell/PanelTile.h"
 #include "shell/ShellFixture.h"
 
@@ -20,7 +21,9 @@ namespace {
 
 // The symbols views name themselves: buttons, marks, the island's notices, the status menu.
 const char* const viewSymbols[] = {
+    "accessibility",
     "arrow.clockwise",
+    "arrow.right",
     "arrow.up.forward.app",
     "arrow.up.right",
     "bolt.fill",
@@ -30,6 +33,8 @@ const char* const viewSymbols[] = {
     "chevron.right",
     "chevron.up",
     "chevron.up.chevron.down",
+    "checkmark.circle.fill",
+    "clock",
     "command",
     "cup.and.saucer.fill",
     "cursorarrow.click.2",
@@ -37,6 +42,7 @@ const char* const viewSymbols[] = {
     "folder",
     "gearshape",
     "hand.raised.fill",
+    "hand.tap",
     "keyboard",
     "lock.fill",
     "lock.shield",
@@ -52,6 +58,7 @@ const char* const viewSymbols[] = {
     "power",
     "speaker.slash.fill",
     "speaker.wave.2.fill",
+    "square.grid.2x2",
     "square.stack.3d.up",
     "stop.fill",
     "trash",
@@ -96,6 +103,9 @@ TEST_F(SymbolTable, EverySymbolTheAppNamesIsDrawnFromAFittingIcon)
         names.append(page.symbol);
     for (const char* name : viewSymbols)
         names.append(QString::fromLatin1(name));
+    for (const PermissionKey& key : PermissionKey::all())
+        names.append(PermissionPresentation::icon(key));
+    names.append(PermissionPresentation::icon(PermissionKey::automation(QStringLiteral("com.example.Other"))));
     names.removeDuplicates();
 
     const QImage neutral = drawn(QStringLiteral("no.such.symbol"));

@@ -4,12 +4,15 @@
 #include "platform/Files.h"
 #include "platform/Plist.h"
 #include "platform/Privacy.h"
+#include "platform/Process.h"
 #include "platform/Sim.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QThread>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -33,6 +36,25 @@ std::optional<int> storedStatus(const QVariant& value)
 bool storedFlag(const QVariant& value)
 {
     return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
+using Service = SimPrivacy::Service;
+constexpr Service services[] = {Service::accessibility, Service::screenRecording, Service::inputMonitoring};
+
+// The names under which the services are stored, as the prompts name them.
+QString storedName(Service service)
+{
+    switch (service) {
+    case Service::accessibility:
+        return QStringLiteral("accessibility");
+    case Service::screenRecording:
+        return QStringLiteral("screen");
+    case Service::inputMonitoring:
+        return QStringLiteral("input");
+    case Service::systemAudioRecording:
+        return QStringLiteral("audio");
+    }
+    return {};
 }
 
 } // namespace
@@ -71,6 +93,7 @@ void SimPrivacy::deny(Service service)
             m_trusted = false;
         else
             m_screenDatabase = false;
+        m_listed.insert(int(service));
     }
     save();
 }
@@ -145,6 +168,144 @@ void SimPrivacy::reset()
     m_prompts.clear();
     m_checkThreads.clear();
     m_parked.clear();
+    m_listed.clear();
+    m_others.clear();
+}
+
+QString SimPrivacy::currentPath()
+{
+    return Process::executablePath();
+}
+
+bool SimPrivacy::listedLocked(Service service) const
+{
+    if (m_listed.contains(int(service)))
+        return true;
+    switch (service) {
+    case Service::accessibility:
+        return m_trusted;
+    case Service::screenRecording:
+        return m_screenDatabase;
+    case Service::inputMonitoring:
+        return m_inputDatabase != 2;
+    case Service::systemAudioRecording:
+        return m_audioRecording != notAsked;
+    }
+    return false;
+}
+
+std::vector<SimPrivacy::Entry> SimPrivacy::entries(Service service) const
+{
+    std::lock_guard lock(m_lock);
+    std::vector<Entry> list;
+    if (listedLocked(service)) {
+        const bool on = service == Service::accessibility          ? m_trusted
+                        : service == Service::screenRecording      ? m_screenDatabase
+                        : service == Service::systemAudioRecording ? m_audioRecording == granted
+                                                                   : m_inputDatabase == 0;
+        list.push_back({currentPath(), on, true});
+    }
+    const auto others = m_others.value(int(service));
+    list.insert(list.end(), others.begin(), others.end());
+    return list;
+}
+
+void SimPrivacy::addOtherCopy(Service service, const QString& path, bool on)
+{
+    {
+        std::lock_guard lock(m_lock);
+        auto& others = m_others[int(service)];
+        std::erase_if(others, [&](const Entry& entry) { return entry.path == path; });
+        others.push_back({path, on, false});
+    }
+    save();
+}
+
+void SimPrivacy::setCurrentLocked(Service service, bool on)
+{
+    m_listed.insert(int(service));
+    switch (service) {
+    case Service::accessibility:
+        m_trusted = on;
+        break;
+    case Service::screenRecording:
+        m_screenDatabase = on;
+        break;
+    case Service::inputMonitoring:
+        m_inputDatabase = on ? 0 : 1;
+        break;
+    case Service::systemAudioRecording:
+        m_audioRecording = on ? granted : denied;
+        break;
+    }
+}
+
+void SimPrivacy::setEntry(Service service, const QString& path, bool on)
+{
+    {
+        std::lock_guard lock(m_lock);
+        if (path == currentPath()) {
+            setCurrentLocked(service, on);
+        } else {
+            for (Entry& entry : m_others[int(service)])
+                if (entry.path == path)
+                    entry.on = on;
+        }
+    }
+    save();
+}
+
+void SimPrivacy::removeEntry(Service service, const QString& path)
+{
+    {
+        std::lock_guard lock(m_lock);
+        if (path == currentPath()) {
+            m_listed.remove(int(service));
+            switch (service) {
+            case Service::accessibility:
+                m_trusted = false;
+                break;
+            case Service::screenRecording:
+                m_screenDatabase = false;
+                break;
+            case Service::inputMonitoring:
+                m_inputDatabase = 2;
+                break;
+            case Service::systemAudioRecording:
+                m_audioRecording = notAsked;
+                break;
+            }
+        } else {
+            std::erase_if(m_others[int(service)], [&](const Entry& entry) { return entry.path == path; });
+        }
+    }
+    save();
+}
+
+void SimPrivacy::addEntry(Service service, const QString& path)
+{
+    {
+        std::lock_guard lock(m_lock);
+        if (path == currentPath()) {
+            m_listed.insert(int(service));
+        } else {
+            auto& others = m_others[int(service)];
+            if (std::none_of(others.begin(), others.end(), [&](const Entry& entry) { return entry.path == path; }))
+                others.push_back({path, false, false});
+        }
+    }
+    save();
+}
+
+std::vector<std::pair<QString, bool>> SimPrivacy::automationTargets() const
+{
+    std::lock_guard lock(m_lock);
+    std::vector<std::pair<QString, bool>> targets;
+    for (auto it = m_automation.begin(); it != m_automation.end(); ++it)
+        if (it.value() != Automation::notDetermined)
+            targets.emplace_back(it.key(), it.value() == Automation::granted);
+    std::sort(targets.begin(), targets.end());
+    return targets;
 }
 
 bool SimPrivacy::effective(Service service) const
@@ -206,6 +367,8 @@ bool SimPrivacy::prompt(const QString& permission, std::optional<Service> servic
     {
         std::lock_guard lock(m_lock);
         m_prompts.append(permission);
+        if (service)
+            m_listed.insert(int(*service)); // asking lists this copy in the pane, switched off
         answer = m_promptAnswers.value(permission, PromptAnswer::ignore);
     }
     if (!Sim::instance().isScripted() && QCoreApplication::instance()) {
@@ -261,6 +424,28 @@ void SimPrivacy::persistTo(const QString& path)
     for (auto it = automation.begin(); it != automation.end(); ++it)
         if (const auto status = storedStatus(it.value()))
             m_automation.insert(it.key(), Automation(*status));
+    const QVariant listed = stored.value("listed");
+    const QVariant others = stored.value("others");
+    for (Service service : services) {
+        const QString name = storedName(service);
+        if (listed.typeId() == QMetaType::QVariantList && listed.toList().contains(QVariant(name)))
+            m_listed.insert(int(service));
+        if (others.typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariant copies = others.toMap().value(name);
+        if (copies.typeId() != QMetaType::QVariantList)
+            continue;
+        for (const QVariant& copy : copies.toList()) {
+            const QVariantMap record = copy.toMap();
+            const QVariant path = record.value("path");
+            if (copy.typeId() != QMetaType::QVariantMap || path.typeId() != QMetaType::QString ||
+                path.toString().isEmpty())
+                continue;
+            auto& list = m_others[int(service)];
+            if (std::none_of(list.begin(), list.end(), [&](const Entry& e) { return e.path == path.toString(); }))
+                list.push_back({path.toString(), storedFlag(record.value("on")), false});
+        }
+    }
 }
 
 void SimPrivacy::save()
@@ -275,11 +460,24 @@ void SimPrivacy::save()
         QVariantMap automation;
         for (auto it = m_automation.begin(); it != m_automation.end(); ++it)
             automation.insert(it.key(), qint64(it.value()));
+        QVariantList listed;
+        QVariantMap others;
+        for (Service service : services) {
+            if (m_listed.contains(int(service)))
+                listed.append(storedName(service));
+            QVariantList copies;
+            for (const Entry& entry : m_others.value(int(service)))
+                copies.append(QVariantMap{{"path", entry.path}, {"on", entry.on}});
+            if (!copies.isEmpty())
+                others.insert(storedName(service), copies);
+        }
         stored = {{"accessibility", m_trusted},
                   {"screen", m_screenDatabase},
                   {"input", qint64(m_inputDatabase)},
                   {"audio", qint64(m_audioRecording)},
-                  {"automation", automation}};
+                  {"automation", automation},
+                  {"listed", listed},
+                  {"others", others}};
     }
     const auto bytes = Plist::toBinary(stored);
     QSaveFile file(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,28 @@ public:
     // Answers every parked "never" check with the target's current status.
     void answerParked();
 
+    // The lists of System Settings' privacy panes. A service lists this copy of the application
+    // once it asked for the service or was added, and any other copy left from earlier (an older
+    // build at another path): that copy's switch grants nothing to this one.
+    struct Entry {
+        QString path;
+        bool on = false;
+        bool current = false; // this copy: its switch is the grant
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> entries(Service service) const;
+    // Arranging: another copy listed for the service, with its switch on or off.
+    void addOtherCopy(Service service, const QString& path, bool on = true);
+    // The person at the pane: a switch, the minus button, the plus button (lists a copy, off).
+    // For this copy they change its grant; for another copy only that copy's entry.
+    void setEntry(Service service, const QString& path, bool on);
+    void removeEntry(Service service, const QString& path);
+    void addEntry(Service service, const QString& path);
+    // The Automation pane: every target this application was allowed or refused.
+    std::vector<std::pair<QString, bool>> automationTargets() const;
+    // Where the panes find this copy of the application.
+    static QString currentPath();
+
     // The app keeps the database in a file so grants survive its own relaunch; tests never do.
     void persistTo(const QString& path);
 
@@ -70,6 +93,8 @@ public:
 
 private:
     void save();
+    bool listedLocked(Service service) const;
+    void setCurrentLocked(Service service, bool on);
 
     mutable std::mutex m_lock;
     QString m_store;
@@ -81,6 +106,8 @@ private:
     QHash<QString, int> m_automationStatus;
     QHash<QString, Latency> m_latency;
     QHash<QString, PromptAnswer> m_promptAnswers;
+    QSet<int> m_listed;                      // services listing this copy though it is not granted
+    QHash<int, std::vector<Entry>> m_others; // by service: other copies, in the order listed
     QStringList m_prompts;
     mutable std::vector<const QThread*> m_checkThreads;
     std::vector<std::function<void()>> m_parked;

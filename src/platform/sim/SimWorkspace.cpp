@@ -211,6 +211,9 @@ bool SimWorkspace::openURL(const QString& url)
     for (const QString& prefix : m_refusedPrefixes)
         if (url.startsWith(prefix))
             return false;
+    // System Settings opens the panes it has and refuses the others.
+    if (url.startsWith(SimSystemSettings::scheme) && !Sim::instance().systemSettings().open(url))
+        return false;
     m_openedURLs.append(url);
     return true;
 }

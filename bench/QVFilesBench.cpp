@@ -1,0 +1,183 @@
+// The file helpers on real files. A digest of a 256 MiB file against OpenSSL's digest of the same
+// bytes already in memory: reading the file must cost hardly anything (the file run stays within
+// 1.05 times the memory run). Planning a copy of 10,000 files and flattening 5,000 nested files,
+// per file, each against the bare file-system walk over the same files.
+
+#include "finder/QVFiles.h"
+#include "platform/Files.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+double elapsedMs(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+QByteArray pattern(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint64 state = 0x9E3779B97F4A7C15ull;
+    for (qsizetype i = 0; i < size; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        bytes[i] = char(state >> 56);
+    }
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray sha256InMemory(const QByteArray& bytes)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
+    EVP_DigestUpdate(context, bytes.constData(), size_t(bytes.size()));
+    EVP_DigestFinal_ex(context, digest, &size);
+    EVP_MD_CTX_free(context);
+    return QByteArray(reinterpret_cast<const char*>(digest), int(size)).toHex();
+}
+
+void BM_HashFileAgainstMemory(benchmark::State& state)
+{
+    const QString folder = plat::Files::temporaryFolder();
+    const QString path = folder + QStringLiteral("/big.bin");
+    const QByteArray bytes = pattern(256 << 20);
+    writeFile(path, bytes);
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (QVFiles::hash(url, QStringLiteral("SHA-256")).toLatin1() != sha256InMemory(bytes)) // and warms the cache
+        state.SkipWithError("the digests differ");
+    // Each file run is paired with a memory run next to it, in turns first and second, so both see
+    // the same load on the machine; the ratio is the median of the pairs'.
+    std::vector<double> file, memory, ratios;
+    bool fileFirst = true;
+    for (auto _ : state) {
+        double fileMs = 0;
+        double memoryMs = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            QElapsedTimer timer;
+            timer.start();
+            if ((turn == 0) == fileFirst) {
+                benchmark::DoNotOptimize(QVFiles::hash(url, QStringLiteral("SHA-256")));
+                fileMs = elapsedMs(timer);
+            } else {
+                benchmark::DoNotOptimize(sha256InMemory(bytes));
+                memoryMs = elapsedMs(timer);
+            }
+        }
+        fileFirst = !fileFirst;
+        file.push_back(fileMs);
+        memory.push_back(memoryMs);
+        ratios.push_back(fileMs / memoryMs);
+    }
+    state.counters["file_ms"] = median(file);
+    state.counters["memory_ms"] = median(memory);
+    state.counters["ratio"] = median(ratios);
+    state.counters["best_ratio"] = *std::min_element(ratios.begin(), ratios.end());
+    plat::Files::removeTree(folder);
+}
+BENCHMARK(BM_HashFileAgainstMemory)->Iterations(21)->Unit(benchmark::kMillisecond);
+
+// One look at each file's metadata: the least any walk over the files must do.
+double lstatEach(const QStringList& paths)
+{
+    QElapsedTimer timer;
+    timer.start();
+    struct stat info {};
+    for (const QString& path : paths)
+        benchmark::DoNotOptimize(::lstat(QFile::encodeName(path).constData(), &info));
+    return elapsedMs(timer);
+}
+
+void BM_PlanTenThousandFiles(benchmark::State& state)
+{
+    constexpr int count = 10'000;
+    const QString folder = plat::Files::temporaryFolder();
+    QDir().mkpath(folder + QStringLiteral("/Projects/source"));
+    QDir().mkpath(folder + QStringLiteral("/Projects/Archive"));
+    QList<QUrl> sources;
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        const QString path = folder + QStringLiteral("/Projects/source/Scan %1.png").arg(i);
+        writeFile(path, "x");
+        sources.append(QUrl::fromLocalFile(path));
+        paths.append(path);
+    }
+    const QUrl into = QUrl::fromLocalFile(folder + QStringLiteral("/Projects/Archive"));
+    std::vector<double> plans, anchors;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QVFiles::Plan plan = QVFiles::plan(sources, into, QVFiles::Operation::copy, QVFiles::Naming::asIs);
+        plans.push_back(elapsedMs(timer));
+        if (plan.size() != count)
+            state.SkipWithError("the plan is incomplete");
+        anchors.push_back(lstatEach(paths));
+    }
+    state.counters["plan_ms"] = median(plans);
+    state.counters["per_file_us"] = median(plans) * 1000 / count;
+    state.counters["lstat_each_ms"] = median(anchors);
+    state.counters["ratio"] = median(plans) / median(anchors);
+    plat::Files::removeTree(folder);
+}
+BENCHMARK(BM_PlanTenThousandFiles)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+void BM_FlattenFiveThousandFiles(benchmark::State& state)
+{
+    constexpr int folders = 50;
+    constexpr int perFolder = 100;
+    const QString root = plat::Files::temporaryFolder();
+    for (int f = 0; f < folders; ++f) {
+        const QString sub = root + QStringLiteral("/Shoot %1/Day %2").arg(f / 10).arg(f);
+        QDir().mkpath(sub);
+        for (int i = 0; i < perFolder; ++i)
+            writeFile(sub + QStringLiteral("/IMG_%1.jpg").arg(i), "x");
+    }
+    const QUrl url = QUrl::fromLocalFile(root);
+    std::vector<double> walks, anchors;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const QList<QUrl> nested = QVFiles::flattened(url, 5000);
+        walks.push_back(elapsedMs(timer));
+        if (nested.size() != folders * perFolder)
+            state.SkipWithError("files are missing");
+        timer.restart();
+        qsizetype seen = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root.toStdString()))
+            seen += entry.is_regular_file() ? 1 : 0;
+        anchors.push_back(elapsedMs(timer));
+        benchmark::DoNotOptimize(seen);
+    }
+    state.counters["flattened_ms"] = median(walks);
+    state.counters["per_file_us"] = median(walks) * 1000 / (folders * perFolder);
+    state.counters["plain_walk_ms"] = median(anchors);
+    state.counters["ratio"] = median(walks) / median(anchors);
+    plat::Files::removeTree(root);
+}
+BENCHMARK(BM_FlattenFiveThousandFiles)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+// Path forms shared by the QVFiles functions.
+
+#include "app/FileActionError.h"
+
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+namespace QVFiles::path {
+
+// The path with "." and ".." removed by their names alone, as a standardized file URL has it ("/" for
+// the root; ".." above the root stays at the root).
+QString standardized(const QString& path);
+// Whether one of the path's names is "Downloads" in any letter case (whole names only).
+bool hasDownloads(const QString& path);
+// `folder` + "/" + `name`, without doubling the root's slash.
+QString child(const QString& folder, const QString& name);
+// The path of a file URL, without a trailing slash.
+QString of(const QUrl& url);
+// The folder of a standardized path ("/" for the root and for an item in it).
+QString parent(const QString& path);
+// The last name of a path.
+QString lastName(const QString& path);
+
+// `newURL` in a folder already validated: the first unused name, in scope.
+QUrl unusedName(const QString& folder, const QString& name, const QSet<QString>& reserved);
+
+// The refusals every function here shares.
+[[noreturn]] void refuse(const QString& message);
+[[noreturn]] void outOfScope();
+
+} // namespace QVFiles::path

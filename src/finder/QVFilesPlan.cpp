@@ -1,0 +1,69 @@
+// Move and copy plans, and carrying them out.
+
+#include "finder/QVFiles.h"
+#include "finder/QVFilesPath.h"
+
+#include "platform/Clock.h"
+#include "platform/Files.h"
+
+#include <exception>
+
+namespace QVFiles {
+
+Plan plan(const QList<QUrl>& sources, const QUrl& into, Operation operation, Naming naming)
+{
+    directory(into);
+    const QString target = path::standardized(plat::Files::resolved(path::of(into)));
+    const QDateTime now = plat::Clock::now(); // one moment, so the names of one batch agree
+    QSet<QString> selected;
+    for (const QUrl& source : sources)
+        selected.insert(path::standardized(path::of(source)));
+
+    QSet<QString> reserved;
+    Plan plan;
+    plan.reserve(sources.size());
+    for (const QUrl& source : sources) {
+        check(source);
+        const QString standardized = path::standardized(path::of(source));
+        const QString resolved = path::standardized(plat::Files::resolved(path::of(source)));
+        if (resolved == QLatin1String("/") || resolved == target || target.startsWith(resolved + QLatin1Char('/')) ||
+            (operation == Operation::move && path::parent(resolved) == target))
+            path::refuse(QStringLiteral("Choose a different destination outside the selected folders."));
+        for (QString ancestor = path::parent(standardized); ancestor != QLatin1String("/");
+             ancestor = path::parent(ancestor))
+            if (selected.contains(ancestor))
+                path::refuse(QStringLiteral("Select the folder or its contents, not both."));
+
+        QString name = path::lastName(standardized);
+        if (naming == Naming::expandTokens)
+            name = uniqueName(name, now);
+        const QUrl chosen = path::unusedName(target, name, reserved);
+        reserved.insert(path::of(chosen).toLower());
+        plan.append({source, chosen});
+    }
+    return plan;
+}
+
+void transfer(const Plan& plan, Operation operation)
+{
+    const qsizetype count = plan.size();
+    for (qsizetype done = 0; done < count; ++done) {
+        const Pair& pair = plan[done];
+        try {
+            check(pair.source);
+            check(pair.target);
+            // Never replaces: a target that appeared since planning stops the transfer here.
+            if (operation == Operation::move)
+                plat::Files::move(path::of(pair.source), path::of(pair.target));
+            else
+                plat::Files::copy(path::of(pair.source), path::of(pair.target));
+        } catch (const std::exception& failure) {
+            path::refuse(QStringLiteral("Completed %1 of %2 before stopping.\n%3")
+                             .arg(done)
+                             .arg(count)
+                             .arg(QString::fromUtf8(failure.what())));
+        }
+    }
+}
+
+} // namespace QVFiles

@@ -1,0 +1,160 @@
+// The scope rule, the checked accessors, listings and new names.
+
+#include "finder/QVFiles.h"
+#include "finder/QVFilesPath.h"
+
+#include "platform/FileError.h"
+#include "platform/FileMeta.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <QLocale>
+
+#include <utility>
+#include <vector>
+
+namespace QVFiles {
+
+namespace {
+
+constexpr int candidateLimit = 10'000;
+
+// The token table of `uniqueName`, in the order the tokens are expanded.
+const std::pair<QString, QString> tokens[] = {
+    {QStringLiteral("date"), QStringLiteral("yyyy-MM-dd")},
+    {QStringLiteral("time"), QStringLiteral("HH.mm.ss")},
+    {QStringLiteral("datetime"), QStringLiteral("yyyy-MM-dd HH.mm.ss")},
+    {QStringLiteral("datetime-fixed"), QStringLiteral("yyyy-MM-dd HH.mm")},
+};
+
+bool nameRefused(const QString& name)
+{
+    return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+           name.contains(QLatin1Char('/')) || name.contains(QChar(0));
+}
+
+// Splits a name at the dot of its extension: "Report.final.pdf" → "Report.final", "pdf". A name
+// that only begins with a dot (".profile") or ends in one has no extension.
+std::pair<QString, QString> baseAndExtension(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == name.size() - 1)
+        return {name, {}};
+    return {name.left(dot), name.mid(dot + 1)};
+}
+
+} // namespace
+
+void check(const QUrl& url, AllowLink allowLink)
+{
+    if (!url.isLocalFile())
+        path::outOfScope();
+    const QString raw = path::of(url);
+    const QString standardized = path::standardized(raw);
+    if (path::hasDownloads(standardized))
+        path::outOfScope();
+    // Where the path really leads: every link along it is followed, the last name's too, unless
+    // the item may be a link, which is then judged by the folder it sits in.
+    const QString resolved =
+        allowLink == AllowLink::no ? plat::Files::resolved(raw) : plat::Files::resolved(path::parent(standardized));
+    if (path::hasDownloads(resolved))
+        path::outOfScope();
+}
+
+QUrl file(const QUrl& url)
+{
+    check(url);
+    const plat::FileMeta meta = plat::FileMeta::read(path::of(url));
+    if (meta.type != plat::FileMeta::Type::regular)
+        path::refuse(QStringLiteral("Select regular files for this action."));
+    return url;
+}
+
+QUrl directory(const QUrl& url)
+{
+    check(url);
+    if (!isDirectory(url))
+        path::refuse(QStringLiteral("Choose a regular folder."));
+    return url;
+}
+
+bool isDirectory(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return false;
+    try {
+        const plat::FileMeta meta = plat::FileMeta::read(path::of(url));
+        return meta.type == plat::FileMeta::Type::directory && !meta.package;
+    } catch (const plat::FileError&) {
+        return false;
+    }
+}
+
+QList<QUrl> children(const QUrl& folder, Hidden hidden)
+{
+    directory(folder);
+    const QString folderPath = path::of(folder);
+    std::vector<plat::Files::Entry> entries = plat::Files::list(folderPath);
+    std::vector<plat::Files::Entry> kept;
+    kept.reserve(entries.size());
+    for (plat::Files::Entry& entry : entries) {
+        const QString entryPath = path::child(folderPath, entry.name);
+        if (hidden == Hidden::skip && (entry.name.startsWith(QLatin1Char('.')) || plat::FileMeta::isHidden(entryPath)))
+            continue;
+        // The folder passed the rule, so an entry that is no link leads where the folder does, plus
+        // its own name; only a link needs resolving on its own.
+        if (path::hasDownloads(entry.name))
+            continue;
+        if (entry.type == plat::Files::EntryType::symbolicLink && path::hasDownloads(plat::Files::resolved(entryPath)))
+            continue;
+        kept.push_back(std::move(entry));
+    }
+    plat::Text::sortFinderOrder<plat::Files::Entry>(kept, [](const plat::Files::Entry& e) { return e.name; });
+    QList<QUrl> urls;
+    urls.reserve(qsizetype(kept.size()));
+    for (const plat::Files::Entry& entry : kept)
+        urls.append(QUrl::fromLocalFile(path::child(folderPath, entry.name)));
+    return urls;
+}
+
+QUrl newURL(const QUrl& folder, const QString& name, const QSet<QString>& reserved)
+{
+    directory(folder);
+    return path::unusedName(path::of(folder), name, reserved);
+}
+
+QUrl path::unusedName(const QString& folderPath, const QString& name, const QSet<QString>& reserved)
+{
+    if (nameRefused(name))
+        path::refuse(QStringLiteral("Choose a filename without slashes."));
+    const auto [base, extension] = baseAndExtension(name);
+    for (int number = 1; number <= candidateLimit; ++number) {
+        QString candidate = name;
+        if (number > 1) {
+            candidate = base + QLatin1Char(' ') + QString::number(number);
+            if (!extension.isEmpty())
+                candidate += QLatin1Char('.') + extension;
+        }
+        const QString candidatePath = path::child(folderPath, candidate);
+        // Taken by an item, or by a link whatever it points at.
+        if (reserved.contains(candidatePath.toLower()) || plat::Files::isTaken(candidatePath))
+            continue;
+        const QUrl url = QUrl::fromLocalFile(candidatePath);
+        check(url);
+        return url;
+    }
+    path::refuse(QStringLiteral("Couldn't find an unused filename in this folder."));
+}
+
+QString uniqueName(const QString& name, const QDateTime& now)
+{
+    // Fixed digits whatever the user's language, on the Gregorian calendar, in the local time zone.
+    const QLocale posix = QLocale::c();
+    const QDateTime local = now.toLocalTime();
+    QString expanded = name;
+    for (const auto& [key, format] : tokens)
+        expanded.replace(QLatin1Char('{') + key + QLatin1Char('}'), posix.toString(local, format));
+    return expanded;
+}
+
+} // namespace QVFiles

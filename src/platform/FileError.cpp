@@ -1,0 +1,80 @@
+#include "platform/FileError.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+QString verb(FileError::Operation operation)
+{
+    switch (operation) {
+    case FileError::Operation::read:
+    case FileError::Operation::list:
+    case FileError::Operation::metadata:
+        return QStringLiteral("opened");
+    case FileError::Operation::write:
+    case FileError::Operation::create:
+        return QStringLiteral("saved");
+    case FileError::Operation::move:
+        return QStringLiteral("moved");
+    case FileError::Operation::copy:
+        return QStringLiteral("copied");
+    case FileError::Operation::remove:
+        return QStringLiteral("removed");
+    case FileError::Operation::trash:
+        return QStringLiteral("moved to the Trash");
+    }
+    return QStringLiteral("used");
+}
+
+QString reason(int code)
+{
+    switch (code) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral(" because there is no such file");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral(" because you don’t have permission to access it");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral(" because there isn’t enough space");
+    case EEXIST:
+    case ENOTEMPTY:
+        return QStringLiteral(" because an item with the same name already exists");
+    case EROFS:
+        return QStringLiteral(" because the volume is read only");
+    case ENAMETOOLONG:
+        return QStringLiteral(" because its name is too long");
+    case EILSEQ:
+        return QStringLiteral(" because it isn’t text in the UTF-8 encoding");
+    case EFBIG:
+        return QStringLiteral(" because it is too large");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+FileError::FileError(int code, QString path, Operation operation)
+    : m_code(code), m_path(std::move(path)), m_operation(operation), m_utf8(description().toUtf8())
+{
+}
+
+QString FileError::description() const
+{
+    const QString name = QFileInfo(m_path).fileName();
+    QString text =
+        QStringLiteral("The file “%1” couldn’t be %2").arg(name.isEmpty() ? m_path : name, verb(m_operation));
+    const QString because = reason(m_code);
+    if (!because.isEmpty())
+        return text + because + QLatin1Char('.');
+    return text + QStringLiteral(". (%1)").arg(QString::fromUtf8(::strerrordesc_np(m_code)));
+}
+
+} // namespace plat

@@ -1,0 +1,228 @@
+#include "platform/FileMeta.h"
+
+#include "platform/FilesStep.h"
+#include "platform/UTType.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/limits.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
+
+namespace plat {
+
+namespace {
+
+using Operation = FileError::Operation;
+
+// The attribute names, in the user namespace the kernel lets any owner write.
+constexpr char packageKey[] = "user.quorva.package";
+constexpr char hiddenKey[] = "user.quorva.hidden";
+constexpr char lockedKey[] = "user.quorva.locked";
+constexpr char labelKey[] = "user.quorva.label";
+constexpr char dateAddedKey[] = "user.quorva.dateAdded";
+constexpr char aliasKey[] = "user.quorva.alias";
+constexpr char appStoreKey[] = "user.quorva.appStoreId";
+constexpr char prefix[] = "user.quorva.";
+
+constexpr QByteArrayView flagOn = "1";
+constexpr QByteArrayView unknownDate = "absent";
+constexpr int maxLabel = 7;
+// A stored value longer than any of ours is not ours: it is not read.
+constexpr ssize_t maxValue = 4096;
+
+qint64 nanoseconds(const struct statx_timestamp& time)
+{
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+QDateTime fromNanoseconds(qint64 ns)
+{
+    return QDateTime::fromMSecsSinceEpoch(ns / 1'000'000);
+}
+
+std::optional<qint64> number(const QByteArray& text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+void applyFlag(FileMeta& meta, const QByteArray& name, const QByteArray& value)
+{
+    if (name == packageKey) {
+        meta.package = meta.package || value == flagOn;
+    } else if (name == hiddenKey) {
+        meta.hidden = value == flagOn;
+    } else if (name == lockedKey) {
+        meta.locked = value == flagOn;
+    } else if (name == labelKey) {
+        const auto label = number(value);
+        meta.label = label && *label >= 0 && *label <= maxLabel ? int(*label) : 0;
+    } else if (name == dateAddedKey) {
+        if (value == unknownDate) {
+            meta.recordedDateAdded = std::optional<QDateTime>();
+        } else if (const auto ms = number(value)) {
+            const QDateTime when = QDateTime::fromMSecsSinceEpoch(*ms);
+            if (when.isValid())
+                meta.recordedDateAdded = std::optional(when);
+        }
+    } else if (name == aliasKey) {
+        const QString target = QString::fromUtf8(value);
+        if (target.startsWith(QLatin1Char('/')) && !target.contains(QChar(0)))
+            meta.aliasTarget = target;
+    } else if (name == appStoreKey) {
+        const auto id = number(value);
+        if (id && *id > 0)
+            meta.appStoreId = *id;
+    }
+}
+
+std::optional<QByteArray> attribute(const QByteArray& path, const char* name)
+{
+    char value[maxValue];
+    const ssize_t size = ::lgetxattr(path.constData(), name, value, sizeof value);
+    if (size < 0)
+        return std::nullopt;
+    return QByteArray(value, size);
+}
+
+void readFlags(FileMeta& meta, const QByteArray& path)
+{
+    QByteArray names(1024, Qt::Uninitialized);
+    ssize_t size = ::llistxattr(path.constData(), names.data(), size_t(names.size()));
+    if (size < 0 && errno == ERANGE) {
+        // The kernel's own bound on a list of names keeps this small.
+        names = QByteArray(XATTR_LIST_MAX, Qt::Uninitialized);
+        size = ::llistxattr(path.constData(), names.data(), size_t(names.size()));
+    }
+    if (size <= 0)
+        return;
+    for (const QByteArray& name : QByteArray(names.constData(), size).split('\0'))
+        if (name.startsWith(prefix))
+            if (const auto value = attribute(path, name.constData()))
+                applyFlag(meta, name, *value);
+}
+
+void write(const QString& path, const char* name, std::optional<QByteArray> value)
+{
+    files::enter(FileStep::write, path, Operation::write);
+    const QByteArray file = files::encoded(path);
+    if (value) {
+        if (::lsetxattr(file.constData(), name, value->constData(), size_t(value->size()), 0) != 0)
+            files::fail(path, Operation::write, errno);
+    } else if (::lremovexattr(file.constData(), name) != 0 && errno != ENODATA) {
+        files::fail(path, Operation::write, errno);
+    }
+}
+
+void writeFlag(const QString& path, const char* name, bool on)
+{
+    write(path, name, on ? std::optional(flagOn.toByteArray()) : std::nullopt);
+}
+
+} // namespace
+
+QDateTime FileMeta::modified() const
+{
+    return fromNanoseconds(modifiedNs);
+}
+
+std::optional<QDateTime> FileMeta::dateAdded() const
+{
+    if (recordedDateAdded)
+        return *recordedDateAdded;
+    if (creation)
+        return creation;
+    return fromNanoseconds(changedNs);
+}
+
+FileMeta FileMeta::read(const QString& path)
+{
+    files::enter(FileStep::metadata, path, Operation::metadata);
+    const QByteArray file = files::encoded(path);
+    struct statx info {};
+    if (::statx(AT_FDCWD, file.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
+        files::fail(path, Operation::metadata, errno);
+
+    FileMeta meta;
+    const mode_t mode = info.stx_mode;
+    meta.type = S_ISREG(mode)   ? Type::regular
+                : S_ISDIR(mode) ? Type::directory
+                : S_ISLNK(mode) ? Type::symbolicLink
+                                : Type::other;
+    meta.size = qint64(info.stx_size);
+    meta.modifiedNs = nanoseconds(info.stx_mtime);
+    meta.changedNs = nanoseconds(info.stx_ctime);
+    const bool born = info.stx_mask & STATX_BTIME;
+    if (born)
+        meta.creation = fromNanoseconds(nanoseconds(info.stx_btime));
+    meta.identity = {makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino,
+                     born ? nanoseconds(info.stx_btime) : meta.modifiedNs};
+    if (meta.type != Type::symbolicLink)
+        readFlags(meta, file);
+    if (meta.type == Type::directory && UTType::isPackageExtension(QFileInfo(path).suffix()))
+        meta.package = true;
+    if (meta.type != Type::directory)
+        meta.package = false;
+    return meta;
+}
+
+bool FileMeta::isLocked(const QString& path)
+{
+    const auto value = attribute(files::encoded(path), lockedKey);
+    return value && *value == flagOn;
+}
+
+bool FileMeta::isHidden(const QString& path)
+{
+    const auto value = attribute(files::encoded(path), hiddenKey);
+    return value && *value == flagOn;
+}
+
+void FileMeta::setPackage(const QString& path, bool package)
+{
+    writeFlag(path, packageKey, package);
+}
+
+void FileMeta::setHidden(const QString& path, bool hidden)
+{
+    writeFlag(path, hiddenKey, hidden);
+}
+
+void FileMeta::setLocked(const QString& path, bool locked)
+{
+    writeFlag(path, lockedKey, locked);
+}
+
+void FileMeta::setLabel(const QString& path, int label)
+{
+    if (label < 0 || label > maxLabel)
+        files::fail(path, Operation::write, EINVAL);
+    write(path, labelKey, label == 0 ? std::nullopt : std::optional(QByteArray::number(label)));
+}
+
+void FileMeta::setDateAdded(const QString& path, std::optional<QDateTime> when)
+{
+    write(path, dateAddedKey, when ? QByteArray::number(when->toMSecsSinceEpoch()) : unknownDate.toByteArray());
+}
+
+void FileMeta::setAlias(const QString& path, std::optional<QString> target)
+{
+    write(path, aliasKey, target ? std::optional(target->toUtf8()) : std::nullopt);
+}
+
+void FileMeta::setAppStoreId(const QString& path, std::optional<qint64> id)
+{
+    write(path, appStoreKey, id ? std::optional(QByteArray::number(*id)) : std::nullopt);
+}
+
+bool FileMeta::carriedByCopy(const QByteArray& attributeName)
+{
+    return attributeName != dateAddedKey;
+}
+
+} // namespace plat

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace plat {
+
+// Which file an item is. ext4 hands a freed inode to the next new file at once, so device and inode
+// alone may name two files in turn: the birth time (or, where the file system keeps none, the
+// modification time first seen) tells them apart.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 bornNs = 0; // nanoseconds since the epoch
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// What the platform knows of one item: its type, size, times and identity, and the flags a Mac
+// keeps that Linux has no place for (kept in `user.quorva.*` extended attributes, read and written
+// only here; a symbolic link carries none).
+struct FileMeta {
+    enum class Type { regular, directory, symbolicLink, other };
+
+    Type type = Type::other;
+    bool package = false; // a folder shown as one file: a known package extension or the package flag
+    bool hidden = false;  // the hidden flag; a name beginning with "." is hidden whatever it says
+    qint64 size = 0;
+    std::optional<QDateTime> creation; // the birth time, where the file system keeps one
+    qint64 modifiedNs = 0;             // nanoseconds since the epoch
+    qint64 changedNs = 0;
+    FileIdentity identity;
+    bool locked = false;                // the user's lock: plat::Files refuses to move, trash or remove the item
+    int label = 0;                      // the Finder label, 0 (none) to 7
+    std::optional<QString> aliasTarget; // set for an alias file: the path it points at
+    std::optional<qint64> appStoreId;   // an application bundle's App Store id
+    // When the item came into its folder: a recorded date, explicitly none, or not recorded
+    // (then `dateAdded()` falls back to the birth time, else the change time).
+    std::optional<std::optional<QDateTime>> recordedDateAdded;
+
+    QDateTime modified() const;
+    std::optional<QDateTime> dateAdded() const;
+
+    // Reads the item at `path` itself (a link is described, not followed). Throws plat::FileError.
+    static FileMeta read(const QString& path);
+    // Just the lock, or just the hidden flag, cheaply; false when the item cannot be read.
+    static bool isLocked(const QString& path);
+    static bool isHidden(const QString& path);
+
+    // Setters of the flags; each throws plat::FileError when the item cannot take it.
+    static void setPackage(const QString& path, bool package);
+    static void setHidden(const QString& path, bool hidden);
+    static void setLocked(const QString& path, bool locked);
+    static void setLabel(const QString& path, int label);
+    // none: the date is recorded as unknown.
+    static void setDateAdded(const QString& path, std::optional<QDateTime> when);
+    static void setAlias(const QString& path, std::optional<QString> target);
+    static void setAppStoreId(const QString& path, std::optional<qint64> id);
+
+    // Whether a copy takes the extended attribute along: all the user's but the date added, which
+    // a copy gets anew.
+    static bool carriedByCopy(const QByteArray& attributeName);
+};
+
+} // namespace plat

@@ -1,0 +1,55 @@
+#pragma once
+
+// Shared by the files of the file layer (Files, FileMeta, Trash, Digest): the watched steps and
+// the errors they throw.
+
+#include "platform/FileError.h"
+#include "platform/Sim.h"
+
+#include <QFile>
+#include <QString>
+
+namespace plat::files {
+
+// Lets the test side see the step, run its hooks and fail it: 0 to go on, else the errno.
+inline int step(FileStep which, const QString& path)
+{
+    return Sim::instance().files().consult(which, path);
+}
+
+// Takes a step that is about to make a system call: throws the injected failure, if any.
+inline void enter(FileStep which, const QString& path, FileError::Operation operation)
+{
+    if (const int error = step(which, path))
+        throw FileError(error, path, operation);
+}
+
+[[noreturn]] inline void fail(const QString& path, FileError::Operation operation, int error)
+{
+    throw FileError(error, path, operation);
+}
+
+inline QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// The folder holding `path` ("/" for an item at the root).
+QString parentOf(const QString& path);
+
+// The entry of `path`'s folder that spells its name in another case, where the folder compares
+// names without case (a folder the test side made case-insensitive); else empty.
+QString spelledOnDisk(const QString& path);
+
+// A hidden, unused name beside `target` where new data is written before it is put in place.
+QString besideName(const QString& target);
+
+// Whether `path` names an existing item only when case is ignored (a folder the test side made
+// case-insensitive). Real case-insensitive folders answer that through the kernel.
+bool takenIgnoringCase(const QString& path);
+
+// Puts the new item at `from` in place at `to` unless `to` is taken; the item stays at `from`
+// when that fails.
+void placeNew(const QString& from, const QString& to, FileError::Operation operation);
+
+} // namespace plat::files

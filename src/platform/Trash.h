@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The user's Trash: the freedesktop Trash (under $XDG_DATA_HOME, or the volume's own), which file
+// managers show and restore from.
+namespace plat::Trash {
+
+// Moves the item at `path` (a link itself, not what it points at) to the Trash and gives where it
+// went. It never deletes instead: when the item cannot be trashed it stays where it is and
+// plat::FileError is thrown. A locked item is refused (EPERM).
+QString moveToTrash(const QString& path);
+
+} // namespace plat::Trash

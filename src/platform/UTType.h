@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Content types, from our own table (not the desktop's MIME database, whose names drift).
+namespace plat::UTType {
+
+// Whether a folder with this extension is a package, shown and handled as one file (an
+// application, a bundle, a library of a Mac application). Without regard to case.
+bool isPackageExtension(const QString& extension);
+
+} // namespace plat::UTType

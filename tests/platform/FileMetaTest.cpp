@@ -1,0 +1,126 @@
+#include "platform/FileMeta.h"
+#include "platform/FileError.h"
+#include "platform/Sim.h"
+#include "support/FileFixtures.h"
+#include "support/Mutator.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/xattr.h>
+
+namespace {
+
+namespace fx = testsupport::files;
+using plat::FileMeta;
+
+TEST(FileMeta, DescribesTypeSizeAndTimesOfTheItemItself)
+{
+    const QString root = fx::root();
+    fx::write(root + "/a.txt", "12345");
+    fx::link(root + "/link", root + "/a.txt");
+    fx::folder(root + "/Tool.app");
+    fx::folder(root + "/Plain");
+
+    const FileMeta file = FileMeta::read(root + "/a.txt");
+    EXPECT_EQ(file.type, FileMeta::Type::regular);
+    EXPECT_EQ(file.size, 5);
+    EXPECT_TRUE(file.modified().isValid());
+    EXPECT_EQ(FileMeta::read(root + "/link").type, FileMeta::Type::symbolicLink);
+    EXPECT_TRUE(FileMeta::read(root + "/Tool.app").package);
+    EXPECT_FALSE(FileMeta::read(root + "/Plain").package);
+    FileMeta::setPackage(root + "/Plain", true);
+    EXPECT_TRUE(FileMeta::read(root + "/Plain").package);
+}
+
+TEST(FileMeta, ANewFileInAReusedInodeIsAnotherFile)
+{
+    const QString root = fx::root();
+    fx::write(root + "/a", "a");
+    const FileMeta first = FileMeta::read(root + "/a");
+    EXPECT_EQ(FileMeta::read(root + "/a").identity, first.identity);
+    QFile::remove(root + "/a");
+    fx::write(root + "/b", "b");
+    const FileMeta second = FileMeta::read(root + "/b");
+    if (second.identity.inode == first.identity.inode && second.creation)
+        EXPECT_NE(second.identity, first.identity) << "ext4 reused the inode: the birth time must tell";
+    EXPECT_EQ(second.identity.device, first.identity.device);
+}
+
+TEST(FileMeta, KeepsTheMacsFlagsThatLinuxLacks)
+{
+    const QString root = fx::root();
+    const QString path = root + "/x.app.zip";
+    fx::write(path, "x");
+    const QDateTime added = QDateTime::fromMSecsSinceEpoch(1'700'000'000'123);
+    FileMeta::setLocked(path, true);
+    FileMeta::setHidden(path, true);
+    FileMeta::setLabel(path, 6);
+    FileMeta::setDateAdded(path, added);
+    FileMeta::setAlias(path, QStringLiteral("/Users/me/Original"));
+    FileMeta::setAppStoreId(path, 497799835);
+
+    const FileMeta meta = FileMeta::read(path);
+    EXPECT_TRUE(meta.locked);
+    EXPECT_TRUE(FileMeta::isLocked(path));
+    EXPECT_TRUE(meta.hidden);
+    EXPECT_EQ(meta.label, 6);
+    EXPECT_EQ(meta.dateAdded(), std::optional(added));
+    EXPECT_EQ(meta.aliasTarget, std::optional(QStringLiteral("/Users/me/Original")));
+    EXPECT_EQ(meta.appStoreId, std::optional<qint64>(497799835));
+
+    FileMeta::setDateAdded(path, std::nullopt); // recorded as unknown
+    EXPECT_FALSE(FileMeta::read(path).dateAdded().has_value());
+    FileMeta::setLabel(path, 0);
+    FileMeta::setAlias(path, std::nullopt);
+    EXPECT_EQ(FileMeta::read(path).label, 0);
+    EXPECT_FALSE(FileMeta::read(path).aliasTarget.has_value());
+    EXPECT_THROW(FileMeta::setLabel(path, 8), plat::FileError);
+}
+
+TEST(FileMeta, WithoutARecordedDateTheDateAddedIsTheBirthTime)
+{
+    const QString path = fx::root() + "/new";
+    fx::write(path, "x");
+    const FileMeta meta = FileMeta::read(path);
+    ASSERT_TRUE(meta.dateAdded().has_value());
+    EXPECT_EQ(*meta.dateAdded(), meta.creation.value_or(QDateTime::fromMSecsSinceEpoch(meta.changedNs / 1'000'000)));
+}
+
+TEST(FileMeta, AMissingItemOrAnInjectedFailureThrows)
+{
+    const QString path = fx::root() + "/a";
+    try {
+        FileMeta::read(path);
+        FAIL();
+    } catch (const plat::FileError& error) {
+        EXPECT_EQ(error.code(), ENOENT);
+    }
+    fx::write(path, "x");
+    plat::Sim::instance().files().inject({.step = plat::FileStep::metadata, .error = EACCES, .path = path});
+    EXPECT_THROW(FileMeta::read(path), plat::FileError);
+    EXPECT_NO_THROW(FileMeta::read(path)); // once
+}
+
+// Flag values are outside data: any bytes in the attributes give a sensible reading.
+TEST(FileMeta, AnyStoredFlagValueReadsSafely)
+{
+    const QString path = fx::root() + "/fuzzed";
+    fx::write(path, "contents");
+    const QByteArray names[] = {"user.quorva.label",      "user.quorva.dateAdded", "user.quorva.alias",
+                                "user.quorva.appStoreId", "user.quorva.locked",    "user.quorva.package"};
+    testsupport::Mutator mutator({"3", "1700000000123", "absent", "/Users/me/a", "497799835", "1", "0"}, 20);
+    int round = 0;
+    testsupport::fuzz(mutator, 3000, [&](const QByteArray& input) {
+        const QByteArray& name = names[round++ % std::size(names)];
+        ::lsetxattr(QFile::encodeName(path).constData(), name.constData(), input.constData(), size_t(input.size()), 0);
+        const FileMeta meta = FileMeta::read(path);
+        return meta.label >= 0 && meta.label <= 7 && (!meta.appStoreId || *meta.appStoreId > 0) &&
+               (!meta.aliasTarget || meta.aliasTarget->startsWith('/')) && meta.size == 8 &&
+               fx::read(path) == "contents";
+    });
+}
+
+} // namespace

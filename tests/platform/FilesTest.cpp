@@ -1,0 +1,374 @@
+#include "platform/Files.h"
+#include "platform/FileError.h"
+#include "platform/FileMeta.h"
+#include "platform/Paths.h"
+#include "platform/Sim.h"
+#include "support/FileFixtures.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <map>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fx = testsupport::files;
+using plat::FileStep;
+using plat::Files::EntryType;
+
+plat::SimFiles& simFiles()
+{
+    return plat::Sim::instance().files();
+}
+
+// Runs `action` and gives the errno of the plat::FileError it throws (0 when it throws none).
+int errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const plat::FileError& error) {
+        return error.code();
+    }
+    return 0;
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+// A folder with a file, a nested file, a relative link and an empty subfolder.
+QString makeTree(const QString& at)
+{
+    fx::write(at + "/a.txt", "alpha");
+    fx::write(at + "/sub/b.bin", fx::pattern(3 << 20));
+    fx::link(at + "/sub/to-a", "../a.txt");
+    fx::folder(at + "/empty");
+    return at;
+}
+
+void expectTree(const QString& at)
+{
+    EXPECT_EQ(fx::read(at + "/a.txt"), "alpha");
+    EXPECT_EQ(fx::read(at + "/sub/b.bin"), fx::pattern(3 << 20));
+    EXPECT_EQ(fx::kind(at + "/sub/to-a"), "link");
+    EXPECT_EQ(QFile::symLinkTarget(at + "/sub/to-a"), at + "/a.txt");
+    EXPECT_EQ(fx::kind(at + "/empty"), "folder");
+}
+
+TEST(Files, MovesAnItemToAFreeName)
+{
+    const QString root = fx::root();
+    fx::write(root + "/one.txt", "1");
+    plat::Files::move(root + "/one.txt", root + "/two.txt");
+    EXPECT_EQ(fx::kind(root + "/one.txt"), "");
+    EXPECT_EQ(fx::read(root + "/two.txt"), "1");
+}
+
+struct Taken {
+    const char* name;
+    std::function<void(const QString& target)> make;
+};
+
+void PrintTo(const Taken& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FilesNeverReplace : public ::testing::TestWithParam<Taken> {};
+
+TEST_P(FilesNeverReplace, MoveAndCopyRefuseATakenNameAndKeepBoth)
+{
+    const QString root = fx::root();
+    fx::write(root + "/source.txt", "source");
+    const QString target = root + "/target";
+    GetParam().make(target);
+    const QString before = fx::kind(target);
+    const QByteArray bytes = fx::read(target);
+
+    EXPECT_EQ(errorOf([&] { plat::Files::move(root + "/source.txt", target); }), EEXIST);
+    EXPECT_EQ(errorOf([&] { plat::Files::copy(root + "/source.txt", target); }), EEXIST);
+    EXPECT_EQ(errorOf([&] { plat::Files::createFile(target, "new"); }), EEXIST);
+
+    EXPECT_EQ(fx::read(root + "/source.txt"), "source");
+    EXPECT_EQ(fx::kind(target), before);
+    EXPECT_EQ(fx::read(target), bytes);
+    EXPECT_EQ(fx::names(root), (QStringList{"source.txt", "target"})); // no hidden leftovers
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FilesNeverReplace,
+                         ::testing::Values(Taken{"file", [](const QString& t) { fx::write(t, "kept"); }},
+                                           Taken{"empty_folder", [](const QString& t) { fx::folder(t); }},
+                                           Taken{"dangling_link",
+                                                 [](const QString& t) { fx::link(t, "/nowhere/at/all"); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Files, AFolderIsNeverMovedOntoAnEmptyFolder)
+{
+    const QString root = fx::root();
+    makeTree(root + "/from");
+    fx::folder(root + "/to");
+    EXPECT_EQ(errorOf([&] { plat::Files::move(root + "/from", root + "/to"); }), EEXIST);
+    expectTree(root + "/from");
+    EXPECT_TRUE(fx::names(root + "/to").isEmpty());
+}
+
+TEST(Files, CopiesAFolderWithLinksAsLinksModesTimesAndFlags)
+{
+    const QString root = fx::root();
+    const QString from = makeTree(root + "/from");
+    ::chmod(QFile::encodeName(from + "/a.txt").constData(), 0640);
+    plat::FileMeta::setLabel(from + "/a.txt", 3);
+    plat::FileMeta::setDateAdded(from + "/a.txt", QDateTime::fromSecsSinceEpoch(1'000'000'000));
+    const qint64 modified = plat::FileMeta::read(from + "/sub/b.bin").modifiedNs;
+
+    plat::Files::copy(from, root + "/to");
+
+    EXPECT_EQ(fx::read(root + "/to/a.txt"), "alpha");
+    EXPECT_EQ(fx::read(root + "/to/sub/b.bin"), fx::pattern(3 << 20));
+    EXPECT_EQ(fx::kind(root + "/to/sub/to-a"), "link");
+    EXPECT_EQ(QFile::symLinkTarget(root + "/to/sub/to-a"), root + "/to/a.txt"); // still relative
+    EXPECT_EQ(fx::kind(root + "/to/empty"), "folder");
+    EXPECT_EQ(modeOf(root + "/to/a.txt"), 0640u);
+    EXPECT_EQ(modeOf(root + "/to"), modeOf(from));
+    EXPECT_EQ(plat::FileMeta::read(root + "/to/sub/b.bin").modifiedNs, modified);
+    const plat::FileMeta copied = plat::FileMeta::read(root + "/to/a.txt");
+    EXPECT_EQ(copied.label, 3);
+    EXPECT_FALSE(copied.recordedDateAdded.has_value()); // a copy arrives anew
+    expectTree(from);
+}
+
+TEST(Files, AReadOnlyFolderKeepsItsModeInTheCopy)
+{
+    const QString root = fx::root();
+    fx::write(root + "/locked/inside.txt", "x");
+    ::chmod(QFile::encodeName(root + "/locked").constData(), 0555);
+    plat::Files::copy(root + "/locked", root + "/copy");
+    EXPECT_EQ(fx::read(root + "/copy/inside.txt"), "x");
+    EXPECT_EQ(modeOf(root + "/copy"), 0555u);
+    ::chmod(QFile::encodeName(root + "/locked").constData(), 0755);
+    ::chmod(QFile::encodeName(root + "/copy").constData(), 0755);
+}
+
+TEST(Files, ACopyThatFailsMidwayLeavesNothingBehind)
+{
+    const QString root = fx::root();
+    fx::write(root + "/from/b.bin", fx::pattern(3 << 20));
+    fx::folder(root + "/dest");
+    simFiles().inject({.step = FileStep::write, .error = ENOSPC, .after = 1});
+    try {
+        plat::Files::copy(root + "/from", root + "/dest/from");
+        FAIL() << "the copy went through";
+    } catch (const plat::FileError& error) {
+        EXPECT_EQ(error.code(), ENOSPC);
+        // The user sees a name of theirs, never the hidden working name.
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  QStringLiteral("The file “b.bin” couldn’t be copied because there isn’t enough space."));
+    }
+    EXPECT_TRUE(fx::names(root + "/dest").isEmpty());
+    EXPECT_EQ(fx::read(root + "/from/b.bin"), fx::pattern(3 << 20));
+}
+
+TEST(Files, AFolderIsNeverCopiedIntoItself)
+{
+    const QString root = fx::root();
+    fx::write(root + "/a/b/file", "f");
+    fx::link(root + "/alias", root + "/a");
+    EXPECT_EQ(errorOf([&] { plat::Files::copy(root + "/a", root + "/a/b/copy"); }), EINVAL);
+    EXPECT_EQ(errorOf([&] { plat::Files::copy(root + "/a", root + "/alias/copy"); }), EINVAL);
+    EXPECT_EQ(fx::names(root + "/a/b"), QStringList{"file"});
+    plat::Files::copy(root + "/a/b", root + "/a/b2"); // a sibling whose name begins the same is fine
+    EXPECT_EQ(fx::read(root + "/a/b2/file"), "f");
+}
+
+TEST(Files, AnItemThatAppearsBeforeTheCopyIsPlacedIsKept)
+{
+    const QString root = fx::root();
+    fx::write(root + "/a.txt", "mine");
+    const QString target = root + "/b.txt";
+    simFiles().before(
+        FileStep::rename, [](const QString& path) { fx::write(path, "theirs"); }, target);
+    EXPECT_EQ(errorOf([&] { plat::Files::copy(root + "/a.txt", target); }), EEXIST);
+    EXPECT_EQ(fx::read(target), "theirs");
+    EXPECT_EQ(fx::names(root), (QStringList{"a.txt", "b.txt"}));
+}
+
+TEST(Files, AMoveAcrossVolumesCopiesThenRemovesTheSource)
+{
+    const QString root = fx::root();
+    makeTree(root + "/from");
+    fx::folder(root + "/other");
+    simFiles().inject({.step = FileStep::rename, .error = EXDEV});
+    plat::Files::move(root + "/from", root + "/other/from");
+    expectTree(root + "/other/from");
+    EXPECT_EQ(fx::kind(root + "/from"), "");
+    EXPECT_EQ(fx::names(root + "/other"), QStringList{"from"});
+}
+
+TEST(Files, AMoveAcrossVolumesWhoseCopyFailsLeavesTheSourceWhole)
+{
+    const QString root = fx::root();
+    makeTree(root + "/from");
+    fx::folder(root + "/other");
+    simFiles().inject({.step = FileStep::rename, .error = EXDEV});
+    simFiles().inject({.step = FileStep::write, .error = ENOSPC, .after = 2});
+    EXPECT_EQ(errorOf([&] { plat::Files::move(root + "/from", root + "/other/from"); }), ENOSPC);
+    expectTree(root + "/from");
+    EXPECT_TRUE(fx::names(root + "/other").isEmpty());
+}
+
+TEST(Files, AMoveToARealOtherVolumeKeepsTheData)
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    struct stat here {
+    }, there{};
+    if (::stat(QFile::encodeName(fx::root()).constData(), &here) != 0 || ::stat("/dev/shm", &there) != 0 ||
+        here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second volume";
+    const QString away = plat::Files::temporaryFolder(); // on the home's volume
+    fx::write(shm + "/quorva-" + QFileInfo(away).fileName(), fx::pattern(5 << 20));
+    const QString from = shm + "/quorva-" + QFileInfo(away).fileName();
+    plat::Files::move(from, away + "/moved.bin");
+    EXPECT_EQ(fx::read(away + "/moved.bin"), fx::pattern(5 << 20));
+    EXPECT_EQ(fx::kind(from), "");
+}
+
+TEST(Files, ANewFileIsWholeOrAbsent)
+{
+    const QString root = fx::root();
+    plat::Files::createFile(root + "/new.txt", "hello");
+    EXPECT_EQ(fx::read(root + "/new.txt"), "hello");
+    simFiles().inject({.step = FileStep::write, .error = ENOSPC});
+    EXPECT_EQ(errorOf([&] { plat::Files::createFile(root + "/full.txt", "data"); }), ENOSPC);
+    EXPECT_EQ(fx::names(root), QStringList{"new.txt"});
+}
+
+TEST(Files, RemovingATreeNeverFollowsALinkOutOfIt)
+{
+    const QString root = fx::root();
+    fx::write(root + "/outside/keep.txt", "keep");
+    fx::write(root + "/tree/inner/x.txt", "x");
+    fx::link(root + "/tree/inner/out", root + "/outside");
+    plat::Files::removeTree(root + "/tree");
+    EXPECT_EQ(fx::kind(root + "/tree"), "");
+    EXPECT_EQ(fx::read(root + "/outside/keep.txt"), "keep");
+}
+
+TEST(Files, ALockedItemIsNeitherMovedNorRemoved)
+{
+    const QString root = fx::root();
+    fx::write(root + "/locked.txt", "x");
+    plat::FileMeta::setLocked(root + "/locked.txt", true);
+    EXPECT_EQ(errorOf([&] { plat::Files::move(root + "/locked.txt", root + "/moved.txt"); }), EPERM);
+    EXPECT_EQ(errorOf([&] { plat::Files::removeTree(root + "/locked.txt"); }), EPERM);
+    EXPECT_EQ(fx::read(root + "/locked.txt"), "x");
+    plat::FileMeta::setLocked(root + "/locked.txt", false);
+    plat::Files::removeTree(root + "/locked.txt");
+    EXPECT_EQ(fx::kind(root + "/locked.txt"), "");
+}
+
+TEST(Files, AFolderMadeCaseInsensitiveTakesAnySpellingOfAName)
+{
+    const QString root = fx::root();
+    fx::write(root + "/Report 2.pdf", "kept");
+    fx::write(root + "/other.pdf", "other");
+    EXPECT_FALSE(plat::Files::exists(root + "/report 2.pdf")); // ext4 tells them apart
+    simFiles().setCaseInsensitive(root);
+    EXPECT_TRUE(plat::Files::exists(root + "/report 2.pdf"));
+    EXPECT_TRUE(plat::Files::exists(root + "/REPORT 2.PDF"));
+    EXPECT_EQ(errorOf([&] { plat::Files::move(root + "/other.pdf", root + "/report 2.PDF"); }), EEXIST);
+    EXPECT_EQ(errorOf([&] { plat::Files::copy(root + "/other.pdf", root + "/REPORT 2.pdf"); }), EEXIST);
+    EXPECT_EQ(fx::names(root), (QStringList{"Report 2.pdf", "other.pdf"}));
+}
+
+struct Resolution {
+    const char* name;
+    QString path;     // below the root
+    QString expected; // below the root
+};
+
+void PrintTo(const Resolution& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FilesResolved : public ::testing::TestWithParam<Resolution> {};
+
+TEST_P(FilesResolved, FollowsLinksAsFarAsItemsExist)
+{
+    const QString root = fx::root();
+    fx::folder(root + "/real/deep");
+    fx::link(root + "/abs", root + "/real");
+    fx::link(root + "/rel", "real/deep/..");
+    fx::link(root + "/real/deep/up", "../..");
+    fx::link(root + "/loop", "loop");
+    EXPECT_EQ(plat::Files::resolved(root + GetParam().path), root + GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FilesResolved,
+                         ::testing::Values(Resolution{"no_link", "/real/deep", "/real/deep"},
+                                           Resolution{"absolute_link", "/abs/deep", "/real/deep"},
+                                           Resolution{"relative_link_with_dots", "/rel/deep", "/real/deep"},
+                                           Resolution{"link_out_of_its_folder", "/real/deep/up/abs", "/real"},
+                                           Resolution{"dots_after_a_link", "/abs/../real", "/real"},
+                                           Resolution{"missing_rest_kept", "/abs/new/x/../y", "/real/new/y"},
+                                           Resolution{"loop_kept", "/loop/x", "/loop/x"},
+                                           Resolution{"dots_then_a_missing_name", "/real/deep/../x", "/real/x"},
+                                           Resolution{"dots_after_a_missing_name", "/real/new/../deep", "/real/deep"},
+                                           Resolution{"link_at_the_end", "/real/deep/up", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Files, ListsEntriesWithTheirOwnTypes)
+{
+    const QString root = fx::root();
+    fx::write(root + "/f");
+    fx::folder(root + "/d");
+    fx::link(root + "/l", root + "/d");
+    std::map<QString, EntryType> found;
+    for (const auto& entry : plat::Files::list(root))
+        found[entry.name] = entry.type;
+    EXPECT_EQ(found, (std::map<QString, EntryType>{
+                         {"d", EntryType::directory}, {"f", EntryType::regular}, {"l", EntryType::symbolicLink}}));
+    EXPECT_EQ(errorOf([&] { plat::Files::list(root + "/missing"); }), ENOENT);
+}
+
+TEST(Files, TemporariesAreThisUsersAloneInsideTheAppHome)
+{
+    const QString file = plat::Files::temporaryFile();
+    const QString folder = plat::Files::temporaryFolder();
+    EXPECT_TRUE(file.startsWith(plat::Paths::temp() + "/"));
+    EXPECT_TRUE(folder.startsWith(plat::Paths::temp() + "/"));
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(modeOf(folder), 0700u);
+    EXPECT_TRUE(plat::Files::isPrivateFolder(plat::Paths::temp()));
+    EXPECT_NE(plat::Files::temporaryFile(), file);
+}
+
+struct Described {
+    int code;
+    plat::FileError::Operation operation;
+    const char* text;
+};
+
+TEST(FileError, DescribesTheFailureWithTheItemsName)
+{
+    using Op = plat::FileError::Operation;
+    const Described cases[] = {
+        {ENOENT, Op::read, "The file “a.txt” couldn’t be opened because there is no such file."},
+        {ENOSPC, Op::copy, "The file “a.txt” couldn’t be copied because there isn’t enough space."},
+        {EACCES, Op::move, "The file “a.txt” couldn’t be moved because you don’t have permission to access it."},
+        {EEXIST, Op::create, "The file “a.txt” couldn’t be saved because an item with the same name already exists."},
+        {EIO, Op::remove, "The file “a.txt” couldn’t be removed. (Input/output error)"},
+    };
+    for (const Described& c : cases)
+        EXPECT_EQ(plat::FileError(c.code, "/x/a.txt", c.operation).description(), QString::fromUtf8(c.text));
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace testsupport {
+
+// Real files for file tests, in a folder of the current test's own home.
+namespace files {
+
+// A new folder for the test's files (made on first use; no "Downloads" anywhere in its path).
+QString root();
+// Writes `bytes` to `path`, making its folders; fails the test when it cannot.
+void write(const QString& path, const QByteArray& bytes = {});
+void folder(const QString& path);
+void link(const QString& path, const QString& target);
+QByteArray read(const QString& path);
+// What is there without following a link: "file", "folder", "link", or "" for nothing.
+QString kind(const QString& path);
+// The names in a folder, sorted, hidden ones included.
+QStringList names(const QString& folder);
+// `count` bytes of a fixed pattern that a digest of a prefix cannot match by chance.
+QByteArray pattern(qsizetype count);
+
+} // namespace files
+
+} // namespace testsupport
