@@ -167,6 +167,49 @@ PanelResponse runApplicationPanel(const ApplicationPanel& panel)
     return runRealPanel(panel);
 }
 
+QFileDialog* makeOpenDialog(const OpenPanel& request, QWidget* parent)
+{
+    if (request.contentTypes.contains(applicationBundle)) {
+        QFileDialog* dialog = makeApplicationDialog(
+            {QStringLiteral("Choose"), QString(), request.multiple, request.bringAppForward}, parent);
+        dialog->setWindowTitle(request.message);
+        return dialog;
+    }
+    auto* dialog = new QFileDialog(parent);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setOption(QFileDialog::DontResolveSymlinks, true);
+    dialog->setWindowTitle(request.message);
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
+    if (request.folders && !request.files) {
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly, true);
+        if (request.multiple)
+            for (auto* view : dialog->findChildren<QAbstractItemView*>())
+                view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    } else {
+        dialog->setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    }
+    return dialog;
+}
+
+PanelResponse runOpenPanel(const OpenPanel& panel)
+{
+    if (panel.bringAppForward)
+        Workspace::shared().activateSelf();
+    ModalScope modal;
+    if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return Sim::instance().dialogs().answer(panel);
+    std::unique_ptr<QFileDialog> dialog(makeOpenDialog(panel));
+    if (panel.bringAppForward) {
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    }
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog->selectedFiles();
+}
+
 namespace {
 
 AlertResponse run(const Alert& request, int* selected, std::vector<int>* rows)

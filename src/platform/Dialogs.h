@@ -54,7 +54,21 @@ struct ApplicationPanel {
     bool bringAppForward = true;
 };
 
-// The chosen bundle paths in the panel's order, or none when the panel was cancelled.
+// An open panel for files and folders.
+struct OpenPanel {
+    QString message;
+    bool files = true;
+    bool folders = false;
+    bool multiple = false;
+    // Content type identifiers a chosen file must have; empty allows any file. With
+    // `applicationBundle` the panel picks bundles as items, as the application panel does.
+    QStringList contentTypes;
+    // Bring this application to the front first, whatever else is active.
+    bool bringAppForward = true;
+};
+inline const QString applicationBundle = QStringLiteral("com.apple.application-bundle");
+
+// The chosen paths in the panel's order, or none when the panel was cancelled.
 using PanelResponse = std::optional<QStringList>;
 
 namespace Dialogs {
@@ -75,6 +89,12 @@ PanelResponse runApplicationPanel(const ApplicationPanel& panel);
 // The dialog the application panel shows (owned by the caller): on the simulated Mac's folder,
 // with the request's prompt on its button.
 QFileDialog* makeApplicationDialog(const ApplicationPanel& panel, QWidget* parent = nullptr);
+
+// Runs the open panel modally; scripted through `Sim::dialogs()` as alerts are. The panel opens
+// where the system puts it.
+PanelResponse runOpenPanel(const OpenPanel& panel);
+// The dialog the open panel shows (owned by the caller).
+QFileDialog* makeOpenDialog(const OpenPanel& panel, QWidget* parent = nullptr);
 
 // A plain alert with one default button, shown after bringing this application forward.
 void showMessage(const QString& message, const QString& informative);

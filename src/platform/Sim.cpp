@@ -39,6 +39,8 @@ void Sim::reset()
     m_ax.reset();
     m_systemSettings.reset();
     m_files.reset();
+    m_services.reset();
+    m_finder.reset();
     Notices::shared().reset();
     Process::reset();
     Application::shared().reset();

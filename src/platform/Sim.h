@@ -8,12 +8,14 @@
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimEvents.h"
 #include "platform/sim/SimFiles.h"
+#include "platform/sim/SimFinder.h"
 #include "platform/sim/SimHID.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimMultitouch.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimPrivacy.h"
 #include "platform/sim/SimScreens.h"
+#include "platform/sim/SimServices.h"
 #include "platform/sim/SimSounds.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemSettings.h"
@@ -53,6 +55,9 @@ public:
     SimMultitouch& multitouch() { return m_multitouch; }
     SimAX& ax() { return m_ax; }
     SimSystemSettings& systemSettings() { return m_systemSettings; }
+    SimServices& services() { return m_services; }
+    // Finder, once a scene started it (`scene::finder`): windows, selection, scripts.
+    SimFinder& finder() { return m_finder; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
 
@@ -80,6 +85,8 @@ private:
     SimMultitouch m_multitouch;
     SimAX m_ax;
     SimSystemSettings m_systemSettings;
+    SimServices m_services;
+    SimFinder m_finder;
     SimFiles m_files;
 };
 

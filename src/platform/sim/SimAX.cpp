@@ -36,6 +36,7 @@ SimAX::NodeId SimAX::application(qint64 pid)
     if (const auto it = m_applications.constFind(pid); it != m_applications.cend())
         return *it;
     Node node{m_next++, pid, 0, {}, {}, {}, {}, {}};
+    node.order = node.id;
     node.attributes.insert(AX::Attribute::role, AX::Role::application);
     for (const auto& app : Sim::instance().workspace().apps())
         if (app.pid == pid)
@@ -52,6 +53,7 @@ SimAX::NodeId SimAX::add(NodeId parent, const QString& role, const QVariantMap& 
     if (!above)
         return 0;
     Node node{m_next++, above->pid, parent, {}, attributes, {}, {}, {}};
+    node.order = node.id;
     node.attributes.insert(AX::Attribute::role, role);
     above->children.push_back(node.id);
     m_nodes.emplace(node.id, node);
@@ -90,6 +92,18 @@ void SimAX::setLayer(NodeId id, int layer)
 {
     if (Node* node = find(id))
         node->layer = layer;
+}
+
+void SimAX::raise(NodeId id)
+{
+    Node* node = find(id);
+    if (!node)
+        return;
+    node->order = m_next++;
+    if (Node* parent = find(node->parent)) {
+        std::erase(parent->children, id);
+        parent->children.push_back(id);
+    }
 }
 
 void SimAX::remove(NodeId id)
@@ -249,6 +263,14 @@ std::optional<QVariant> SimAX::derived(const Node& node, const QString& name) co
             children.append(QVariant::fromValue(element(child)));
         return children;
     }
+    if (name == AX::Attribute::window && !node.attributes.contains(name)) {
+        // The nearest window or sheet above the element, as every element of a window answers.
+        for (const Node* above = find(node.parent); above && above->parent != 0; above = find(above->parent)) {
+            const QString role = above->attributes.value(AX::Attribute::role).toString();
+            if (role == AX::Role::window || role == AX::Role::sheet)
+                return QVariant::fromValue(element(above->id));
+        }
+    }
     return std::nullopt;
 }
 
@@ -365,8 +387,8 @@ int SimAX::perform(const AXElement& element, const QString& action)
 std::vector<SimAX::NodeId> SimAX::stacked(std::vector<NodeId> nodes) const
 {
     std::sort(nodes.begin(), nodes.end(), [&](NodeId a, NodeId b) {
-        const int la = find(a)->layer, lb = find(b)->layer;
-        return la != lb ? la > lb : a > b;
+        const Node *na = find(a), *nb = find(b);
+        return na->layer != nb->layer ? na->layer > nb->layer : na->order > nb->order;
     });
     return nodes;
 }

@@ -55,6 +55,16 @@ PanelResponse SimDialogs::answer(const ApplicationPanel& panel)
     return next;
 }
 
+PanelResponse SimDialogs::answer(const OpenPanel& panel)
+{
+    m_openPanels.push_back(panel);
+    if (m_panelAnswers.empty())
+        return std::nullopt;
+    PanelResponse next = m_panelAnswers.front();
+    m_panelAnswers.pop_front();
+    return next;
+}
+
 std::optional<int> SimDialogs::byKey(const Alert& alert, Key key)
 {
     const QString named = key == Key::returnKey ? QStringLiteral("\r") : QStringLiteral("\x1b");

@@ -44,11 +44,12 @@ public:
     // Runs while the next alerts are open, before they are answered.
     void setWhileOpen(std::function<void(const Alert&)> hook) { m_whileOpen = std::move(hook); }
 
-    // The next open panel answers with these paths; `cancelNextPanel` makes it end without a choice.
-    // A panel with no queued answer is cancelled.
+    // The next panel (application or open panel) answers with these paths; `cancelNextPanel` makes
+    // it end without a choice. A panel with no queued answer is cancelled.
     void chooseNext(const QStringList& paths) { m_panelAnswers.push_back(paths); }
     void cancelNextPanel() { m_panelAnswers.push_back(std::nullopt); }
     const std::vector<ApplicationPanel>& panels() const { return m_panels; }
+    const std::vector<OpenPanel>& openPanels() const { return m_openPanels; }
 
     const std::vector<Shown>& shown() const { return m_shown; }
     int pendingAnswers() const { return int(m_answers.size()); }
@@ -56,6 +57,7 @@ public:
     // Called by Dialogs: takes the next answer and records the alert.
     AlertResponse answer(const Alert& alert, int* selected = nullptr, std::vector<int>* rows = nullptr);
     PanelResponse answer(const ApplicationPanel& panel);
+    PanelResponse answer(const OpenPanel& panel);
     void reset() { *this = SimDialogs(); }
 
 private:
@@ -73,6 +75,7 @@ private:
     std::vector<Shown> m_shown;
     std::deque<PanelResponse> m_panelAnswers;
     std::vector<ApplicationPanel> m_panels;
+    std::vector<OpenPanel> m_openPanels;
     std::function<void(const Alert&)> m_whileOpen;
 };
 
