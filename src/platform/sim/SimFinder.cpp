@@ -66,6 +66,12 @@ QString cleaned(const QString& path)
     return QDir::cleanPath(path);
 }
 
+// Whether an item is at the path (a path with a NUL names nothing).
+bool present(const QString& path)
+{
+    return !path.contains(QChar(0)) && QFileInfo::exists(path);
+}
+
 AppleScript::Result coercionFailure(const QString& path)
 {
     return SimAppleScript::failure(AppleScript::errAECoercionFail,
@@ -588,7 +594,7 @@ std::optional<AppleScript::Result> SimFinder::answer(const QString& statements)
         AppleScript::Result result;
         result.list.emplace();
         for (const QString& path : selection()) {
-            if (!QFileInfo::exists(path))
+            if (!present(path))
                 return coercionFailure(path);
             result.list->append(posixPath(path));
         }
@@ -629,7 +635,7 @@ std::optional<AppleScript::Result> SimFinder::answer(const QString& statements)
     }
     if (const auto paths = SimAppleScript::match(statements, newWindowPattern)) {
         const QString path = paths->front();
-        if (!QFileInfo::exists(path))
+        if (!present(path))
             return coercionFailure(path);
         openWindow(QFileInfo(path).isDir() ? path : QFileInfo(path).path());
         sim.workspace().bringToFront(m_app);
@@ -639,13 +645,13 @@ std::optional<AppleScript::Result> SimFinder::answer(const QString& statements)
         if (m_windows.empty())
             return noWindow();
         const QString path = paths->front();
-        if (!QFileInfo::exists(path))
+        if (!present(path))
             return coercionFailure(path);
         setTarget(m_windows.back().window.node, QFileInfo(path).isDir() ? path : QFileInfo(path).path());
         return done();
     }
     if (const auto paths = SimAppleScript::match(statements, printPattern)) {
-        if (!QFileInfo::exists(paths->front()))
+        if (!present(paths->front()))
             return coercionFailure(paths->front());
         m_printed.append(cleaned(paths->front()));
         return done();
@@ -654,11 +660,11 @@ std::optional<AppleScript::Result> SimFinder::answer(const QString& statements)
         if (m_windows.empty())
             return done();
         const QString current = paths->at(0), previous = paths->at(1);
-        if (!QFileInfo::exists(current))
+        if (!present(current))
             return coercionFailure(current);
         if (m_windows.back().window.target != cleaned(current))
             return done();
-        if (!QFileInfo::exists(previous))
+        if (!present(previous))
             return coercionFailure(previous);
         if (m_windows.back().window.selection.isEmpty())
             select({previous});
