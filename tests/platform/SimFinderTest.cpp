@@ -141,8 +141,10 @@ TEST_F(SimFinderTest, AColumnViewShowsResizableColumnsFromTheHomeFolder)
     ASSERT_EQ(rows->size(), 1u);
     const auto cells = rows->front().elements(A::children);
     ASSERT_TRUE(cells && !cells->empty());
+    const auto inside = cells->front().elements(A::children);
+    ASSERT_TRUE(inside);
     bool named = false;
-    for (const auto& child : *cells->front().elements(A::children))
+    for (const auto& child : *inside)
         named |= child.string(A::value) == QStringLiteral("notes.md");
     EXPECT_TRUE(named);
     EXPECT_EQ(last.set(A::size, QSizeF(300, 400)), plat::AX::success);
