@@ -9,10 +9,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <memory>
@@ -39,6 +41,20 @@ AlertResponse runReal(const Alert& alert, int* selected)
         popUp->setFixedSize(alert.popUp->size.toSize());
         if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
             grid->addWidget(popUp, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignCenter);
+    }
+    if (alert.text) {
+        auto* text = new QPlainTextEdit(alert.text->text, &box);
+        text->setReadOnly(true);
+        text->setFrameShape(QFrame::StyledPanel);
+        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        QFont font = text->font();
+        font.setPointSizeF(alert.text->fontSize);
+        text->setFont(font);
+        text->document()->setDocumentMargin(alert.text->inset);
+        text->setFixedSize(alert.text->size.toSize());
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addWidget(text, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignCenter);
     }
     box.setText(alert.messageText);
     box.setInformativeText(alert.informativeText);
@@ -82,6 +98,23 @@ PanelResponse runRealPanel(const ApplicationPanel& request)
     return dialog->selectedFiles();
 }
 
+std::unique_ptr<QFileDialog> fileDialog(const QString& message, const QString& startFolder)
+{
+    auto dialog = std::make_unique<QFileDialog>();
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setOption(QFileDialog::DontResolveSymlinks, true);
+    dialog->setWindowTitle(message);
+    dialog->setDirectory(startFolder.isEmpty() ? QDir::homePath() : startFolder);
+    return dialog;
+}
+
+void bringForward(QFileDialog& dialog)
+{
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
 } // namespace
 
 QFileDialog* makeApplicationDialog(const ApplicationPanel& request, QWidget* parent)
@@ -119,6 +152,42 @@ PanelResponse runApplicationPanel(const ApplicationPanel& panel)
     if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return Sim::instance().dialogs().answer(panel);
     return runRealPanel(panel);
+}
+
+PanelResponse runFilePanel(const FilePanel& panel)
+{
+    if (panel.bringAppForward)
+        Workspace::shared().activateSelf();
+    ModalScope modal;
+    if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return Sim::instance().dialogs().answer(panel);
+    auto dialog = fileDialog(panel.message, panel.startFolder);
+    dialog->setFileMode(panel.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (panel.bringAppForward)
+        bringForward(*dialog);
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog->selectedFiles();
+}
+
+std::optional<QString> runSavePanel(const SavePanel& panel)
+{
+    if (panel.bringAppForward)
+        Workspace::shared().activateSelf();
+    ModalScope modal;
+    if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return Sim::instance().dialogs().answer(panel);
+    auto dialog = fileDialog(panel.message, panel.startFolder);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    // As on a Mac, choosing the name of an existing item asks first (the dialog's default).
+    dialog->selectFile(panel.fileName);
+    if (panel.bringAppForward)
+        bringForward(*dialog);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog->selectedFiles().front();
 }
 
 AlertResponse runAlert(const Alert& request, int* selected)

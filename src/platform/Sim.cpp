@@ -37,6 +37,7 @@ void Sim::reset()
     m_pointer.reset();
     m_multitouch.reset();
     m_systemSettings.reset();
+    m_loginItem.reset();
     m_files.reset();
     Notices::shared().reset();
     Process::reset();

@@ -9,6 +9,7 @@
 #include "platform/sim/SimFiles.h"
 #include "platform/sim/SimHID.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimLoginItem.h"
 #include "platform/sim/SimMultitouch.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimPrivacy.h"
@@ -51,6 +52,7 @@ public:
     SimPointer& pointer() { return m_pointer; }
     SimMultitouch& multitouch() { return m_multitouch; }
     SimSystemSettings& systemSettings() { return m_systemSettings; }
+    SimLoginItem& loginItem() { return m_loginItem; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
 
@@ -77,6 +79,7 @@ private:
     SimPointer m_pointer;
     SimMultitouch m_multitouch;
     SimSystemSettings m_systemSettings;
+    SimLoginItem m_loginItem;
     SimFiles m_files;
 };
 
