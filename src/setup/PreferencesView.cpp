@@ -48,6 +48,7 @@ constexpr double aboutTitleSize = 22;
 constexpr int pickerWidth = 160;
 constexpr int segmentedWidth = 192;
 constexpr int segmentHeight = 24;
+constexpr double segmentRadius = 7;
 constexpr int symbolSpacing = 4;
 constexpr int symbolSide = 28;
 constexpr double symbolPoints = 14;
@@ -108,28 +109,71 @@ protected:
             painter.setBrush(Color::withOpacity(Color::ember(), selectedOpacity));
             painter.drawPath(ContinuousRect::path(QRectF(rect()), symbolRadius));
         }
-        // A name without a system image shows the app's own mark.
+        // A name without a system image shows the app's own mark, in the colour of the symbols.
         const bool own = m_name == QLatin1String("signature") || !plat::Symbols::has(m_name);
-        const QIcon icon = own ? QuorvaDelegate::mark() : plat::Symbols::icon(m_name, Color::ink().resolved());
-        const QRect frame(QPoint(), QSize(int(symbolPoints * 1.2), int(symbolPoints * 1.2)));
-        icon.paint(&painter, QRect(rect().center() - frame.center(), frame.size()));
+        const int side = int(symbolPoints * 1.2);
+        const QRect frame(QPoint((width() - side) / 2, (height() - side) / 2), QSize(side, side));
+        if (!own) {
+            plat::Symbols::icon(m_name, Color::ink().resolved()).paint(&painter, frame);
+            return;
+        }
+        QPixmap mark = QuorvaDelegate::mark().pixmap(frame.size(), devicePixelRatioF());
+        QPainter tint(&mark);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(mark.rect(), Color::ink().resolved());
+        tint.end();
+        painter.drawPixmap(frame, mark);
     }
 
 private:
     QString m_name;
 };
 
-// A segmented picker: one checkable segment per value, exactly one chosen (or none).
-PlainButton* segment(const QString& title, QWidget* parent)
-{
-    auto* button = new PlainButton(parent);
-    button->setText(title);
-    button->setCheckable(true);
-    button->setLabelFont(Fonts::system(12));
-    button->setColor(Color::ink());
-    button->setFrame(QSize(segmentedWidth / 3, segmentHeight));
-    return button;
-}
+// A segmented picker: a rounded track holding one segment per value; the chosen one (if any)
+// stands out on a card-coloured capsule.
+class SegmentTrack : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Color::line().resolved());
+        painter.drawPath(ContinuousRect::path(QRectF(rect()), segmentRadius));
+    }
+};
+
+class Segment : public QAbstractButton {
+public:
+    Segment(const QString& title, QWidget* parent) : QAbstractButton(parent)
+    {
+        setText(title);
+        setCheckable(true);
+        setFont(Fonts::system(12));
+        setCursor(Qt::PointingHandCursor);
+        setFixedHeight(segmentHeight);
+    }
+
+    QSize sizeHint() const override { return QSize(segmentedWidth / 3, segmentHeight); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (isChecked()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Color::card().resolved());
+            painter.drawPath(ContinuousRect::path(QRectF(rect()).adjusted(2, 2, -2, -2), segmentRadius - 2));
+        }
+        painter.setPen(Color::ink().resolved());
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
 
 } // namespace
 
@@ -264,17 +308,17 @@ QWidget* PreferencesView::generalCard()
     connect(m_primaryClick, &PopUpButton::activated, this,
             [](int index) { Pref::set(CenterKeys::menuClassic, index == 1); });
 
-    auto* appearance = new QWidget();
+    auto* appearance = new SegmentTrack();
     appearance->setObjectName(appearanceName);
     appearance->setAccessibleName(QStringLiteral("Appearance"));
     auto* segments = new QHBoxLayout(appearance);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
     for (const QString& value : PreferenceParcel::appearances) {
-        PlainButton* button = segment(value, appearance);
+        auto* button = new Segment(value, appearance);
         segments->addWidget(button);
         m_appearance.push_back(button);
-        connect(button, &PlainButton::clicked, this, [this, value] {
+        connect(button, &Segment::clicked, this, [this, value] {
             Pref::set(CenterKeys::appearance, value);
             m_model.appearance();
         });
@@ -323,12 +367,8 @@ void PreferencesView::refresh()
     m_island->setChecked(store.boolean(CenterKeys::sessionIsland));
     m_primaryClick->setCurrentIndex(store.boolean(CenterKeys::menuClassic) ? 1 : 0);
     const QString appearance = store.string(CenterKeys::appearance);
-    for (size_t i = 0; i < m_appearance.size(); ++i) {
-        auto* button = static_cast<PlainButton*>(m_appearance[i]);
-        const bool chosen = PreferenceParcel::appearances[qsizetype(i)] == appearance;
-        button->setChecked(chosen);
-        button->setFill(chosen ? std::optional<Color::Adaptive>(Color::line()) : std::nullopt, 1, 6);
-    }
+    for (size_t i = 0; i < m_appearance.size(); ++i)
+        m_appearance[i]->setChecked(PreferenceParcel::appearances[qsizetype(i)] == appearance);
     const QString symbol = store.string(CenterKeys::symbol);
     for (QAbstractButton* button : m_symbols) {
         button->setChecked(button->objectName() == symbol);

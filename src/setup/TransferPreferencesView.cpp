@@ -44,7 +44,7 @@ TransferPreferencesView::TransferPreferencesView(Center& model, QWidget* parent)
     auto* title = new TextBlock(QStringLiteral("Settings backup"), Fonts::system(13, Fonts::Weight::semibold),
                                 Color::ink(), content);
     title->setWrapping(false);
-    header->addWidget(title);
+    header->addWidget(title, 0, Qt::AlignVCenter);
     header->addStretch(1);
     auto* importButton = new SoftButton(QStringLiteral("Import…"), SoftButton::Emphasis::plain, content);
     importButton->setObjectName(importName);

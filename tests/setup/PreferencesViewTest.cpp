@@ -116,14 +116,14 @@ TEST_F(PreferencesViewTest, PrimaryClickReadsControlCenterUntilWritten)
 TEST_F(PreferencesViewTest, ChoosingDarkStoresItAndAppliesItAtOnce)
 {
     auto* appearance = widget(PreferencesView::appearanceName);
-    auto segments = appearance->findChildren<PlainButton*>();
+    auto segments = appearance->findChildren<QAbstractButton*>();
     ASSERT_EQ(segments.size(), 3);
     click(segments[2]);
     EXPECT_EQ(Pref::defaults().string(CenterKeys::appearance), "Dark");
     EXPECT_EQ(plat::Appearance::shared().effective(), plat::Appearance::Mode::dark);
     EXPECT_TRUE(segments[2]->isChecked());
     Pref::set(CenterKeys::appearance, QString("Sepia"));
-    for (PlainButton* segment : segments)
+    for (QAbstractButton* segment : segments)
         EXPECT_FALSE(segment->isChecked());
 }
 
