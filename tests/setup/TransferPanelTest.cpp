@@ -62,6 +62,20 @@ TEST_F(TransferPanelTest, ExportWithoutWorkflowsWritesAnEmptyListAndNoSkippedPar
     EXPECT_TRUE(PreferenceParcel::decode(fx::read(path)).workflows.empty());
 }
 
+TEST_F(TransferPanelTest, ExportLeavesOutAWorkflowWhoseTextCannotTravelAndSaysSo)
+{
+    Recipe newline = Recipe::examples()[2];
+    newline.id = QUuid::createUuid();
+    newline.contains = "a\nb";
+    center->studio().workshop.append({newline});
+    const QString path = fx::root() + "/backup.quorvantelis";
+    exportTo(path);
+    EXPECT_FALSE(panel.failed());
+    EXPECT_TRUE(panel.message().endsWith(" Skipped 1 workflows with unsupported text or paths."))
+        << panel.message().toStdString();
+    EXPECT_EQ(PreferenceParcel::decode(fx::read(path)).workflows.size(), library().size() - 1);
+}
+
 TEST_F(TransferPanelTest, ExportIntoADownloadsFolderIsRefusedWithNothingWritten)
 {
     fx::folder(fx::root() + "/downloads");
