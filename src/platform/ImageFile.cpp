@@ -8,6 +8,7 @@
 #include <QColorSpace>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QSet>
 #include <QTransform>
 #include <QtEndian>
 
@@ -71,6 +72,34 @@ int pngFrames(const QByteArray& bytes)
         at += 12 + qsizetype(length);
     }
     return 1;
+}
+
+// The pages of a TIFF: the length of its chain of image directories. Qt's TIFF reader counts one
+// page for a file held in memory, whatever it holds. A chain that loops or leaves the file ends
+// where it goes wrong.
+int tiffPages(const QByteArray& bytes)
+{
+    const bool little = bytes.startsWith("II");
+    const auto read16 = [&](qsizetype at) {
+        return little ? qFromLittleEndian<quint16>(bytes.constData() + at)
+                      : qFromBigEndian<quint16>(bytes.constData() + at);
+    };
+    const auto read32 = [&](qsizetype at) {
+        return little ? qFromLittleEndian<quint32>(bytes.constData() + at)
+                      : qFromBigEndian<quint32>(bytes.constData() + at);
+    };
+    int pages = 0;
+    QSet<quint32> seen;
+    quint32 directory = bytes.size() >= 8 ? read32(4) : 0;
+    while (directory != 0 && qsizetype(directory) + 2 <= bytes.size() && !seen.contains(directory)) {
+        seen.insert(directory);
+        ++pages;
+        const qsizetype next = qsizetype(directory) + 2 + qsizetype(read16(directory)) * 12;
+        if (next + 4 > bytes.size())
+            break;
+        directory = read32(next);
+    }
+    return pages;
 }
 
 // A pixel-only copy in sRGB: a new QImage carries no text, colour space or resolution of the source.
@@ -160,6 +189,8 @@ std::optional<ImageFile::Info> ImageFile::probe(const QByteArray& bytes)
         return std::nullopt;
     if (type == Type::png)
         info.frames = pngFrames(bytes);
+    else if (type == Type::tiff)
+        info.frames = std::max(tiffPages(bytes), 1);
     else if (type != Type::jpeg)
         info.frames = std::max(reader.imageCount(), 1);
     if (type == Type::jpeg || type == Type::png || type == Type::tiff)
