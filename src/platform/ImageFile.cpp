@@ -20,17 +20,15 @@ namespace plat {
 
 namespace {
 
-// Large photos and scans are real inputs: Qt's default limit of 256 MB refuses a 100-megapixel
-// image. Set once for every reader of the process.
-constexpr int allocationLimitMB = 1024;
 constexpr int jpegQuality = 90;
 
 void prepareQt()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (QImageReader::allocationLimit() < allocationLimitMB)
-            QImageReader::setAllocationLimit(allocationLimitMB);
+        // Set once for every reader of the process.
+        if (QImageReader::allocationLimit() < imagefile::decodeLimitMB)
+            QImageReader::setAllocationLimit(imagefile::decodeLimitMB);
     });
 }
 

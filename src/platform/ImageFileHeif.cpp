@@ -111,6 +111,11 @@ QImage heifDecode(const QByteArray& bytes)
     if (!opened)
         return {};
     const bool alpha = heif_image_handle_has_alpha_channel(opened->primary.get());
+    // A grid of repeated tiles makes a vast picture from a small file.
+    const qint64 pixels = qint64(heif_image_handle_get_width(opened->primary.get())) *
+                          heif_image_handle_get_height(opened->primary.get());
+    if (pixels * (alpha ? 4 : 3) > (qint64(decodeLimitMB) << 20))
+        return {};
     heif_image* decoded = nullptr;
     if (heif_decode_image(opened->primary.get(), &decoded, heif_colorspace_RGB,
                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr)

@@ -6,6 +6,10 @@
 
 namespace plat::imagefile {
 
+// The most memory one decoded image may take. Large photos and scans are real inputs (Qt's default
+// of 256 MB refuses a 100-megapixel image), but a small file can claim an enormous picture.
+constexpr int decodeLimitMB = 1024;
+
 // The EXIF orientation of the first image (Exif.Image.Orientation, else the XMP tiff:Orientation),
 // 1 when there is none or it is out of range.
 int orientationOf(const QByteArray& bytes);
