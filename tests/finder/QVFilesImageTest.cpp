@@ -157,7 +157,7 @@ TEST(QVFilesStrip, HeicIsCleanedButNotRewrittenForLocationAlone)
         GTEST_SKIP() << "libheif has no HEVC encoder here";
     const QString folder = fx::root() + "/Phone";
     const QString path = folder + "/IMG_0042.HEIC";
-    fx::write(path, plat::ImageFile::encode(img::drawn(), Type::heic));
+    fx::write(path, img::heicWithLocation(img::drawn()));
 
     // Without a way to rewrite its metadata alone, a location-only copy would be a lesser image.
     EXPECT_EQ(refusal([&] { QVFiles::strip(url(path), Removal::location); }),
@@ -170,6 +170,7 @@ TEST(QVFilesStrip, HeicIsCleanedButNotRewrittenForLocationAlone)
     ASSERT_TRUE(info);
     EXPECT_EQ(info->type, Type::heic);
     EXPECT_EQ(info->size, QSize(96, 64));
+    EXPECT_EQ(img::metadataKeys(fx::read(clean)), QStringList());
 }
 
 TEST(QVFilesBarcodes, ReadsEveryCodeInTheImage)

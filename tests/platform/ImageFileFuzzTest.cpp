@@ -25,7 +25,7 @@ std::vector<QByteArray> seeds()
         img::pdf(),
     };
     if (plat::ImageFile::canEncode(Type::heic))
-        seeds.push_back(plat::ImageFile::encode(picture, Type::heic));
+        seeds.push_back(img::heicWithLocation(picture));
     return seeds;
 }
 

@@ -176,6 +176,9 @@ TEST(ImageFile, HeicIsReadAndWrittenThroughLibheifButNeverCopiedWithoutLocation)
     const std::optional<plat::ImageFile::Metadata> read = plat::ImageFile::metadata(heic);
     ASSERT_TRUE(read);
     EXPECT_FALSE(read->location);
+    const std::optional<plat::ImageFile::Metadata> located = plat::ImageFile::metadata(img::heicWithLocation(picture));
+    ASSERT_TRUE(located);
+    EXPECT_TRUE(located->exif && located->location);
     // A HEIC cannot be rewritten without encoding its pictures anew.
     EXPECT_FALSE(plat::ImageFile::canRemoveLocation(Type::heic));
     EXPECT_THROW(plat::ImageFile::withoutLocation(heic), plat::ImageFile::Error);

@@ -9,7 +9,10 @@
 #include <ZXing/CharacterSet.h>
 #include <ZXing/MultiFormatWriter.h>
 
+#include <libheif/heif.h>
+
 #include <cstdlib>
+#include <cstring>
 
 // exiv2 0.27 hands out std::auto_ptr, which C++20 only keeps as deprecated.
 #pragma GCC diagnostic push
@@ -93,6 +96,45 @@ QByteArray tagged(const QByteArray& file)
     xmp["Xmp.xmp.Rating"] = "4";
     image->writeMetadata();
     return bytesOf(image->io());
+}
+
+QByteArray heicWithLocation(const QImage& image)
+{
+    if (!heif_have_encoder_for_format(heif_compression_HEVC))
+        return {};
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB888);
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder);
+    heif_image* picture = nullptr;
+    heif_image_create(pixels.width(), pixels.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &picture);
+    heif_image_add_plane(picture, heif_channel_interleaved, pixels.width(), pixels.height(), 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+    for (int y = 0; y < pixels.height(); ++y)
+        std::memcpy(plane + y * stride, pixels.constScanLine(y), size_t(pixels.width()) * 3);
+    heif_image_handle* handle = nullptr;
+    heif_context_encode_image(context, picture, encoder, nullptr, &handle);
+
+    Exiv2::ExifData exif;
+    exif["Exif.Image.Make"] = "Quorva";
+    exif["Exif.GPSInfo.GPSLatitudeRef"] = "N";
+    exif["Exif.GPSInfo.GPSLatitude"] = "48/1 51/1 24/1";
+    Exiv2::Blob block;
+    Exiv2::ExifParser::encode(block, Exiv2::littleEndian, exif);
+    heif_context_add_exif_metadata(context, handle, block.data(), int(block.size()));
+
+    QByteArray written;
+    heif_writer writer{1, [](heif_context*, const void* data, size_t size, void* into) {
+                           static_cast<QByteArray*>(into)->append(static_cast<const char*>(data), qsizetype(size));
+                           return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+                       }};
+    heif_context_write(context, &writer, &written);
+    heif_image_handle_release(handle);
+    heif_image_release(picture);
+    heif_encoder_release(encoder);
+    heif_context_free(context);
+    return written;
 }
 
 QByteArray withOrientation(const QByteArray& file, int orientation)

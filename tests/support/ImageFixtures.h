@@ -25,6 +25,10 @@ QByteArray encoded(const QImage& image, const char* format);
 // same position in the XMP packet, and an XMP rating.
 QByteArray tagged(const QByteArray& file);
 
+// `image` as a HEIC whose EXIF block holds a camera and a GPS position; empty when libheif has no
+// HEVC encoder here.
+QByteArray heicWithLocation(const QImage& image);
+
 // The file with its EXIF orientation set to `orientation` and no other change.
 QByteArray withOrientation(const QByteArray& file, int orientation);
 
