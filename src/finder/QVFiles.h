@@ -84,7 +84,7 @@ enum class Removal {
 // "IMG_0042 – clean.HEIC", numbered when taken), proven free of GPS data before it reaches the disk,
 // and returns where it went. The type is taken from the contents, never the name.
 QUrl strip(const QUrl& url, Removal removal);
-// The texts of the QR codes and barcodes in an image, top to bottom; at least one.
+// The texts of the QR codes and barcodes in an image, by their top edge, then their left edge; at least one.
 QStringList barcodes(const QUrl& url);
 // Renames the file so that its extension is lower case ("photo.JPG" → "photo.jpg"), through a
 // hidden temporary name where the volume takes both spellings for one name.

@@ -16,7 +16,7 @@ struct Code {
     QRect bounds;         // where it is in the image, top-left origin
 };
 
-// The codes in `image`, top to bottom, then left to right (the same image gives the same order).
+// The codes in `image` by their top edge, then their left edge: the same image gives the same order.
 QList<Code> read(const QImage& image);
 
 } // namespace plat::CodeReader
