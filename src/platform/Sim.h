@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
+#include "platform/sim/SimAX.h"
 #include "platform/sim/SimAppleScript.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimDialogs.h"
@@ -50,6 +51,7 @@ public:
     SimSounds& sounds() { return m_sounds; }
     SimPointer& pointer() { return m_pointer; }
     SimMultitouch& multitouch() { return m_multitouch; }
+    SimAX& ax() { return m_ax; }
     SimSystemSettings& systemSettings() { return m_systemSettings; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
@@ -76,6 +78,7 @@ private:
     SimSounds m_sounds;
     SimPointer m_pointer;
     SimMultitouch m_multitouch;
+    SimAX m_ax;
     SimSystemSettings m_systemSettings;
     SimFiles m_files;
 };
