@@ -10,7 +10,13 @@ inline const QString preview = QStringLiteral("audio.preview");
 inline const QString limit = QStringLiteral("audio.limit");
 inline const QString music = QStringLiteral("audio.music");
 inline const QString player = QStringLiteral("audio.player");
+inline const QString mute = QStringLiteral("audio.mute");
+inline const QString mic = QStringLiteral("audio.mic");
+inline const QString typing = QStringLiteral("audio.typing");
+inline const QString output = QStringLiteral("audio.output");
+inline const QString input = QStringLiteral("audio.input");
 inline const QString devices = QStringLiteral("audio.devices");
+inline const QString showInputs = QStringLiteral("audio.showInputs");
 inline const QString indicator = QStringLiteral("audio.indicator");
 
 // Every process tap and private aggregate device the program makes carries a UID that begins with

@@ -9,10 +9,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +25,9 @@ namespace plat::Dialogs {
 
 namespace {
 
+// Each button of a real alert carries its index in the request.
+constexpr const char* buttonIndex = "alertButtonIndex";
+
 Alert withDefaultButton(Alert alert)
 {
     if (alert.buttons.empty())
@@ -30,59 +35,37 @@ Alert withDefaultButton(Alert alert)
     return alert;
 }
 
-AlertResponse runReal(const Alert& alert, int* selected)
+AlertResponse runReal(const Alert& alert, int* selected, std::vector<int>* rows)
 {
-    QMessageBox box;
-    QComboBox* popUp = nullptr;
-    if (alert.popUp) {
-        popUp = new QComboBox(&box);
-        popUp->addItems(alert.popUp->items);
-        popUp->setCurrentIndex(alert.popUp->selected);
-        popUp->setFixedSize(alert.popUp->size.toSize());
-        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-            grid->addWidget(popUp, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignCenter);
-    }
-    if (alert.text) {
-        auto* text = new QPlainTextEdit(alert.text->text, &box);
-        text->setReadOnly(true);
-        text->setFrameShape(QFrame::StyledPanel);
-        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        QFont font = text->font();
-        font.setPointSizeF(alert.text->fontSize);
-        text->setFont(font);
-        text->document()->setDocumentMargin(alert.text->inset);
-        text->setFixedSize(alert.text->size.toSize());
-        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-            grid->addWidget(text, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignCenter);
-    }
-    box.setText(alert.messageText);
-    box.setInformativeText(alert.informativeText);
-    std::vector<QPushButton*> buttons;
-    for (const AlertButton& wanted : alert.buttons) {
-        auto* button = box.addButton(literalText(wanted.title), QMessageBox::ActionRole);
-        buttons.push_back(button);
-        if (!alert.hasDefaultButton)
-            button->setAutoDefault(false);
-        if (wanted.keyEquivalent == QLatin1String("\r"))
-            box.setDefaultButton(button);
-        else if (wanted.keyEquivalent == QLatin1String("\x1b"))
-            box.setEscapeButton(button);
-    }
-    if (alert.hasDefaultButton && !box.defaultButton() && !buttons.empty())
-        box.setDefaultButton(buttons.front());
+    std::unique_ptr<QMessageBox> box(makeAlert(alert));
     if (alert.bringAppForward) {
-        box.show();
-        box.raise();
-        box.activateWindow();
+        box->show();
+        box->raise();
+        box->activateWindow();
     }
-    box.exec();
-    if (popUp && selected)
+    box->exec();
+    if (auto* popUp = box->findChild<QComboBox*>(popUpName); popUp && selected)
         *selected = popUp->currentIndex();
-    for (size_t i = 0; i < buttons.size(); ++i)
-        if (box.clickedButton() == buttons[i])
-            return int(i);
+    if (rows) {
+        rows->clear();
+        for (size_t i = 0; i < alert.popUpRows.size(); ++i) {
+            auto* row = box->findChild<QComboBox*>(popUpRowName + QString::number(i));
+            rows->push_back(row ? row->currentIndex() : -1);
+        }
+    }
+    if (auto* clicked = box->clickedButton(); clicked && clicked->property(buttonIndex).isValid())
+        return clicked->property(buttonIndex).toInt();
     return std::nullopt;
+}
+
+QComboBox* makePopUp(const AlertPopUp& wanted, const QString& name, QWidget* parent)
+{
+    auto* popUp = new QComboBox(parent);
+    popUp->setObjectName(name);
+    popUp->addItems(wanted.items);
+    popUp->setCurrentIndex(wanted.selected);
+    popUp->setFixedSize(wanted.size.toSize());
+    return popUp;
 }
 
 PanelResponse runRealPanel(const ApplicationPanel& request)
@@ -116,6 +99,69 @@ void bringForward(QFileDialog& dialog)
 }
 
 } // namespace
+
+QMessageBox* makeAlert(const Alert& request, QWidget* parent)
+{
+    const Alert alert = withDefaultButton(request);
+    auto* box = new QMessageBox(parent);
+    box->setText(alert.messageText);
+    box->setInformativeText(alert.informativeText);
+    std::vector<QPushButton*> buttons;
+    for (const AlertButton& wanted : alert.buttons) {
+        auto* button = box->addButton(literalText(wanted.title), QMessageBox::ActionRole);
+        button->setProperty(buttonIndex, int(buttons.size()));
+        buttons.push_back(button);
+        if (!alert.hasDefaultButton)
+            button->setAutoDefault(false);
+        if (wanted.keyEquivalent == QLatin1String("\r"))
+            box->setDefaultButton(button);
+        else if (wanted.keyEquivalent == QLatin1String("\x1b"))
+            box->setEscapeButton(button);
+    }
+    if (alert.hasDefaultButton && !box->defaultButton() && !buttons.empty())
+        box->setDefaultButton(buttons.front());
+
+    // Accessories go in last, since setting the texts rebuilds the box's layout from its own
+    // parts, and above the buttons, where a Mac alert shows them.
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    auto* buttonBox = box->findChild<QDialogButtonBox*>();
+    if (grid && buttonBox && (alert.popUp || !alert.popUpRows.empty() || alert.text))
+        grid->removeWidget(buttonBox);
+    if (alert.popUp) {
+        QComboBox* popUp = makePopUp(*alert.popUp, popUpName, box);
+        if (grid)
+            grid->addWidget(popUp, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignCenter);
+    }
+    if (!alert.popUpRows.empty()) {
+        auto* stack = new QWidget(box);
+        auto* rows = new QGridLayout(stack);
+        rows->setContentsMargins(0, 0, 0, 0);
+        for (size_t i = 0; i < alert.popUpRows.size(); ++i) {
+            const AlertPopUp& wanted = alert.popUpRows[i];
+            rows->addWidget(new QLabel(literalText(wanted.label), stack), int(i), 0);
+            rows->addWidget(makePopUp(wanted, popUpRowName + QString::number(int(i)), stack), int(i), 1);
+        }
+        if (grid)
+            grid->addWidget(stack, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeading);
+    }
+    if (alert.text) {
+        auto* text = new QPlainTextEdit(alert.text->text, box);
+        text->setReadOnly(true);
+        text->setFrameShape(QFrame::StyledPanel);
+        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        QFont font = text->font();
+        font.setPointSizeF(alert.text->fontSize);
+        text->setFont(font);
+        text->document()->setDocumentMargin(alert.text->inset);
+        text->setFixedSize(alert.text->size.toSize());
+        if (grid)
+            grid->addWidget(text, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignCenter);
+    }
+    if (grid && buttonBox && grid->indexOf(buttonBox) < 0)
+        grid->addWidget(buttonBox, grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
+}
 
 QFileDialog* makeApplicationDialog(const ApplicationPanel& request, QWidget* parent)
 {
@@ -190,15 +236,29 @@ std::optional<QString> runSavePanel(const SavePanel& panel)
     return dialog->selectedFiles().front();
 }
 
-AlertResponse runAlert(const Alert& request, int* selected)
+namespace {
+
+AlertResponse run(const Alert& request, int* selected, std::vector<int>* rows)
 {
     const Alert alert = withDefaultButton(request);
     if (alert.bringAppForward)
         Workspace::shared().activateSelf();
     ModalScope modal;
     if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return Sim::instance().dialogs().answer(alert, selected);
-    return runReal(alert, selected);
+        return Sim::instance().dialogs().answer(alert, selected, rows);
+    return runReal(alert, selected, rows);
+}
+
+} // namespace
+
+AlertResponse runAlert(const Alert& alert, int* selected)
+{
+    return run(alert, selected, nullptr);
+}
+
+AlertResponse runAlert(const Alert& alert, std::vector<int>& rows)
+{
+    return run(alert, nullptr, &rows);
 }
 
 void showMessage(const QString& message, const QString& informative)

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QFileDialog;
+class QMessageBox;
 class QWidget;
 
 namespace plat {
@@ -21,8 +22,10 @@ struct AlertButton {
 // A pop-up button shown below the alert's text.
 struct AlertPopUp {
     QStringList items;
-    int selected = 0;
+    int selected = 0; // -1: no item selected
     QSizeF size{240, 26};
+    // Shown before the pop-up on its row (rows of `Alert::popUpRows`).
+    QString label;
 };
 
 // A read-only text in a scroll view with a vertical scroller and a bezel border, below the
@@ -45,6 +48,8 @@ struct Alert {
     bool hasDefaultButton = true;
     std::optional<AlertPopUp> popUp;
     std::optional<AlertText> text;
+    // Labelled pop-ups stacked below the text, one row each, leading-aligned.
+    std::vector<AlertPopUp> popUpRows;
 };
 
 // The index of the chosen button, or none when the alert ended without a choice.
@@ -83,6 +88,13 @@ namespace Dialogs {
 // Runs the alert modally. Under the simulation's scripted mode (tests) the answer comes from
 // `Sim::dialogs()` instead of a person. With a pop-up, `selected` receives its selection at the end.
 AlertResponse runAlert(const Alert& alert, int* selected = nullptr);
+// The same for an alert with pop-up rows: `rows` receives each row's selection at the end (-1: none).
+AlertResponse runAlert(const Alert& alert, std::vector<int>& rows);
+// The real alert box `runAlert` shows (owned by the caller); its pop-ups are named
+// `popUpName` and `popUpRowName` + the row's index.
+QMessageBox* makeAlert(const Alert& alert, QWidget* parent = nullptr);
+inline const QString popUpName = QStringLiteral("alertPopUp");
+inline const QString popUpRowName = QStringLiteral("alertPopUpRow");
 
 // Runs the application panel modally; scripted through `Sim::dialogs()` as alerts are.
 PanelResponse runApplicationPanel(const ApplicationPanel& panel);

@@ -1,5 +1,6 @@
 #include "platform/Notices.h"
 
+#include "platform/NotificationCenter.h"
 #include "platform/Timer.h"
 
 namespace plat {
@@ -28,6 +29,7 @@ void Notices::simulateScreenLock(bool locked)
             Q_EMIT screenLocked();
         else
             Q_EMIT screenUnlocked();
+        NotificationCenter::distributed().post(locked ? screenIsLockedNotice : screenIsUnlockedNotice);
     });
 }
 

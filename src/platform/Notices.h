@@ -1,14 +1,19 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace plat {
 
-// The system's notices to every application, delivered on the main thread.
+// The system's notices to every application, delivered on the main thread. A change of the screen
+// lock is also posted on the distributed notification centre, as the Mac's login window does.
 class Notices : public QObject {
     Q_OBJECT
 
 public:
+    static inline const QString screenIsLockedNotice = QStringLiteral("com.apple.screenIsLocked");
+    static inline const QString screenIsUnlockedNotice = QStringLiteral("com.apple.screenIsUnlocked");
+
     static Notices& shared();
 
     bool isScreenLocked() const { return m_screenLocked; }

@@ -39,6 +39,12 @@ NotificationCenter& NotificationCenter::local()
     return center;
 }
 
+NotificationCenter& NotificationCenter::distributed()
+{
+    static NotificationCenter center;
+    return center;
+}
+
 NotificationCenter::Observation NotificationCenter::observe(const QString& name, Handler handler)
 {
     const quint64 id = m_nextId++;

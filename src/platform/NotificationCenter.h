@@ -8,7 +8,7 @@
 
 namespace plat {
 
-// The app's local notification centre: a name posted with a String object. Observers run on the
+// A notification centre: a name posted with a String object. Observers run on the
 // main thread, synchronously, in the order they registered; one registered during a post is not
 // called for that post, one removed during a post is not called after its removal.
 class NotificationCenter {
@@ -35,6 +35,9 @@ public:
     };
 
     static NotificationCenter& local();
+    // The system's distributed centre: notices that other processes post to every application
+    // ("com.apple.screenIsUnlocked"); the simulated Mac posts them here.
+    static NotificationCenter& distributed();
 
     [[nodiscard]] Observation observe(const QString& name, Handler handler);
     // From a worker thread the post is delivered on the main thread, and this waits for it.

@@ -36,6 +36,7 @@ void Sim::reset()
     m_sounds.reset();
     m_pointer.reset();
     m_multitouch.reset();
+    m_ax.reset();
     m_systemSettings.reset();
     m_loginItem.reset();
     m_files.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
+#include "platform/sim/SimAX.h"
 #include "platform/sim/SimAppleScript.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimDialogs.h"
@@ -51,6 +52,7 @@ public:
     SimSounds& sounds() { return m_sounds; }
     SimPointer& pointer() { return m_pointer; }
     SimMultitouch& multitouch() { return m_multitouch; }
+    SimAX& ax() { return m_ax; }
     SimSystemSettings& systemSettings() { return m_systemSettings; }
     SimLoginItem& loginItem() { return m_loginItem; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
@@ -78,6 +80,7 @@ private:
     SimSounds m_sounds;
     SimPointer m_pointer;
     SimMultitouch m_multitouch;
+    SimAX m_ax;
     SimSystemSettings m_systemSettings;
     SimLoginItem m_loginItem;
     SimFiles m_files;

@@ -22,6 +22,9 @@ class StatusItem : public QObject {
 public:
     enum class Click { left, right };
 
+    // The system status bar's thickness, whatever the display's menu bar (a notch makes it taller).
+    static constexpr double systemThickness = 24;
+
     StatusItem();
     ~StatusItem() override;
 

@@ -1,4 +1,6 @@
 #include "platform/NotificationCenter.h"
+#include "platform/Clock.h"
+#include "platform/Notices.h"
 
 #include <gtest/gtest.h>
 
@@ -52,4 +54,18 @@ TEST(NotificationCenter, ChangesDuringAPostApplyFromTheNextPost)
     EXPECT_EQ(calls, (std::vector<std::string>{"adder"}));
     center.post("N");
     EXPECT_EQ(calls, (std::vector<std::string>{"adder", "adder", "late"}));
+}
+
+TEST(NotificationCenter, TheScreenLockIsPostedOnTheDistributedCentre)
+{
+    std::vector<QString> heard;
+    auto locked = NotificationCenter::distributed().observe(plat::Notices::screenIsLockedNotice,
+                                                            [&](const QString&) { heard.push_back("locked"); });
+    auto unlocked = NotificationCenter::distributed().observe(plat::Notices::screenIsUnlockedNotice,
+                                                              [&](const QString&) { heard.push_back("unlocked"); });
+    plat::Notices::shared().simulateScreenLock(true);
+    plat::Notices::shared().simulateScreenLock(false);
+    EXPECT_TRUE(heard.empty()) << "delivered on a later turn";
+    plat::Clock::advance(0);
+    EXPECT_EQ(heard, (std::vector<QString>{"locked", "unlocked"}));
 }

@@ -430,3 +430,42 @@ TEST_F(SimAudioTest, InjectedCallFailuresAnswerOnceEachInOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SimAudioTest, InputsRunWhileAProcessRecordsFromThem)
+{
+    const A::ObjectID microphone = audio.defaultInput();
+    const A::ObjectID usb = audio.add({0, "USBMic", "USB Microphone", false});
+    auto runs = [](A::ObjectID device) {
+        std::uint32_t running = 2;
+        EXPECT_EQ(A::getUInt32(device, {A::Selector::deviceIsRunningSomewhere}, running), A::noErr);
+        return running;
+    };
+    SimAudio::Process recorder;
+    recorder.pid = workspace.launch("com.example.Recorder", "Recorder").pid();
+    recorder.playing = false;
+    const A::ObjectID process = audio.addProcess(recorder);
+    EXPECT_EQ(runs(microphone), 0u);
+    audio.setRecording(process, true);
+    EXPECT_EQ(runs(microphone), 1u) << "a recording process records from the default input";
+    EXPECT_EQ(runs(usb), 0u);
+    audio.setDefaultInput(usb);
+    EXPECT_EQ(runs(microphone), 0u);
+    EXPECT_EQ(runs(usb), 1u);
+}
+
+TEST_F(SimAudioTest, AMuteLivesInItsDevicesOwnDirection)
+{
+    const A::ObjectID microphone = audio.defaultInput();
+    std::uint32_t muted = 2;
+    EXPECT_EQ(A::getUInt32(microphone, {A::Selector::mute, A::Scope::input}, muted), A::noErr);
+    EXPECT_EQ(muted, 0u);
+    EXPECT_EQ(A::getUInt32(microphone, {A::Selector::mute, A::Scope::output}, muted), A::unknownPropertyError);
+    EXPECT_EQ(A::setUInt32(speakers, {A::Selector::mute, A::Scope::input}, 1), A::unknownPropertyError);
+    EXPECT_FALSE(A::isSettable(speakers, {A::Selector::mute, A::Scope::input}));
+    EXPECT_EQ(A::setUInt32(microphone, {A::Selector::mute, A::Scope::input}, 1), A::noErr);
+    EXPECT_TRUE(audio.device(microphone)->muted);
+}
+
+} // namespace

@@ -117,4 +117,23 @@ TEST(SavePanels, AnswerWithTheFirstQueuedPathOrNone)
     EXPECT_EQ(dialogs().savePanels()[0].fileName, "Name.txt");
 }
 
+TEST(SimDialogs, PopUpRowsAreAnsweredByTitleRowByRow)
+{
+    Alert alert;
+    alert.messageText = QStringLiteral("Audio devices");
+    alert.buttons = {{QStringLiteral("Apply"), {}}, {QStringLiteral("Cancel"), QStringLiteral("\x1b")}};
+    alert.popUpRows = {{{"Speakers", "Headphones"}, 0, {280, 26}, "Output"},
+                       {{"Microphone", "USB Microphone"}, -1, {280, 26}, "Input"}};
+    dialogs().answerNext(QStringLiteral("Apply"), QStringList{QString(), QStringLiteral("USB Microphone")});
+    std::vector<int> rows;
+    EXPECT_EQ(plat::Dialogs::runAlert(alert, rows), 0);
+    EXPECT_EQ(rows, (std::vector<int>{0, 1})) << "an empty title leaves its row as it was";
+    ASSERT_EQ(dialogs().shown().size(), 1u);
+    EXPECT_EQ(dialogs().shown().back().rowsSelected, rows);
+
+    dialogs().answerNextClosed();
+    EXPECT_EQ(plat::Dialogs::runAlert(alert, rows), std::nullopt);
+    EXPECT_EQ(rows, (std::vector<int>{0, -1}));
+}
+
 } // namespace

@@ -2,8 +2,13 @@
 
 #include "platform/Sim.h"
 
+#include "platform/AX.h"
+#include "platform/Screens.h"
+
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace plat::scene {
 
@@ -22,6 +27,78 @@ void plausibleMac()
     sim.audio().add({0, QStringLiteral("ExternalHeadphones"), QStringLiteral("External Headphones"), true, 0.35f});
     sim.audio().setDriving(SimAudio::Driving::realTime); // running devices play at the pace of their buffers
     sim.multitouch().addDevice();                        // the built-in trackpad
+    controlCenter();
+}
+
+SimAX::NodeId MenuExtras::item(const QString& identifier) const
+{
+    auto& ax = Sim::instance().ax();
+    for (SimAX::NodeId node : items)
+        if (ax.attribute(node, AX::Attribute::identifier).toString() == identifier)
+            return node;
+    return 0;
+}
+
+MenuExtras menuExtras(const QString& bundleId, const QString& name, const std::vector<MenuExtra>& extras)
+{
+    auto& sim = Sim::instance();
+    auto& ax = sim.ax();
+    MenuExtras built;
+    const auto running = Workspace::shared().running(bundleId);
+    built.app = running ? *running : sim.workspace().launch(bundleId, name, ActivationPolicy::accessory);
+
+    const Screen& main = Screens::shared().main();
+    const double height = std::max(main.menuBarHeight, main.safeAreaTop);
+    built.bar =
+        ax.add(ax.application(built.app.pid()), AX::Role::menuBar,
+               {{AX::Attribute::position, QPointF(0, 0)}, {AX::Attribute::size, QSizeF(main.frame.width(), height)}});
+    ax.setLayer(built.bar, SimAX::statusLayer);
+    double right = main.frame.width() - 8;
+    for (const MenuExtra& extra : extras) {
+        right -= extra.width;
+        QVariantMap attributes{{AX::Attribute::identifier, extra.identifier},
+                               {AX::Attribute::position, QPointF(right, 0)},
+                               {AX::Attribute::size, QSizeF(extra.width, height)}};
+        if (!extra.description.isEmpty())
+            attributes.insert(AX::Attribute::description, extra.description);
+        if (!extra.title.isEmpty())
+            attributes.insert(AX::Attribute::title, extra.title);
+        const SimAX::NodeId item = ax.add(built.bar, extra.role, attributes);
+        ax.addAction(item, AX::Action::press, QStringLiteral("press"));
+        built.items.push_back(item);
+    }
+    return built;
+}
+
+MenuExtras controlCenter()
+{
+    return menuExtras(QStringLiteral("com.apple.controlcenter"), QStringLiteral("Control Center"),
+                      {{QStringLiteral("com.apple.menuextra.clock"),
+                        QStringLiteral("Clock"),
+                        {},
+                        QStringLiteral("AXMenuBarItem"),
+                        120},
+                       {QStringLiteral("com.apple.menuextra.controlcenter"), QStringLiteral("Control Center")},
+                       {QStringLiteral("com.apple.menuextra.sound"), QStringLiteral("Sound")},
+                       {QStringLiteral("com.apple.menuextra.wifi"), QStringLiteral("Wi‑Fi")},
+                       {QStringLiteral("com.apple.menuextra.battery"),
+                        QStringLiteral("Battery"),
+                        {},
+                        QStringLiteral("AXMenuBarItem"),
+                        44}});
+}
+
+QuickLookPreview quickLookPreview(SimAudioSignal signal)
+{
+    auto& sim = Sim::instance();
+    const QString bundleId = QStringLiteral("com.apple.quicklook.QuickLookUIService");
+    const auto running = Workspace::shared().running(bundleId);
+    QuickLookPreview preview;
+    preview.app =
+        running ? *running
+                : sim.workspace().launch(bundleId, QStringLiteral("QuickLookUIService"), ActivationPolicy::prohibited);
+    preview.process = sim.audio().play(preview.app, signal);
+    return preview;
 }
 
 void screensFromDesktop()

@@ -156,6 +156,9 @@ void SimAudio::setRecording(ObjectID id, bool recording)
         return;
     p->recording = recording;
     changed(id, {Selector::processIsRunningInput});
+    for (const QString& uid : processInputs(*p))
+        if (const ObjectID input = idOf(uid))
+            changed(input, {Selector::deviceIsRunningSomewhere});
 }
 
 void SimAudio::setOutputs(ObjectID id, const QStringList& uids)
@@ -198,6 +201,23 @@ QStringList SimAudio::processOutputs(const Process& process) const
         return process.outputs;
     const QString uid = uidOf(m_defaultOutput);
     return uid.isEmpty() ? QStringList() : QStringList{uid};
+}
+
+QStringList SimAudio::processInputs(const Process& process) const
+{
+    if (!process.inputs.isEmpty())
+        return process.inputs;
+    const QString uid = uidOf(m_defaultInput);
+    return uid.isEmpty() ? QStringList() : QStringList{uid};
+}
+
+bool SimAudio::runsSomewhere(ObjectID device) const
+{
+    if (isRunning(device))
+        return true;
+    const QString uid = uidOf(device);
+    return std::any_of(m_processes.begin(), m_processes.end(),
+                       [&](const Process& p) { return p.recording && processInputs(p).contains(uid); });
 }
 
 // Faults.

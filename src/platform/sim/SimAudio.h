@@ -55,7 +55,8 @@ public:
     };
 
     // A process object of a simulated app. With no `outputs` it plays to whatever the default
-    // output is; it is heard only while `playing`.
+    // output is; it is heard only while `playing`. While `recording` it keeps its inputs running
+    // (with no `inputs`, the default input).
     struct Process {
         ObjectID id = AudioSystem::unknownObject;
         qint64 pid = 0;
@@ -64,6 +65,7 @@ public:
         bool playing = true;
         bool recording = false;
         Signal signal;
+        QStringList inputs; // device UIDs
     };
 
     enum class Owner { client, other };
@@ -265,6 +267,9 @@ private:
     std::vector<ObjectID> deviceList() const;
     std::vector<ObjectID> streamsOf(ObjectID device, std::uint32_t scope) const;
     QStringList processOutputs(const Process& process) const;
+    QStringList processInputs(const Process& process) const;
+    // Running for a client of this process, or (an input) recorded from by some process.
+    bool runsSomewhere(ObjectID device) const;
     QString uidOf(ObjectID device) const;
     ObjectID idOf(const QString& uid) const;
     PropertyFault faultFor(ObjectID object, std::uint32_t selector) const;

@@ -30,6 +30,13 @@ std::vector<SimAudio::ObjectID> idsOf(const std::vector<SimAudio::Stream>& strea
     return ids;
 }
 
+// A device's mute lives in its own direction's scope (and answers the global scope too).
+bool hasMute(const SimAudio::Device& device, std::uint32_t scope)
+{
+    return scope == Scope::global || scope == Scope::wildcard ||
+           scope == (device.output ? Scope::output : Scope::input);
+}
+
 } // namespace
 
 std::vector<SimAudio::ObjectID> SimAudio::deviceList() const
@@ -119,10 +126,10 @@ std::optional<std::vector<std::byte>> SimAudio::plainValue(ObjectID object, cons
         break;
     case Selector::deviceIsRunningSomewhere:
         if (kind == Kind::device || kind == Kind::aggregate)
-            return bytesOf(std::uint32_t(isRunning(object) ? 1 : 0));
+            return bytesOf(std::uint32_t(runsSomewhere(object) ? 1 : 0));
         break;
     case Selector::mute:
-        if (kind == Kind::device)
+        if (kind == Kind::device && hasMute(*const_cast<SimAudio*>(this)->device(object), address.scope))
             return bytesOf(std::uint32_t(const_cast<SimAudio*>(this)->device(object)->muted ? 1 : 0));
         break;
     case Selector::virtualMainVolume:
@@ -298,7 +305,7 @@ int SimAudio::setUInt32(ObjectID object, const Address& address, std::uint32_t v
     if (kind == Kind::none)
         return badObjectError;
     Device* d = device(object);
-    if (d && address.selector == Selector::mute) {
+    if (d && address.selector == Selector::mute && hasMute(*d, address.scope)) {
         const bool muted = value != 0;
         if (d->muted != muted) {
             d->muted = muted;
@@ -338,7 +345,7 @@ bool SimAudio::isSettable(ObjectID object, const Address& address) const
         return false;
     if (address.selector == Selector::virtualMainVolume)
         return const_cast<SimAudio*>(this)->device(object)->volumeSettable;
-    return address.selector == Selector::mute;
+    return address.selector == Selector::mute && hasMute(*const_cast<SimAudio*>(this)->device(object), address.scope);
 }
 
 } // namespace plat

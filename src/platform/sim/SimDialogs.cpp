@@ -2,7 +2,7 @@
 
 namespace plat {
 
-AlertResponse SimDialogs::answer(const Alert& alert, int* selected)
+AlertResponse SimDialogs::answer(const Alert& alert, int* selected, std::vector<int>* rows)
 {
     if (m_whileOpen) {
         const auto hook = m_whileOpen; // the hook may replace itself
@@ -10,6 +10,9 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected)
     }
     AlertResponse response;
     int popUp = alert.popUp ? alert.popUp->selected : -1;
+    std::vector<int> rowsSelected;
+    for (const AlertPopUp& row : alert.popUpRows)
+        rowsSelected.push_back(row.selected);
     const int count = int(alert.buttons.size());
     while (!m_answers.empty()) {
         const Answer next = m_answers.front();
@@ -22,6 +25,9 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected)
         }
         if (alert.popUp && !next.popUpItem.isEmpty() && alert.popUp->items.contains(next.popUpItem))
             popUp = int(alert.popUp->items.indexOf(next.popUpItem));
+        for (size_t i = 0; i < alert.popUpRows.size() && i < size_t(next.rowItems.size()); ++i)
+            if (const auto at = alert.popUpRows[i].items.indexOf(next.rowItems[qsizetype(i)]); at >= 0)
+                rowsSelected[i] = int(at);
         if (next.index && *next.index >= 0 && *next.index < count)
             response = next.index;
         for (int i = 0; !next.title.isEmpty() && i < count; ++i)
@@ -33,7 +39,9 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected)
     }
     if (selected && alert.popUp)
         *selected = popUp;
-    m_shown.push_back({alert, response, popUp});
+    if (rows)
+        *rows = rowsSelected;
+    m_shown.push_back({alert, response, popUp, rowsSelected});
     return response;
 }
 

@@ -17,6 +17,8 @@ public:
         AlertResponse response;
         // The pop-up's selection when the alert ended; -1 without a pop-up.
         int popUpSelected = -1;
+        // Each pop-up row's selection when the alert ended (-1: none).
+        std::vector<int> rowsSelected = {};
     };
 
     void answerNext(int buttonIndex) { m_answers.push_back({buttonIndex, {}, {}, Key::none}); }
@@ -25,6 +27,12 @@ public:
     void answerNext(const QString& buttonTitle, const QString& popUpItem)
     {
         m_answers.push_back({std::nullopt, buttonTitle, popUpItem, Key::none});
+    }
+    // Selects an item by its title in each pop-up row first (an empty or unknown title leaves that
+    // row as it is).
+    void answerNext(const QString& buttonTitle, const QStringList& rowItems)
+    {
+        m_answers.push_back({std::nullopt, buttonTitle, {}, Key::none, rowItems});
     }
     void answerNextClosed() { m_answers.push_back({std::nullopt, {}, {}, Key::none}); }
     // The user presses Return or Escape: the button that takes the key answers. A key that no
@@ -49,7 +57,7 @@ public:
     int pendingAnswers() const { return int(m_answers.size()); }
 
     // Called by Dialogs: takes the next answer and records the alert.
-    AlertResponse answer(const Alert& alert, int* selected = nullptr);
+    AlertResponse answer(const Alert& alert, int* selected = nullptr, std::vector<int>* rows = nullptr);
     PanelResponse answer(const ApplicationPanel& panel);
     PanelResponse answer(const FilePanel& panel);
     std::optional<QString> answer(const SavePanel& panel);
@@ -63,6 +71,7 @@ private:
         QString title;
         QString popUpItem;
         Key key = Key::none;
+        QStringList rowItems = {};
     };
     static std::optional<int> byKey(const Alert& alert, Key key);
 

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/AXElement.h"
+
+#include <QHash>
+#include <QPointF>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace plat {
+
+// The simulated accessibility of every application: one tree of nodes per running application,
+// built by tests and scene builders, under an application node that answers for the process.
+// Nodes carry stored attributes (some settable), actions with effects, and a frame (AXPosition +
+// AXSize, top-left) that hit tests look at; AXParent and AXChildren follow the tree. Tests inject
+// read failures and per-application latency: a call whose application takes longer than the
+// handle's messaging time-out fails with `AX::cannotComplete` at once and is journaled as blocked
+// for the time-out, so nothing ever waits. Every call is journaled. Main thread only.
+class SimAX {
+public:
+    using NodeId = quint64;
+
+    // An application that never answers.
+    static constexpr double unresponsive = std::numeric_limits<double>::infinity();
+
+    // Top-level elements are stacked by layer (higher in front), then newest in front; children
+    // likewise newest in front.
+    enum Layer : int { windowLayer = 0, dockLayer = 20, menuBarLayer = 24, statusLayer = 25 };
+
+    struct Call {
+        enum class Kind { read, names, settable, write, actions, describe, perform, hitTest };
+        Kind kind;
+        qint64 pid;
+        NodeId node;  // 0: the application (or nothing hit)
+        QString name; // attribute or action
+        int status;
+        // How long the program waited for the application.
+        double blocked;
+    };
+
+    // Building. The application node of a running application is made on first use, with its
+    // role and its name as title; `add` hangs a node below any node.
+    NodeId application(qint64 pid);
+    NodeId add(NodeId parent, const QString& role, const QVariantMap& attributes = {});
+    void setAttribute(NodeId node, const QString& name, const QVariant& value); // null: supported, no value
+    void removeAttribute(NodeId node, const QString& name);
+    void setSettable(NodeId node, const QString& name, bool settable = true);
+    void addAction(NodeId node, const QString& name, const QString& description, std::function<void()> effect = {});
+    void setLayer(NodeId node, int layer);
+    // Removes the node and everything below it: handles on them become invalid.
+    void remove(NodeId node);
+
+    // Reading the tree (what the program wrote, what a handle names).
+    bool exists(NodeId node) const;
+    QVariant attribute(NodeId node, const QString& name) const;
+    AXElement element(NodeId node) const;
+    std::optional<NodeId> nodeOf(const AXElement& element) const;
+
+    // Faults: every read of the attribute (empty: of any attribute) of the node answers `error`
+    // (`AX::success` clears it); the application takes this long to answer each call.
+    void failReads(NodeId node, const QString& attribute, int error);
+    void setLatency(qint64 pid, double seconds);
+
+    const std::vector<Call>& journal() const { return m_journal; }
+    void clearJournal() { m_journal.clear(); }
+    // The longest single wait in the journal.
+    double longestBlock() const;
+
+    void reset();
+
+    // Used by the platform layer.
+    double defaultTimeout() const { return m_defaultTimeout; }
+    void setDefaultTimeout(double seconds) { m_defaultTimeout = seconds; }
+    int copyAttribute(const AXElement& element, const QString& name, QVariant& value);
+    int attributeNames(const AXElement& element, QStringList& names);
+    int isSettable(const AXElement& element, const QString& name, bool& settable);
+    int set(const AXElement& element, const QString& name, const QVariant& value);
+    int actionNames(const AXElement& element, QStringList& names);
+    int actionDescription(const AXElement& element, const QString& action, QString& description);
+    int perform(const AXElement& element, const QString& action);
+    int elementAt(const AXElement& element, const QPointF& point, AXElement& found);
+
+private:
+    struct ActionEntry {
+        QString name;
+        QString description;
+        std::function<void()> effect;
+    };
+    struct Node {
+        NodeId id;
+        qint64 pid;
+        NodeId parent; // 0 for an application node
+        std::vector<NodeId> children;
+        QVariantMap attributes;
+        QSet<QString> settable;
+        std::vector<ActionEntry> actions;
+        QHash<QString, int> failures; // "" stands for every attribute
+        int layer = windowLayer;
+    };
+
+    Node* find(NodeId id);
+    const Node* find(NodeId id) const;
+    bool isRunning(qint64 pid) const;
+    // The node a call addresses and whether the application answers in time; journals the call.
+    // Answers the error that ends the call, or success with `node` set.
+    int begin(Call::Kind kind, const AXElement& element, const QString& name, Node*& node);
+    int answer(Call::Kind kind, const AXElement& element, NodeId node, const QString& name, int status, double blocked);
+    int record(Call call);
+    double timeoutOf(const AXElement& element) const;
+    std::optional<QVariant> derived(const Node& node, const QString& name) const;
+    std::optional<NodeId> hit(NodeId id, const QPointF& point) const;
+    std::vector<NodeId> stacked(std::vector<NodeId> nodes) const;
+
+    std::map<NodeId, Node> m_nodes;
+    QHash<qint64, NodeId> m_applications;
+    QHash<qint64, double> m_latency;
+    NodeId m_next = 1;
+    double m_defaultTimeout = AX::defaultTimeout;
+    std::vector<Call> m_journal;
+};
+
+} // namespace plat

@@ -1,0 +1,57 @@
+#include "platform/Dialogs.h"
+#include "support/LayoutCheck.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+plat::Alert withAccessory(bool rows)
+{
+    plat::Alert alert;
+    alert.messageText = QStringLiteral("Choose a sound");
+    alert.informativeText = QStringLiteral("It plays when the shortcut is pressed.");
+    alert.buttons = {{QStringLiteral("Assign"), {}}, {QStringLiteral("Cancel"), QStringLiteral("\x1b")}};
+    if (rows)
+        alert.popUpRows = {{{"Speakers", "Headphones"}, 1, {280, 26}, "Output"},
+                           {{"Microphone"}, -1, {280, 26}, "Input"}};
+    else
+        alert.popUp = plat::AlertPopUp{{"Basso", "Glass"}, 1};
+    return alert;
+}
+
+class RealAlert : public ::testing::TestWithParam<bool> {};
+
+// The box lays its accessories out with its texts (which rebuild its layout when set) and shows
+// them above its buttons.
+TEST_P(RealAlert, ShowsItsPopUpsLaidOutAboveTheButtons)
+{
+    std::unique_ptr<QMessageBox> box(plat::Dialogs::makeAlert(withAccessory(GetParam())));
+    box->show();
+    QApplication::processEvents();
+    const QStringList faults = testsupport::layoutFaults(box.get());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    const auto popUps = box->findChildren<QComboBox*>();
+    ASSERT_EQ(popUps.size(), GetParam() ? 2 : 1);
+    const auto* buttons = box->findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(buttons);
+    for (const QComboBox* popUp : popUps) {
+        const QRect at(popUp->mapTo(box.get(), QPoint(0, 0)), popUp->size());
+        EXPECT_LT(at.bottom(), buttons->geometry().top()) << popUp->objectName().toStdString();
+    }
+    const auto* first =
+        box->findChild<QComboBox*>(GetParam() ? plat::Dialogs::popUpRowName + "0" : plat::Dialogs::popUpName);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->currentIndex(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Accessories, RealAlert, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "PopUpRows" : "OnePopUp"; });
+
+} // namespace
