@@ -25,6 +25,4 @@ inline const QString privateDevicePrefix = QStringLiteral("local.quorva.Quorvant
 // The aggregate device of a per-application volume route: this, then the tap's UUID.
 inline const QString levelDevicePrefix = QStringLiteral("local.quorva.Quorvantelis.QuickLook.Level.");
 
-inline const QString mute = QStringLiteral("audio.mute");
-
 } // namespace AudioKeys
