@@ -28,6 +28,15 @@ struct AlertPopUp {
     QString label;
 };
 
+// A read-only text in a scroll view with a vertical scroller and a bezel border, below the
+// alert's text.
+struct AlertText {
+    QString text;
+    QSizeF size{450, 250};
+    double fontSize = 12;
+    double inset = 8;
+};
+
 struct Alert {
     QString messageText;
     QString informativeText;
@@ -38,6 +47,7 @@ struct Alert {
     // False: when no button takes Return, none does (Return then chooses nothing).
     bool hasDefaultButton = true;
     std::optional<AlertPopUp> popUp;
+    std::optional<AlertText> text;
     // Labelled pop-ups stacked below the text, one row each, leading-aligned.
     std::vector<AlertPopUp> popUpRows;
 };
@@ -65,11 +75,21 @@ struct OpenPanel {
     QStringList contentTypes;
     // Bring this application to the front first, whatever else is active.
     bool bringAppForward = true;
+    // Where it opens; empty: where the system puts it.
+    QString startFolder;
 };
 inline const QString applicationBundle = QStringLiteral("com.apple.application-bundle");
 
 // The chosen paths in the panel's order, or none when the panel was cancelled.
 using PanelResponse = std::optional<QStringList>;
+
+// A save panel: a name in a folder, with no type imposed.
+struct SavePanel {
+    QString message;
+    QString startFolder;
+    QString fileName;
+    bool bringAppForward = true;
+};
 
 namespace Dialogs {
 
@@ -95,6 +115,8 @@ QFileDialog* makeApplicationDialog(const ApplicationPanel& panel, QWidget* paren
 PanelResponse runOpenPanel(const OpenPanel& panel);
 // The dialog the open panel shows (owned by the caller).
 QFileDialog* makeOpenDialog(const OpenPanel& panel, QWidget* parent = nullptr);
+// Runs a save panel; the chosen path, or none when it was cancelled. Nothing is written here.
+std::optional<QString> runSavePanel(const SavePanel& panel);
 
 // A plain alert with one default button, shown after bringing this application forward.
 void showMessage(const QString& message, const QString& informative);

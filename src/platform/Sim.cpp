@@ -38,6 +38,7 @@ void Sim::reset()
     m_multitouch.reset();
     m_ax.reset();
     m_systemSettings.reset();
+    m_loginItem.reset();
     m_files.reset();
     m_services.reset();
     m_finder.reset();

@@ -11,6 +11,7 @@
 #include "platform/sim/SimFinder.h"
 #include "platform/sim/SimHID.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimLoginItem.h"
 #include "platform/sim/SimMultitouch.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimPrivacy.h"
@@ -58,6 +59,7 @@ public:
     SimServices& services() { return m_services; }
     // Finder, once a scene started it (`scene::finder`): windows, selection, scripts.
     SimFinder& finder() { return m_finder; }
+    SimLoginItem& loginItem() { return m_loginItem; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
 
@@ -87,6 +89,7 @@ private:
     SimSystemSettings m_systemSettings;
     SimServices m_services;
     SimFinder m_finder;
+    SimLoginItem m_loginItem;
     SimFiles m_files;
 };
 

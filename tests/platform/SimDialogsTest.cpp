@@ -94,6 +94,31 @@ TEST(AlertPopUp, AnswersCarryTheChosenItem)
 
 namespace {
 
+TEST(OpenPanels, TakeTheQueuedAnswersAndAreJournaled)
+{
+    dialogs().chooseNext({"/home/a/one.txt"});
+    dialogs().cancelNextPanel();
+    plat::OpenPanel open;
+    open.message = "Choose a file";
+    open.startFolder = "/home/a";
+    EXPECT_EQ(plat::Dialogs::runOpenPanel(open), QStringList{"/home/a/one.txt"});
+    EXPECT_EQ(plat::Dialogs::runOpenPanel(open), std::nullopt);
+    EXPECT_EQ(plat::Dialogs::runOpenPanel(open), std::nullopt); // nothing queued: cancelled
+    ASSERT_EQ(dialogs().openPanels().size(), 3u);
+    EXPECT_EQ(dialogs().openPanels()[0].message, "Choose a file");
+}
+
+TEST(SavePanels, AnswerWithTheFirstQueuedPathOrNone)
+{
+    plat::SavePanel save{"Save it", "/home/a", "Name.txt"};
+    dialogs().chooseNext({"/home/a/Name.txt"});
+    dialogs().chooseNext({});
+    EXPECT_EQ(plat::Dialogs::runSavePanel(save), QString("/home/a/Name.txt"));
+    EXPECT_EQ(plat::Dialogs::runSavePanel(save), std::nullopt);
+    ASSERT_EQ(dialogs().savePanels().size(), 2u);
+    EXPECT_EQ(dialogs().savePanels()[0].fileName, "Name.txt");
+}
+
 TEST(SimDialogs, PopUpRowsAreAnsweredByTitleRowByRow)
 {
     Alert alert;

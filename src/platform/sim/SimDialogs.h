@@ -50,6 +50,8 @@ public:
     void cancelNextPanel() { m_panelAnswers.push_back(std::nullopt); }
     const std::vector<ApplicationPanel>& panels() const { return m_panels; }
     const std::vector<OpenPanel>& openPanels() const { return m_openPanels; }
+    // Save panels take the same queued answers (the first path; an empty list cancels).
+    const std::vector<SavePanel>& savePanels() const { return m_savePanels; }
 
     const std::vector<Shown>& shown() const { return m_shown; }
     int pendingAnswers() const { return int(m_answers.size()); }
@@ -58,9 +60,11 @@ public:
     AlertResponse answer(const Alert& alert, int* selected = nullptr, std::vector<int>* rows = nullptr);
     PanelResponse answer(const ApplicationPanel& panel);
     PanelResponse answer(const OpenPanel& panel);
+    std::optional<QString> answer(const SavePanel& panel);
     void reset() { *this = SimDialogs(); }
 
 private:
+    PanelResponse nextPanelAnswer();
     enum class Key { none, returnKey, escape };
     struct Answer {
         std::optional<int> index;
@@ -76,6 +80,7 @@ private:
     std::deque<PanelResponse> m_panelAnswers;
     std::vector<ApplicationPanel> m_panels;
     std::vector<OpenPanel> m_openPanels;
+    std::vector<SavePanel> m_savePanels;
     std::function<void(const Alert&)> m_whileOpen;
 };
 
