@@ -39,6 +39,7 @@ void Sim::reset()
     m_multitouch.reset();
     m_ax.reset();
     m_systemSettings.reset();
+    m_loginItem.reset();
     m_files.reset();
     Notices::shared().reset();
     Process::reset();

@@ -10,6 +10,7 @@
 #include "platform/sim/SimFiles.h"
 #include "platform/sim/SimHID.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimLoginItem.h"
 #include "platform/sim/SimMultitouch.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimPrivacy.h"
@@ -56,6 +57,7 @@ public:
     SimMultitouch& multitouch() { return m_multitouch; }
     SimAX& ax() { return m_ax; }
     SimSystemSettings& systemSettings() { return m_systemSettings; }
+    SimLoginItem& loginItem() { return m_loginItem; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
 
@@ -84,6 +86,7 @@ private:
     SimMultitouch m_multitouch;
     SimAX m_ax;
     SimSystemSettings m_systemSettings;
+    SimLoginItem m_loginItem;
     SimFiles m_files;
 };
 
