@@ -35,6 +35,7 @@ void Sim::reset()
     m_hid.reset();
     m_sounds.reset();
     m_pointer.reset();
+    m_windows.reset();
     m_multitouch.reset();
     m_ax.reset();
     m_systemSettings.reset();

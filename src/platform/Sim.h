@@ -20,6 +20,7 @@
 #include "platform/sim/SimSounds.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemSettings.h"
+#include "platform/sim/SimWindows.h"
 #include "platform/sim/SimWorkspace.h"
 
 namespace plat {
@@ -53,6 +54,8 @@ public:
     SimHID& hid() { return m_hid; }
     SimSounds& sounds() { return m_sounds; }
     SimPointer& pointer() { return m_pointer; }
+    // Other applications' windows (over `ax()`): open, move, minimize, full screen, buttons.
+    SimWindows& windows() { return m_windows; }
     SimMultitouch& multitouch() { return m_multitouch; }
     SimAX& ax() { return m_ax; }
     SimSystemSettings& systemSettings() { return m_systemSettings; }
@@ -84,6 +87,7 @@ private:
     SimHID m_hid;
     SimSounds m_sounds;
     SimPointer m_pointer;
+    SimWindows m_windows;
     SimMultitouch m_multitouch;
     SimAX m_ax;
     SimSystemSettings m_systemSettings;

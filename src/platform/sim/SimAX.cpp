@@ -123,6 +123,18 @@ void SimAX::remove(NodeId id)
         m_nodes.erase(gone);
 }
 
+void SimAX::setOnScreen(NodeId id, bool onScreen)
+{
+    if (Node* node = find(id))
+        node->onScreen = onScreen;
+}
+
+void SimAX::setWriter(NodeId id, Writer writer)
+{
+    if (Node* node = find(id))
+        node->writer = std::move(writer);
+}
+
 // Reading the tree.
 
 bool SimAX::exists(NodeId id) const
@@ -207,6 +219,12 @@ bool SimAX::isRunning(qint64 pid) const
 {
     const auto& apps = Sim::instance().workspace().apps();
     return std::any_of(apps.begin(), apps.end(), [&](const auto& app) { return app.pid == pid && !app.terminated; });
+}
+
+bool SimAX::isHidden(qint64 pid) const
+{
+    const auto& apps = Sim::instance().workspace().apps();
+    return std::any_of(apps.begin(), apps.end(), [&](const auto& app) { return app.pid == pid && app.hidden; });
 }
 
 double SimAX::timeoutOf(const AXElement& element) const
@@ -333,7 +351,12 @@ int SimAX::set(const AXElement& element, const QString& name, const QVariant& va
         status = AX::attributeUnsupported;
     else if (!value.isValid())
         status = AX::illegalArgument;
-    else
+    else if (node->writer) {
+        const NodeId id = node->id;
+        const double blocked = m_latency.value(node->pid, 0);
+        const Writer writer = node->writer; // may change the tree: `node` is not used after this
+        return answer(Call::Kind::write, element, id, name, writer(name, value), blocked);
+    } else
         node->attributes.insert(name, value);
     return answer(Call::Kind::write, element, node->id, name, status, m_latency.value(node->pid, 0));
 }
@@ -396,6 +419,8 @@ std::vector<SimAX::NodeId> SimAX::stacked(std::vector<NodeId> nodes) const
 std::optional<SimAX::NodeId> SimAX::hit(NodeId id, const QPointF& point) const
 {
     const Node* node = find(id);
+    if (!node->onScreen)
+        return std::nullopt;
     const auto frame = frameOf(node->attributes);
     if (frame && !contains(*frame, point))
         return std::nullopt; // children lie within their parent
@@ -427,7 +452,7 @@ int SimAX::elementAt(const AXElement& element, const QPointF& point, AXElement& 
         return answer(Call::Kind::hitTest, element, 0, {}, AX::apiDisabled, 0);
     std::vector<NodeId> tops;
     for (const auto& [pid, root] : m_applications.asKeyValueRange())
-        if (isRunning(pid))
+        if (isRunning(pid) && !isHidden(pid))
             tops.insert(tops.end(), find(root)->children.begin(), find(root)->children.end());
     for (NodeId top : stacked(tops))
         if (const auto hitNode = hit(top, point)) {

@@ -59,6 +59,13 @@ public:
     // Removes the node and everything below it: handles on them become invalid.
     void remove(NodeId node);
 
+    // An element off screen (a minimized window) keeps its attributes but no hit test finds it.
+    void setOnScreen(NodeId node, bool onScreen);
+    // Writes of settable attributes of the node go to `writer` instead of being stored: it applies
+    // what the application would (clamping, side effects) and answers the call's status.
+    using Writer = std::function<int(const QString& name, const QVariant& value)>;
+    void setWriter(NodeId node, Writer writer);
+
     // Reading the tree (what the program wrote, what a handle names).
     bool exists(NodeId node) const;
     QVariant attribute(NodeId node, const QString& name) const;
@@ -104,6 +111,8 @@ private:
         QSet<QString> settable;
         std::vector<ActionEntry> actions;
         QHash<QString, int> failures; // "" stands for every attribute
+        Writer writer = {};
+        bool onScreen = true;
         int layer = windowLayer;
         quint64 order = 0; // stacking among siblings: higher in front
     };
@@ -111,6 +120,8 @@ private:
     Node* find(NodeId id);
     const Node* find(NodeId id) const;
     bool isRunning(qint64 pid) const;
+    // A hidden application's windows are off screen for hit tests.
+    bool isHidden(qint64 pid) const;
     // The node a call addresses and whether the application answers in time; journals the call.
     // Answers the error that ends the call, or success with `node` set.
     int begin(Call::Kind kind, const AXElement& element, const QString& name, Node*& node);
