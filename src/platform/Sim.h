@@ -18,6 +18,7 @@
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemSettings.h"
 #include "platform/sim/SimWorkspace.h"
+#include "platform/sim/apps/SimPlayer.h"
 
 namespace plat {
 
@@ -53,6 +54,9 @@ public:
     SimMultitouch& multitouch() { return m_multitouch; }
     SimAX& ax() { return m_ax; }
     SimSystemSettings& systemSettings() { return m_systemSettings; }
+    // The scriptable players: Music ("com.apple.Music") and Spotify ("com.spotify.client").
+    SimPlayer& music() { return m_music; }
+    SimPlayer& spotify() { return m_spotify; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
 
@@ -80,6 +84,8 @@ private:
     SimMultitouch m_multitouch;
     SimAX m_ax;
     SimSystemSettings m_systemSettings;
+    SimPlayer m_music{QStringLiteral("com.apple.Music"), QStringLiteral("Music")};
+    SimPlayer m_spotify{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify")};
     SimFiles m_files;
 };
 
