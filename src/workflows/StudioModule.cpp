@@ -7,8 +7,15 @@ std::vector<Feature> StudioModule::features() const
     return catalogue();
 }
 
-void StudioModule::start() {}
-void StudioModule::stop() {}
+void StudioModule::start()
+{
+    workspace.mixer.start();
+}
+
+void StudioModule::stop()
+{
+    workspace.mixer.stop();
+}
 void StudioModule::run(const QString&) {}
 
 void StudioModule::changed(const QString&)
