@@ -11,7 +11,8 @@
 
 // The file functions every file-handling tool stands on: the one scope rule, checked accessors,
 // Finder-ordered listings, collision-free names, move and copy plans that never overwrite, folder
-// trees, text reading, digests and repository links. Stateless; any thread may call them. Refusals
+// trees, text reading, digests, image copies without metadata, code reading, extension case and
+// repository links. Stateless; any thread may call them. Refusals
 // throw FileActionError with the message shown to the user; errors of the file system come
 // through as plat::FileError and a cancelled digest as plat::Cancelled, all carrying their text
 // in `what()`.
@@ -73,6 +74,21 @@ inline const QStringList hashNames = {QStringLiteral("SHA-256"), QStringLiteral(
 QString hash(const QUrl& url, const QString& algorithm, const plat::Cancellation& cancellation = {});
 // The files grouped by equal SHA-256 digests: larger groups first, then by the first member's path.
 QList<QList<QUrl>> grouped(const QList<QUrl>& files, const plat::Cancellation& cancellation = {});
+
+// What `strip` takes out of an image's copy.
+enum class Removal {
+    location,    // the GPS tags alone; the image data is copied as it is
+    allMetadata, // everything but the pixels, which are turned upright and encoded anew
+};
+// Writes a copy of a single-frame JPEG, PNG, HEIC or TIFF image beside it ("IMG_0042 – no GPS.HEIC",
+// "IMG_0042 – clean.HEIC", numbered when taken), proven free of GPS data before it reaches the disk,
+// and returns where it went. The type is taken from the contents, never the name.
+QUrl strip(const QUrl& url, Removal removal);
+// The texts of the QR codes and barcodes in an image, by their top edge, then their left edge; at least one.
+QStringList barcodes(const QUrl& url);
+// Renames the file so that its extension is lower case ("photo.JPG" → "photo.jpg"), through a
+// hidden temporary name where the volume takes both spellings for one name.
+void lowercaseExtension(const QUrl& url);
 
 // The root of the Git working copy holding the item.
 QUrl gitRoot(const QUrl& url);

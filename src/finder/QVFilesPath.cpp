@@ -53,6 +53,14 @@ QString lastName(const QString& path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+std::pair<QString, QString> baseAndExtension(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == name.size() - 1)
+        return {name, {}};
+    return {name.left(dot), name.mid(dot + 1)};
+}
+
 void refuse(const QString& message)
 {
     throw FileActionError(message);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <utility>
+
 namespace QVFiles::path {
 
 // The path with "." and ".." removed by their names alone, as a standardized file URL has it ("/" for
@@ -23,6 +25,9 @@ QString of(const QUrl& url);
 QString parent(const QString& path);
 // The last name of a path.
 QString lastName(const QString& path);
+// Splits a name at the dot of its extension: "Report.final.pdf" → "Report.final", "pdf". A name
+// that only begins with a dot (".profile") or ends in one has no extension.
+std::pair<QString, QString> baseAndExtension(const QString& name);
 
 // `newURL` in a folder already validated: the first unused name, in scope.
 QUrl unusedName(const QString& folder, const QString& name, const QSet<QString>& reserved);

@@ -33,16 +33,6 @@ bool nameRefused(const QString& name)
            name.contains(QLatin1Char('/')) || name.contains(QChar(0));
 }
 
-// Splits a name at the dot of its extension: "Report.final.pdf" → "Report.final", "pdf". A name
-// that only begins with a dot (".profile") or ends in one has no extension.
-std::pair<QString, QString> baseAndExtension(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || dot == name.size() - 1)
-        return {name, {}};
-    return {name.left(dot), name.mid(dot + 1)};
-}
-
 } // namespace
 
 void check(const QUrl& url, AllowLink allowLink)
@@ -127,7 +117,7 @@ QUrl path::unusedName(const QString& folderPath, const QString& name, const QSet
 {
     if (nameRefused(name))
         path::refuse(QStringLiteral("Choose a filename without slashes."));
-    const auto [base, extension] = baseAndExtension(name);
+    const auto [base, extension] = path::baseAndExtension(name);
     for (int number = 1; number <= candidateLimit; ++number) {
         QString candidate = name;
         if (number > 1) {

@@ -143,10 +143,17 @@ std::optional<QDateTime> FileMeta::dateAdded() const
 FileMeta FileMeta::read(const QString& path)
 {
     files::enter(FileStep::metadata, path, Operation::metadata);
-    const QByteArray file = files::encoded(path);
+    QByteArray file = files::encoded(path);
     struct statx info {};
-    if (::statx(AT_FDCWD, file.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
-        files::fail(path, Operation::metadata, errno);
+    if (::statx(AT_FDCWD, file.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
+        const int error = errno;
+        // Where names compare without case, another spelling of the name is the same item.
+        const QString spelled = error == ENOENT ? files::spelledOnDisk(path) : QString();
+        file = files::encoded(spelled);
+        if (spelled.isEmpty() ||
+            ::statx(AT_FDCWD, file.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
+            files::fail(path, Operation::metadata, error);
+    }
 
     FileMeta meta;
     const mode_t mode = info.stx_mode;

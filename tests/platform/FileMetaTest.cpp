@@ -89,6 +89,19 @@ TEST(FileMeta, WithoutARecordedDateTheDateAddedIsTheBirthTime)
     EXPECT_EQ(*meta.dateAdded(), meta.creation.value_or(QDateTime::fromMSecsSinceEpoch(meta.changedNs / 1'000'000)));
 }
 
+TEST(FileMeta, AnotherSpellingNamesTheSameItemWhereCaseIsIgnored)
+{
+    const QString root = fx::root();
+    fx::write(root + "/Mac/photo.JPG", "12345");
+    fx::write(root + "/Linux/photo.JPG", "12345");
+    plat::Sim::instance().files().setCaseInsensitive(root + "/Mac");
+
+    const FileMeta spelled = FileMeta::read(root + "/Mac/photo.jpg");
+    EXPECT_EQ(spelled.identity, FileMeta::read(root + "/Mac/photo.JPG").identity);
+    EXPECT_EQ(spelled.size, 5);
+    EXPECT_THROW(FileMeta::read(root + "/Linux/photo.jpg"), plat::FileError);
+}
+
 TEST(FileMeta, AMissingItemOrAnInjectedFailureThrows)
 {
     const QString path = fx::root() + "/a";
