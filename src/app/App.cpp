@@ -70,6 +70,7 @@ int runApplication(int argc, char** argv)
         QTextStream(stderr) << "Quorvantelis could not open its socket; links and scripts will not reach it.\n";
 
     plat::Sim::instance().privacy().persistTo(plat::Paths::appHome() + QStringLiteral("/SimulatedPrivacy.plist"));
+    plat::Sim::instance().loginItem().persistTo(plat::Paths::appHome() + QStringLiteral("/SimulatedLoginItem"));
     plat::Sim::instance().systemSettings().setPresenter(&plat::SystemSettingsView::present);
     plat::scene::screensFromDesktop();
     plat::scene::plausibleMac();

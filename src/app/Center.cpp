@@ -148,9 +148,20 @@ std::optional<Feature> Center::feature(const QString& id) const
     return m_features[size_t(*at)];
 }
 
+void Center::refreshCatalogue()
+{
+    reload();
+    Q_EMIT catalogueChanged();
+    bump();
+}
+
 bool Center::dynamicTargetExists(const QString& id) const
 {
-    // Until workflows and workspace profiles are stored records, the catalogue is the record.
+    if (id.startsWith(StudioKeys::recipePrefix)) {
+        const auto& recipes = m_studio->workshop.recipes();
+        return std::any_of(recipes.begin(), recipes.end(), [&](const Recipe& recipe) { return recipe.toolId() == id; });
+    }
+    // Until workspace profiles are stored records, the catalogue is the record.
     return feature(id).has_value();
 }
 

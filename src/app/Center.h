@@ -82,6 +82,11 @@ public:
 
     // Rebuilds the catalogue (first declaration of an id wins) and registers the choice defaults.
     void reload();
+    // Rebuilds the catalogue after a studio library was written without a settings notification,
+    // and raises the revision so that pins, search and pages see the new rows.
+    void refreshCatalogue();
+    // Raises the revision by one: views redraw what they show from the system's state.
+    void raiseRevision() { bump(); }
     // Drops shortcuts and pins of workflows and workspace profiles that no longer exist.
     void pruneMissingDynamicActions();
     void start();

@@ -31,7 +31,7 @@ const std::vector<Page>& bottom()
 {
     static const std::vector<Page> pages{
         {permissions, QStringLiteral("lock.shield"), Kind::permissions},
-        {settings, QStringLiteral("gearshape"), Kind::list},
+        {settings, QStringLiteral("gearshape"), Kind::settings},
     };
     return pages;
 }
@@ -52,6 +52,8 @@ Kind kind(const QString& title)
         return Kind::about;
     if (title == permissions)
         return Kind::permissions;
+    if (title == settings)
+        return Kind::settings;
     return Kind::list;
 }
 

@@ -40,4 +40,9 @@ inline const QString systemRelay = QStringLiteral("system.relay");
 inline const QString systemVpn = QStringLiteral("system.vpn");
 inline const QString systemDns = QStringLiteral("system.dns");
 
+// Apps left out of the Share menu's selection.
+inline const QString hideMail = QStringLiteral("sharing.hideMail");
+inline const QString hideMessages = QStringLiteral("sharing.hideMessages");
+inline const QString hideAirdrop = QStringLiteral("sharing.hideAirdrop");
+
 } // namespace CaptureKeys

@@ -36,4 +36,6 @@ inline const QString filesPrintFiles = QStringLiteral("files.printFiles");
 inline const QString filesTrash = QStringLiteral("files.trash");
 inline const QString filesDelete = QStringLiteral("files.delete");
 
+inline const QString pasteFormat = QStringLiteral("finder.pasteFormat");
+
 } // namespace FinderKeys

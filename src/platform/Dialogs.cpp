@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <memory>
@@ -79,6 +81,23 @@ PanelResponse runRealPanel(const ApplicationPanel& request)
     return dialog->selectedFiles();
 }
 
+std::unique_ptr<QFileDialog> fileDialog(const QString& message, const QString& startFolder)
+{
+    auto dialog = std::make_unique<QFileDialog>();
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setOption(QFileDialog::DontResolveSymlinks, true);
+    dialog->setWindowTitle(message);
+    dialog->setDirectory(startFolder.isEmpty() ? QDir::homePath() : startFolder);
+    return dialog;
+}
+
+void bringForward(QFileDialog& dialog)
+{
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
 } // namespace
 
 QMessageBox* makeAlert(const Alert& request, QWidget* parent)
@@ -106,7 +125,7 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
     // parts, and above the buttons, where a Mac alert shows them.
     auto* grid = qobject_cast<QGridLayout*>(box->layout());
     auto* buttonBox = box->findChild<QDialogButtonBox*>();
-    if (grid && buttonBox && (alert.popUp || !alert.popUpRows.empty()))
+    if (grid && buttonBox && (alert.popUp || !alert.popUpRows.empty() || alert.text))
         grid->removeWidget(buttonBox);
     if (alert.popUp) {
         QComboBox* popUp = makePopUp(*alert.popUp, popUpName, box);
@@ -124,6 +143,20 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
         }
         if (grid)
             grid->addWidget(stack, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeading);
+    }
+    if (alert.text) {
+        auto* text = new QPlainTextEdit(alert.text->text, box);
+        text->setReadOnly(true);
+        text->setFrameShape(QFrame::StyledPanel);
+        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        QFont font = text->font();
+        font.setPointSizeF(alert.text->fontSize);
+        text->setFont(font);
+        text->document()->setDocumentMargin(alert.text->inset);
+        text->setFixedSize(alert.text->size.toSize());
+        if (grid)
+            grid->addWidget(text, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignCenter);
     }
     if (grid && buttonBox && grid->indexOf(buttonBox) < 0)
         grid->addWidget(buttonBox, grid->rowCount(), 0, 1, grid->columnCount());
@@ -165,6 +198,42 @@ PanelResponse runApplicationPanel(const ApplicationPanel& panel)
     if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return Sim::instance().dialogs().answer(panel);
     return runRealPanel(panel);
+}
+
+PanelResponse runFilePanel(const FilePanel& panel)
+{
+    if (panel.bringAppForward)
+        Workspace::shared().activateSelf();
+    ModalScope modal;
+    if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return Sim::instance().dialogs().answer(panel);
+    auto dialog = fileDialog(panel.message, panel.startFolder);
+    dialog->setFileMode(panel.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (panel.bringAppForward)
+        bringForward(*dialog);
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog->selectedFiles();
+}
+
+std::optional<QString> runSavePanel(const SavePanel& panel)
+{
+    if (panel.bringAppForward)
+        Workspace::shared().activateSelf();
+    ModalScope modal;
+    if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return Sim::instance().dialogs().answer(panel);
+    auto dialog = fileDialog(panel.message, panel.startFolder);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    // As on a Mac, choosing the name of an existing item asks first (the dialog's default).
+    dialog->selectFile(panel.fileName);
+    if (panel.bringAppForward)
+        bringForward(*dialog);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog->selectedFiles().front();
 }
 
 namespace {

@@ -28,6 +28,15 @@ struct AlertPopUp {
     QString label;
 };
 
+// A read-only text in a scroll view with a vertical scroller and a bezel border, below the
+// alert's text.
+struct AlertText {
+    QString text;
+    QSizeF size{450, 250};
+    double fontSize = 12;
+    double inset = 8;
+};
+
 struct Alert {
     QString messageText;
     QString informativeText;
@@ -38,6 +47,7 @@ struct Alert {
     // False: when no button takes Return, none does (Return then chooses nothing).
     bool hasDefaultButton = true;
     std::optional<AlertPopUp> popUp;
+    std::optional<AlertText> text;
     // Labelled pop-ups stacked below the text, one row each, leading-aligned.
     std::vector<AlertPopUp> popUpRows;
 };
@@ -57,6 +67,22 @@ struct ApplicationPanel {
 // The chosen bundle paths in the panel's order, or none when the panel was cancelled.
 using PanelResponse = std::optional<QStringList>;
 
+// An open panel that picks files, with no type imposed and aliases (links) not resolved.
+struct FilePanel {
+    QString message;
+    QString startFolder;
+    bool multiple = false;
+    bool bringAppForward = true;
+};
+
+// A save panel: a name in a folder, with no type imposed.
+struct SavePanel {
+    QString message;
+    QString startFolder;
+    QString fileName;
+    bool bringAppForward = true;
+};
+
 namespace Dialogs {
 
 // Runs the alert modally. Under the simulation's scripted mode (tests) the answer comes from
@@ -75,6 +101,11 @@ PanelResponse runApplicationPanel(const ApplicationPanel& panel);
 // The dialog the application panel shows (owned by the caller): on the simulated Mac's folder,
 // with the request's prompt on its button.
 QFileDialog* makeApplicationDialog(const ApplicationPanel& panel, QWidget* parent = nullptr);
+
+// Runs an open panel for files; none when it was cancelled.
+PanelResponse runFilePanel(const FilePanel& panel);
+// Runs a save panel; the chosen path, or none when it was cancelled. Nothing is written here.
+std::optional<QString> runSavePanel(const SavePanel& panel);
 
 // A plain alert with one default button, shown after bringing this application forward.
 void showMessage(const QString& message, const QString& informative);

@@ -312,18 +312,18 @@ FileDescriptor openForReading(const QString& path)
     return fd;
 }
 
-void createFile(const QString& path, const QByteArray& bytes)
+namespace {
+
+// Writes `bytes` to a new hidden file beside `path` and returns its name; nothing is left behind
+// when that fails. `mode`, when given, replaces the file's creation mode.
+QString writeBeside(const QString& path, const QByteArray& bytes, Operation operation, std::optional<mode_t> mode)
 {
-    files::enter(FileStep::createFile, path, Operation::create);
-    struct stat info {};
-    if (::lstat(files::encoded(path).constData(), &info) == 0 || files::takenIgnoringCase(path))
-        files::fail(path, Operation::create, EEXIST);
     const QString beside = files::besideName(path);
     const QByteArray besideName = files::encoded(beside);
     try {
         FileDescriptor fd(::open(besideName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
         if (fd.get() < 0)
-            files::fail(path, Operation::create, errno);
+            files::fail(path, operation, errno);
         qsizetype written = 0;
         while (written < bytes.size()) {
             if (const int error = files::step(FileStep::write, path))
@@ -336,12 +336,55 @@ void createFile(const QString& path, const QByteArray& bytes)
                 files::fail(path, Operation::write, done < 0 ? errno : ENOSPC);
             written += done;
         }
+        if (mode && ::fchmod(fd.get(), *mode) != 0)
+            files::fail(path, Operation::write, errno);
         if (::fsync(fd.get()) != 0)
             files::fail(path, Operation::write, errno);
-        files::placeNew(beside, path, Operation::create);
     } catch (...) {
         ::unlink(besideName.constData());
         throw;
+    }
+    return beside;
+}
+
+} // namespace
+
+void createFile(const QString& path, const QByteArray& bytes)
+{
+    files::enter(FileStep::createFile, path, Operation::create);
+    struct stat info {};
+    if (::lstat(files::encoded(path).constData(), &info) == 0 || files::takenIgnoringCase(path))
+        files::fail(path, Operation::create, EEXIST);
+    const QString beside = writeBeside(path, bytes, Operation::create, std::nullopt);
+    try {
+        files::placeNew(beside, path, Operation::create);
+    } catch (...) {
+        ::unlink(files::encoded(beside).constData());
+        throw;
+    }
+}
+
+void replaceFile(const QString& path, const QByteArray& bytes)
+{
+    files::enter(FileStep::createFile, path, Operation::write);
+    struct stat info {};
+    std::optional<mode_t> mode;
+    if (::lstat(files::encoded(path).constData(), &info) == 0) {
+        // Only a regular file is replaced; a link could lead the data anywhere.
+        if (!S_ISREG(info.st_mode))
+            files::fail(path, Operation::write, S_ISDIR(info.st_mode) ? EISDIR : EEXIST);
+        mode = info.st_mode & 07777;
+    }
+    const QString beside = writeBeside(path, bytes, Operation::write, mode);
+    const QByteArray besideName = files::encoded(beside);
+    if (const int error = files::step(FileStep::rename, path)) {
+        ::unlink(besideName.constData());
+        files::fail(path, Operation::write, error);
+    }
+    if (::rename(besideName.constData(), files::encoded(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(besideName.constData());
+        files::fail(path, Operation::write, error);
     }
 }
 

@@ -7,7 +7,8 @@
 
 #include <vector>
 
-// The one way the program changes files. Nothing here ever replaces an existing item: moves use
+// The one way the program changes files. Nothing here ever replaces an existing item (but
+// `replaceFile`, where the user chose to): moves use
 // renameat2(RENAME_NOREPLACE), copies and new files are written under a hidden name beside their
 // target and put in place with the same no-replace rename, so a failure leaves no partial item
 // and an item that appears meanwhile is kept. Failures throw plat::FileError. The steps can be
@@ -71,6 +72,10 @@ FileDescriptor openForReading(const QString& path);
 
 // A new file holding `bytes`. Throws with EEXIST when the name is taken.
 void createFile(const QString& path, const QByteArray& bytes);
+// Puts `bytes` at `path` in one step, replacing a regular file there (whose mode is kept): the data
+// is written beside it first, so a failure leaves the old file whole. Anything but a regular file
+// at `path` is refused. Only for a file the user chose to replace.
+void replaceFile(const QString& path, const QByteArray& bytes);
 // A new, empty folder. Throws with EEXIST when the name is taken.
 void createFolder(const QString& path);
 // A new symbolic link pointing at `target`. Throws with EEXIST when the name is taken.

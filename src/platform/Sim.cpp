@@ -43,6 +43,7 @@ void Sim::reset()
     m_systemSettings.reset();
     m_music.reset();
     m_spotify.reset();
+    m_loginItem.reset();
     m_files.reset();
     Notices::shared().reset();
     Process::reset();

@@ -10,6 +10,7 @@
 #include "platform/sim/SimFiles.h"
 #include "platform/sim/SimHID.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimLoginItem.h"
 #include "platform/sim/SimMultitouch.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimPrivacy.h"
@@ -57,6 +58,7 @@ public:
     // The scriptable players: Music ("com.apple.Music") and Spotify ("com.spotify.client").
     SimPlayer& music() { return m_music; }
     SimPlayer& spotify() { return m_spotify; }
+    SimLoginItem& loginItem() { return m_loginItem; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
 
@@ -86,6 +88,7 @@ private:
     SimSystemSettings m_systemSettings;
     SimPlayer m_music{QStringLiteral("com.apple.Music"), QStringLiteral("Music")};
     SimPlayer m_spotify{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify")};
+    SimLoginItem m_loginItem;
     SimFiles m_files;
 };
 

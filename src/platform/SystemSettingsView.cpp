@@ -127,6 +127,13 @@ void SystemSettingsView::rebuild()
     }
     header->addStretch(1);
     column->addLayout(header);
+    if (m_pane.pane == SimSystemSettings::loginItemsPane) {
+        column->addWidget(text(QStringLiteral("Login Items & Extensions"), m_content, 1.5, true));
+        column->addWidget(loginItems());
+        column->addStretch(1);
+        m_body->addWidget(m_content);
+        return;
+    }
     column->addWidget(text(title(m_pane.anchor), m_content, 1.5, true));
     if (m_pane.anchor.isEmpty())
         column->addWidget(start());
@@ -241,6 +248,35 @@ bool SystemSettingsView::event(QEvent* event)
         Sim::instance().systemSettings().close();
     }
     return QWidget::event(event);
+}
+
+QWidget* SystemSettingsView::loginItems()
+{
+    auto* section = new QWidget(m_content);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(text(QStringLiteral("Open at Login"), section, 1, true));
+    auto& item = Sim::instance().loginItem();
+    using Status = LoginItem::Status;
+    if (item.status() == Status::notRegistered || item.status() == Status::notFound) {
+        column->addWidget(text(QStringLiteral("No Items"), section));
+        return section;
+    }
+    auto* row = new QHBoxLayout();
+    row->addWidget(text(QStringLiteral("Quorvantelis"), section));
+    row->addStretch(1);
+    if (item.status() == Status::requiresApproval) {
+        auto* allow = new QPushButton(QStringLiteral("Allow"), section);
+        connect(allow, &QPushButton::clicked, this, [this] {
+            Sim::instance().loginItem().approve();
+            later();
+        });
+        row->addWidget(allow);
+    } else {
+        row->addWidget(text(QStringLiteral("Allowed"), section));
+    }
+    column->addLayout(row);
+    return section;
 }
 
 } // namespace plat

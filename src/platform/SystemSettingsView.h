@@ -35,6 +35,7 @@ private:
     QWidget* start();
     QWidget* list(SimPrivacy::Service service);
     QWidget* automation();
+    QWidget* loginItems();
 
     SimSystemSettings::Pane m_pane;
     QVBoxLayout* m_body;

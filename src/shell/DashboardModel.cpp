@@ -4,6 +4,7 @@
 #include "app/Pages.h"
 #include "input/BindingCenter.h"
 #include "shell/ToolSearch.h"
+#include "workflows/StudioModule.h"
 
 namespace DashboardModel {
 
@@ -18,10 +19,17 @@ template <class Keep> std::vector<Feature> catalogueWhere(const Center& center, 
     return result;
 }
 
-// The workflow library keeps no workflows yet, so search has no step titles to match.
-std::vector<RecipeSearchInfo> storedRecipes(Center&)
+// What search reads of the saved workflows: their ids and step titles.
+std::vector<RecipeSearchInfo> storedRecipes(Center& center)
 {
-    return {};
+    std::vector<RecipeSearchInfo> result;
+    for (const Recipe& recipe : center.studio().workshop.recipes()) {
+        RecipeSearchInfo info{recipe.id, {}};
+        for (const Recipe::Operation step : recipe.ordered())
+            info.steps << Recipe::title(step);
+        result.push_back(std::move(info));
+    }
+    return result;
 }
 
 } // namespace

@@ -26,6 +26,7 @@ QStringList contents(Center& center)
     switch (Pages::kind(title)) {
     case Pages::Kind::about:
     case Pages::Kind::permissions: // follows the permission state itself
+    case Pages::Kind::settings:    // follows the settings itself
         break;
     case Pages::Kind::overview:
         append(result, QStringLiteral("pinned"), center.pinned());

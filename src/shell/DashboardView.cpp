@@ -5,6 +5,7 @@
 #include "platform/Workspace.h"
 #include "setup/AccessPromptView.h"
 #include "setup/PermissionsView.h"
+#include "setup/PreferencesView.h"
 #include "setup/SetupWelcomeView.h"
 #include "shell/AboutQuorvantelisView.h"
 #include "shell/BackdropView.h"
@@ -157,6 +158,9 @@ void DashboardView::refreshPage()
     case Pages::Kind::permissions:
         m_page = new PermissionsView(m_center);
         m_page->setObjectName(accessTopName);
+        break;
+    case Pages::Kind::settings:
+        m_page = new PreferencesView(m_center);
         break;
     case Pages::Kind::list:
         m_page = new ToolListView(m_center, &m_rows);

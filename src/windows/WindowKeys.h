@@ -35,4 +35,7 @@ inline const QString appsQuitPrefix = QStringLiteral("apps.quit");
 
 inline const QString dockActive = QStringLiteral("dock.active");
 
+inline const QString desktop = QStringLiteral("window.desktop");
+inline const QString restoreAll = QStringLiteral("window.restoreAll");
+
 } // namespace WindowKeys

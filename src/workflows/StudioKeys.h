@@ -32,4 +32,14 @@ inline const QString workspaces = QStringLiteral("studio.workspaces");
 inline const QString recipePrefix = QStringLiteral("studio.recipe.");
 inline const QString workspacePrefix = QStringLiteral("studio.workspace.");
 
+inline const QString profiles = QStringLiteral("studio.profiles");
+inline const QString microphone = QStringLiteral("studio.microphone");
+
+// While on, a group of studio actions stays out of the context menus.
+inline const QString hideMedia = QStringLiteral("context.hide.media");
+inline const QString hideWorkflows = QStringLiteral("context.hide.workflows");
+inline const QString hideShelf = QStringLiteral("context.hide.shelf");
+inline const QString hideText = QStringLiteral("context.hide.text");
+inline const QString hideApp = QStringLiteral("context.hide.app");
+
 } // namespace StudioKeys

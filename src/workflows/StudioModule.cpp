@@ -1,14 +1,24 @@
 #include "workflows/StudioModule.h"
 
+#include "app/Center.h"
+
 StudioModule::StudioModule() = default;
 
 std::vector<Feature> StudioModule::features() const
 {
-    return catalogue();
+    std::vector<Feature> entries = catalogue();
+    for (const Recipe& recipe : workshop.recipes())
+        entries.push_back(recipeEntry(recipe));
+    return entries;
 }
 
 void StudioModule::start()
 {
+    QPointer<StudioModule> self = this;
+    workshop.onLibraryChanged = [self] {
+        if (self && self->center)
+            self->center->refreshCatalogue();
+    };
     workspace.mixer.start();
 }
 

@@ -23,8 +23,10 @@ class StudioModule : public QObject, public Module {
 public:
     StudioModule();
 
-    // The module's catalogue entries, in display order.
+    // The module's fixed catalogue entries, in display order.
     static std::vector<Feature> catalogue();
+    // The catalogue entry of a saved workflow.
+    static Feature recipeEntry(const Recipe& recipe);
 
     std::vector<Feature> features() const override;
     void start() override;

@@ -81,3 +81,11 @@ std::vector<Feature> StudioModule::catalogue()
     };
     // clang-format on
 }
+
+Feature StudioModule::recipeEntry(const Recipe& recipe)
+{
+    return {recipe.toolId(), G::utilities,
+            recipe.name,     QStringLiteral("Preview this workflow on files you choose."),
+            K::config(),     QStringLiteral("square.stack.3d.up"),
+            false,           QStringLiteral("Saved workflows")};
+}

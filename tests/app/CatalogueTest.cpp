@@ -8,6 +8,7 @@
 #include "utilities/OrganizerModule.h"
 #include "utilities/ToolsModule.h"
 #include "windows/WindowModule.h"
+#include "workflows/Recipe.h"
 #include "workflows/StudioModule.h"
 
 #include <QSet>
@@ -59,7 +60,9 @@ TEST(Catalogue, EveryEntryIsListedOnceUnderItsModulesFamily)
         EXPECT_FALSE(entry.title.isEmpty()) << entry.id.toStdString();
         EXPECT_FALSE(entry.detail.isEmpty()) << entry.id.toStdString();
     }
-    const std::vector<int> expected{15, 12, 10, 48, 80, 54, 15, 11, 21};
+    // The studio's fixed entries, then one row per saved workflow (the examples on a first start).
+    const int studio = 21 + int(Recipe::examples().size());
+    const std::vector<int> expected{15, 12, 10, 48, 80, 54, 15, 11, studio};
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(counts[center.modules()[i]], expected[i]) << "module " << i;
 }

@@ -1,4 +1,9 @@
 #include "app/CenterFixture.h"
+#include "workflows/Recipe.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -324,15 +329,20 @@ TEST_F(CenterTest, NavigateStopsTheReviewOnlyWhenLeavingIt)
 
 TEST_F(CenterTest, PruneDropsOnlyVanishedWorkflowAndWorkspaceIds)
 {
-    Pref::set("bindings", QByteArray(R"({"studio.workspace.6F1C":{"key":3,"modifiers":256},)"
-                                     R"("studio.recipe.KEEP":{"key":4,"modifiers":256},)"
-                                     R"("other.gone":{"key":5,"modifiers":256}})"));
-    Pref::set("pinned", QStringList{"studio.recipe.GONE", "foo.bar", "studio.recipe.GONE", "studio.recipe.KEEP"});
-    build([](Fakes& f) { f.studioModule->entries = {entry("studio.recipe.KEEP", Group::files, Kind::action())}; });
+    // A workflow is kept while the library holds it.
+    Recipe kept;
+    Pref::defaults().set("studio.recipes", QJsonDocument(QJsonArray{kept.toJson()}).toJson());
+    const QString keep = kept.toolId();
+    Pref::set("bindings", QJsonDocument(QJsonObject{{"studio.workspace.6F1C", Chord{3, 256}.toJson()},
+                                                    {keep, Chord{4, 256}.toJson()},
+                                                    {"other.gone", Chord{5, 256}.toJson()}})
+                              .toJson());
+    Pref::set("pinned", QStringList{"studio.recipe.GONE", "foo.bar", "studio.recipe.GONE", keep});
+    build();
     center->start();
 
-    EXPECT_EQ(center->bindings().saved().keys(), (QStringList{"other.gone", "studio.recipe.KEEP"}));
-    EXPECT_EQ(Pref::defaults().stringList("pinned"), (QStringList{"foo.bar", "studio.recipe.KEEP"}));
+    EXPECT_EQ(center->bindings().saved().keys(), (QStringList{"other.gone", keep}));
+    EXPECT_EQ(Pref::defaults().stringList("pinned"), (QStringList{"foo.bar", keep}));
 }
 
 TEST_F(CenterTest, PinsAddRemoveEveryCopyAndSwap)

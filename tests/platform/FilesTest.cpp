@@ -372,3 +372,43 @@ TEST(FileError, DescribesTheFailureWithTheItemsName)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FilesReplace, PutsNewDataInPlaceOfARegularFileAndKeepsItsMode)
+{
+    const QString path = fx::root() + "/backup.json";
+    fx::write(path, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    plat::Files::replaceFile(path, "new");
+    EXPECT_EQ(fx::read(path), "new");
+    EXPECT_EQ(modeOf(path) & 07777, 0640u);
+    EXPECT_EQ(fx::names(fx::root()), QStringList{"backup.json"});
+    plat::Files::replaceFile(fx::root() + "/fresh.json", "made");
+    EXPECT_EQ(fx::read(fx::root() + "/fresh.json"), "made");
+}
+
+TEST(FilesReplace, AFailedWriteLeavesTheOldFileWholeAndNothingBeside)
+{
+    const QString path = fx::root() + "/backup.json";
+    fx::write(path, "old contents");
+    simFiles().inject({FileStep::write, ENOSPC});
+    EXPECT_EQ(errorOf([&] { plat::Files::replaceFile(path, fx::pattern(3 << 20)); }), ENOSPC);
+    EXPECT_EQ(fx::read(path), "old contents");
+    EXPECT_EQ(fx::names(fx::root()), QStringList{"backup.json"});
+}
+
+TEST(FilesReplace, RefusesALinkOrAFolder)
+{
+    const QString target = fx::root() + "/elsewhere.txt";
+    fx::write(target, "kept");
+    const QString link = fx::root() + "/link.json";
+    fx::link(link, target);
+    EXPECT_NE(errorOf([&] { plat::Files::replaceFile(link, "new"); }), 0);
+    EXPECT_EQ(fx::read(target), "kept");
+    EXPECT_EQ(fx::kind(link), "link");
+    fx::folder(fx::root() + "/folder");
+    EXPECT_EQ(errorOf([&] { plat::Files::replaceFile(fx::root() + "/folder", "new"); }), EISDIR);
+}
+
+} // namespace

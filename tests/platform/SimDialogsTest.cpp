@@ -94,6 +94,29 @@ TEST(AlertPopUp, AnswersCarryTheChosenItem)
 
 namespace {
 
+TEST(FilePanels, TakeTheQueuedAnswersAndAreJournaled)
+{
+    dialogs().chooseNext({"/home/a/one.txt"});
+    dialogs().cancelNextPanel();
+    plat::FilePanel open{"Choose a file", "/home/a"};
+    EXPECT_EQ(plat::Dialogs::runFilePanel(open), QStringList{"/home/a/one.txt"});
+    EXPECT_EQ(plat::Dialogs::runFilePanel(open), std::nullopt);
+    EXPECT_EQ(plat::Dialogs::runFilePanel(open), std::nullopt); // nothing queued: cancelled
+    ASSERT_EQ(dialogs().filePanels().size(), 3u);
+    EXPECT_EQ(dialogs().filePanels()[0].message, "Choose a file");
+}
+
+TEST(SavePanels, AnswerWithTheFirstQueuedPathOrNone)
+{
+    plat::SavePanel save{"Save it", "/home/a", "Name.txt"};
+    dialogs().chooseNext({"/home/a/Name.txt"});
+    dialogs().chooseNext({});
+    EXPECT_EQ(plat::Dialogs::runSavePanel(save), QString("/home/a/Name.txt"));
+    EXPECT_EQ(plat::Dialogs::runSavePanel(save), std::nullopt);
+    ASSERT_EQ(dialogs().savePanels().size(), 2u);
+    EXPECT_EQ(dialogs().savePanels()[0].fileName, "Name.txt");
+}
+
 TEST(SimDialogs, PopUpRowsAreAnsweredByTitleRowByRow)
 {
     Alert alert;

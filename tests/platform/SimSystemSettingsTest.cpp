@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                               Pane{"com.apple.preference.security", "Privacy_Automation"}},
                       Address{"PaneWithoutAnchor", security, Pane{"com.apple.preference.security", ""}},
                       Address{"UnknownAnchor", security + "?Privacy_Nothing", std::nullopt},
+                      Address{"LoginItems", "x-apple.systempreferences:com.apple.LoginItems-Settings.extension",
+                              Pane{"com.apple.LoginItems-Settings.extension", ""}},
                       Address{"UnknownPane", "x-apple.systempreferences:com.apple.Displays-Settings.extension",
                               std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });

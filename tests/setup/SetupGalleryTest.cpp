@@ -5,6 +5,8 @@
 
 #include "SetupFixture.h"
 
+#include "app/Pref.h"
+#include "platform/Sim.h"
 #include "setup/DisclosureGroupView.h"
 #include "setup/PermissionsView.h"
 #include "shell/DashboardView.h"
@@ -120,6 +122,14 @@ const Scene scenes[] = {
          c.change(*c.feature("pointer.middle"), QStringLiteral("3 fingers"));
          testsupport::settle();
          c.setAccessHelp(true);
+     }},
+    {"settings", [](SetupFixture&, Center& c) { c.navigate(Pages::settings); }},
+    {"settingsApprovalAndOutcome",
+     [](SetupFixture&, Center& c) {
+         plat::Sim::instance().loginItem().setStatus(plat::LoginItem::Status::requiresApproval);
+         Pref::set(QStringLiteral("symbol"), QStringLiteral("flame.fill"));
+         Pref::set(QStringLiteral("appearance"), QStringLiteral("Light"));
+         c.navigate(Pages::settings);
      }},
     {"promptAutomation",
      [](SetupFixture& f, Center& c) {

@@ -6,6 +6,7 @@
 #include "platform/Workspace.h"
 #include "setup/AccessPromptView.h"
 #include "setup/PermissionsView.h"
+#include "setup/PreferencesView.h"
 #include "setup/SetupWelcomeView.h"
 #include "shell/AboutQuorvantelisView.h"
 #include "shell/BackdropView.h"
@@ -76,7 +77,7 @@ protected:
 };
 
 // Title -> page widget.
-enum class Shown { overview, about, permissions, list };
+enum class Shown { overview, about, permissions, list, settings };
 
 struct PageCase {
     const char* name;
@@ -109,6 +110,9 @@ TEST_P(PageSwitch, ShowsThePageOfTheTitle)
         EXPECT_NE(qobject_cast<PermissionsView*>(view->page()), nullptr);
         EXPECT_EQ(view->page()->objectName(), DashboardView::accessTopName);
         break;
+    case Shown::settings:
+        EXPECT_NE(qobject_cast<PreferencesView*>(view->page()), nullptr);
+        break;
     case Shown::list:
         EXPECT_NE(qobject_cast<ToolListView*>(view->page()), nullptr);
         break;
@@ -126,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Titles, PageSwitch,
                                            PageCase{"LockedTools", "Locked tools", "", Shown::list},
                                            PageCase{"Shortcuts", "Shortcuts", "", Shown::list},
                                            PageCase{"Permissions", "Permissions", "", Shown::permissions},
-                                           PageCase{"Settings", "Settings", "", Shown::list},
+                                           PageCase{"Settings", "Settings", "", Shown::settings},
                                            PageCase{"StudioPage", "Audio Mixer", "", Shown::list},
                                            PageCase{"Unknown", "No such page", "", Shown::list},
                                            PageCase{"SearchOverOverview", "Overview", "volume", Shown::list},

@@ -45,14 +45,34 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected, std::vector<
     return response;
 }
 
-PanelResponse SimDialogs::answer(const ApplicationPanel& panel)
+PanelResponse SimDialogs::nextPanelAnswer()
 {
-    m_panels.push_back(panel);
     if (m_panelAnswers.empty())
         return std::nullopt;
     PanelResponse next = m_panelAnswers.front();
     m_panelAnswers.pop_front();
     return next;
+}
+
+PanelResponse SimDialogs::answer(const ApplicationPanel& panel)
+{
+    m_panels.push_back(panel);
+    return nextPanelAnswer();
+}
+
+PanelResponse SimDialogs::answer(const FilePanel& panel)
+{
+    m_filePanels.push_back(panel);
+    return nextPanelAnswer();
+}
+
+std::optional<QString> SimDialogs::answer(const SavePanel& panel)
+{
+    m_savePanels.push_back(panel);
+    const PanelResponse next = nextPanelAnswer();
+    if (!next || next->isEmpty())
+        return std::nullopt;
+    return next->front();
 }
 
 std::optional<int> SimDialogs::byKey(const Alert& alert, Key key)

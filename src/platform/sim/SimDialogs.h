@@ -49,6 +49,9 @@ public:
     void chooseNext(const QStringList& paths) { m_panelAnswers.push_back(paths); }
     void cancelNextPanel() { m_panelAnswers.push_back(std::nullopt); }
     const std::vector<ApplicationPanel>& panels() const { return m_panels; }
+    // File and save panels take the same queued answers (a save panel the first path).
+    const std::vector<FilePanel>& filePanels() const { return m_filePanels; }
+    const std::vector<SavePanel>& savePanels() const { return m_savePanels; }
 
     const std::vector<Shown>& shown() const { return m_shown; }
     int pendingAnswers() const { return int(m_answers.size()); }
@@ -56,9 +59,12 @@ public:
     // Called by Dialogs: takes the next answer and records the alert.
     AlertResponse answer(const Alert& alert, int* selected = nullptr, std::vector<int>* rows = nullptr);
     PanelResponse answer(const ApplicationPanel& panel);
+    PanelResponse answer(const FilePanel& panel);
+    std::optional<QString> answer(const SavePanel& panel);
     void reset() { *this = SimDialogs(); }
 
 private:
+    PanelResponse nextPanelAnswer();
     enum class Key { none, returnKey, escape };
     struct Answer {
         std::optional<int> index;
@@ -73,6 +79,8 @@ private:
     std::vector<Shown> m_shown;
     std::deque<PanelResponse> m_panelAnswers;
     std::vector<ApplicationPanel> m_panels;
+    std::vector<FilePanel> m_filePanels;
+    std::vector<SavePanel> m_savePanels;
     std::function<void(const Alert&)> m_whileOpen;
 };
 

@@ -30,6 +30,8 @@ std::optional<SimSystemSettings::Pane> SimSystemSettings::pane(const QString& ad
     const QString rest = address.mid(scheme.size());
     const qsizetype mark = rest.indexOf(QLatin1Char('?'));
     Pane pane{mark < 0 ? rest : rest.left(mark), mark < 0 ? QString() : rest.mid(mark + 1)};
+    if (pane.pane == loginItemsPane)
+        return mark < 0 ? std::optional<Pane>(pane) : std::nullopt;
     if (pane.pane != privacyPane)
         return std::nullopt;
     if (mark >= 0 && !privacyAnchors().contains(pane.anchor))

@@ -12,7 +12,7 @@ namespace plat {
 
 // The System Settings app of the simulated Mac. Opening an "x-apple.systempreferences:" address
 // brings it to the front on the pane it names; it knows the Privacy & Security pane and its
-// privacy lists and refuses every other address. What the lists show and what their switches
+// privacy lists, and the Login Items pane, and refuses every other address. What the lists show and what their switches
 // do is the privacy database's (`SimPrivacy::entries` and friends).
 class SimSystemSettings {
 public:
@@ -20,6 +20,7 @@ public:
     static inline const QString bundleId = QStringLiteral("com.apple.systempreferences");
     static inline const QString name = QStringLiteral("System Settings");
     static inline const QString privacyPane = QStringLiteral("com.apple.preference.security");
+    static inline const QString loginItemsPane = QStringLiteral("com.apple.LoginItems-Settings.extension");
 
     // A pane and the anchor of one of its sections (empty: the pane's start).
     struct Pane {
