@@ -22,6 +22,7 @@
 #include "platform/sim/SimSystemSettings.h"
 #include "platform/sim/SimWindows.h"
 #include "platform/sim/SimWorkspace.h"
+#include "platform/sim/apps/SimPlayer.h"
 
 namespace plat {
 
@@ -62,6 +63,9 @@ public:
     SimServices& services() { return m_services; }
     // Finder, once a scene started it (`scene::finder`): windows, selection, scripts.
     SimFinder& finder() { return m_finder; }
+    // The scriptable players: Music ("com.apple.Music") and Spotify ("com.spotify.client").
+    SimPlayer& music() { return m_music; }
+    SimPlayer& spotify() { return m_spotify; }
     SimLoginItem& loginItem() { return m_loginItem; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
@@ -93,6 +97,8 @@ private:
     SimSystemSettings m_systemSettings;
     SimServices m_services;
     SimFinder m_finder;
+    SimPlayer m_music{QStringLiteral("com.apple.Music"), QStringLiteral("Music")};
+    SimPlayer m_spotify{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify")};
     SimLoginItem m_loginItem;
     SimFiles m_files;
 };

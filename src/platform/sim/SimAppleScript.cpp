@@ -3,6 +3,8 @@
 #include "platform/Sim.h"
 #include "platform/Workspace.h"
 
+#include <algorithm>
+
 namespace plat {
 
 namespace {
@@ -45,42 +47,70 @@ std::optional<QString> literal(const QString& text, qsizetype& at)
 
 void SimAppleScript::setHost(const QString& bundleId, Host host)
 {
-    if (host)
-        m_hosts.insert(bundleId, std::move(host));
-    else
-        m_hosts.remove(bundleId);
+    auto it = std::find_if(m_hosts.begin(), m_hosts.end(), [&](const auto& entry) { return entry.first == bundleId; });
+    if (!host) {
+        if (it != m_hosts.end())
+            m_hosts.erase(it);
+    } else if (it != m_hosts.end()) {
+        it->second = std::move(host);
+    } else {
+        m_hosts.emplace_back(bundleId, std::move(host));
+    }
+}
+
+void SimAppleScript::setTellHost(const QString& bundleId, TellHost host)
+{
+    if (!host) {
+        setHost(bundleId, {});
+        return;
+    }
+    setHost(bundleId,
+            [bundleId, host = std::move(host)](const QString& source, double&) -> std::optional<AppleScript::Result> {
+                if (!source.startsWith(tellHead) || !source.endsWith(tellTail))
+                    return std::nullopt;
+                qsizetype at = tellHead.size();
+                const auto target = literal(source, at);
+                if (!target || *target != bundleId || at >= source.size() || source[at] != QLatin1Char('\n'))
+                    return std::nullopt;
+                const QString statements = source.mid(at + 1, source.size() - tellTail.size() - at - 1);
+                const auto app = Workspace::shared().running(*target);
+                if (!app)
+                    return failure(AppleScript::procNotFound, QStringLiteral("Application isn’t running."));
+                if (!Sim::instance().privacy().allowsEvents(*target))
+                    return failure(
+                        AppleScript::errAEEventNotPermitted,
+                        QStringLiteral("Not authorized to send Apple events to %1.").arg(app->localizedName()));
+                // A host may change the scene (and replace itself): it runs from this copy.
+                const TellHost keep = host;
+                return keep(statements);
+            });
 }
 
 AppleScript::Result SimAppleScript::run(const QString& source)
 {
     m_sent.append(source);
-    if (auto it = m_answers.constFind(source); it != m_answers.constEnd())
+    if (auto it = m_answers.constFind(source); it != m_answers.constEnd()) {
+        m_blocked.push_back(0);
         return it.value();
-    if (source.startsWith(tellHead) && source.endsWith(tellTail)) {
-        qsizetype at = tellHead.size();
-        const auto target = literal(source, at);
-        if (target && at < source.size() && source[at] == QLatin1Char('\n') && m_hosts.contains(*target)) {
-            const QString statements = source.mid(at + 1, source.size() - tellTail.size() - at - 1);
-            const auto app = Workspace::shared().running(*target);
-            if (!app)
-                return failure(AppleScript::procNotFound, QStringLiteral("Application isn’t running."));
-            if (!Sim::instance().privacy().allowsEvents(*target))
-                return failure(AppleScript::errAEEventNotPermitted,
-                               QStringLiteral("Not authorized to send Apple events to %1.").arg(app->localizedName()));
-            // A host may change the scene (and replace itself): call a copy.
-            const Host host = m_hosts.value(*target);
-            if (auto answered = host(statements))
-                return *answered;
+    }
+    // A host may change the scene (and replace itself): ask copies.
+    const auto hosts = m_hosts;
+    for (const auto& [bundleId, host] : hosts) {
+        double blocked = 0;
+        if (auto result = host(source, blocked)) {
+            m_blocked.push_back(blocked);
+            return *result;
         }
     }
+    m_blocked.push_back(0);
     return failure(AppleScript::errAEEventNotHandled, QStringLiteral("The application can’t handle this request."));
 }
 
 void SimAppleScript::reset()
 {
     m_answers.clear();
-    m_hosts.clear();
     m_sent.clear();
+    m_blocked.clear();
 }
 
 std::optional<QStringList> SimAppleScript::match(const QString& statements, const QString& pattern)

@@ -132,7 +132,7 @@ void SimFinder::start(const QString& desktop, const QString& home)
     m_home = cleaned(home);
     m_started = true;
     sim.ax().application(m_app.pid());
-    sim.appleScript().setHost(bundleId, [this](const QString& statements) { return answer(statements); });
+    sim.appleScript().setTellHost(bundleId, [this](const QString& statements) { return answer(statements); });
     syncFocus();
 }
 
