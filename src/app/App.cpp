@@ -5,6 +5,7 @@
 #include "app/PerformCommand.h"
 #include "app/PermissionRelaunch.h"
 #include "app/QuorvaDelegate.h"
+#include "finder/FinderServices.h"
 #include "input/InputLockView.h"
 #include "input/InputModule.h"
 #include "input/PointerHUDView.h"
@@ -13,6 +14,7 @@
 #include "platform/FirstFrame.h"
 #include "platform/Instance.h"
 #include "platform/Paths.h"
+#include "platform/Services.h"
 #include "platform/Sim.h"
 #include "platform/SystemSettingsView.h"
 #include "platform/sim/Scenes.h"
@@ -74,6 +76,7 @@ int runApplication(int argc, char** argv)
     plat::Sim::instance().systemSettings().setPresenter(&plat::SystemSettingsView::present);
     plat::scene::screensFromDesktop();
     plat::scene::plausibleMac();
+    plat::Services::declare(FinderServices::entries());
     plat::Application::shared().followDesktopActivation();
     Center& center = Center::shared();
     InputLockView::attach(center.input());

@@ -90,6 +90,7 @@ Center::Center(ModuleFactory&& factory)
                  m_capture.get(), m_tools.get(), m_organizer.get(), m_studio.get()};
 
     m_studio->center = this;
+    m_studio->workspace.mixer.center = this;
     QPointer<Center> self = this;
     m_finder->fillContext = [self](plat::MenuModel& menu, const QStringList& files) {
         if (self)

@@ -8,6 +8,7 @@
 #include "platform/Workspace.h"
 #include "shell/QuickPanelPlacement.h"
 #include "shell/QuickPanelPopoverView.h"
+#include "workflows/StudioModule.h"
 
 void QuorvaDelegate::showFullMenu()
 {
@@ -88,5 +89,13 @@ void QuorvaDelegate::openPanel()
                 if (m_status && m_status->isButtonAt(global) && button == Qt::RightButton)
                     plat::post(this, [this] { statusPressed(plat::StatusItem::Click::right); });
             });
+    // The panel's application levels leave the screen with it: the mixer may stop polling.
+    connect(m_popover, &QuickPanelPopoverView::closed, this, [this] {
+        MixerKit& mixer = m_model.studio().workspace.mixer;
+        if (!mixer.running())
+            return;
+        mixer.panelVisible = false;
+        mixer.schedule();
+    });
     m_popover->show();
 }

@@ -13,9 +13,26 @@ inline const QString reopen = QStringLiteral("finder.reopen");
 inline const QString newText = QStringLiteral("finder.new");
 inline const QString deleteKey = QStringLiteral("finder.delete");
 inline const QString pasteFile = QStringLiteral("finder.pasteFile");
+inline const QString escape = QStringLiteral("finder.escape");
 inline const QString quit = QStringLiteral("finder.quit");
+inline const QString ext = QStringLiteral("finder.ext");
+inline const QString autoOpen = QStringLiteral("finder.autoOpen");
+inline const QString editor = QStringLiteral("finder.editor");
+inline const QString pasteFormat = QStringLiteral("finder.pasteFormat");
+inline const QString templates = QStringLiteral("finder.templates");
+inline const QString favorites = QStringLiteral("finder.favorites");
+inline const QString terminal = QStringLiteral("finder.terminal");
+inline const QString middle = QStringLiteral("finder.middle");
+inline const QString autoWidth = QStringLiteral("finder.autoWidth");
 inline const QString newOnFocus = QStringLiteral("finder.newOnFocus");
 inline const QString show = QStringLiteral("finder.show");
+inline const QString spacer = QStringLiteral("finder.spacer");
+
+// The file tasks' ids ("files." + the task's case name, see FinderTask) that other modules name.
+
+// The user data of the Services entries that open or copy the web links in sent text.
+inline const QString filesOpenURLs = QStringLiteral("files.openURLs");
+inline const QString filesCopyURLs = QStringLiteral("files.copyURLs");
 
 inline const QString filesNewFile = QStringLiteral("files.newFile");
 inline const QString filesNewFolder = QStringLiteral("files.newFolder");
@@ -35,7 +52,5 @@ inline const QString filesShare = QStringLiteral("files.share");
 inline const QString filesPrintFiles = QStringLiteral("files.printFiles");
 inline const QString filesTrash = QStringLiteral("files.trash");
 inline const QString filesDelete = QStringLiteral("files.delete");
-
-inline const QString pasteFormat = QStringLiteral("finder.pasteFormat");
 
 } // namespace FinderKeys

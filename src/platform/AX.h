@@ -42,6 +42,19 @@ inline const QString parent = QStringLiteral("AXParent");
 inline const QString children = QStringLiteral("AXChildren");
 inline const QString position = QStringLiteral("AXPosition"); // top-left of the element, top-left origin
 inline const QString size = QStringLiteral("AXSize");
+inline const QString value = QStringLiteral("AXValue");
+inline const QString selected = QStringLiteral("AXSelected");
+inline const QString focused = QStringLiteral("AXFocused");
+inline const QString document = QStringLiteral("AXDocument"); // the URL text of what a window shows
+// The window an element lies in; every element below a window answers it.
+inline const QString window = QStringLiteral("AXWindow");
+inline const QString windows = QStringLiteral("AXWindows");
+inline const QString sheets = QStringLiteral("AXSheets");
+inline const QString focusedWindow = QStringLiteral("AXFocusedWindow");
+inline const QString focusedUIElement = QStringLiteral("AXFocusedUIElement");
+inline const QString contents = QStringLiteral("AXContents");
+inline const QString rows = QStringLiteral("AXRows");
+inline const QString visibleRows = QStringLiteral("AXVisibleRows");
 } // namespace Attribute
 
 namespace Role {
@@ -50,7 +63,29 @@ inline const QString menuBar = QStringLiteral("AXMenuBar");
 inline const QString menuBarItem = QStringLiteral("AXMenuBarItem");
 inline const QString menuExtra = QStringLiteral("AXMenuExtra");
 inline const QString button = QStringLiteral("AXButton");
+inline const QString window = QStringLiteral("AXWindow");
+inline const QString sheet = QStringLiteral("AXSheet");
+inline const QString toolbar = QStringLiteral("AXToolbar");
+inline const QString splitGroup = QStringLiteral("AXSplitGroup");
+inline const QString scrollArea = QStringLiteral("AXScrollArea");
+inline const QString browser = QStringLiteral("AXBrowser");
+inline const QString outline = QStringLiteral("AXOutline");
+inline const QString table = QStringLiteral("AXTable");
+inline const QString list = QStringLiteral("AXList");
+inline const QString row = QStringLiteral("AXRow");
+inline const QString cell = QStringLiteral("AXCell");
+inline const QString icon = QStringLiteral("AXIcon");
+inline const QString group = QStringLiteral("AXGroup");
+inline const QString image = QStringLiteral("AXImage");
+inline const QString staticText = QStringLiteral("AXStaticText");
+inline const QString textField = QStringLiteral("AXTextField");
 } // namespace Role
+
+namespace Subrole {
+inline const QString standardWindow = QStringLiteral("AXStandardWindow");
+inline const QString floatingWindow = QStringLiteral("AXFloatingWindow");
+inline const QString dialog = QStringLiteral("AXDialog");
+} // namespace Subrole
 
 namespace Action {
 inline const QString press = QStringLiteral("AXPress");

@@ -9,6 +9,12 @@ Result run(const QString& source)
     return Sim::instance().appleScript().run(source);
 }
 
+QString tell(const QString& bundleId, const QString& statements)
+{
+    return QStringLiteral("tell application id ") + quoted(bundleId) + QLatin1Char('\n') + statements +
+           QStringLiteral("\nend tell");
+}
+
 QString quoted(const QString& text)
 {
     QString escaped = text;

@@ -37,6 +37,7 @@ inline constexpr std::uint32_t name = fourCC("lnam");
 inline constexpr std::uint32_t streams = fourCC("stm#");
 inline constexpr std::uint32_t virtualFormat = fourCC("sfmt");
 inline constexpr std::uint32_t deviceIsRunningSomewhere = fourCC("gone");
+inline constexpr std::uint32_t deviceIsAlive = fourCC("livn");
 inline constexpr std::uint32_t virtualMainVolume = fourCC("vmvc");
 inline constexpr std::uint32_t mute = fourCC("mute");
 inline constexpr std::uint32_t processDevices = fourCC("pdv#");

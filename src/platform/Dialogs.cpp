@@ -200,18 +200,42 @@ PanelResponse runApplicationPanel(const ApplicationPanel& panel)
     return runRealPanel(panel);
 }
 
-PanelResponse runFilePanel(const FilePanel& panel)
+QFileDialog* makeOpenDialog(const OpenPanel& request, QWidget* parent)
+{
+    if (request.contentTypes.contains(applicationBundle)) {
+        QFileDialog* dialog = makeApplicationDialog(
+            {QStringLiteral("Choose"), QString(), request.multiple, request.bringAppForward}, parent);
+        dialog->setWindowTitle(request.message);
+        return dialog;
+    }
+    QFileDialog* dialog = fileDialog(request.message, request.startFolder).release();
+    dialog->setParent(parent, dialog->windowFlags());
+    dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Open"));
+    if (request.folders && !request.files) {
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly, true);
+        if (request.multiple)
+            for (auto* view : dialog->findChildren<QAbstractItemView*>())
+                view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    } else {
+        dialog->setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    }
+    return dialog;
+}
+
+PanelResponse runOpenPanel(const OpenPanel& panel)
 {
     if (panel.bringAppForward)
         Workspace::shared().activateSelf();
     ModalScope modal;
     if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return Sim::instance().dialogs().answer(panel);
-    auto dialog = fileDialog(panel.message, panel.startFolder);
-    dialog->setFileMode(panel.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    if (panel.bringAppForward)
-        bringForward(*dialog);
+    std::unique_ptr<QFileDialog> dialog(makeOpenDialog(panel));
+    if (panel.bringAppForward) {
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    }
     if (dialog->exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog->selectedFiles();

@@ -64,16 +64,24 @@ struct ApplicationPanel {
     bool bringAppForward = true;
 };
 
-// The chosen bundle paths in the panel's order, or none when the panel was cancelled.
-using PanelResponse = std::optional<QStringList>;
-
-// An open panel that picks files, with no type imposed and aliases (links) not resolved.
-struct FilePanel {
+// An open panel for files and folders.
+struct OpenPanel {
     QString message;
-    QString startFolder;
+    bool files = true;
+    bool folders = false;
     bool multiple = false;
+    // Content type identifiers a chosen file must have; empty allows any file. With
+    // `applicationBundle` the panel picks bundles as items, as the application panel does.
+    QStringList contentTypes;
+    // Bring this application to the front first, whatever else is active.
     bool bringAppForward = true;
+    // Where it opens; empty: where the system puts it.
+    QString startFolder;
 };
+inline const QString applicationBundle = QStringLiteral("com.apple.application-bundle");
+
+// The chosen paths in the panel's order, or none when the panel was cancelled.
+using PanelResponse = std::optional<QStringList>;
 
 // A save panel: a name in a folder, with no type imposed.
 struct SavePanel {
@@ -102,8 +110,11 @@ PanelResponse runApplicationPanel(const ApplicationPanel& panel);
 // with the request's prompt on its button.
 QFileDialog* makeApplicationDialog(const ApplicationPanel& panel, QWidget* parent = nullptr);
 
-// Runs an open panel for files; none when it was cancelled.
-PanelResponse runFilePanel(const FilePanel& panel);
+// Runs the open panel modally; scripted through `Sim::dialogs()` as alerts are. The panel opens
+// where the system puts it.
+PanelResponse runOpenPanel(const OpenPanel& panel);
+// The dialog the open panel shows (owned by the caller).
+QFileDialog* makeOpenDialog(const OpenPanel& panel, QWidget* parent = nullptr);
 // Runs a save panel; the chosen path, or none when it was cancelled. Nothing is written here.
 std::optional<QString> runSavePanel(const SavePanel& panel);
 

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace plat::Paths {
@@ -51,6 +52,37 @@ QString local(const QString& macPath)
 QString applications()
 {
     return ensured(local(QStringLiteral("/Applications")));
+}
+
+QString home()
+{
+    // The login name when it is a plain one, so paths read as the user's own.
+    static const QString name = [] {
+        const QString login = qEnvironmentVariable("USER");
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]{1,32}$"));
+        return plain.match(login).hasMatch() && !login.startsWith(QLatin1Char('.')) ? login : QStringLiteral("user");
+    }();
+    return ensured(macRoot() + QStringLiteral("/Users/") + name);
+}
+
+QString desktop()
+{
+    return ensured(home() + QStringLiteral("/Desktop"));
+}
+
+QString documents()
+{
+    return ensured(home() + QStringLiteral("/Documents"));
+}
+
+QString downloads()
+{
+    return ensured(home() + QStringLiteral("/Downloads"));
+}
+
+QString applicationSupport()
+{
+    return ensured(home() + QStringLiteral("/Library/Application Support"));
 }
 
 QString temp()

@@ -20,6 +20,15 @@ QString local(const QString& macPath);
 // The simulated Mac's "/Applications", created on demand.
 QString applications();
 
+// The simulated Mac user's home folder ("/Users/<name>" on the Mac), a real folder under
+// `macRoot()`, created on demand; and its usual folders inside, also created on demand.
+QString home();
+QString desktop();
+QString documents();
+QString downloads();
+// "~/Library/Application Support", where applications keep their own files.
+QString applicationSupport();
+
 // The app's own temporary folder, on disk under its home and entered by this user alone (0700):
 // never a guessed path in a shared /tmp.
 QString temp();

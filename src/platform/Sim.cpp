@@ -17,6 +17,10 @@ Sim::Sim()
 {
     m_workspace.reset();
     m_audio.reset();
+    for (SimPlayer* player : {&m_music, &m_spotify})
+        m_appleScript.setHost(player->bundleId(), [player](const QString& source, double& blocked) {
+            return player->answer(source, blocked);
+        });
 }
 
 void Sim::reset()
@@ -35,11 +39,16 @@ void Sim::reset()
     m_hid.reset();
     m_sounds.reset();
     m_pointer.reset();
+    m_windows.reset();
     m_multitouch.reset();
     m_ax.reset();
     m_systemSettings.reset();
+    m_music.reset();
+    m_spotify.reset();
     m_loginItem.reset();
     m_files.reset();
+    m_services.reset();
+    m_finder.reset();
     Notices::shared().reset();
     Process::reset();
     Application::shared().reset();

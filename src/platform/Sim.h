@@ -8,6 +8,7 @@
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimEvents.h"
 #include "platform/sim/SimFiles.h"
+#include "platform/sim/SimFinder.h"
 #include "platform/sim/SimHID.h"
 #include "platform/sim/SimHotKeys.h"
 #include "platform/sim/SimLoginItem.h"
@@ -15,10 +16,13 @@
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimPrivacy.h"
 #include "platform/sim/SimScreens.h"
+#include "platform/sim/SimServices.h"
 #include "platform/sim/SimSounds.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemSettings.h"
+#include "platform/sim/SimWindows.h"
 #include "platform/sim/SimWorkspace.h"
+#include "platform/sim/apps/SimPlayer.h"
 
 namespace plat {
 
@@ -51,9 +55,17 @@ public:
     SimHID& hid() { return m_hid; }
     SimSounds& sounds() { return m_sounds; }
     SimPointer& pointer() { return m_pointer; }
+    // Other applications' windows (over `ax()`): open, move, minimize, full screen, buttons.
+    SimWindows& windows() { return m_windows; }
     SimMultitouch& multitouch() { return m_multitouch; }
     SimAX& ax() { return m_ax; }
     SimSystemSettings& systemSettings() { return m_systemSettings; }
+    SimServices& services() { return m_services; }
+    // Finder, once a scene started it (`scene::finder`): windows, selection, scripts.
+    SimFinder& finder() { return m_finder; }
+    // The scriptable players: Music ("com.apple.Music") and Spotify ("com.spotify.client").
+    SimPlayer& music() { return m_music; }
+    SimPlayer& spotify() { return m_spotify; }
     SimLoginItem& loginItem() { return m_loginItem; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
@@ -79,9 +91,14 @@ private:
     SimHID m_hid;
     SimSounds m_sounds;
     SimPointer m_pointer;
+    SimWindows m_windows;
     SimMultitouch m_multitouch;
     SimAX m_ax;
     SimSystemSettings m_systemSettings;
+    SimServices m_services;
+    SimFinder m_finder;
+    SimPlayer m_music{QStringLiteral("com.apple.Music"), QStringLiteral("Music")};
+    SimPlayer m_spotify{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify")};
     SimLoginItem m_loginItem;
     SimFiles m_files;
 };

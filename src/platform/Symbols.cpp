@@ -91,6 +91,7 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"mic.and.signal.meter", "microphone-sensitivity-high-symbolic"},
         {"mic.badge.plus", "microphone-sensitivity-medium-symbolic"},
         {"mic.fill", "audio-input-microphone-symbolic"},
+        {"mic.slash.fill", "microphone-disabled-symbolic"},
         {"music.note", "audio-x-generic-symbolic"},
         {"note.text", "accessories-text-editor-symbolic"},
         {"photo", "image-x-generic-symbolic"},

@@ -69,6 +69,11 @@ void RunningApp::unhide() const
     sim().requestUnhide(*this);
 }
 
+void RunningApp::terminate() const
+{
+    sim().requestTerminate(*this);
+}
+
 Workspace& Workspace::shared()
 {
     static Workspace workspace;

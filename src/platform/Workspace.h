@@ -33,6 +33,8 @@ public:
     void activate() const;
     void hide() const;
     void unhide() const;
+    // Asks the application to quit, as the Quit menu item would (never a forced quit).
+    void terminate() const;
 
     bool isValid() const { return m_pid != 0; }
     bool operator==(const RunningApp& other) const { return m_pid == other.m_pid && m_serial == other.m_serial; }

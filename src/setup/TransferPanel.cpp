@@ -111,10 +111,10 @@ void TransferPanel::save(Center& center)
 
 void TransferPanel::review(Center& center)
 {
-    plat::FilePanel panel;
+    plat::OpenPanel panel;
     panel.message = openMessage;
     panel.startFolder = QDir::homePath();
-    const auto chosen = plat::Dialogs::runFilePanel(panel);
+    const auto chosen = plat::Dialogs::runOpenPanel(panel);
     if (!chosen || chosen->isEmpty())
         return;
 

@@ -13,6 +13,8 @@ void WindowModule::start()
         m_previous = front;
     m_activation =
         connect(&plat::Workspace::shared(), &plat::Workspace::didActivate, this, [this](const plat::RunningApp& app) {
+            // A press aimed at the application that was in front no longer counts.
+            m_guards.clear();
             if (isTarget(app))
                 m_previous = app;
         });
@@ -21,10 +23,16 @@ void WindowModule::start()
 void WindowModule::stop()
 {
     disconnect(m_activation);
+    m_guards.clear();
 }
 
 void WindowModule::run(const QString&) {}
-void WindowModule::changed(const QString&) {}
+void WindowModule::changed(const QString& id)
+{
+    // "window.protect", "apps.protect": a pending tap or hold was made under the old choice.
+    if (id.endsWith(QLatin1String(".protect")))
+        m_guards.clear();
+}
 
 bool WindowModule::handle(plat::EventType, plat::Event&)
 {

@@ -2,6 +2,7 @@
 
 #include "app/Module.h"
 #include "platform/Workspace.h"
+#include "windows/WindowGuards.h"
 
 #include <QObject>
 
@@ -30,9 +31,13 @@ public:
     // not this one and still running; else the last such application seen in front; else none.
     std::optional<plat::RunningApp> active() const;
 
+    // The close and quit guards.
+    WindowGuards& guards() { return m_guards; }
+
 private:
     static bool isTarget(const plat::RunningApp& app);
 
     std::optional<plat::RunningApp> m_previous;
+    WindowGuards m_guards;
     QMetaObject::Connection m_activation;
 };

@@ -19,8 +19,13 @@ void StudioModule::start()
         if (self && self->center)
             self->center->refreshCatalogue();
     };
+    workspace.mixer.start();
 }
-void StudioModule::stop() {}
+
+void StudioModule::stop()
+{
+    workspace.mixer.stop();
+}
 void StudioModule::run(const QString&) {}
 
 void StudioModule::changed(const QString&)

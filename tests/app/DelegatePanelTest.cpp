@@ -7,6 +7,7 @@
 #include "shell/QuickPanelPopoverView.h"
 #include "shell/QuickPanelView.h"
 #include "support/Settle.h"
+#include "workflows/StudioModule.h"
 
 #include <QTest>
 
@@ -49,6 +50,21 @@ TEST_F(DelegatePanel, LeftClickOpensThePanelAndASecondClosesIt)
     EXPECT_EQ(menus(), before);
     click(plat::StatusItem::Click::left);
     EXPECT_FALSE(panelOpen());
+}
+
+TEST_F(DelegatePanel, ClosingThePanelLetsTheMixerStopPolling)
+{
+    MixerKit& mixer = center->studio().workspace.mixer;
+    ASSERT_TRUE(mixer.running());
+    click(plat::StatusItem::Click::left);
+    ASSERT_TRUE(panelOpen());
+    mixer.panelVisible = true; // as the panel's application levels do when they show
+    mixer.schedule();
+    ASSERT_TRUE(mixer.isPolling());
+    click(plat::StatusItem::Click::left);
+    EXPECT_FALSE(panelOpen());
+    EXPECT_FALSE(mixer.panelVisible);
+    EXPECT_FALSE(mixer.isPolling());
 }
 
 TEST_F(DelegatePanel, RightClickOrClassicModeOpensTheMenu)

@@ -39,6 +39,15 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+// Qt allocates some objects (JSON parsing among them) with the non-throwing form: it must come from
+// the same heap that the delete above returns memory to.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (counting)
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+
 void operator delete(void* memory) noexcept
 {
     std::free(memory);

@@ -94,16 +94,18 @@ TEST(AlertPopUp, AnswersCarryTheChosenItem)
 
 namespace {
 
-TEST(FilePanels, TakeTheQueuedAnswersAndAreJournaled)
+TEST(OpenPanels, TakeTheQueuedAnswersAndAreJournaled)
 {
     dialogs().chooseNext({"/home/a/one.txt"});
     dialogs().cancelNextPanel();
-    plat::FilePanel open{"Choose a file", "/home/a"};
-    EXPECT_EQ(plat::Dialogs::runFilePanel(open), QStringList{"/home/a/one.txt"});
-    EXPECT_EQ(plat::Dialogs::runFilePanel(open), std::nullopt);
-    EXPECT_EQ(plat::Dialogs::runFilePanel(open), std::nullopt); // nothing queued: cancelled
-    ASSERT_EQ(dialogs().filePanels().size(), 3u);
-    EXPECT_EQ(dialogs().filePanels()[0].message, "Choose a file");
+    plat::OpenPanel open;
+    open.message = "Choose a file";
+    open.startFolder = "/home/a";
+    EXPECT_EQ(plat::Dialogs::runOpenPanel(open), QStringList{"/home/a/one.txt"});
+    EXPECT_EQ(plat::Dialogs::runOpenPanel(open), std::nullopt);
+    EXPECT_EQ(plat::Dialogs::runOpenPanel(open), std::nullopt); // nothing queued: cancelled
+    ASSERT_EQ(dialogs().openPanels().size(), 3u);
+    EXPECT_EQ(dialogs().openPanels()[0].message, "Choose a file");
 }
 
 TEST(SavePanels, AnswerWithTheFirstQueuedPathOrNone)

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QImage>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +46,30 @@ TEST_P(IslandGallery, DrawsTheBlackHud)
     if (!keep.isEmpty()) {
         QDir().mkpath(keep);
         image.save(keep + QStringLiteral("/island-") + QString::fromLatin1(look.name) + QStringLiteral(".png"));
+    }
+}
+
+// The mixer's microphone notices, muted and live, drawn with their symbols.
+TEST(IslandGallery, DrawsTheMicrophoneNotices)
+{
+    for (const auto& [symbol, title, file] :
+         {std::tuple{"mic.slash.fill", "Microphone muted", "muted"}, std::tuple{"mic.fill", "Microphone on", "on"}}) {
+        IslandCardView card;
+        card.configure(QString::fromLatin1(symbol), QString::fromLatin1(title),
+                       QStringLiteral("MacBook Pro Microphone"), false, false);
+        card.prepare(true, true, true);
+        card.resize(300, int(Island::expandedHeight));
+        QImage image(card.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::transparent);
+        card.render(&image);
+        EXPECT_LT(image.pixelColor(image.width() / 2, image.height() - 8).lightness(), 40);
+        const QString keep = qEnvironmentVariable("QUORVA_GALLERY_DIR");
+        if (!keep.isEmpty()) {
+            QDir().mkpath(keep);
+            image.save(keep + QStringLiteral("/island-microphone-") + QString::fromLatin1(file) +
+                       QStringLiteral(".png"));
+        }
     }
 }
 

@@ -51,6 +51,8 @@ const char* const viewSymbols[] = {
     "lock.fill",
     "lock.shield",
     "magnifyingglass",
+    "mic.fill",
+    "mic.slash.fill",
     "minus.circle",
     "minus.circle.fill",
     "moon.zzz.fill",

@@ -3,6 +3,7 @@
 #include "platform/Sim.h"
 
 #include "platform/AX.h"
+#include "platform/Paths.h"
 #include "platform/Screens.h"
 
 #include <QGuiApplication>
@@ -21,13 +22,22 @@ void plausibleMac()
           std::pair{"com.apple.Music", "Music"}, std::pair{"com.apple.Notes", "Notes"},
           std::pair{"com.apple.mail", "Mail"}, std::pair{"com.apple.systemevents", "System Events"}})
         workspace.install(QString::fromLatin1(bundle), QString::fromLatin1(name));
-    workspace.launch(QStringLiteral("com.apple.finder"), QStringLiteral("Finder"));
+    finder().openWindow(Paths::home());
     workspace.launch(QStringLiteral("com.apple.Safari"), QStringLiteral("Safari"));
     workspace.launch(QStringLiteral("com.apple.Music"), QStringLiteral("Music"));
     sim.audio().add({0, QStringLiteral("ExternalHeadphones"), QStringLiteral("External Headphones"), true, 0.35f});
     sim.audio().setDriving(SimAudio::Driving::realTime); // running devices play at the pace of their buffers
     sim.multitouch().addDevice();                        // the built-in trackpad
     controlCenter();
+}
+
+SimFinder& finder()
+{
+    auto& sim = Sim::instance();
+    Paths::documents();
+    Paths::downloads();
+    sim.finder().start(Paths::desktop(), Paths::home());
+    return sim.finder();
 }
 
 SimAX::NodeId MenuExtras::item(const QString& identifier) const

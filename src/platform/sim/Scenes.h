@@ -3,6 +3,7 @@
 #include "platform/Workspace.h"
 #include "platform/sim/SimAX.h"
 #include "platform/sim/SimAudio.h"
+#include "platform/sim/SimFinder.h"
 
 #include <QString>
 
@@ -46,8 +47,12 @@ struct QuickLookPreview {
 };
 QuickLookPreview quickLookPreview(SimAudioSignal signal = SimAudioSignal::constant(1));
 
-// Finder, Safari and Music running, Notes and Mail installed, headphones beside the speakers,
-// a built-in trackpad, Control Center's menu-bar extras.
+// Finder running on the simulated user's real folders (home, Desktop, Documents, Downloads,
+// created when missing), with no window open yet. Scripts and accessibility reach it from now on.
+SimFinder& finder();
+
+// Finder (one window on the home folder), Safari and Music running, Notes and Mail installed, headphones beside the
+// speakers, a built-in trackpad, Control Center's menu-bar extras.
 void plausibleMac();
 
 // The desktop's real screens as the simulated displays, the first with the notch of a built-in display.

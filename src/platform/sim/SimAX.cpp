@@ -36,6 +36,7 @@ SimAX::NodeId SimAX::application(qint64 pid)
     if (const auto it = m_applications.constFind(pid); it != m_applications.cend())
         return *it;
     Node node{m_next++, pid, 0, {}, {}, {}, {}, {}};
+    node.order = node.id;
     node.attributes.insert(AX::Attribute::role, AX::Role::application);
     for (const auto& app : Sim::instance().workspace().apps())
         if (app.pid == pid)
@@ -52,6 +53,7 @@ SimAX::NodeId SimAX::add(NodeId parent, const QString& role, const QVariantMap& 
     if (!above)
         return 0;
     Node node{m_next++, above->pid, parent, {}, attributes, {}, {}, {}};
+    node.order = node.id;
     node.attributes.insert(AX::Attribute::role, role);
     above->children.push_back(node.id);
     m_nodes.emplace(node.id, node);
@@ -92,6 +94,18 @@ void SimAX::setLayer(NodeId id, int layer)
         node->layer = layer;
 }
 
+void SimAX::raise(NodeId id)
+{
+    Node* node = find(id);
+    if (!node)
+        return;
+    node->order = m_next++;
+    if (Node* parent = find(node->parent)) {
+        std::erase(parent->children, id);
+        parent->children.push_back(id);
+    }
+}
+
 void SimAX::remove(NodeId id)
 {
     Node* node = find(id);
@@ -107,6 +121,18 @@ void SimAX::remove(NodeId id)
             doomed.insert(doomed.end(), n->children.begin(), n->children.end());
     for (NodeId gone : doomed)
         m_nodes.erase(gone);
+}
+
+void SimAX::setOnScreen(NodeId id, bool onScreen)
+{
+    if (Node* node = find(id))
+        node->onScreen = onScreen;
+}
+
+void SimAX::setWriter(NodeId id, Writer writer)
+{
+    if (Node* node = find(id))
+        node->writer = std::move(writer);
 }
 
 // Reading the tree.
@@ -195,6 +221,12 @@ bool SimAX::isRunning(qint64 pid) const
     return std::any_of(apps.begin(), apps.end(), [&](const auto& app) { return app.pid == pid && !app.terminated; });
 }
 
+bool SimAX::isHidden(qint64 pid) const
+{
+    const auto& apps = Sim::instance().workspace().apps();
+    return std::any_of(apps.begin(), apps.end(), [&](const auto& app) { return app.pid == pid && app.hidden; });
+}
+
 double SimAX::timeoutOf(const AXElement& element) const
 {
     return element.messagingTimeout();
@@ -248,6 +280,14 @@ std::optional<QVariant> SimAX::derived(const Node& node, const QString& name) co
         for (NodeId child : node.children)
             children.append(QVariant::fromValue(element(child)));
         return children;
+    }
+    if (name == AX::Attribute::window && !node.attributes.contains(name)) {
+        // The nearest window or sheet above the element, as every element of a window answers.
+        for (const Node* above = find(node.parent); above && above->parent != 0; above = find(above->parent)) {
+            const QString role = above->attributes.value(AX::Attribute::role).toString();
+            if (role == AX::Role::window || role == AX::Role::sheet)
+                return QVariant::fromValue(element(above->id));
+        }
     }
     return std::nullopt;
 }
@@ -311,7 +351,12 @@ int SimAX::set(const AXElement& element, const QString& name, const QVariant& va
         status = AX::attributeUnsupported;
     else if (!value.isValid())
         status = AX::illegalArgument;
-    else
+    else if (node->writer) {
+        const NodeId id = node->id;
+        const double blocked = m_latency.value(node->pid, 0);
+        const Writer writer = node->writer; // may change the tree: `node` is not used after this
+        return answer(Call::Kind::write, element, id, name, writer(name, value), blocked);
+    } else
         node->attributes.insert(name, value);
     return answer(Call::Kind::write, element, node->id, name, status, m_latency.value(node->pid, 0));
 }
@@ -365,8 +410,8 @@ int SimAX::perform(const AXElement& element, const QString& action)
 std::vector<SimAX::NodeId> SimAX::stacked(std::vector<NodeId> nodes) const
 {
     std::sort(nodes.begin(), nodes.end(), [&](NodeId a, NodeId b) {
-        const int la = find(a)->layer, lb = find(b)->layer;
-        return la != lb ? la > lb : a > b;
+        const Node *na = find(a), *nb = find(b);
+        return na->layer != nb->layer ? na->layer > nb->layer : na->order > nb->order;
     });
     return nodes;
 }
@@ -374,6 +419,8 @@ std::vector<SimAX::NodeId> SimAX::stacked(std::vector<NodeId> nodes) const
 std::optional<SimAX::NodeId> SimAX::hit(NodeId id, const QPointF& point) const
 {
     const Node* node = find(id);
+    if (!node->onScreen)
+        return std::nullopt;
     const auto frame = frameOf(node->attributes);
     if (frame && !contains(*frame, point))
         return std::nullopt; // children lie within their parent
@@ -405,7 +452,7 @@ int SimAX::elementAt(const AXElement& element, const QPointF& point, AXElement& 
         return answer(Call::Kind::hitTest, element, 0, {}, AX::apiDisabled, 0);
     std::vector<NodeId> tops;
     for (const auto& [pid, root] : m_applications.asKeyValueRange())
-        if (isRunning(pid))
+        if (isRunning(pid) && !isHidden(pid))
             tops.insert(tops.end(), find(root)->children.begin(), find(root)->children.end());
     for (NodeId top : stacked(tops))
         if (const auto hitNode = hit(top, point)) {

@@ -19,10 +19,10 @@ namespace plat {
 // The simulated accessibility of every application: one tree of nodes per running application,
 // built by tests and scene builders, under an application node that answers for the process.
 // Nodes carry stored attributes (some settable), actions with effects, and a frame (AXPosition +
-// AXSize, top-left) that hit tests look at; AXParent and AXChildren follow the tree. Tests inject
-// read failures and per-application latency: a call whose application takes longer than the
-// handle's messaging time-out fails with `AX::cannotComplete` at once and is journaled as blocked
-// for the time-out, so nothing ever waits. Every call is journaled. Main thread only.
+// AXSize, top-left) that hit tests look at; AXParent and AXChildren follow the tree, and AXWindow
+// names the nearest window or sheet above (unless stored). Tests inject read failures and per-application latency: a
+// call whose application takes longer than the handle's messaging time-out fails with `AX::cannotComplete` at once and
+// is journaled as blocked for the time-out, so nothing ever waits. Every call is journaled. Main thread only.
 class SimAX {
 public:
     using NodeId = quint64;
@@ -32,7 +32,7 @@ public:
 
     // Top-level elements are stacked by layer (higher in front), then newest in front; children
     // likewise newest in front.
-    enum Layer : int { windowLayer = 0, dockLayer = 20, menuBarLayer = 24, statusLayer = 25 };
+    enum Layer : int { windowLayer = 0, floatingLayer = 3, dockLayer = 20, menuBarLayer = 24, statusLayer = 25 };
 
     struct Call {
         enum class Kind { read, names, settable, write, actions, describe, perform, hitTest };
@@ -54,8 +54,17 @@ public:
     void setSettable(NodeId node, const QString& name, bool settable = true);
     void addAction(NodeId node, const QString& name, const QString& description, std::function<void()> effect = {});
     void setLayer(NodeId node, int layer);
+    // The node comes in front of its siblings (and of the other top-level nodes of its layer).
+    void raise(NodeId node);
     // Removes the node and everything below it: handles on them become invalid.
     void remove(NodeId node);
+
+    // An element off screen (a minimized window) keeps its attributes but no hit test finds it.
+    void setOnScreen(NodeId node, bool onScreen);
+    // Writes of settable attributes of the node go to `writer` instead of being stored: it applies
+    // what the application would (clamping, side effects) and answers the call's status.
+    using Writer = std::function<int(const QString& name, const QVariant& value)>;
+    void setWriter(NodeId node, Writer writer);
 
     // Reading the tree (what the program wrote, what a handle names).
     bool exists(NodeId node) const;
@@ -102,12 +111,17 @@ private:
         QSet<QString> settable;
         std::vector<ActionEntry> actions;
         QHash<QString, int> failures; // "" stands for every attribute
+        Writer writer = {};
+        bool onScreen = true;
         int layer = windowLayer;
+        quint64 order = 0; // stacking among siblings: higher in front
     };
 
     Node* find(NodeId id);
     const Node* find(NodeId id) const;
     bool isRunning(qint64 pid) const;
+    // A hidden application's windows are off screen for hit tests.
+    bool isHidden(qint64 pid) const;
     // The node a call addresses and whether the application answers in time; journals the call.
     // Answers the error that ends the call, or success with `node` set.
     int begin(Call::Kind kind, const AXElement& element, const QString& name, Node*& node);

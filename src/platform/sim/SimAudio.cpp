@@ -75,6 +75,16 @@ void SimAudio::setDefaultOutput(ObjectID id)
     replan(); // processes that follow the default move with it
 }
 
+void SimAudio::setAlive(ObjectID id, bool alive)
+{
+    Device* d = device(id);
+    if (!d || d->alive == alive)
+        return;
+    d->alive = alive;
+    changed(id, {Selector::deviceIsAlive});
+    changed(systemObject, {Selector::devices});
+}
+
 void SimAudio::setDefaultInput(ObjectID id)
 {
     if (m_defaultInput == id)

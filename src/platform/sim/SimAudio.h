@@ -52,6 +52,7 @@ public:
         bool muted = false;
         bool volumeSettable = true; // a fixed output (HDMI, some interfaces) cannot be set
         std::vector<Stream> streams = {};
+        bool alive = true; // 'livn': false while the device is going away
     };
 
     // A process object of a simulated app. With no `outputs` it plays to whatever the default
@@ -148,6 +149,8 @@ public:
     void setStreams(ObjectID device, const std::vector<AudioSystem::StreamFormat>& formats);
     void setDefaultOutput(ObjectID id);
     void setDefaultInput(ObjectID id);
+    // The device reports itself alive or not ('livn'); the device list is announced as changed.
+    void setAlive(ObjectID id, bool alive);
     ObjectID defaultOutput() const { return m_defaultOutput; }
     ObjectID defaultInput() const { return m_defaultInput; }
 

@@ -128,6 +128,12 @@ std::optional<std::vector<std::byte>> SimAudio::plainValue(ObjectID object, cons
         if (kind == Kind::device || kind == Kind::aggregate)
             return bytesOf(std::uint32_t(runsSomewhere(object) ? 1 : 0));
         break;
+    case Selector::deviceIsAlive:
+        if (kind == Kind::device)
+            return bytesOf(std::uint32_t(const_cast<SimAudio*>(this)->device(object)->alive ? 1 : 0));
+        if (kind == Kind::aggregate)
+            return bytesOf(std::uint32_t(1));
+        break;
     case Selector::mute:
         if (kind == Kind::device && hasMute(*const_cast<SimAudio*>(this)->device(object), address.scope))
             return bytesOf(std::uint32_t(const_cast<SimAudio*>(this)->device(object)->muted ? 1 : 0));

@@ -60,9 +60,9 @@ PanelResponse SimDialogs::answer(const ApplicationPanel& panel)
     return nextPanelAnswer();
 }
 
-PanelResponse SimDialogs::answer(const FilePanel& panel)
+PanelResponse SimDialogs::answer(const OpenPanel& panel)
 {
-    m_filePanels.push_back(panel);
+    m_openPanels.push_back(panel);
     return nextPanelAnswer();
 }
 

@@ -44,13 +44,13 @@ public:
     // Runs while the next alerts are open, before they are answered.
     void setWhileOpen(std::function<void(const Alert&)> hook) { m_whileOpen = std::move(hook); }
 
-    // The next open panel answers with these paths; `cancelNextPanel` makes it end without a choice.
-    // A panel with no queued answer is cancelled.
+    // The next panel (application or open panel) answers with these paths; `cancelNextPanel` makes
+    // it end without a choice. A panel with no queued answer is cancelled.
     void chooseNext(const QStringList& paths) { m_panelAnswers.push_back(paths); }
     void cancelNextPanel() { m_panelAnswers.push_back(std::nullopt); }
     const std::vector<ApplicationPanel>& panels() const { return m_panels; }
-    // File and save panels take the same queued answers (a save panel the first path).
-    const std::vector<FilePanel>& filePanels() const { return m_filePanels; }
+    const std::vector<OpenPanel>& openPanels() const { return m_openPanels; }
+    // Save panels take the same queued answers (the first path; an empty list cancels).
     const std::vector<SavePanel>& savePanels() const { return m_savePanels; }
 
     const std::vector<Shown>& shown() const { return m_shown; }
@@ -59,7 +59,7 @@ public:
     // Called by Dialogs: takes the next answer and records the alert.
     AlertResponse answer(const Alert& alert, int* selected = nullptr, std::vector<int>* rows = nullptr);
     PanelResponse answer(const ApplicationPanel& panel);
-    PanelResponse answer(const FilePanel& panel);
+    PanelResponse answer(const OpenPanel& panel);
     std::optional<QString> answer(const SavePanel& panel);
     void reset() { *this = SimDialogs(); }
 
@@ -79,7 +79,7 @@ private:
     std::vector<Shown> m_shown;
     std::deque<PanelResponse> m_panelAnswers;
     std::vector<ApplicationPanel> m_panels;
-    std::vector<FilePanel> m_filePanels;
+    std::vector<OpenPanel> m_openPanels;
     std::vector<SavePanel> m_savePanels;
     std::function<void(const Alert&)> m_whileOpen;
 };

@@ -1,6 +1,7 @@
 #include "platform/sim/SimEvents.h"
 
 #include "platform/Clock.h"
+#include "platform/Sim.h"
 #include "platform/sim/SimMediaKeys.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@ bool SimEvents::inject(Event event)
     m_delivered.push_back(event);
     if (event.type == EventType::systemDefined)
         SimMediaKeys::reach(event);
+    Sim::instance().windows().reach(event);
     return true;
 }
 

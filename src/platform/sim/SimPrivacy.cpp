@@ -355,6 +355,19 @@ SimPrivacy::Answer SimPrivacy::automationStatus(const QString& bundleId, bool ru
     return {Privacy::errAEEventWouldRequireUserConsent, ask};
 }
 
+bool SimPrivacy::allowsEvents(const QString& bundleId)
+{
+    {
+        std::lock_guard lock(m_lock);
+        if (auto it = m_automationStatus.constFind(bundleId); it != m_automationStatus.constEnd())
+            return it.value() == Privacy::noErr;
+        const Automation state = m_automation.value(bundleId, Automation::notDetermined);
+        if (state != Automation::notDetermined)
+            return state == Automation::granted;
+    }
+    return prompt(bundleId, std::nullopt, bundleId);
+}
+
 SimPrivacy::Latency SimPrivacy::latency(const QString& bundleId) const
 {
     std::lock_guard lock(m_lock);

@@ -87,6 +87,9 @@ public:
     };
     Answer automationStatus(const QString& bundleId, bool running, bool ask) const;
     Latency latency(const QString& bundleId) const;
+    // Whether an Apple Event to this target may be sent now: a decided target answers at once, an
+    // undecided one shows the prompt first (and keeps the answer), as sending one does on the Mac.
+    bool allowsEvents(const QString& bundleId);
     // Shows the prompt (main thread) and records the user's answer; true when allowed.
     bool prompt(const QString& permission, std::optional<Service> service, const QString& bundleId);
     void park(std::function<void()> answer);

@@ -149,6 +149,14 @@ void SimWorkspace::requestHide(const RunningApp& app)
     });
 }
 
+void SimWorkspace::requestTerminate(const RunningApp& app)
+{
+    m_journal.push_back({Request::Kind::terminate, app.pid()});
+    if (app == current())
+        return;
+    after(requestDelay, &notices(), [this, app] { terminate(app); });
+}
+
 void SimWorkspace::requestUnhide(const RunningApp& app)
 {
     m_journal.push_back({Request::Kind::unhide, app.pid()});

@@ -19,7 +19,7 @@ namespace plat {
 class SimWorkspace {
 public:
     struct Request {
-        enum class Kind { activate, hide, unhide, activateSelf, hideSelf, setPolicy };
+        enum class Kind { activate, hide, unhide, activateSelf, hideSelf, setPolicy, terminate };
         Kind kind;
         qint64 pid;
     };
@@ -70,6 +70,8 @@ public:
     void requestActivate(const RunningApp& app, Requester requester);
     void requestHide(const RunningApp& app);
     void requestUnhide(const RunningApp& app);
+    // The application quits a moment later (this application only through `Application`).
+    void requestTerminate(const RunningApp& app);
     bool requestPolicy(ActivationPolicy policy);
     bool openURL(const QString& url);
     // Finder shows at most this many items of one selection.

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/Event.h"
+#include "platform/Workspace.h"
+#include "platform/sim/SimAX.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace plat {
+
+// Other applications' windows as the window server and their applications keep them, built on
+// the accessibility tree: each window is an "AXWindow" node with its subrole, title, frame
+// (top-left coordinates), "AXMinimized", "AXFullScreen", "AXMain", "AXFocused" and its title-bar
+// buttons ("AXCloseButton", "AXMinimizeButton", "AXFullScreenButton" or "AXZoomButton", each
+// pressable, with "AXEnabled" and "AXWindow", and named by the window under the same
+// attribute names); the application answers "AXWindows" (front first,
+// minimized ones included), "AXFocusedWindow" and "AXMainWindow". Writes behave as an
+// application's do: sizes stay within the window's limits, the title bar stays below the menu
+// bar, a full-screen window ignores moves, minimizing takes the window off screen and the next
+// one gets the focus. Key presses that reach the system act on the frontmost application: ⌘W
+// closes its front window, ⌘M minimizes it, ⌘Q quits the application. Main thread only.
+class SimWindows {
+public:
+    using NodeId = SimAX::NodeId;
+
+    enum class Button { close, minimize, green };
+    // What the green title-bar button does: full screen (today's default), or zoom.
+    enum class Green { fullScreen, zoom };
+
+    struct Spec {
+        QString title;
+        QRectF frame{100, 100, 800, 600}; // top-left coordinates
+        // "AXStandardWindow", "AXDialog", "AXFloatingWindow"…; empty: the window has no subrole.
+        QString subrole = QStringLiteral("AXStandardWindow");
+        bool minimized = false;
+        QSizeF minSize{120, 80};
+        QSizeF maxSize{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+        bool movable = true;
+        bool resizable = true;
+        bool closable = true;
+        bool minimizable = true;
+        bool hasButtons = true;
+        Green green = Green::fullScreen;
+        int layer = SimAX::windowLayer;
+    };
+
+    // The window opens in front of the application's others and takes its focus.
+    NodeId open(const RunningApp& app, const Spec& spec);
+    void close(NodeId window);
+    // In front of the application's other windows (and of every window of its layer), focused.
+    void raise(NodeId window);
+    void setMinimized(NodeId window, bool minimized);
+    void setFullScreen(NodeId window, bool fullScreen);
+    // The user moves or resizes the window: the same limits as a write apply.
+    void setFrame(NodeId window, const QRectF& frame);
+
+    bool isOpen(NodeId window) const { return find(window) != nullptr; }
+    // The application's windows, front first, minimized ones included.
+    std::vector<NodeId> windows(const RunningApp& app) const;
+    // The application's focused window: its front window that is not minimized.
+    std::optional<NodeId> focused(const RunningApp& app) const;
+    QRectF frame(NodeId window) const;
+    bool isMinimized(NodeId window) const;
+    bool isFullScreen(NodeId window) const;
+    // The window's title-bar button; 0 when it has none.
+    NodeId button(NodeId window, Button which) const;
+    // Where a window's top-left corner may lie: the title bar stays below the menu bar of the
+    // screen it is on (or the screen below when it lies above every screen).
+    static QPointF placed(const QPointF& topLeft);
+
+    void reset();
+
+    // Used by the platform layer: a key event reached the system.
+    void reach(const Event& event);
+
+private:
+    struct State {
+        NodeId node = 0;
+        RunningApp app;
+        Spec spec;
+        QRectF frame;
+        QRectF savedFrame; // before full screen or zoom
+        bool minimized = false;
+        bool fullScreen = false;
+        bool zoomed = false;
+        NodeId buttons[3] = {0, 0, 0};
+        quint64 stamp = 0; // higher: nearer the front of its application
+    };
+
+    State* find(NodeId window);
+    const State* find(NodeId window) const;
+    int write(NodeId window, const QString& name, const QVariant& value);
+    void place(State& state, const QRectF& frame);
+    void toggleZoom(NodeId window);
+    // Rewrites the window's attributes and the buttons' frames from its state.
+    void show(const State& state);
+    // Rewrites the application's window list and focus.
+    void sync(const RunningApp& app);
+
+    std::vector<State> m_windows;
+    quint64 m_stamp = 0;
+};
+
+} // namespace plat

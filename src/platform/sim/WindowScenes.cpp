@@ -1,0 +1,77 @@
+#include "platform/sim/WindowScenes.h"
+
+#include "platform/AX.h"
+#include "platform/Sim.h"
+
+#include <algorithm>
+
+namespace plat::scene {
+
+Dock dock(const std::vector<RunningApp>& apps)
+{
+    auto& sim = Sim::instance();
+    auto& ax = sim.ax();
+    Dock built;
+    const auto running = Workspace::shared().running(QStringLiteral("com.apple.dock"));
+    built.app = running ? *running
+                        : sim.workspace().launch(QStringLiteral("com.apple.dock"), QStringLiteral("Dock"),
+                                                 ActivationPolicy::accessory);
+    const QRectF screen = Screens::flipped(Screens::shared().main().frame);
+    const double width = dockItemWidth * double(std::max<std::size_t>(apps.size(), 1)) + 16;
+    const QPointF origin(screen.center().x() - width / 2, screen.bottom() - dockHeight);
+    built.list = ax.add(ax.application(built.app.pid()), QStringLiteral("AXList"),
+                        {{AX::Attribute::position, origin}, {AX::Attribute::size, QSizeF(width, dockHeight)}});
+    ax.setLayer(built.list, SimAX::dockLayer);
+    double x = origin.x() + 8;
+    for (const RunningApp& app : apps) {
+        const SimAX::NodeId item = ax.add(built.list, QStringLiteral("AXDockItem"),
+                                          {{AX::Attribute::subrole, QStringLiteral("AXApplicationDockItem")},
+                                           {AX::Attribute::title, app.localizedName()},
+                                           {AX::Attribute::position, QPointF(x, origin.y() + 4)},
+                                           {AX::Attribute::size, QSizeF(dockItemWidth, dockHeight - 8)}});
+        ax.addAction(item, AX::Action::press, QStringLiteral("press"));
+        built.items.push_back(item);
+        x += dockItemWidth;
+    }
+    return built;
+}
+
+MenuBar menuBar(const RunningApp& app, const QStringList& titles)
+{
+    auto& ax = Sim::instance().ax();
+    const Screen& main = Screens::shared().main();
+    const double height = std::max(main.menuBarHeight, main.safeAreaTop);
+    MenuBar built;
+    built.bar =
+        ax.add(ax.application(app.pid()), AX::Role::menuBar,
+               {{AX::Attribute::position, QPointF(0, 0)}, {AX::Attribute::size, QSizeF(main.frame.width(), height)}});
+    ax.setLayer(built.bar, SimAX::menuBarLayer);
+    double x = 40; // after the Apple menu
+    for (const QString& title : titles) {
+        const double width = 16 + 8 * double(title.size());
+        const SimAX::NodeId item = ax.add(built.bar, AX::Role::menuBarItem,
+                                          {{AX::Attribute::title, title},
+                                           {AX::Attribute::position, QPointF(x, 0)},
+                                           {AX::Attribute::size, QSizeF(width, height)}});
+        ax.addAction(item, AX::Action::press, QStringLiteral("press"));
+        built.items.push_back(item);
+        x += width;
+    }
+    return built;
+}
+
+Screen secondDisplay(const QRectF& frame, quint32 displayId)
+{
+    Screen screen;
+    screen.displayId = displayId;
+    screen.name = QStringLiteral("External Display %1").arg(displayId);
+    screen.frame = frame;
+    screen.menuBarHeight = 24;
+    screen.visibleFrame = frame.adjusted(0, 0, 0, -screen.menuBarHeight);
+    screen.scale = 1;
+    screen.uuid = QStringLiteral("6B3F2E10-5D1C-4E8A-9A41-%1").arg(displayId, 12, 10, QLatin1Char('0'));
+    Sim::instance().screens().add(screen);
+    return screen;
+}
+
+} // namespace plat::scene

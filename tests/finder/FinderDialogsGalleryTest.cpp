@@ -1,0 +1,81 @@
+// The Finder rows' choosers as the user sees them, in light and dark: the favorites alert with its
+// pop-up and the folder panel, nothing clipped. Set QUORVA_GALLERY_DIR to keep the images for a look.
+
+#include "app/Pref.h"
+#include "finder/FinderKeys.h"
+#include "finder/FinderModule.h"
+#include "platform/Appearance.h"
+#include "platform/Dialogs.h"
+#include "platform/Sim.h"
+#include "support/LayoutCheck.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Mode = plat::Appearance::Mode;
+
+void keep(QWidget* widget, const QString& name, Mode mode)
+{
+    widget->show();
+    QApplication::processEvents();
+    const QImage image = widget->grab().toImage();
+    if (const QString folder = qEnvironmentVariable("QUORVA_GALLERY_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        image.save(QDir(folder).filePath(name + (mode == Mode::dark ? "-dark.png" : "-light.png")));
+    }
+}
+
+class FinderDialogsGallery : public ::testing::TestWithParam<Mode> {};
+
+TEST_P(FinderDialogsGallery, FavoritesAlertShowsItsPopUpUnclipped)
+{
+    plat::Appearance::shared().setSystem(GetParam());
+    Pref::set(FinderKeys::favorites, QStringList{QStringLiteral("/Users/me/Projects/Quarterly reports 2024"),
+                                                 QStringLiteral("/Volumes/Archive")});
+    FinderModule module;
+    plat::Sim::instance().dialogs().answerNext(QStringLiteral("Cancel"));
+    module.run(FinderKeys::favorites);
+    ASSERT_EQ(plat::Sim::instance().dialogs().shown().size(), 1u);
+
+    std::unique_ptr<QMessageBox> box(plat::Dialogs::makeAlert(plat::Sim::instance().dialogs().shown().back().alert));
+    keep(box.get(), QStringLiteral("finder-favorites"), GetParam());
+    const QStringList faults = testsupport::layoutFaults(box.get());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    const auto* popUp = box->findChild<QComboBox*>(plat::Dialogs::popUpName);
+    ASSERT_TRUE(popUp);
+    EXPECT_TRUE(popUp->isVisible());
+    EXPECT_EQ(popUp->size(), QSize(380, 26));
+    EXPECT_EQ(popUp->count(), 3);
+    box->close();
+}
+
+TEST_P(FinderDialogsGallery, FolderPanelOpens)
+{
+    plat::Appearance::shared().setSystem(GetParam());
+    plat::OpenPanel panel;
+    panel.message = QStringLiteral("Choose favorite destinations");
+    panel.files = false;
+    panel.folders = true;
+    panel.multiple = true;
+    std::unique_ptr<QFileDialog> dialog(plat::Dialogs::makeOpenDialog(panel));
+    dialog->resize(760, 480);
+    keep(dialog.get(), QStringLiteral("finder-folder-panel"), GetParam());
+    EXPECT_EQ(dialog->windowTitle(), panel.message);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    dialog->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, FinderDialogsGallery, ::testing::Values(Mode::light, Mode::dark),
+                         [](const auto& info) { return info.param == Mode::dark ? "Dark" : "Light"; });
+
+} // namespace
