@@ -48,6 +48,7 @@ void Sim::reset()
     m_loginItem.reset();
     m_files.reset();
     m_services.reset();
+    m_sharing.reset();
     m_finder.reset();
     Notices::shared().reset();
     Process::reset();
