@@ -169,7 +169,7 @@ public:
 private:
     double nameWidth(const QString& name) const;
     void dispatch(FinderTask task, const QList<QUrl>& selection, bool current, Done done);
-    void dispatchItems(FinderTask task, QList<QUrl> items, Done done);
+    void dispatchItems(FinderTask task, QList<QUrl> items, const Done& done);
     void openLinks(const QList<QUrl>& links, const QString& userData);
     void compareRound(QList<QUrl> urls, Done done);
     void showFinder();

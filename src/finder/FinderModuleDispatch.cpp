@@ -124,16 +124,16 @@ void FinderModule::dispatch(FinderTask task, const QList<QUrl>& given, bool curr
                 folder = currentFolder();
             else
                 folder = QUrl::fromLocalFile(QFileInfo(given.front().toLocalFile()).path());
-            perform(task, QVFiles::directory(folder), std::move(done));
+            perform(task, QVFiles::directory(folder), done);
             return;
         }
-        dispatchItems(task, std::move(items), std::move(done));
+        dispatchItems(task, std::move(items), done);
     } catch (...) {
         done(std::current_exception());
     }
 }
 
-void FinderModule::dispatchItems(FinderTask task, QList<QUrl> items, Done done)
+void FinderModule::dispatchItems(FinderTask task, QList<QUrl> items, const Done& done)
 {
     if (items.isEmpty()) {
         items = choose(FinderTasks::title(task), Choose::yes, Choose::yes, Choose::yes);
@@ -144,7 +144,7 @@ void FinderModule::dispatchItems(FinderTask task, QList<QUrl> items, Done done)
     const auto allowLink = task == FinderTask::original ? QVFiles::AllowLink::yes : QVFiles::AllowLink::no;
     for (const QUrl& item : items)
         QVFiles::check(item, allowLink);
-    perform(task, items, std::move(done));
+    perform(task, items, done);
 }
 
 void FinderModule::perform(FinderTask, const QUrl&, Done done)
