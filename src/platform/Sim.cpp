@@ -20,6 +20,7 @@ Sim::Sim()
     for (SimPlayer* player : {&m_music, &m_spotify})
         m_appleScript.addHost(
             [player](const QString& source, double& blocked) { return player->answer(source, blocked); });
+    m_events.addReceiver([this](qint64 pid, const Event& event) { return m_podcasts.receive(pid, event); });
 }
 
 void Sim::reset()
@@ -43,6 +44,7 @@ void Sim::reset()
     m_systemSettings.reset();
     m_music.reset();
     m_spotify.reset();
+    m_podcasts.reset();
     m_files.reset();
     Notices::shared().reset();
     Process::reset();

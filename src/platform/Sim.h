@@ -19,6 +19,7 @@
 #include "platform/sim/SimSystemSettings.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/apps/SimPlayer.h"
+#include "platform/sim/apps/SimPodcasts.h"
 
 namespace plat {
 
@@ -57,6 +58,8 @@ public:
     // The scriptable players: Music ("com.apple.Music") and Spotify ("com.spotify.client").
     SimPlayer& music() { return m_music; }
     SimPlayer& spotify() { return m_spotify; }
+    // Podcasts ("com.apple.podcasts"): reacts to keys posted to its process.
+    SimPodcasts& podcasts() { return m_podcasts; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
 
@@ -86,6 +89,7 @@ private:
     SimSystemSettings m_systemSettings;
     SimPlayer m_music{QStringLiteral("com.apple.Music"), QStringLiteral("Music")};
     SimPlayer m_spotify{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify")};
+    SimPodcasts m_podcasts;
     SimFiles m_files;
 };
 

@@ -69,6 +69,11 @@ void RunningApp::unhide() const
     sim().requestUnhide(*this);
 }
 
+void RunningApp::terminate() const
+{
+    sim().requestTerminate(*this);
+}
+
 Workspace& Workspace::shared()
 {
     static Workspace workspace;
@@ -139,6 +144,12 @@ void Workspace::openApplicationInBackground(const QString& bundleIdentifier, QOb
                                             std::function<void(std::optional<RunningApp>, QString)> done)
 {
     sim().launchInBackground(bundleIdentifier, context, std::move(done));
+}
+
+void Workspace::openApplication(const QString& path, QObject* context,
+                                std::function<void(std::optional<RunningApp>, QString)> done)
+{
+    sim().openApplication(path, context, std::move(done));
 }
 
 } // namespace plat

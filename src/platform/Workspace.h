@@ -33,6 +33,8 @@ public:
     void activate() const;
     void hide() const;
     void unhide() const;
+    // Asks the application to quit, as the Quit menu item would (never a forced quit).
+    void terminate() const;
 
     bool isValid() const { return m_pid != 0; }
     bool operator==(const RunningApp& other) const { return m_pid == other.m_pid && m_serial == other.m_serial; }
@@ -79,6 +81,10 @@ public:
     // application, or an error text, on the main thread.
     void openApplicationInBackground(const QString& bundleIdentifier, QObject* context,
                                      std::function<void(std::optional<RunningApp> app, QString error)> done);
+    // Opens the application installed at `path` (see `urlForApplication`) and brings it forward,
+    // launching it when it does not run; `done` (optional) gets the application or an error text.
+    void openApplication(const QString& path, QObject* context,
+                         std::function<void(std::optional<RunningApp> app, QString error)> done = {});
 
 Q_SIGNALS:
     void didLaunch(const plat::RunningApp& app);

@@ -19,7 +19,8 @@ void plausibleMac()
     for (const auto& [bundle, name] :
          {std::pair{"com.apple.finder", "Finder"}, std::pair{"com.apple.Safari", "Safari"},
           std::pair{"com.apple.Music", "Music"}, std::pair{"com.apple.Notes", "Notes"},
-          std::pair{"com.apple.mail", "Mail"}, std::pair{"com.apple.systemevents", "System Events"}})
+          std::pair{"com.apple.mail", "Mail"}, std::pair{"com.apple.systemevents", "System Events"},
+          std::pair{"com.apple.podcasts", "Podcasts"}})
         workspace.install(QString::fromLatin1(bundle), QString::fromLatin1(name));
     workspace.launch(QStringLiteral("com.apple.finder"), QStringLiteral("Finder"));
     workspace.launch(QStringLiteral("com.apple.Safari"), QStringLiteral("Safari"));
