@@ -100,13 +100,14 @@ void AppLevelRowView::rebuild()
 
     auto* texts = new QVBoxLayout();
     texts->setSpacing(3);
+    texts->addStretch(1); // the lines sit in the middle of the row
     auto* title = new QHBoxLayout();
     title->setSpacing(5);
     auto* label = new TextBlock(name, Fonts::system(12.5, Fonts::Weight::semibold), Color::ink(), this);
     label->setObjectName(nameName);
     label->setMaximumLines(1);
     label->setToolTip(name);
-    title->addWidget(label, 1);
+    title->addWidget(label, 1, Qt::AlignVCenter);
     if (built.hasLevel) {
         if (m_row.isPlayer()) {
             auto* refresh = new PlainButton(this);
@@ -124,7 +125,7 @@ void AppLevelRowView::rebuild()
         percent->setWrapping(false);
         percent->setAccessibleName(QString());
         m_percent = percent;
-        title->addWidget(percent);
+        title->addWidget(percent, 0, Qt::AlignVCenter);
     }
     texts->addLayout(title);
     if (built.hasLevel) {
@@ -141,6 +142,7 @@ void AppLevelRowView::rebuild()
         unavailable->setObjectName(unavailableName);
         texts->addWidget(unavailable);
     }
+    texts->addStretch(1);
     m_layout->addLayout(texts, 1);
 
     switch (built.trailing) {

@@ -12,11 +12,13 @@
 #include "shell/kit/SymbolIcon.h"
 #include "shell/kit/TextBlock.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -27,6 +29,8 @@ constexpr int cardPadding = 14;
 constexpr int outputPickerWidth = 220;
 constexpr int limitPickerWidth = 84;
 constexpr int outputPickerMinimum = 72;
+// Between a pop-up's title and its chevron.
+constexpr double textGap = 4;
 
 // A card of the application levels: `Color.card`, nearly opaque, with a faint ink border.
 class MixerCard : public QWidget {
@@ -51,8 +55,13 @@ class OutputPicker : public PopUpButton {
 public:
     QSize sizeHint() const override
     {
-        const QSize natural = PopUpButton::sizeHint();
-        return QSize(std::min(natural.width(), outputPickerWidth), natural.height());
+        // Room for the longest name beside the chevron, as the button draws them.
+        const QFontMetricsF metrics(font());
+        double widest = 0;
+        for (int item = 0; item < count(); ++item)
+            widest = std::max(widest, metrics.horizontalAdvance(itemText(item)));
+        const double natural = 2 * horizontalPadding + widest + textGap + SymbolIcon::side(chevronSize) + 1;
+        return QSize(std::min(int(std::ceil(natural)), outputPickerWidth), PopUpButton::sizeHint().height());
     }
     QSize minimumSizeHint() const override { return QSize(outputPickerMinimum, PopUpButton::sizeHint().height()); }
 };
@@ -85,9 +94,10 @@ PanelMixerView::PanelMixerView(MixerKit& mixer, Center* center, std::function<vo
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    viewport()->setAutoFillBackground(false);
 
     auto* content = new QWidget();
+    content->setAutoFillBackground(false); // the panel shows through
     auto* cards = new QVBoxLayout(content);
     cards->setContentsMargins(1, 0, 1, 0);
     cards->setSpacing(9);
@@ -100,7 +110,7 @@ PanelMixerView::PanelMixerView(MixerKit& mixer, Center* center, std::function<vo
     auto* header = new QHBoxLayout();
     auto* title = text(QStringLiteral("App volume"), Fonts::system(13, Fonts::Weight::semibold), Color::ink());
     title->setAccessibleDescription(QStringLiteral("Heading"));
-    header->addWidget(title);
+    header->addWidget(title, 0, Qt::AlignVCenter);
     header->addStretch(1);
     auto* restore = new PlainButton();
     restore->setObjectName(restoreName);
@@ -110,7 +120,7 @@ PanelMixerView::PanelMixerView(MixerKit& mixer, Center* center, std::function<vo
     restore->setToolTip(QStringLiteral("Restore original app levels. Music and Spotify keep their player volume."));
     connect(restore, &PlainButton::clicked, this, [this] { m_mixer.resetAppLevels(); });
     m_restore = restore;
-    header->addWidget(restore);
+    header->addWidget(restore, 0, Qt::AlignVCenter);
     appsColumn->addLayout(header);
     m_warning = new QVBoxLayout();
     m_warning->setSpacing(0);
@@ -139,9 +149,10 @@ PanelMixerView::PanelMixerView(MixerKit& mixer, Center* center, std::function<vo
     auto* openRow = new QHBoxLayout(openLabel);
     openRow->setContentsMargins(cardPadding, 0, cardPadding, 0);
     openRow->addWidget(
-        text(QStringLiteral("Open Audio Mixer"), Fonts::system(12, Fonts::Weight::semibold), Color::ink()));
+        text(QStringLiteral("Open Audio Mixer"), Fonts::system(12, Fonts::Weight::semibold), Color::ink()), 0,
+        Qt::AlignVCenter);
     openRow->addStretch(1);
-    openRow->addWidget(new SymbolIcon(QStringLiteral("arrow.up.forward.app"), 12, Color::ink()));
+    openRow->addWidget(new SymbolIcon(QStringLiteral("arrow.up.forward.app"), 12, Color::ink()), 0, Qt::AlignVCenter);
     open->setContent(openLabel);
     connect(
         open, &ContentButton::clicked, this,
@@ -244,7 +255,8 @@ void PanelMixerView::rebuildOutput()
     clear(m_output);
 
     auto* deviceRow = new QHBoxLayout();
-    deviceRow->addWidget(text(QStringLiteral("Output"), Fonts::system(13, Fonts::Weight::semibold), Color::ink()));
+    deviceRow->addWidget(text(QStringLiteral("Output"), Fonts::system(13, Fonts::Weight::semibold), Color::ink()), 0,
+                         Qt::AlignVCenter);
     deviceRow->addSpacing(8);
     deviceRow->addStretch(1);
     auto* picker = new OutputPicker();
@@ -272,7 +284,8 @@ void PanelMixerView::rebuildOutput()
     m_output->addWidget(new Divider());
 
     auto* limitRow = new QHBoxLayout();
-    limitRow->addWidget(text(QStringLiteral("Volume limit"), Fonts::system(12, Fonts::Weight::medium), Color::ink()));
+    limitRow->addWidget(text(QStringLiteral("Volume limit"), Fonts::system(12, Fonts::Weight::medium), Color::ink()), 0,
+                        Qt::AlignVCenter);
     limitRow->addStretch(1);
     if (output && shape.hasVolume) {
         auto* limit = new PopUpButton();
@@ -293,7 +306,7 @@ void PanelMixerView::rebuildOutput()
     } else {
         auto* unavailable = text(QStringLiteral("Unavailable"), Fonts::system(12), Color::soft());
         unavailable->setObjectName(limitUnavailableName);
-        limitRow->addWidget(unavailable);
+        limitRow->addWidget(unavailable, 0, Qt::AlignVCenter);
     }
     m_output->addLayout(limitRow);
 }

@@ -80,7 +80,7 @@ PanelSoundView::PanelSoundView(MixerKit& mixer, std::function<void()> openMixer,
     device->setObjectName(deviceName);
     device->setFont(Fonts::system(13, Fonts::Weight::semibold));
     m_device = device;
-    row->addWidget(device, 1);
+    row->addWidget(device, 1, Qt::AlignVCenter);
     row->addSpacing(8);
     auto* more = new QHBoxLayout();
     more->setSpacing(4);
@@ -88,7 +88,7 @@ PanelSoundView::PanelSoundView(MixerKit& mixer, std::function<void()> openMixer,
     auto* title =
         new TextBlock(QStringLiteral("App volumes"), Fonts::system(12, Fonts::Weight::medium), Color::tint(), label);
     title->setWrapping(false);
-    more->addWidget(title);
+    more->addWidget(title, 0, Qt::AlignVCenter);
     more->addWidget(new SymbolIcon(QStringLiteral("chevron.right"), 9, Color::tint(), label));
     row->addLayout(more);
     m_header->setContent(label);
