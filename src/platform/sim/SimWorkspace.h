@@ -42,6 +42,8 @@ public:
     const QStringList& openedURLs() const { return m_openedURLs; }
     // Every Finder window opened to show a selection, in order.
     const std::vector<QStringList>& revealed() const { return m_revealed; }
+    // Every application the program opened by its location, in order.
+    const QStringList& openedApplications() const { return m_openedApplications; }
 
     const std::vector<Request>& journal() const { return m_journal; }
     void clearJournal() { m_journal.clear(); }
@@ -80,6 +82,8 @@ public:
     QString installedPath(const QString& bundleId) const;
     void launchInBackground(const QString& bundleId, QObject* context,
                             std::function<void(std::optional<RunningApp>, QString)> done);
+    void openApplication(const QString& path, QObject* context,
+                         std::function<void(std::optional<RunningApp>, QString)> done);
 
 private:
     static void writeBundle(const QString& folder, const QString& bundleId, const QString& name);
@@ -97,6 +101,7 @@ private:
     QStringList m_refusedPrefixes;
     QStringList m_openedURLs;
     std::vector<QStringList> m_revealed;
+    QStringList m_openedApplications;
 };
 
 } // namespace plat
