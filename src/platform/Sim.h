@@ -24,6 +24,7 @@
 #include "platform/sim/SimWindows.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/apps/SimPlayer.h"
+#include "platform/sim/apps/SimPodcasts.h"
 
 namespace plat {
 
@@ -69,6 +70,8 @@ public:
     SimPlayer& music() { return m_music; }
     SimPlayer& spotify() { return m_spotify; }
     SimLoginItem& loginItem() { return m_loginItem; }
+    // Podcasts ("com.apple.podcasts"): reacts to keys posted to its process.
+    SimPodcasts& podcasts() { return m_podcasts; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
 
@@ -103,6 +106,7 @@ private:
     SimPlayer m_music{QStringLiteral("com.apple.Music"), QStringLiteral("Music")};
     SimPlayer m_spotify{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify")};
     SimLoginItem m_loginItem;
+    SimPodcasts m_podcasts;
     SimFiles m_files;
 };
 

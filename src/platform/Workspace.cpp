@@ -152,4 +152,10 @@ void Workspace::openApplicationInBackground(const QString& bundleIdentifier, QOb
     sim().launchInBackground(bundleIdentifier, context, std::move(done));
 }
 
+void Workspace::openApplication(const QString& path, QObject* context,
+                                std::function<void(std::optional<RunningApp>, QString)> done)
+{
+    sim().openApplication(path, context, std::move(done));
+}
+
 } // namespace plat

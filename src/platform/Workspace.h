@@ -85,6 +85,10 @@ public:
     // application, or an error text, on the main thread.
     void openApplicationInBackground(const QString& bundleIdentifier, QObject* context,
                                      std::function<void(std::optional<RunningApp> app, QString error)> done);
+    // Opens the application installed at `path` (see `urlForApplication`) and brings it forward,
+    // launching it when it does not run; `done` (optional) gets the application or an error text.
+    void openApplication(const QString& path, QObject* context,
+                         std::function<void(std::optional<RunningApp> app, QString error)> done = {});
 
 Q_SIGNALS:
     void didLaunch(const plat::RunningApp& app);

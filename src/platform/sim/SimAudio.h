@@ -118,8 +118,20 @@ public:
 
     // How one property misbehaves: absent ('who?'), reads refused ('nope'), writes refused, a null
     // reference, a reference of the wrong type, a data size of 0, a data size that is no multiple
-    // of 4, or a list that loses its last element between the size and the data read.
-    enum class PropertyFault { none, absent, refused, unsettable, nullValue, wrongType, zeroSize, oddSize, shrinks };
+    // of 4, a list that loses its last element between the size and the data read, or a property
+    // that says it can be set but whose writes the hardware refuses ('nope').
+    enum class PropertyFault {
+        none,
+        absent,
+        refused,
+        unsettable,
+        nullValue,
+        wrongType,
+        zeroSize,
+        oddSize,
+        shrinks,
+        writeRefused
+    };
 
     struct Read {
         ObjectID object;

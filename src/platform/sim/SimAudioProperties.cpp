@@ -293,7 +293,8 @@ int SimAudio::getPropertyValue(ObjectID object, const Address& address, QVariant
 
 int SimAudio::setUInt32(ObjectID object, const Address& address, std::uint32_t value)
 {
-    if (faultFor(object, address.selector) == PropertyFault::unsettable)
+    const PropertyFault fault = faultFor(object, address.selector);
+    if (fault == PropertyFault::unsettable || fault == PropertyFault::writeRefused)
         return illegalOperationError;
     const Kind kind = kindOf(object);
     if (kind == Kind::system) {
@@ -332,6 +333,8 @@ int SimAudio::setFloat(ObjectID object, const Address& address, float value)
         return unknownPropertyError;
     if (!d->volumeSettable || faultFor(object, address.selector) == PropertyFault::unsettable)
         return unsupportedOperationError;
+    if (faultFor(object, address.selector) == PropertyFault::writeRefused)
+        return illegalOperationError;
     if (!std::isfinite(value))
         return illegalOperationError;
     d->volume = std::clamp(value, 0.0f, 1.0f);

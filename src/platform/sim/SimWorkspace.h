@@ -51,6 +51,8 @@ public:
     void setOpenFails(const QString& error) { m_openError = error; }
     // Every Finder window opened to show a selection, in order.
     const std::vector<QStringList>& revealed() const { return m_revealed; }
+    // Every application the program opened by its location, in order.
+    const QStringList& openedApplications() const { return m_openedApplications; }
 
     const std::vector<Request>& journal() const { return m_journal; }
     void clearJournal() { m_journal.clear(); }
@@ -91,6 +93,8 @@ public:
     QString installedPath(const QString& bundleId) const;
     void launchInBackground(const QString& bundleId, QObject* context,
                             std::function<void(std::optional<RunningApp>, QString)> done);
+    void openApplication(const QString& path, QObject* context,
+                         std::function<void(std::optional<RunningApp>, QString)> done);
 
 private:
     static void writeBundle(const QString& folder, const QString& bundleId, const QString& name);
@@ -110,6 +114,7 @@ private:
     std::vector<QStringList> m_revealed;
     std::vector<Opened> m_openedFiles;
     QString m_openError;
+    QStringList m_openedApplications;
 };
 
 } // namespace plat
