@@ -133,22 +133,6 @@ std::vector<plat::EventType> FinderModule::eventTypes() const
     return types;
 }
 
-std::optional<QString> FinderModule::serve(const QString&, const plat::Pasteboard&, const QString&)
-{
-    // The entries' work arrives with the task dispatcher; until then a message changes nothing.
-    return std::nullopt;
-}
-
-void FinderModule::invoke(FinderTask, const QList<QUrl>&, bool)
-{
-    // The tasks' own work is added task by task; until then a task does nothing.
-}
-
-void FinderModule::scheduleResize()
-{
-    // Column fitting is added with the column measurements; until then nothing is scheduled.
-}
-
 // Running tools.
 
 void FinderModule::run(const QString& id)

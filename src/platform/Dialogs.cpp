@@ -13,8 +13,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,7 +37,7 @@ Alert withDefaultButton(Alert alert)
     return alert;
 }
 
-AlertResponse runReal(const Alert& alert, int* selected, std::vector<int>* rows)
+AlertResponse runReal(const Alert& alert, int* selected, std::vector<int>* rows, QString* fieldText)
 {
     std::unique_ptr<QMessageBox> box(makeAlert(alert));
     if (alert.bringAppForward) {
@@ -43,7 +45,11 @@ AlertResponse runReal(const Alert& alert, int* selected, std::vector<int>* rows)
         box->raise();
         box->activateWindow();
     }
+    if (auto* field = box->findChild<QLineEdit*>(fieldName))
+        field->setFocus();
     box->exec();
+    if (auto* field = box->findChild<QLineEdit*>(fieldName); field && fieldText)
+        *fieldText = field->text();
     if (auto* popUp = box->findChild<QComboBox*>(popUpName); popUp && selected)
         *selected = popUp->currentIndex();
     if (rows) {
@@ -125,7 +131,7 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
     // parts, and above the buttons, where a Mac alert shows them.
     auto* grid = qobject_cast<QGridLayout*>(box->layout());
     auto* buttonBox = box->findChild<QDialogButtonBox*>();
-    if (grid && buttonBox && (alert.popUp || !alert.popUpRows.empty() || alert.text))
+    if (grid && buttonBox && (alert.popUp || !alert.popUpRows.empty() || alert.text || alert.field))
         grid->removeWidget(buttonBox);
     if (alert.popUp) {
         QComboBox* popUp = makePopUp(*alert.popUp, popUpName, box);
@@ -150,13 +156,20 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
         text->setFrameShape(QFrame::StyledPanel);
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        QFont font = text->font();
+        QFont font = alert.text->monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : text->font();
         font.setPointSizeF(alert.text->fontSize);
         text->setFont(font);
         text->document()->setDocumentMargin(alert.text->inset);
         text->setFixedSize(alert.text->size.toSize());
         if (grid)
             grid->addWidget(text, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignCenter);
+    }
+    if (alert.field) {
+        auto* field = new QLineEdit(alert.field->value, box);
+        field->setObjectName(fieldName);
+        field->setFixedSize(alert.field->size.toSize());
+        if (grid)
+            grid->addWidget(field, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeading);
     }
     if (grid && buttonBox && grid->indexOf(buttonBox) < 0)
         grid->addWidget(buttonBox, grid->rowCount(), 0, 1, grid->columnCount());
@@ -262,15 +275,15 @@ std::optional<QString> runSavePanel(const SavePanel& panel)
 
 namespace {
 
-AlertResponse run(const Alert& request, int* selected, std::vector<int>* rows)
+AlertResponse run(const Alert& request, int* selected, std::vector<int>* rows, QString* fieldText = nullptr)
 {
     const Alert alert = withDefaultButton(request);
     if (alert.bringAppForward)
         Workspace::shared().activateSelf();
     ModalScope modal;
     if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return Sim::instance().dialogs().answer(alert, selected, rows);
-    return runReal(alert, selected, rows);
+        return Sim::instance().dialogs().answer(alert, selected, rows, fieldText);
+    return runReal(alert, selected, rows, fieldText);
 }
 
 } // namespace
@@ -283,6 +296,11 @@ AlertResponse runAlert(const Alert& alert, int* selected)
 AlertResponse runAlert(const Alert& alert, std::vector<int>& rows)
 {
     return run(alert, nullptr, &rows);
+}
+
+AlertResponse runAlert(const Alert& alert, QString& fieldText)
+{
+    return run(alert, nullptr, nullptr, &fieldText);
 }
 
 void showMessage(const QString& message, const QString& informative)

@@ -35,6 +35,14 @@ struct AlertText {
     QSizeF size{450, 250};
     double fontSize = 12;
     double inset = 8;
+    // The system's monospaced font instead of its text font.
+    bool monospaced = false;
+};
+
+// A one-line text field below the alert's text; it takes the keyboard focus when the alert opens.
+struct AlertField {
+    QString value;
+    QSizeF size{360, 26};
 };
 
 struct Alert {
@@ -48,6 +56,7 @@ struct Alert {
     bool hasDefaultButton = true;
     std::optional<AlertPopUp> popUp;
     std::optional<AlertText> text;
+    std::optional<AlertField> field;
     // Labelled pop-ups stacked below the text, one row each, leading-aligned.
     std::vector<AlertPopUp> popUpRows;
 };
@@ -98,11 +107,14 @@ namespace Dialogs {
 AlertResponse runAlert(const Alert& alert, int* selected = nullptr);
 // The same for an alert with pop-up rows: `rows` receives each row's selection at the end (-1: none).
 AlertResponse runAlert(const Alert& alert, std::vector<int>& rows);
+// The same for an alert with a text field: `fieldText` receives the field's text at the end.
+AlertResponse runAlert(const Alert& alert, QString& fieldText);
 // The real alert box `runAlert` shows (owned by the caller); its pop-ups are named
 // `popUpName` and `popUpRowName` + the row's index.
 QMessageBox* makeAlert(const Alert& alert, QWidget* parent = nullptr);
 inline const QString popUpName = QStringLiteral("alertPopUp");
 inline const QString popUpRowName = QStringLiteral("alertPopUpRow");
+inline const QString fieldName = QStringLiteral("alertField");
 
 // Runs the application panel modally; scripted through `Sim::dialogs()` as alerts are.
 PanelResponse runApplicationPanel(const ApplicationPanel& panel);

@@ -50,6 +50,7 @@ void Sim::reset()
     m_podcasts.reset();
     m_files.reset();
     m_services.reset();
+    m_sharing.reset();
     m_finder.reset();
     Notices::shared().reset();
     Process::reset();

@@ -17,6 +17,7 @@
 #include "platform/sim/SimPrivacy.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimServices.h"
+#include "platform/sim/SimSharing.h"
 #include "platform/sim/SimSounds.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemSettings.h"
@@ -62,6 +63,7 @@ public:
     SimAX& ax() { return m_ax; }
     SimSystemSettings& systemSettings() { return m_systemSettings; }
     SimServices& services() { return m_services; }
+    SimSharing& sharing() { return m_sharing; }
     // Finder, once a scene started it (`scene::finder`): windows, selection, scripts.
     SimFinder& finder() { return m_finder; }
     // The scriptable players: Music ("com.apple.Music") and Spotify ("com.spotify.client").
@@ -99,6 +101,7 @@ private:
     SimAX m_ax;
     SimSystemSettings m_systemSettings;
     SimServices m_services;
+    SimSharing m_sharing;
     SimFinder m_finder;
     SimPlayer m_music{QStringLiteral("com.apple.Music"), QStringLiteral("Music")};
     SimPlayer m_spotify{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify")};

@@ -129,6 +129,12 @@ bool Workspace::openURL(const QUrl& url)
     return sim().openURL(url.toString());
 }
 
+void Workspace::openFiles(const QStringList& paths, const QString& application, QObject* context,
+                          std::function<void(QString error)> done)
+{
+    sim().openFiles(paths, application, context, std::move(done));
+}
+
 void Workspace::reveal(const QStringList& paths)
 {
     if (!paths.isEmpty())

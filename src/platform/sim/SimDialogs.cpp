@@ -2,7 +2,7 @@
 
 namespace plat {
 
-AlertResponse SimDialogs::answer(const Alert& alert, int* selected, std::vector<int>* rows)
+AlertResponse SimDialogs::answer(const Alert& alert, int* selected, std::vector<int>* rows, QString* fieldText)
 {
     if (m_whileOpen) {
         const auto hook = m_whileOpen; // the hook may replace itself
@@ -41,7 +41,17 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected, std::vector<
         *selected = popUp;
     if (rows)
         *rows = rowsSelected;
-    m_shown.push_back({alert, response, popUp, rowsSelected});
+    QString typed;
+    if (alert.field) {
+        typed = alert.field->value.isNull() ? QString(QLatin1String("")) : alert.field->value;
+        if (!m_typed.empty()) {
+            typed = m_typed.front();
+            m_typed.pop_front();
+        }
+    }
+    if (fieldText)
+        *fieldText = typed;
+    m_shown.push_back({alert, response, popUp, rowsSelected, typed});
     return response;
 }
 

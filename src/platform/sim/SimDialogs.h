@@ -19,6 +19,8 @@ public:
         int popUpSelected = -1;
         // Each pop-up row's selection when the alert ended (-1: none).
         std::vector<int> rowsSelected = {};
+        // The text field's text when the alert ended; null without a field.
+        QString fieldText = {};
     };
 
     void answerNext(int buttonIndex) { m_answers.push_back({buttonIndex, {}, {}, Key::none}); }
@@ -34,6 +36,8 @@ public:
     {
         m_answers.push_back({std::nullopt, buttonTitle, {}, Key::none, rowItems});
     }
+    // The user types this into the next alert's text field (replacing its value) before answering.
+    void typeNext(const QString& text) { m_typed.push_back(text); }
     void answerNextClosed() { m_answers.push_back({std::nullopt, {}, {}, Key::none}); }
     // The user presses Return or Escape: the button that takes the key answers. A key that no
     // button takes leaves the alert open for the next queued answer. Return goes to the button
@@ -57,7 +61,8 @@ public:
     int pendingAnswers() const { return int(m_answers.size()); }
 
     // Called by Dialogs: takes the next answer and records the alert.
-    AlertResponse answer(const Alert& alert, int* selected = nullptr, std::vector<int>* rows = nullptr);
+    AlertResponse answer(const Alert& alert, int* selected = nullptr, std::vector<int>* rows = nullptr,
+                         QString* fieldText = nullptr);
     PanelResponse answer(const ApplicationPanel& panel);
     PanelResponse answer(const OpenPanel& panel);
     std::optional<QString> answer(const SavePanel& panel);
@@ -76,6 +81,7 @@ private:
     static std::optional<int> byKey(const Alert& alert, Key key);
 
     std::deque<Answer> m_answers;
+    std::deque<QString> m_typed;
     std::vector<Shown> m_shown;
     std::deque<PanelResponse> m_panelAnswers;
     std::vector<ApplicationPanel> m_panels;

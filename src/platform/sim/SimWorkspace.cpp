@@ -37,6 +37,8 @@ void SimWorkspace::reset()
     m_refusedPrefixes.clear();
     m_openedURLs.clear();
     m_revealed.clear();
+    m_openedFiles.clear();
+    m_openError.clear();
     m_openedApplications.clear();
     // A bare Mac: only this application runs, and it is in front.
     App self{qint64(::getpid()), m_nextSerial++, QStringLiteral("local.quorva.Quorvantelis"),
@@ -230,6 +232,19 @@ bool SimWorkspace::openURL(const QString& url)
 void SimWorkspace::reveal(const QStringList& paths)
 {
     m_revealed.push_back(paths.mid(0, revealLimit));
+}
+
+void SimWorkspace::openFiles(const QStringList& paths, const QString& application, QObject* context,
+                             std::function<void(QString)> done)
+{
+    const QString error = m_openError;
+    if (error.isEmpty())
+        m_openedFiles.push_back({paths, application});
+    // The answer comes later, as the system's completion does.
+    post(context, [done, error] {
+        if (done)
+            done(error);
+    });
 }
 
 void SimWorkspace::launchInBackground(const QString& bundleId, QObject* context,
