@@ -31,14 +31,6 @@ std::optional<QString> storedPath(const QString& key)
     return value.startsWith(QLatin1Char('/')) ? std::optional<QString>(value) : std::nullopt;
 }
 
-// The message an error carries for the user.
-QString messageOf(const std::exception& error)
-{
-    if (const auto* action = dynamic_cast<const FileActionError*>(&error))
-        return action->localizedDescription();
-    return QString::fromUtf8(error.what());
-}
-
 } // namespace
 
 FinderModule::FinderModule() = default;
@@ -148,8 +140,8 @@ void FinderModule::run(const QString& id)
             createSpacer();
         else
             configure(id);
-    } catch (const std::exception& error) {
-        plat::Dialogs::showMessage(QStringLiteral("Finder"), messageOf(error));
+    } catch (const std::exception&) {
+        plat::Dialogs::showMessage(QStringLiteral("Finder"), message(std::current_exception()));
     }
 }
 

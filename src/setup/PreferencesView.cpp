@@ -58,12 +58,6 @@ constexpr double approveSize = 12;
 
 const QString bullet = QStringLiteral("   •   ");
 
-Color::Adaptive ember()
-{
-    const auto rgb = std::uint32_t(Color::ember().rgb() & 0xFFFFFF);
-    return Color::Adaptive(rgb, rgb);
-}
-
 QString versionText()
 {
     const QVariant version = plat::Process::infoValue(QStringLiteral("CFBundleShortVersionString"));
