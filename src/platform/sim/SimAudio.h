@@ -288,6 +288,9 @@ private:
     QString uidOf(ObjectID device) const;
     ObjectID idOf(const QString& uid) const;
     PropertyFault faultFor(ObjectID object, std::uint32_t selector) const;
+    // What every read does first: journals it and answers the error that ends it, if any.
+    enum class ReadKind { size, data };
+    int beginRead(ObjectID object, const AudioSystem::Address& address, ReadKind kind, PropertyFault& fault);
     int answerCall(Call call, ObjectID object, bool& zeroResult);
     void record(Call call, ObjectID object, int status) { m_calls.push_back({call, object, status}); }
 
