@@ -37,14 +37,35 @@ Alert withDefaultButton(Alert alert)
     return alert;
 }
 
+// Shown in front of every other window, before it runs modally.
+void bringForward(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+// Under the simulation's scripted mode (tests), or without widgets, the simulated Mac answers.
+bool answeredBySimulation()
+{
+    return Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+// Runs a file dialog modally: the chosen paths, or none when it was cancelled.
+PanelResponse runChooser(QFileDialog& dialog, bool bringAppForward)
+{
+    if (bringAppForward)
+        bringForward(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedFiles();
+}
+
 AlertResponse runReal(const Alert& alert, int* selected, std::vector<int>* rows, QString* fieldText)
 {
     std::unique_ptr<QMessageBox> box(makeAlert(alert));
-    if (alert.bringAppForward) {
-        box->show();
-        box->raise();
-        box->activateWindow();
-    }
+    if (alert.bringAppForward)
+        bringForward(*box);
     if (auto* field = box->findChild<QLineEdit*>(fieldName))
         field->setFocus();
     box->exec();
@@ -74,19 +95,6 @@ QComboBox* makePopUp(const AlertPopUp& wanted, const QString& name, QWidget* par
     return popUp;
 }
 
-PanelResponse runRealPanel(const ApplicationPanel& request)
-{
-    std::unique_ptr<QFileDialog> dialog(makeApplicationDialog(request));
-    if (request.bringAppForward) {
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
-    }
-    if (dialog->exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog->selectedFiles();
-}
-
 std::unique_ptr<QFileDialog> fileDialog(const QString& message, const QString& startFolder)
 {
     auto dialog = std::make_unique<QFileDialog>();
@@ -95,13 +103,6 @@ std::unique_ptr<QFileDialog> fileDialog(const QString& message, const QString& s
     dialog->setWindowTitle(message);
     dialog->setDirectory(startFolder.isEmpty() ? QDir::homePath() : startFolder);
     return dialog;
-}
-
-void bringForward(QFileDialog& dialog)
-{
-    dialog.show();
-    dialog.raise();
-    dialog.activateWindow();
 }
 
 } // namespace
@@ -208,9 +209,10 @@ PanelResponse runApplicationPanel(const ApplicationPanel& panel)
     if (panel.bringAppForward)
         Workspace::shared().activateSelf();
     ModalScope modal;
-    if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (answeredBySimulation())
         return Sim::instance().dialogs().answer(panel);
-    return runRealPanel(panel);
+    std::unique_ptr<QFileDialog> dialog(makeApplicationDialog(panel));
+    return runChooser(*dialog, panel.bringAppForward);
 }
 
 QFileDialog* makeOpenDialog(const OpenPanel& request, QWidget* parent)
@@ -241,17 +243,10 @@ PanelResponse runOpenPanel(const OpenPanel& panel)
     if (panel.bringAppForward)
         Workspace::shared().activateSelf();
     ModalScope modal;
-    if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (answeredBySimulation())
         return Sim::instance().dialogs().answer(panel);
     std::unique_ptr<QFileDialog> dialog(makeOpenDialog(panel));
-    if (panel.bringAppForward) {
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
-    }
-    if (dialog->exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog->selectedFiles();
+    return runChooser(*dialog, panel.bringAppForward);
 }
 
 std::optional<QString> runSavePanel(const SavePanel& panel)
@@ -259,18 +254,17 @@ std::optional<QString> runSavePanel(const SavePanel& panel)
     if (panel.bringAppForward)
         Workspace::shared().activateSelf();
     ModalScope modal;
-    if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (answeredBySimulation())
         return Sim::instance().dialogs().answer(panel);
     auto dialog = fileDialog(panel.message, panel.startFolder);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     // As on a Mac, choosing the name of an existing item asks first (the dialog's default).
     dialog->selectFile(panel.fileName);
-    if (panel.bringAppForward)
-        bringForward(*dialog);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const PanelResponse chosen = runChooser(*dialog, panel.bringAppForward);
+    if (!chosen || chosen->isEmpty())
         return std::nullopt;
-    return dialog->selectedFiles().front();
+    return chosen->front();
 }
 
 namespace {
@@ -281,7 +275,7 @@ AlertResponse run(const Alert& request, int* selected, std::vector<int>* rows, Q
     if (alert.bringAppForward)
         Workspace::shared().activateSelf();
     ModalScope modal;
-    if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (answeredBySimulation())
         return Sim::instance().dialogs().answer(alert, selected, rows, fieldText);
     return runReal(alert, selected, rows, fieldText);
 }
