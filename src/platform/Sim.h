@@ -25,6 +25,7 @@
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/apps/SimPlayer.h"
 #include "platform/sim/apps/SimPodcasts.h"
+#include "platform/sim/apps/SimTerminal.h"
 
 namespace plat {
 
@@ -72,6 +73,8 @@ public:
     SimLoginItem& loginItem() { return m_loginItem; }
     // Podcasts ("com.apple.podcasts"): reacts to keys posted to its process.
     SimPodcasts& podcasts() { return m_podcasts; }
+    // Terminal ("com.apple.Terminal"): opened with folders through the workspace, a window each.
+    SimTerminal& terminal() { return m_terminal; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
 
@@ -107,6 +110,7 @@ private:
     SimPlayer m_spotify{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify")};
     SimLoginItem m_loginItem;
     SimPodcasts m_podcasts;
+    SimTerminal m_terminal;
     SimFiles m_files;
 };
 
