@@ -76,9 +76,7 @@ void FinderModule::openLinks(const QList<QUrl>& links, const QString& userData)
         lines.append(link.toString(QUrl::FullyEncoded));
     const QString text = lines.join(QLatin1Char('\n'));
     if (userData == FinderKeys::filesCopyURLs) {
-        auto& pasteboard = plat::Pasteboard::general();
-        pasteboard.clearContents();
-        pasteboard.setString(text);
+        copyToPasteboard(text);
         return;
     }
     if (links.size() > linkLimit) {
@@ -114,7 +112,7 @@ void FinderModule::created(const QUrl& url, MayOpen mayOpen)
             plat::Workspace::shared().openFiles({url.toLocalFile()}, QString(), this);
         return;
     }
-    plat::Workspace::shared().reveal({url.toLocalFile()});
+    reveal({url});
 }
 
 std::vector<plat::SharingService> FinderModule::filteredServices(const QList<QUrl>& urls)
