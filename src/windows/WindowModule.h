@@ -3,6 +3,7 @@
 #include "app/Module.h"
 #include "platform/Workspace.h"
 #include "windows/WindowGuards.h"
+#include "windows/WindowMission.h"
 
 #include <QObject>
 
@@ -33,11 +34,14 @@ public:
 
     // The close and quit guards.
     WindowGuards& guards() { return m_guards; }
+    // Acting on windows inside Mission Control.
+    WindowMission& mission() { return m_mission; }
 
 private:
     static bool isTarget(const plat::RunningApp& app);
 
     std::optional<plat::RunningApp> m_previous;
     WindowGuards m_guards;
+    WindowMission m_mission;
     QMetaObject::Connection m_activation;
 };
