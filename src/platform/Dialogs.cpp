@@ -14,10 +14,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <memory>
 
@@ -35,7 +38,7 @@ Alert withDefaultButton(Alert alert)
     return alert;
 }
 
-AlertResponse runReal(const Alert& alert, int* selected, std::vector<int>* rows)
+AlertResponse runReal(const Alert& alert, int* selected, AlertState* state)
 {
     std::unique_ptr<QMessageBox> box(makeAlert(alert));
     if (alert.bringAppForward) {
@@ -46,12 +49,14 @@ AlertResponse runReal(const Alert& alert, int* selected, std::vector<int>* rows)
     box->exec();
     if (auto* popUp = box->findChild<QComboBox*>(popUpName); popUp && selected)
         *selected = popUp->currentIndex();
-    if (rows) {
-        rows->clear();
+    if (state) {
+        state->rows.clear();
         for (size_t i = 0; i < alert.popUpRows.size(); ++i) {
             auto* row = box->findChild<QComboBox*>(popUpRowName + QString::number(i));
-            rows->push_back(row ? row->currentIndex() : -1);
+            state->rows.push_back(row ? row->currentIndex() : -1);
         }
+        if (auto* field = box->findChild<QLineEdit*>(fieldName))
+            state->field = field->text();
     }
     if (auto* clicked = box->clickedButton(); clicked && clicked->property(buttonIndex).isValid())
         return clicked->property(buttonIndex).toInt();
@@ -125,7 +130,7 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
     // parts, and above the buttons, where a Mac alert shows them.
     auto* grid = qobject_cast<QGridLayout*>(box->layout());
     auto* buttonBox = box->findChild<QDialogButtonBox*>();
-    if (grid && buttonBox && (alert.popUp || !alert.popUpRows.empty() || alert.text))
+    if (grid && buttonBox && (alert.popUp || !alert.popUpRows.empty() || alert.field || alert.text))
         grid->removeWidget(buttonBox);
     if (alert.popUp) {
         QComboBox* popUp = makePopUp(*alert.popUp, popUpName, box);
@@ -140,6 +145,40 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
             const AlertPopUp& wanted = alert.popUpRows[i];
             rows->addWidget(new QLabel(literalText(wanted.label), stack), int(i), 0);
             rows->addWidget(makePopUp(wanted, popUpRowName + QString::number(int(i)), stack), int(i), 1);
+        }
+        if (alert.field) {
+            auto* field = new QLineEdit(alert.field->text, stack);
+            field->setObjectName(fieldName);
+            field->setFixedSize(alert.field->size.toSize());
+            auto* line = new QHBoxLayout;
+            line->addWidget(field);
+            line->addWidget(new QLabel(literalText(alert.field->label), stack));
+            rows->addLayout(line, int(alert.popUpRows.size()), 0, 1, 2);
+        }
+        if (alert.rowChanged) {
+            // Reads every accessory, lets the alert's owner change them, and writes them back
+            // without announcing those writes as changes of their own.
+            auto changed = [stack, alert](int row) {
+                const auto popUps = [stack](size_t i) {
+                    return stack->findChild<QComboBox*>(popUpRowName + QString::number(int(i)));
+                };
+                AlertState state;
+                for (size_t i = 0; i < alert.popUpRows.size(); ++i)
+                    state.rows.push_back(popUps(i)->currentIndex());
+                auto* field = stack->findChild<QLineEdit*>(fieldName);
+                if (field)
+                    state.field = field->text();
+                alert.rowChanged(row, state);
+                for (size_t i = 0; i < alert.popUpRows.size() && i < state.rows.size(); ++i) {
+                    const QSignalBlocker quiet(popUps(i));
+                    popUps(i)->setCurrentIndex(state.rows[i]);
+                }
+                if (field)
+                    field->setText(state.field);
+            };
+            for (size_t i = 0; i < alert.popUpRows.size(); ++i)
+                QObject::connect(stack->findChild<QComboBox*>(popUpRowName + QString::number(int(i))),
+                                 &QComboBox::currentIndexChanged, stack, [changed, i] { changed(int(i)); });
         }
         if (grid)
             grid->addWidget(stack, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeading);
@@ -172,6 +211,10 @@ QFileDialog* makeApplicationDialog(const ApplicationPanel& request, QWidget* par
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setNameFilter(QStringLiteral("Applications (*.app)"));
     dialog->setLabelText(QFileDialog::Accept, request.prompt);
+    if (!request.title.isEmpty())
+        dialog->setWindowTitle(request.title);
+    if (!request.message.isEmpty())
+        dialog->setLabelText(QFileDialog::LookIn, request.message);
     // The panel opens on the simulated Mac's folder ("/Applications"), not on this machine's.
     const QString start =
         Paths::local(request.startFolder.isEmpty() ? QStringLiteral("/Applications") : request.startFolder);
@@ -262,15 +305,15 @@ std::optional<QString> runSavePanel(const SavePanel& panel)
 
 namespace {
 
-AlertResponse run(const Alert& request, int* selected, std::vector<int>* rows)
+AlertResponse run(const Alert& request, int* selected, AlertState* state)
 {
     const Alert alert = withDefaultButton(request);
     if (alert.bringAppForward)
         Workspace::shared().activateSelf();
     ModalScope modal;
     if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return Sim::instance().dialogs().answer(alert, selected, rows);
-    return runReal(alert, selected, rows);
+        return Sim::instance().dialogs().answer(alert, selected, state);
+    return runReal(alert, selected, state);
 }
 
 } // namespace
@@ -282,7 +325,15 @@ AlertResponse runAlert(const Alert& alert, int* selected)
 
 AlertResponse runAlert(const Alert& alert, std::vector<int>& rows)
 {
-    return run(alert, nullptr, &rows);
+    AlertState state;
+    const AlertResponse response = run(alert, nullptr, &state);
+    rows = state.rows;
+    return response;
+}
+
+AlertResponse runAlert(const Alert& alert, AlertState& state)
+{
+    return run(alert, nullptr, &state);
 }
 
 void showMessage(const QString& message, const QString& informative)

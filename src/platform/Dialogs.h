@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,19 @@ struct AlertText {
     double inset = 8;
 };
 
+// An editable text field below the pop-up rows, with a label after it.
+struct AlertField {
+    QString text;
+    QString label;
+    QSizeF size{65, 24};
+};
+
+// What the accessories hold: each pop-up row's selection (-1: none) and the field's text.
+struct AlertState {
+    std::vector<int> rows;
+    QString field;
+};
+
 struct Alert {
     QString messageText;
     QString informativeText;
@@ -50,6 +64,10 @@ struct Alert {
     std::optional<AlertText> text;
     // Labelled pop-ups stacked below the text, one row each, leading-aligned.
     std::vector<AlertPopUp> popUpRows;
+    std::optional<AlertField> field;
+    // Called while the alert is open whenever a pop-up row's selection changes, with the row;
+    // it may change the other rows' selections and the field's text in `state`.
+    std::function<void(int row, AlertState& state)> rowChanged;
 };
 
 // The index of the chosen button, or none when the alert ended without a choice.
@@ -62,6 +80,9 @@ struct ApplicationPanel {
     bool multiple = false;
     // Bring this application to the front first, whatever else is active.
     bool bringAppForward = true;
+    QString title;
+    // A line above the list; empty: none.
+    QString message;
 };
 
 // An open panel for files and folders.
@@ -98,11 +119,14 @@ namespace Dialogs {
 AlertResponse runAlert(const Alert& alert, int* selected = nullptr);
 // The same for an alert with pop-up rows: `rows` receives each row's selection at the end (-1: none).
 AlertResponse runAlert(const Alert& alert, std::vector<int>& rows);
+// The same with pop-up rows and a field: `state` receives what they hold at the end.
+AlertResponse runAlert(const Alert& alert, AlertState& state);
 // The real alert box `runAlert` shows (owned by the caller); its pop-ups are named
 // `popUpName` and `popUpRowName` + the row's index.
 QMessageBox* makeAlert(const Alert& alert, QWidget* parent = nullptr);
 inline const QString popUpName = QStringLiteral("alertPopUp");
 inline const QString popUpRowName = QStringLiteral("alertPopUpRow");
+inline const QString fieldName = QStringLiteral("alertField");
 
 // Runs the application panel modally; scripted through `Sim::dialogs()` as alerts are.
 PanelResponse runApplicationPanel(const ApplicationPanel& panel);

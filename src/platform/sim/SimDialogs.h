@@ -19,6 +19,8 @@ public:
         int popUpSelected = -1;
         // Each pop-up row's selection when the alert ended (-1: none).
         std::vector<int> rowsSelected = {};
+        // The field's text when the alert ended (empty without a field).
+        QString fieldText = {};
     };
 
     void answerNext(int buttonIndex) { m_answers.push_back({buttonIndex, {}, {}, Key::none}); }
@@ -33,6 +35,12 @@ public:
     void answerNext(const QString& buttonTitle, const QStringList& rowItems)
     {
         m_answers.push_back({std::nullopt, buttonTitle, {}, Key::none, rowItems});
+    }
+    // Selects items row by row as a person would (each change runs the alert's `rowChanged`), then
+    // types `fieldText` into the field, replacing its text.
+    void answerNext(const QString& buttonTitle, const QStringList& rowItems, const QString& fieldText)
+    {
+        m_answers.push_back({std::nullopt, buttonTitle, {}, Key::none, rowItems, fieldText});
     }
     void answerNextClosed() { m_answers.push_back({std::nullopt, {}, {}, Key::none}); }
     // The user presses Return or Escape: the button that takes the key answers. A key that no
@@ -57,7 +65,7 @@ public:
     int pendingAnswers() const { return int(m_answers.size()); }
 
     // Called by Dialogs: takes the next answer and records the alert.
-    AlertResponse answer(const Alert& alert, int* selected = nullptr, std::vector<int>* rows = nullptr);
+    AlertResponse answer(const Alert& alert, int* selected = nullptr, AlertState* state = nullptr);
     PanelResponse answer(const ApplicationPanel& panel);
     PanelResponse answer(const OpenPanel& panel);
     std::optional<QString> answer(const SavePanel& panel);
@@ -72,6 +80,7 @@ private:
         QString popUpItem;
         Key key = Key::none;
         QStringList rowItems = {};
+        std::optional<QString> fieldText = {};
     };
     static std::optional<int> byKey(const Alert& alert, Key key);
 

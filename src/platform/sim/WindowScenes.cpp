@@ -4,6 +4,7 @@
 #include "platform/Process.h"
 #include "platform/Sim.h"
 
+#include <QUrl>
 #include <QVersionNumber>
 
 #include <algorithm>
@@ -15,10 +16,7 @@ Dock dock(const std::vector<RunningApp>& apps)
     auto& sim = Sim::instance();
     auto& ax = sim.ax();
     Dock built;
-    const auto running = Workspace::shared().running(QStringLiteral("com.apple.dock"));
-    built.app = running ? *running
-                        : sim.workspace().launch(QStringLiteral("com.apple.dock"), QStringLiteral("Dock"),
-                                                 ActivationPolicy::accessory);
+    built.app = sim.dock().start();
     const QRectF screen = Screens::flipped(Screens::shared().main().frame);
     const double width = dockItemWidth * double(std::max<std::size_t>(apps.size(), 1)) + 16;
     const QPointF origin(screen.center().x() - width / 2, screen.bottom() - dockHeight);
@@ -32,11 +30,29 @@ Dock dock(const std::vector<RunningApp>& apps)
                                            {AX::Attribute::title, app.localizedName()},
                                            {AX::Attribute::position, QPointF(x, origin.y() + 4)},
                                            {AX::Attribute::size, QSizeF(dockItemWidth, dockHeight - 8)}});
+        if (const QString path = app.bundlePath(); !path.isEmpty())
+            ax.setAttribute(item, QStringLiteral("AXURL"), QUrl::fromLocalFile(path + QLatin1Char('/')));
         ax.addAction(item, AX::Action::press, QStringLiteral("press"));
         built.items.push_back(item);
         x += dockItemWidth;
     }
     return built;
+}
+
+SimAX::NodeId dockFolder(Dock& dock, const QString& macPath)
+{
+    auto& ax = Sim::instance().ax();
+    const QPointF listOrigin = ax.attribute(dock.list, AX::Attribute::position).toPointF();
+    const double x = listOrigin.x() + 8 + dockItemWidth * double(dock.items.size());
+    const SimAX::NodeId item = ax.add(dock.list, QStringLiteral("AXDockItem"),
+                                      {{AX::Attribute::subrole, QStringLiteral("AXFolderDockItem")},
+                                       {AX::Attribute::title, macPath.section(QLatin1Char('/'), -1)},
+                                       {QStringLiteral("AXURL"), QUrl::fromLocalFile(macPath + QLatin1Char('/'))},
+                                       {AX::Attribute::position, QPointF(x, listOrigin.y() + 4)},
+                                       {AX::Attribute::size, QSizeF(dockItemWidth, dockHeight - 8)}});
+    ax.addAction(item, AX::Action::press, QStringLiteral("press"));
+    dock.items.push_back(item);
+    return item;
 }
 
 MenuBar menuBar(const RunningApp& app, const QStringList& titles)

@@ -12,8 +12,9 @@
 // Scene builders for the window tools: the Dock, an application's menu bar and a second display.
 namespace plat::scene {
 
-// The Dock as Accessibility shows it: its list along the bottom of the main screen, one
-// application item ("AXDockItem", subrole "AXApplicationDockItem", titled with the name) per app.
+// The Dock (`SimDock`) as Accessibility shows it: its list along the bottom of the main screen,
+// one application item ("AXDockItem", subrole "AXApplicationDockItem", titled with the name, its
+// "AXURL" the bundle's file URL when the app is installed) per app.
 struct Dock {
     RunningApp app;
     SimAX::NodeId list = 0;
@@ -22,6 +23,9 @@ struct Dock {
 inline constexpr double dockHeight = 64;
 inline constexpr double dockItemWidth = 56;
 Dock dock(const std::vector<RunningApp>& apps);
+// A folder (stack) item ("AXFolderDockItem", "AXURL" the folder's file URL on the Mac) at the end
+// of the Dock's list; its node.
+SimAX::NodeId dockFolder(Dock& dock, const QString& macPath);
 
 // The application's menu bar across the top of the main screen with its menus from the left
 // (the first titled with the application's name), each pressable.
