@@ -37,10 +37,11 @@ public:
         m_answers.push_back({std::nullopt, buttonTitle, {}, Key::none, rowItems});
     }
     // Selects items row by row as a person would (each change runs the alert's `rowChanged`), then
-    // types `fieldText` into the field, replacing its text.
+    // types `fieldText` into the field, replacing its text (a null text types nothing).
     void answerNext(const QString& buttonTitle, const QStringList& rowItems, const QString& fieldText)
     {
-        m_answers.push_back({std::nullopt, buttonTitle, {}, Key::none, rowItems, fieldText});
+        m_answers.push_back({std::nullopt, buttonTitle, {}, Key::none, rowItems,
+                             fieldText.isNull() ? std::nullopt : std::optional(fieldText)});
     }
     void answerNextClosed() { m_answers.push_back({std::nullopt, {}, {}, Key::none}); }
     // The user presses Return or Escape: the button that takes the key answers. A key that no
