@@ -40,7 +40,11 @@ public:
     // types `fieldText` into the field, replacing its text (a null text types nothing).
     void answerNext(const QString& buttonTitle, const QStringList& rowItems, const QString& fieldText)
     {
-        m_answers.push_back({std::nullopt, buttonTitle, {}, Key::none, rowItems,
+        m_answers.push_back({std::nullopt,
+                             buttonTitle,
+                             {},
+                             Key::none,
+                             rowItems,
                              fieldText.isNull() ? std::nullopt : std::optional(fieldText)});
     }
     void answerNextClosed() { m_answers.push_back({std::nullopt, {}, {}, Key::none}); }
