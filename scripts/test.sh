@@ -33,5 +33,5 @@ if [ "${QUORVA_TSAN:-1}" = "1" ]; then
   cmake -S . -B "$build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVA_BUILD_TESTS=ON \
     -DQUORVA_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$tsan" -DCMAKE_EXE_LINKER_FLAGS="$tsan" >/dev/null
   cmake --build "$build-tsan" --parallel "$jobs" --target test_audio
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" LANG=C.UTF-8 "$build-tsan/tests/test_audio" --gtest_brief=1
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" LANG=C.UTF-8 "$build-tsan/tests/test_audio" --gtest_brief=1
 fi

@@ -6,6 +6,7 @@
 #include "audio/HAL.h"
 #include "platform/Dialogs.h"
 #include "platform/Notices.h"
+#include "platform/Workspace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,8 @@ void AudioModule::start()
     if (input.status() == noErr)
         m_inputListener = std::move(input);
     m_observers.push_back(connect(&plat::Notices::shared(), &plat::Notices::didWake, this, &AudioModule::wake));
+    m_observers.push_back(
+        connect(&plat::Workspace::shared(), &plat::Workspace::didLaunch, this, &AudioModule::launched));
     m_unlockObserver = plat::NotificationCenter::distributed().observe(plat::Notices::screenIsUnlockedNotice,
                                                                        [this](const QString&) { wake(); });
 }
@@ -94,6 +97,8 @@ bool AudioModule::handle(plat::EventType type, plat::Event& event)
         if (defaults.boolean(AudioKeys::typing))
             plat::post(this, [this] { whileTyping(); }); // the tap callback returns at once
         return false;
+    case plat::EventType::systemDefined:
+        return mediaKey(event);
     default:
         return false;
     }

@@ -6,10 +6,12 @@
 #include "platform/AudioSystem.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Timer.h"
+#include "platform/Workspace.h"
 
 #include <QObject>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -24,6 +26,8 @@ public:
     static constexpr double confirmDelay = 0.15;
     // A typing mute ends this long after the last key.
     static constexpr double typingRestoreDelay = 0.55;
+    // Music launched this soon after a media key counts as launched by it.
+    static constexpr double musicBlockWindow = 2.0;
 
     AudioModule();
     ~AudioModule() override;
@@ -47,6 +51,9 @@ public:
     // Ends a typing mute at once.
     void restoreMic();
 
+    // When the last media key was recognised (uptime; minus infinity before the first).
+    double lastMediaKey() const { return m_lastMediaKey; }
+
     PreviewMute& preview() { return m_preview; }
     MicrophoneControl& microphone() { return m_microphone; }
 
@@ -54,6 +61,14 @@ public:
     std::function<void(const QString& player, std::function<void()> then)> authorizePlayer;
 
 private:
+    // A system-defined event: true when a media key was taken over for the chosen player.
+    bool mediaKey(const plat::Event& event);
+    // Sends the action word ("playpause", "next track", "previous track") to the player.
+    void playerAction(const QString& player, const QString& word);
+    void sendToPodcasts(const QString& word);
+    void controlByScript(const QString& player, const QString& word);
+    // The Music blocker: an application finished launching.
+    void launched(const plat::RunningApp& app);
     void previewFailed(int status);
     void defaultInputChanged();
     // Whether some process records from the input right now.
@@ -72,4 +87,5 @@ private:
     plat::NotificationCenter::Observation m_unlockObserver;
     plat::AudioSystem::Listener m_inputListener;
     plat::Job m_resume;
+    double m_lastMediaKey = -std::numeric_limits<double>::infinity();
 };

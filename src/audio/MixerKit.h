@@ -67,6 +67,8 @@ public:
     const QString& focusName() const { return m_focusName; }
     const QSet<QString>& silenced() const { return m_silenced; }
     const QString& issue() const { return m_issue; }
+    // The views clear a warning the user dismissed.
+    void setIssue(const QString& issue) { publish(m_issue, issue, &MixerKit::issueChanged); }
     const QHash<QString, int>& playerLevels() const { return m_playerLevels; }
     const QHash<QString, int>& appLevels() const { return m_appLevels; }
     // Read-write: every assignment is stored at once.
@@ -122,6 +124,8 @@ public:
     void setAppLevel(const MixerClient& client, int percent);
     void toggleAppMute(const MixerClient& client);
     void playerVolume(const MixerClient& client, std::optional<int> value);
+    // Drops the player's volume write that waits for the slider to rest, if any.
+    void cancelPlayerWrite(const QString& bundleId);
     void resetAppLevels();
     void removeLevel(const QString& bundleId);
 
@@ -160,7 +164,6 @@ private:
         field = std::move(value);
         Q_EMIT(this->*announce)();
     }
-    void setIssue(const QString& issue) { publish(m_issue, issue, &MixerKit::issueChanged); }
     void silence(const QString& bundleId, bool silenced);
     void setAppLevelValue(const QString& bundleId, std::optional<int> level);
     void setPlayerLevel(const QString& bundleId, std::optional<int> level);
@@ -171,7 +174,6 @@ private:
     void tick();
     // Removes and releases the mute tap of the application, if any, and un-silences it.
     void dropMute(const QString& bundleId);
-    void cancelPlayerWrite(const QString& bundleId);
     void runPlayerScript(const QString& bundleId, std::optional<int> value);
 
     std::vector<MixerOutput> m_devices;

@@ -31,14 +31,6 @@ std::optional<QString> storedPath(const QString& key)
     return value.startsWith(QLatin1Char('/')) ? std::optional<QString>(value) : std::nullopt;
 }
 
-// The message an error carries for the user.
-QString messageOf(const std::exception& error)
-{
-    if (const auto* action = dynamic_cast<const FileActionError*>(&error))
-        return action->localizedDescription();
-    return QString::fromUtf8(error.what());
-}
-
 } // namespace
 
 FinderModule::FinderModule() = default;
@@ -133,22 +125,6 @@ std::vector<plat::EventType> FinderModule::eventTypes() const
     return types;
 }
 
-std::optional<QString> FinderModule::serve(const QString&, const plat::Pasteboard&, const QString&)
-{
-    // The entries' work arrives with the task dispatcher; until then a message changes nothing.
-    return std::nullopt;
-}
-
-void FinderModule::invoke(FinderTask, const QList<QUrl>&, bool)
-{
-    // The tasks' own work is added task by task; until then a task does nothing.
-}
-
-void FinderModule::scheduleResize()
-{
-    // Column fitting is added with the column measurements; until then nothing is scheduled.
-}
-
 // Running tools.
 
 void FinderModule::run(const QString& id)
@@ -164,8 +140,8 @@ void FinderModule::run(const QString& id)
             createSpacer();
         else
             configure(id);
-    } catch (const std::exception& error) {
-        plat::Dialogs::showMessage(QStringLiteral("Finder"), messageOf(error));
+    } catch (const std::exception&) {
+        plat::Dialogs::showMessage(QStringLiteral("Finder"), message(std::current_exception()));
     }
 }
 

@@ -3,9 +3,11 @@
 #include "app/Module.h"
 #include "finder/FinderCut.h"
 #include "finder/FinderTask.h"
+#include "finder/QVFiles.h"
 #include "platform/AXElement.h"
 #include "platform/AppleScript.h"
 #include "platform/Services.h"
+#include "platform/Sharing.h"
 #include "platform/Timer.h"
 #include "platform/Workspace.h"
 
@@ -15,6 +17,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -50,10 +53,70 @@ public:
     // The configuration dialog of a settings row ("finder.editor", "finder.terminal",
     // "finder.templates", "finder.favorites"); other ids do nothing. Throws FileActionError.
     void configure(const QString& id);
-    // Runs a file task on the items given (or Finder's selection or front folder); reports its own errors.
+    // The Services file entry: runs the task named by `userData` on the sent files, on the next turn.
+    // The error text for the Services menu, or none.
+    std::optional<QString> quorvaFiles(const plat::Pasteboard& pasteboard, const QString& userData);
+    // The Services link entry: opens or copies the web links of the sent text, on the next turn.
+    std::optional<QString> quorvaLinks(const plat::Pasteboard& pasteboard, const QString& userData);
+    // At most this many links are opened at once.
+    static constexpr int linkLimit = 25;
+
+    // How a task's work ends: no failure, or the failure to show.
+    using Done = std::function<void(std::exception_ptr failure)>;
+
+    // The entry for file tasks started outside the module: passes the permission gate, then dispatches.
+    void invokeSelection(FinderTask task, const QList<QUrl>& urls);
+    // Runs a file task on the items given (or Finder's selection or front folder); reports its own
+    // errors in one alert titled with the task. `current`: a keystroke in Finder's front window.
     void invoke(FinderTask task, const QList<QUrl>& selection, bool current);
+    // The text of a failure for the user.
+    static QString message(const std::exception_ptr& failure);
+    // The one alert of a failed task: titled with the task, the failure's text below.
+    static void showFailure(const QString& title, const std::exception_ptr& failure);
+    // The tasks' own work, in a folder or on items; `done` is called once, on the main thread.
+    virtual void perform(FinderTask task, const QUrl& folder, Done done);
+    virtual void perform(FinderTask task, const QList<QUrl>& items, Done done);
+
+    // Opens the files with the application at `application`; a failure is shown in an alert.
+    void launch(const QList<QUrl>& urls, const QUrl& application);
+    // What happens to an item just made: opened (when allowed and "finder.autoOpen" is on) or revealed.
+    enum class MayOpen { no, yes };
+    void created(const QUrl& url, MayOpen mayOpen);
+    // The sharing services for the files, without the ones the settings hide.
+    static std::vector<plat::SharingService> filteredServices(const QList<QUrl>& urls);
+
+    // Moves or copies the selection into `to`: plans in the background, asks before a move,
+    // transfers in the background and shows the result. `done` gets whether anything was moved
+    // or copied, or the failure.
+    using Transferred = std::function<void(bool transferred, std::exception_ptr failure)>;
+    void transfer(const QList<QUrl>& selection, const QUrl& to, QVFiles::Operation operation, QVFiles::Naming naming,
+                  Transferred done);
+    // At most this many targets of a transfer are shown in Finder.
+    static constexpr int revealLimit = 100;
+
+    // File information: the "File details" text of the files, or the one detail a task copies.
+    // Throws FileActionError or the file system's error.
+    QString details(const QList<QUrl>& urls, FinderTask task);
+    // The pixel size of an image or a movie ("4032 × 3024"), upright; none when it cannot be measured.
+    static std::optional<QString> dimensions(const QUrl& url);
+    // Compares the files by content and shows the report, adding files while the user asks to.
+    void compare(const QList<QUrl>& urls, Done done);
+    // A scrollable report with "Done", "Copy report" and, with `more`, "Add files…"; true only when
+    // "Add files…" was chosen.
+    enum class More { no, yes };
+    static bool report(const QString& title, const QString& body, More more);
+    // A one-line question; the trimmed answer, or none when cancelled.
+    static std::optional<QString> input(const QString& title, const QString& message, const QString& value,
+                                        const QString& label);
+
     // Fits Finder's columns a moment after navigation, while "finder.autoWidth" is on.
     void scheduleResize();
+    // Fits every column of the front Finder window to its longest visible name. Throws FileActionError.
+    void resize();
+    // The width a column of names this wide gets.
+    static double fittedWidth(double nameWidth);
+    // Measures a name as Finder draws it (the 13-point system font); tests may measure otherwise.
+    std::function<double(const QString& name)> measure;
 
     // The module's open panel: the chosen items in the panel's order, empty when cancelled. Every
     // chosen item must lie within the file access scope, else FileActionError.
@@ -100,8 +163,15 @@ public:
 
     // How long after Finder became active the module looks at it.
     static constexpr double activationDelay = 0.2;
+    // How long after Finder was brought forward the hidden-files keystroke is sent.
+    static constexpr double hiddenKeyDelay = 0.2;
 
 private:
+    double nameWidth(const QString& name) const;
+    void dispatch(FinderTask task, const QList<QUrl>& selection, bool current, Done done);
+    void dispatchItems(FinderTask task, QList<QUrl> items, const Done& done);
+    void openLinks(const QList<QUrl>& links, const QString& userData);
+    void compareRound(QList<QUrl> urls, Done done);
     void showFinder();
     void createSpacer();
     void configurePath(const QString& id);

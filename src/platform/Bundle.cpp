@@ -25,16 +25,24 @@ bool isIdentifier(const QString& text)
 
 } // namespace
 
-std::optional<QString> identifier(const QString& path)
+std::optional<QVariantMap> info(const QString& path)
 {
     const Files::ReadResult file =
         Files::readRegular(QDir(path).filePath(QStringLiteral("Contents/Info.plist")), maxInfoSize);
     if (file.status != Files::ReadStatus::ok)
         return std::nullopt;
-    const auto info = Plist::fromData(file.bytes);
-    if (!info || info->typeId() != QMetaType::QVariantMap)
+    const auto value = Plist::fromData(file.bytes);
+    if (!value || value->typeId() != QMetaType::QVariantMap)
         return std::nullopt;
-    const QVariant value = info->toMap().value(QStringLiteral("CFBundleIdentifier"));
+    return value->toMap();
+}
+
+std::optional<QString> identifier(const QString& path)
+{
+    const auto values = info(path);
+    if (!values)
+        return std::nullopt;
+    const QVariant value = values->value(QStringLiteral("CFBundleIdentifier"));
     if (value.typeId() != QMetaType::QString || !isIdentifier(value.toString()))
         return std::nullopt;
     return value.toString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -10,5 +11,7 @@ namespace plat::Bundle {
 // ("…/Name.app"); none when the folder is no bundle or names no usable identifier (empty, or with
 // control characters).
 std::optional<QString> identifier(const QString& path);
+// The bundle's information property list (a dictionary); none when there is none or it is unreadable.
+std::optional<QVariantMap> info(const QString& path);
 
 } // namespace plat::Bundle

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,14 +39,37 @@ Alert withDefaultButton(Alert alert)
     return alert;
 }
 
+// Shown in front of every other window, before it runs modally.
+void bringForward(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+// Under the simulation's scripted mode (tests), or without widgets, the simulated Mac answers.
+bool answeredBySimulation()
+{
+    return Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+// Runs a file dialog modally: the chosen paths, or none when it was cancelled.
+PanelResponse runChooser(QFileDialog& dialog, bool bringAppForward)
+{
+    if (bringAppForward)
+        bringForward(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedFiles();
+}
+
 AlertResponse runReal(const Alert& alert, int* selected, AlertState* state)
 {
     std::unique_ptr<QMessageBox> box(makeAlert(alert));
-    if (alert.bringAppForward) {
-        box->show();
-        box->raise();
-        box->activateWindow();
-    }
+    if (alert.bringAppForward)
+        bringForward(*box);
+    if (auto* field = box->findChild<QLineEdit*>(fieldName))
+        field->setFocus();
     box->exec();
     if (auto* popUp = box->findChild<QComboBox*>(popUpName); popUp && selected)
         *selected = popUp->currentIndex();
@@ -63,6 +87,21 @@ AlertResponse runReal(const Alert& alert, int* selected, AlertState* state)
     return std::nullopt;
 }
 
+// The field, with its label after it when it has one.
+QWidget* makeField(const AlertField& wanted, QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* field = new QLineEdit(wanted.value, line);
+    field->setObjectName(fieldName);
+    field->setFixedSize(wanted.size.toSize());
+    layout->addWidget(field);
+    if (!wanted.label.isEmpty())
+        layout->addWidget(new QLabel(literalText(wanted.label), line));
+    return line;
+}
+
 QComboBox* makePopUp(const AlertPopUp& wanted, const QString& name, QWidget* parent)
 {
     auto* popUp = new QComboBox(parent);
@@ -73,19 +112,6 @@ QComboBox* makePopUp(const AlertPopUp& wanted, const QString& name, QWidget* par
     return popUp;
 }
 
-PanelResponse runRealPanel(const ApplicationPanel& request)
-{
-    std::unique_ptr<QFileDialog> dialog(makeApplicationDialog(request));
-    if (request.bringAppForward) {
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
-    }
-    if (dialog->exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog->selectedFiles();
-}
-
 std::unique_ptr<QFileDialog> fileDialog(const QString& message, const QString& startFolder)
 {
     auto dialog = std::make_unique<QFileDialog>();
@@ -94,13 +120,6 @@ std::unique_ptr<QFileDialog> fileDialog(const QString& message, const QString& s
     dialog->setWindowTitle(message);
     dialog->setDirectory(startFolder.isEmpty() ? QDir::homePath() : startFolder);
     return dialog;
-}
-
-void bringForward(QFileDialog& dialog)
-{
-    dialog.show();
-    dialog.raise();
-    dialog.activateWindow();
 }
 
 } // namespace
@@ -130,7 +149,7 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
     // parts, and above the buttons, where a Mac alert shows them.
     auto* grid = qobject_cast<QGridLayout*>(box->layout());
     auto* buttonBox = box->findChild<QDialogButtonBox*>();
-    if (grid && buttonBox && (alert.popUp || !alert.popUpRows.empty() || alert.field || alert.text))
+    if (grid && buttonBox && (alert.popUp || !alert.popUpRows.empty() || alert.text || alert.field))
         grid->removeWidget(buttonBox);
     if (alert.popUp) {
         QComboBox* popUp = makePopUp(*alert.popUp, popUpName, box);
@@ -146,15 +165,10 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
             rows->addWidget(new QLabel(literalText(wanted.label), stack), int(i), 0);
             rows->addWidget(makePopUp(wanted, popUpRowName + QString::number(int(i)), stack), int(i), 1);
         }
-        if (alert.field) {
-            auto* field = new QLineEdit(alert.field->text, stack);
-            field->setObjectName(fieldName);
-            field->setFixedSize(alert.field->size.toSize());
-            auto* line = new QHBoxLayout;
-            line->addWidget(field);
-            line->addWidget(new QLabel(literalText(alert.field->label), stack));
-            rows->addLayout(line, int(alert.popUpRows.size()), 0, 1, 2);
-        }
+        // With pop-up rows the field is one more row, under the pop-ups, since its owner may fill it
+        // from them.
+        if (alert.field)
+            rows->addWidget(makeField(*alert.field, stack), int(alert.popUpRows.size()), 1);
         if (alert.rowChanged) {
             // Reads every accessory, lets the alert's owner change them, and writes them back
             // without announcing those writes as changes of their own.
@@ -189,7 +203,7 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
         text->setFrameShape(QFrame::StyledPanel);
         text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        QFont font = text->font();
+        QFont font = alert.text->monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : text->font();
         font.setPointSizeF(alert.text->fontSize);
         text->setFont(font);
         text->document()->setDocumentMargin(alert.text->inset);
@@ -197,6 +211,8 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
         if (grid)
             grid->addWidget(text, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignCenter);
     }
+    if (alert.field && alert.popUpRows.empty() && grid)
+        grid->addWidget(makeField(*alert.field, box), grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeading);
     if (grid && buttonBox && grid->indexOf(buttonBox) < 0)
         grid->addWidget(buttonBox, grid->rowCount(), 0, 1, grid->columnCount());
     return box;
@@ -238,9 +254,10 @@ PanelResponse runApplicationPanel(const ApplicationPanel& panel)
     if (panel.bringAppForward)
         Workspace::shared().activateSelf();
     ModalScope modal;
-    if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (answeredBySimulation())
         return Sim::instance().dialogs().answer(panel);
-    return runRealPanel(panel);
+    std::unique_ptr<QFileDialog> dialog(makeApplicationDialog(panel));
+    return runChooser(*dialog, panel.bringAppForward);
 }
 
 QFileDialog* makeOpenDialog(const OpenPanel& request, QWidget* parent)
@@ -271,17 +288,10 @@ PanelResponse runOpenPanel(const OpenPanel& panel)
     if (panel.bringAppForward)
         Workspace::shared().activateSelf();
     ModalScope modal;
-    if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (answeredBySimulation())
         return Sim::instance().dialogs().answer(panel);
     std::unique_ptr<QFileDialog> dialog(makeOpenDialog(panel));
-    if (panel.bringAppForward) {
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
-    }
-    if (dialog->exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog->selectedFiles();
+    return runChooser(*dialog, panel.bringAppForward);
 }
 
 std::optional<QString> runSavePanel(const SavePanel& panel)
@@ -289,18 +299,17 @@ std::optional<QString> runSavePanel(const SavePanel& panel)
     if (panel.bringAppForward)
         Workspace::shared().activateSelf();
     ModalScope modal;
-    if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (answeredBySimulation())
         return Sim::instance().dialogs().answer(panel);
     auto dialog = fileDialog(panel.message, panel.startFolder);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     // As on a Mac, choosing the name of an existing item asks first (the dialog's default).
     dialog->selectFile(panel.fileName);
-    if (panel.bringAppForward)
-        bringForward(*dialog);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const PanelResponse chosen = runChooser(*dialog, panel.bringAppForward);
+    if (!chosen || chosen->isEmpty())
         return std::nullopt;
-    return dialog->selectedFiles().front();
+    return chosen->front();
 }
 
 namespace {
@@ -311,7 +320,7 @@ AlertResponse run(const Alert& request, int* selected, AlertState* state)
     if (alert.bringAppForward)
         Workspace::shared().activateSelf();
     ModalScope modal;
-    if (Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (answeredBySimulation())
         return Sim::instance().dialogs().answer(alert, selected, state);
     return runReal(alert, selected, state);
 }
@@ -334,6 +343,14 @@ AlertResponse runAlert(const Alert& alert, std::vector<int>& rows)
 AlertResponse runAlert(const Alert& alert, AlertState& state)
 {
     return run(alert, nullptr, &state);
+}
+
+AlertResponse runAlert(const Alert& alert, QString& fieldText)
+{
+    AlertState state;
+    const AlertResponse response = run(alert, nullptr, &state);
+    fieldText = state.field;
+    return response;
 }
 
 void showMessage(const QString& message, const QString& informative)

@@ -36,13 +36,17 @@ struct AlertText {
     QSizeF size{450, 250};
     double fontSize = 12;
     double inset = 8;
+    // The system's monospaced font instead of its text font.
+    bool monospaced = false;
 };
 
-// An editable text field below the pop-up rows, with a label after it.
+// A one-line text field below the alert's text and pop-up rows; it takes the keyboard focus when
+// the alert opens.
 struct AlertField {
-    QString text;
+    QString value;
+    // Shown after the field on its row; empty: none.
     QString label;
-    QSizeF size{65, 24};
+    QSizeF size{360, 26};
 };
 
 // What the accessories hold: each pop-up row's selection (-1: none) and the field's text.
@@ -119,6 +123,8 @@ namespace Dialogs {
 AlertResponse runAlert(const Alert& alert, int* selected = nullptr);
 // The same for an alert with pop-up rows: `rows` receives each row's selection at the end (-1: none).
 AlertResponse runAlert(const Alert& alert, std::vector<int>& rows);
+// The same for an alert with a text field: `fieldText` receives the field's text at the end.
+AlertResponse runAlert(const Alert& alert, QString& fieldText);
 // The same with pop-up rows and a field: `state` receives what they hold at the end.
 AlertResponse runAlert(const Alert& alert, AlertState& state);
 // The real alert box `runAlert` shows (owned by the caller); its pop-ups are named

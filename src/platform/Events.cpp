@@ -55,4 +55,9 @@ void post(const Event& event, TapLocation location)
     events.inject(event);
 }
 
+void postToPid(qint64 pid, const Event& event)
+{
+    Sim::instance().events().postToPid(pid, event);
+}
+
 } // namespace plat::Events

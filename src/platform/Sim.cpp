@@ -21,6 +21,7 @@ Sim::Sim()
         m_appleScript.setHost(player->bundleId(), [player](const QString& source, double& blocked) {
             return player->answer(source, blocked);
         });
+    m_events.addReceiver([this](qint64 pid, const Event& event) { return m_podcasts.receive(pid, event); });
 }
 
 void Sim::reset()
@@ -50,8 +51,10 @@ void Sim::reset()
     m_music.reset();
     m_spotify.reset();
     m_loginItem.reset();
+    m_podcasts.reset();
     m_files.reset();
     m_services.reset();
+    m_sharing.reset();
     m_finder.reset();
     Notices::shared().reset();
     Process::reset();

@@ -19,6 +19,7 @@
 #include "platform/sim/SimPrivacy.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimServices.h"
+#include "platform/sim/SimSharing.h"
 #include "platform/sim/SimSounds.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemSettings.h"
@@ -27,6 +28,7 @@
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/apps/SimDock.h"
 #include "platform/sim/apps/SimPlayer.h"
+#include "platform/sim/apps/SimPodcasts.h"
 
 namespace plat {
 
@@ -73,12 +75,15 @@ public:
     SimAX& ax() { return m_ax; }
     SimSystemSettings& systemSettings() { return m_systemSettings; }
     SimServices& services() { return m_services; }
+    SimSharing& sharing() { return m_sharing; }
     // Finder, once a scene started it (`scene::finder`): windows, selection, scripts.
     SimFinder& finder() { return m_finder; }
     // The scriptable players: Music ("com.apple.Music") and Spotify ("com.spotify.client").
     SimPlayer& music() { return m_music; }
     SimPlayer& spotify() { return m_spotify; }
     SimLoginItem& loginItem() { return m_loginItem; }
+    // Podcasts ("com.apple.podcasts"): reacts to keys posted to its process.
+    SimPodcasts& podcasts() { return m_podcasts; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
 
@@ -112,10 +117,12 @@ private:
     SimAX m_ax;
     SimSystemSettings m_systemSettings;
     SimServices m_services;
+    SimSharing m_sharing;
     SimFinder m_finder;
     SimPlayer m_music{QStringLiteral("com.apple.Music"), QStringLiteral("Music")};
     SimPlayer m_spotify{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify")};
     SimLoginItem m_loginItem;
+    SimPodcasts m_podcasts;
     SimFiles m_files;
 };
 

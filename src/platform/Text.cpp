@@ -2,8 +2,12 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <numeric>
 
 namespace plat::Text {
@@ -39,6 +43,55 @@ std::vector<qsizetype> finderOrder(const QStringList& texts)
     std::stable_sort(order.begin(), order.end(),
                      [&](qsizetype a, qsizetype b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
     return order;
+}
+
+QString byteCount(qint64 bytes)
+{
+    const QLocale locale;
+    if (bytes == 0)
+        return QStringLiteral("Zero KB");
+    if (bytes == 1)
+        return QStringLiteral("1 byte");
+    if (bytes < 1000 && bytes > -1000)
+        return locale.toString(bytes) + QStringLiteral(" bytes");
+    struct Unit {
+        const char* name;
+        int decimals;
+    };
+    static constexpr Unit units[] = {{"KB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}};
+    double value = double(bytes);
+    for (size_t i = 0; i < std::size(units); ++i) {
+        value /= 1000;
+        const double shown = std::round(value * std::pow(10, units[i].decimals)) / std::pow(10, units[i].decimals);
+        if (std::abs(shown) < 1000 || i + 1 == std::size(units)) {
+            QString number = locale.toString(shown, 'f', units[i].decimals);
+            // "1.0 MB" reads as "1 MB".
+            if (units[i].decimals > 0) {
+                const QString point = locale.decimalPoint();
+                while (number.endsWith(QLatin1Char('0')) && number.contains(point))
+                    number.chop(1);
+                if (number.endsWith(point))
+                    number.chop(point.size());
+            }
+            return number + QLatin1Char(' ') + QLatin1String(units[i].name);
+        }
+    }
+    return {};
+}
+
+QString dateTime(const QDateTime& moment)
+{
+    const QLocale locale;
+    // The locale's long date without the weekday and with short month names; its long time
+    // without the zone.
+    QString date = locale.dateFormat(QLocale::LongFormat);
+    date.remove(QRegularExpression(QStringLiteral("d{4}[,.]?\\s*")));
+    date.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    time.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+    const QDateTime local = moment.toLocalTime();
+    const QString joiner = locale.language() == QLocale::English ? QStringLiteral(" at ") : QStringLiteral(", ");
+    return locale.toString(local.date(), date.trimmed()) + joiner + locale.toString(local.time(), time.trimmed());
 }
 
 } // namespace plat::Text

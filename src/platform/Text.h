@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,14 @@ int finderCompare(const QString& a, const QString& b);
 
 // `finderCompare` in one pass for many texts: their positions in Finder's order (a stable sort).
 std::vector<qsizetype> finderOrder(const QStringList& texts);
+
+// A file size as Finder shows it, in decimal units: "Zero KB", "1 byte", "999 bytes", "12 KB",
+// "1.2 MB", "3.45 GB", with the user's decimal separator.
+QString byteCount(qint64 bytes);
+
+// A moment in the user's locale, with the date abbreviated and the time to the second
+// ("Mar 18, 2026 at 9:41:05 AM" in American English).
+QString dateTime(const QDateTime& moment);
 
 template <typename T> void sortFinderOrder(std::vector<T>& items, const std::function<QString(const T&)>& key)
 {

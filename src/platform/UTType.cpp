@@ -19,4 +19,26 @@ bool isPackageExtension(const QString& extension)
     return !extension.isEmpty() && packages.contains(extension.toLower());
 }
 
+bool isImageExtension(const QString& extension)
+{
+    static const QSet<QString> images = {
+        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),  QStringLiteral("gif"),
+        QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("tif"),  QStringLiteral("tiff"),
+        QStringLiteral("bmp"),  QStringLiteral("webp"), QStringLiteral("ico"),  QStringLiteral("icns"),
+        QStringLiteral("psd"),  QStringLiteral("svg"),  QStringLiteral("avif"), QStringLiteral("dng"),
+        QStringLiteral("cr2"),  QStringLiteral("nef"),  QStringLiteral("arw"),  QStringLiteral("raf"),
+    };
+    return !extension.isEmpty() && images.contains(extension.toLower());
+}
+
+bool isMovieExtension(const QString& extension)
+{
+    static const QSet<QString> movies = {
+        QStringLiteral("mov"), QStringLiteral("mp4"),  QStringLiteral("m4v"),  QStringLiteral("avi"),
+        QStringLiteral("mkv"), QStringLiteral("webm"), QStringLiteral("mpg"),  QStringLiteral("mpeg"),
+        QStringLiteral("3gp"), QStringLiteral("mts"),  QStringLiteral("m2ts"), QStringLiteral("ts"),
+    };
+    return !extension.isEmpty() && movies.contains(extension.toLower());
+}
+
 } // namespace plat::UTType

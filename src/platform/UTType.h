@@ -8,5 +8,9 @@ namespace plat::UTType {
 // Whether a folder with this extension is a package, shown and handled as one file (an
 // application, a bundle, a library of a Mac application). Without regard to case.
 bool isPackageExtension(const QString& extension);
+// Whether a file with this extension is an image, or a movie (audiovisual content with video).
+// Without regard to case.
+bool isImageExtension(const QString& extension);
+bool isMovieExtension(const QString& extension);
 
 } // namespace plat::UTType

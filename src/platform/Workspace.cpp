@@ -135,6 +135,12 @@ bool Workspace::openURL(const QUrl& url)
     return sim().openURL(url.toString());
 }
 
+void Workspace::openFiles(const QStringList& paths, const QString& application, QObject* context,
+                          std::function<void(QString error)> done)
+{
+    sim().openFiles(paths, application, context, std::move(done));
+}
+
 void Workspace::reveal(const QStringList& paths)
 {
     if (!paths.isEmpty())
@@ -150,6 +156,12 @@ void Workspace::openApplicationInBackground(const QString& bundleIdentifier, QOb
                                             std::function<void(std::optional<RunningApp>, QString)> done)
 {
     sim().launchInBackground(bundleIdentifier, context, std::move(done));
+}
+
+void Workspace::openApplication(const QString& path, QObject* context,
+                                std::function<void(std::optional<RunningApp>, QString)> done)
+{
+    sim().openApplication(path, context, std::move(done));
 }
 
 } // namespace plat

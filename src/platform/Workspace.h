@@ -75,6 +75,10 @@ public:
     // Opens a URL with its handler ("x-apple.systempreferences:…" opens a System Settings pane);
     // false when nothing could open it.
     bool openURL(const QUrl& url);
+    // Opens files with the application bundle at `application`, or each with its default
+    // application when that is empty; `done` gets the error text (empty: opened) on the main thread.
+    void openFiles(const QStringList& paths, const QString& application, QObject* context,
+                   std::function<void(QString error)> done = {});
     // Shows these files or folders selected in a Finder window.
     void reveal(const QStringList& paths);
     // Where the application with this bundle id is installed; empty when it is not.
@@ -83,6 +87,10 @@ public:
     // application, or an error text, on the main thread.
     void openApplicationInBackground(const QString& bundleIdentifier, QObject* context,
                                      std::function<void(std::optional<RunningApp> app, QString error)> done);
+    // Opens the application installed at `path` (see `urlForApplication`) and brings it forward,
+    // launching it when it does not run; `done` (optional) gets the application or an error text.
+    void openApplication(const QString& path, QObject* context,
+                         std::function<void(std::optional<RunningApp> app, QString error)> done = {});
 
 Q_SIGNALS:
     void didLaunch(const plat::RunningApp& app);

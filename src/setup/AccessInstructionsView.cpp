@@ -42,13 +42,6 @@ constexpr double recoveryTitleSize = 15;
 constexpr double pathSize = 11;
 constexpr int labelSpacing = 6;
 
-QSizePolicy wrapping()
-{
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    return policy;
-}
-
 QVBoxLayout* column(QWidget* owner, int spacing)
 {
     auto* layout = new QVBoxLayout(owner);
@@ -66,13 +59,6 @@ QHBoxLayout* row(int spacing = -1)
     return layout;
 }
 
-TextBlock* text(const QString& value, const QFont& font, const Color::Adaptive& color, QWidget* parent)
-{
-    auto* block = new TextBlock(value, font, color, parent);
-    block->setSizePolicy(wrapping());
-    return block;
-}
-
 // A symbol before a text, both in one colour.
 QWidget* label(const QString& symbol, const QString& value, const QFont& font, const Color::Adaptive& color,
                double symbolPoints, QWidget* parent)
@@ -82,8 +68,8 @@ QWidget* label(const QString& symbol, const QString& value, const QFont& font, c
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(labelSpacing);
     line->addWidget(new SymbolIcon(symbol, symbolPoints, color, holder), 0, Qt::AlignVCenter);
-    line->addWidget(text(value, font, color, holder), 1, Qt::AlignVCenter);
-    holder->setSizePolicy(wrapping());
+    line->addWidget(TextBlock::filling(value, font, color, holder), 1, Qt::AlignVCenter);
+    holder->setSizePolicy(TextBlock::fillingWidth());
     return holder;
 }
 
@@ -161,7 +147,7 @@ AccessInstructionsView::AccessInstructionsView(Center& center, PermissionKey key
     : QWidget(parent), m_center(center), m_key(std::move(key))
 {
     setObjectName(QStringLiteral("accessInstructions"));
-    setSizePolicy(wrapping());
+    setSizePolicy(TextBlock::fillingWidth());
     m_column = column(this, 0);
     refresh();
     connect(&center, &Center::permissionsChanged, this, &AccessInstructionsView::refresh);
@@ -233,8 +219,8 @@ QWidget* AccessInstructionsView::notInstalled()
 {
     auto* body = new QWidget(this);
     auto* stack = column(body, spacing);
-    auto* note =
-        text(AccessInstructions(m_center, m_key).notInstalledText(), Fonts::system(textSize), Color::ink(), body);
+    auto* note = TextBlock::filling(AccessInstructions(m_center, m_key).notInstalledText(), Fonts::system(textSize),
+                                    Color::ink(), body);
     note->setObjectName(notInstalledName);
     stack->addWidget(note);
     stack->addWidget(recheck(body), 0, Qt::AlignLeading);
@@ -273,7 +259,8 @@ QWidget* AccessInstructionsView::instructions()
     stack->addLayout(actions);
 
     if (model.stillWaiting()) {
-        auto* waiting = text(AccessInstructions::stillWaitingText, Fonts::system(waitingSize), Color::soft(), body);
+        auto* waiting =
+            TextBlock::filling(AccessInstructions::stillWaitingText, Fonts::system(waitingSize), Color::soft(), body);
         waiting->setObjectName(waitingName);
         stack->addWidget(waiting);
     }
@@ -294,11 +281,12 @@ QWidget* AccessInstructionsView::recovery()
     auto* body = new QWidget(this);
     body->setObjectName(recoveryName);
     auto* stack = column(body, recoverySpacing);
-    auto* title = text(model.recoveryTitle(), Fonts::system(recoveryTitleSize, Weight::semibold), Color::ink(), body);
+    auto* title = TextBlock::filling(model.recoveryTitle(), Fonts::system(recoveryTitleSize, Weight::semibold),
+                                     Color::ink(), body);
     title->setObjectName(recoveryTitleName);
     stack->addWidget(title);
     if (model.recoveryOffersRelaunch()) {
-        auto* note = text(AccessInstructions::recoveryNote, Fonts::system(textSize), Color::soft(), body);
+        auto* note = TextBlock::filling(AccessInstructions::recoveryNote, Fonts::system(textSize), Color::soft(), body);
         note->setObjectName(recoveryNoteName);
         stack->addWidget(note);
     }
@@ -347,14 +335,14 @@ QWidget* AccessInstructionsView::steps(const QStringList& steps, QWidget* parent
 {
     auto* list = new QWidget(parent);
     list->setObjectName(stepsName);
-    list->setSizePolicy(wrapping());
+    list->setSizePolicy(TextBlock::fillingWidth());
     auto* stack = column(list, stepSpacing);
     for (qsizetype i = 0; i < steps.size(); ++i) {
         auto* line = row(stepRowSpacing);
         line->addWidget(new StepBadge(int(i) + 1, list), 0, Qt::AlignTop);
         auto* words = new QVBoxLayout();
         words->setContentsMargins(0, stepTextTop, 0, 0);
-        auto* step = text(steps[i], Fonts::system(textSize), Color::ink(), list);
+        auto* step = TextBlock::filling(steps[i], Fonts::system(textSize), Color::ink(), list);
         step->setObjectName(stepName);
         step->setLineSpacing(stepLineSpacing);
         words->addWidget(step);

@@ -52,20 +52,6 @@ constexpr double shadowOpacity = 0.2;
 constexpr double shadowRadius = 30;
 constexpr double shadowDrop = 10;
 
-QSizePolicy wrapping()
-{
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    return policy;
-}
-
-TextBlock* text(const QString& value, const QFont& font, const Color::Adaptive& color, QWidget* parent)
-{
-    auto* block = new TextBlock(value, font, color, parent);
-    block->setSizePolicy(wrapping());
-    return block;
-}
-
 // The card with its shadow, in the room left around it. Clicks on the card stay on it; clicks
 // in the room around it go on to the backdrop, as they would on a Mac.
 class Card : public QWidget {
@@ -95,7 +81,7 @@ class KeyBox : public QWidget {
 public:
     explicit KeyBox(QWidget* parent) : QWidget(parent)
     {
-        setSizePolicy(wrapping());
+        setSizePolicy(TextBlock::fillingWidth());
         followAppearance(this);
     }
 
@@ -132,7 +118,7 @@ AccessPromptView::AccessPromptView(Center& center, AccessIntent intent, QWidget*
     header->addWidget(new AccentIcon(feature.symbol(), Groups::color(feature.group), iconSide, m_card), 0,
                       Qt::AlignVCenter);
     auto* titles = new QWidget(m_card);
-    titles->setSizePolicy(wrapping());
+    titles->setSizePolicy(TextBlock::fillingWidth());
     auto* stack = new QVBoxLayout(titles);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(titleSpacing);
@@ -141,7 +127,8 @@ AccessPromptView::AccessPromptView(Center& center, AccessIntent intent, QWidget*
     eyebrow->setObjectName(eyebrowName);
     eyebrow->setWrapping(false);
     stack->addWidget(eyebrow);
-    auto* title = text(m_intent.title, Fonts::system(titleSize, Weight::bold, titleTracking), Color::ink(), titles);
+    auto* title =
+        TextBlock::filling(m_intent.title, Fonts::system(titleSize, Weight::bold, titleTracking), Color::ink(), titles);
     title->setObjectName(titleName);
     title->setMaximumLines(titleLines);
     stack->addWidget(title);
@@ -160,19 +147,20 @@ AccessPromptView::AccessPromptView(Center& center, AccessIntent intent, QWidget*
     connect(escape, &QShortcut::activated, this, [this] { m_center.dismissAccess(); });
     connect(&center, &Center::recordingChanged, escape, [this, escape] { escape->setEnabled(!m_center.recording()); });
 
-    auto* resume = text(AccessPrompt::resumeText(m_intent), Fonts::system(resumeSize), Color::soft(), m_card);
+    auto* resume =
+        TextBlock::filling(AccessPrompt::resumeText(m_intent), Fonts::system(resumeSize), Color::soft(), m_card);
     resume->setObjectName(resumeName);
     resume->setLineSpacing(resumeLineSpacing);
     m_column->addWidget(resume);
 
     auto* expiry = new QWidget(m_card);
     expiry->setObjectName(expiryName);
-    expiry->setSizePolicy(wrapping());
+    expiry->setSizePolicy(TextBlock::fillingWidth());
     auto* line = new QHBoxLayout(expiry);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(expirySpacing);
     line->addWidget(new SymbolIcon(QStringLiteral("clock"), expirySize, Color::soft(), expiry), 0, Qt::AlignVCenter);
-    line->addWidget(text(AccessPrompt::expiryText, Fonts::system(expirySize), Color::soft(), expiry), 1,
+    line->addWidget(TextBlock::filling(AccessPrompt::expiryText, Fonts::system(expirySize), Color::soft(), expiry), 1,
                     Qt::AlignVCenter);
     m_column->addWidget(expiry);
 

@@ -80,26 +80,12 @@ constexpr double headingSize = 21;
 constexpr double headingTracking = -0.5;
 constexpr double purposeSize = 13;
 
-QSizePolicy wrapping()
-{
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    return policy;
-}
-
 QVBoxLayout* column(QWidget* owner, int spacing, const QMargins& margins = QMargins())
 {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(margins);
     layout->setSpacing(spacing);
     return layout;
-}
-
-TextBlock* text(const QString& value, const QFont& font, const Color::Adaptive& color, QWidget* parent)
-{
-    auto* block = new TextBlock(value, font, color, parent);
-    block->setSizePolicy(wrapping());
-    return block;
 }
 
 TextBlock* line(const QString& value, const QFont& font, const Color::Adaptive& color, QWidget* parent)
@@ -163,7 +149,7 @@ private:
 PermissionsView::PermissionsView(Center& center, QWidget* parent) : QWidget(parent), m_center(center)
 {
     setObjectName(QStringLiteral("permissions"));
-    setSizePolicy(wrapping());
+    setSizePolicy(TextBlock::fillingWidth());
     m_column = column(this, 0);
     refresh();
     connect(&center, &Center::setupChanged, this, &PermissionsView::refresh);
@@ -180,10 +166,10 @@ QString PermissionsView::rowName(const PermissionKey& key)
 QWidget* PermissionsView::lines(const QString& title, const QString& detail, QWidget* parent)
 {
     auto* block = new QWidget(parent);
-    block->setSizePolicy(wrapping());
+    block->setSizePolicy(TextBlock::fillingWidth());
     auto* stack = column(block, linesSpacing);
-    stack->addWidget(text(title, Fonts::system(linesTitleSize, Weight::semibold), Color::ink(), block));
-    stack->addWidget(text(detail, Fonts::system(linesDetailSize), Color::soft(), block));
+    stack->addWidget(TextBlock::filling(title, Fonts::system(linesTitleSize, Weight::semibold), Color::ink(), block));
+    stack->addWidget(TextBlock::filling(detail, Fonts::system(linesDetailSize), Color::soft(), block));
     return block;
 }
 
@@ -304,7 +290,7 @@ QWidget* PermissionsView::hub()
 {
     auto* screen = new QWidget(this);
     screen->setObjectName(hubName);
-    screen->setSizePolicy(wrapping());
+    screen->setSizePolicy(TextBlock::fillingWidth());
     auto* stack = column(screen, hubSpacing);
     const bool outstanding = !m_center.outstanding().empty();
 
@@ -312,13 +298,15 @@ QWidget* PermissionsView::hub()
     header->setContentsMargins(inset, 0, inset, 0);
     header->setSpacing(headerSpacing);
     auto* texts = new QWidget(screen);
-    texts->setSizePolicy(wrapping());
+    texts->setSizePolicy(TextBlock::fillingWidth());
     auto* lines = column(texts, summarySpacing);
-    auto* summary = text(m_center.permissionSummary(), Fonts::system(summarySize, Weight::semibold, summaryTracking),
-                         Color::ink(), texts);
+    auto* summary =
+        TextBlock::filling(m_center.permissionSummary(), Fonts::system(summarySize, Weight::semibold, summaryTracking),
+                           Color::ink(), texts);
     summary->setObjectName(summaryName);
     lines->addWidget(summary);
-    auto* detail = text(Permissions::hubDetail(m_center), Fonts::system(detailSize), Color::soft(), texts);
+    auto* detail =
+        TextBlock::filling(Permissions::hubDetail(m_center), Fonts::system(detailSize), Color::soft(), texts);
     detail->setObjectName(detailName);
     lines->addWidget(detail);
     header->addWidget(texts, 1, Qt::AlignVCenter);
@@ -361,14 +349,14 @@ QWidget* PermissionsView::hub()
 QWidget* PermissionsView::hubFooter(QWidget* parent)
 {
     auto* footer = new QWidget(parent);
-    footer->setSizePolicy(wrapping());
+    footer->setSizePolicy(TextBlock::fillingWidth());
     auto* stack = column(footer, hubSpacing);
     if (m_center.welcome()) {
         footer->setObjectName(welcomeFooterName);
         auto* row = new QHBoxLayout();
         row->setContentsMargins(inset, 0, inset, 0);
-        row->addWidget(text(Permissions::welcomeFooter, Fonts::system(footerSize), Color::soft(), footer), 1,
-                       Qt::AlignVCenter);
+        row->addWidget(TextBlock::filling(Permissions::welcomeFooter, Fonts::system(footerSize), Color::soft(), footer),
+                       1, Qt::AlignVCenter);
         const bool done = m_center.outstanding().empty();
         auto* start = soft(done ? Permissions::startTitle : Permissions::laterTitle, startName, footer,
                            done ? SoftButton::Emphasis::prominent : SoftButton::Emphasis::plain);
@@ -390,13 +378,13 @@ QWidget* PermissionsView::hubFooter(QWidget* parent)
     stack->addLayout(row);
 
     auto* notes = new QWidget();
-    notes->setSizePolicy(wrapping());
+    notes->setSizePolicy(TextBlock::fillingWidth());
     auto* list = column(notes, othersSpacing, QMargins(0, othersTop, 0, 0));
-    list->addWidget(text(Permissions::audioNote, Fonts::system(othersSize), Color::soft(), notes));
+    list->addWidget(TextBlock::filling(Permissions::audioNote, Fonts::system(othersSize), Color::soft(), notes));
     auto* mixer = soft(Permissions::mixerTitle, mixerName, notes);
     connect(mixer, &SoftButton::clicked, this, [this] { m_center.navigate(Pages::audioMixer); });
     list->addWidget(mixer, 0, Qt::AlignLeading);
-    list->addWidget(text(Permissions::foldersNote, Fonts::system(othersSize), Color::soft(), notes));
+    list->addWidget(TextBlock::filling(Permissions::foldersNote, Fonts::system(othersSize), Color::soft(), notes));
     auto* others = new DisclosureGroupView(Permissions::otherRequestsTitle, notes, footer);
     others->setObjectName(othersName);
     others->setExpanded(m_othersExpanded);
@@ -410,7 +398,7 @@ QWidget* PermissionsView::connections()
 {
     auto* screen = new QWidget(this);
     screen->setObjectName(connectionsName);
-    screen->setSizePolicy(wrapping());
+    screen->setSizePolicy(TextBlock::fillingWidth());
     auto* stack = column(screen, connectionsSpacing);
     stack->addWidget(back(
                          QStringLiteral("Permissions"), [this] { m_center.setConnections(false); }, screen),
@@ -418,10 +406,12 @@ QWidget* PermissionsView::connections()
     stack->addWidget(line(Permissions::connectionsTitle,
                           Fonts::system(connectionsTitleSize, Weight::bold, connectionsTitleTracking), Color::ink(),
                           screen));
-    stack->addWidget(text(Permissions::connectionsText, Fonts::system(connectionsTextSize), Color::soft(), screen));
+    stack->addWidget(
+        TextBlock::filling(Permissions::connectionsText, Fonts::system(connectionsTextSize), Color::soft(), screen));
     const auto apps = Permissions::apps(m_center);
     if (apps.empty()) {
-        auto* none = text(Permissions::noAppsText, Fonts::system(connectionsTextSize), Color::soft(), screen);
+        auto* none =
+            TextBlock::filling(Permissions::noAppsText, Fonts::system(connectionsTextSize), Color::soft(), screen);
         none->setObjectName(noAppsName);
         stack->addWidget(none);
         return screen;
@@ -444,7 +434,7 @@ QWidget* PermissionsView::guided(const PermissionPlan& plan)
     const PermissionKey key = *plan.current();
     auto* screen = new QWidget(this);
     screen->setObjectName(guidedName);
-    screen->setSizePolicy(wrapping());
+    screen->setSizePolicy(TextBlock::fillingWidth());
     auto* stack = column(screen, guidedSpacing);
 
     auto* header = new QHBoxLayout();
@@ -465,7 +455,7 @@ QWidget* PermissionsView::guided(const PermissionPlan& plan)
     }
 
     auto* card = new SheetCard(cardRadius, screen);
-    card->setSizePolicy(wrapping());
+    card->setSizePolicy(TextBlock::fillingWidth());
     auto* inside = column(card, cardSpacing, QMargins(cardPadding, cardPadding, cardPadding, cardPadding));
     auto* top = new QHBoxLayout();
     top->setSpacing(cardHeaderSpacing);
@@ -473,15 +463,15 @@ QWidget* PermissionsView::guided(const PermissionPlan& plan)
         new AccentIcon(PermissionPresentation::icon(key), PermissionPresentation::color(key), cardIconSide, card), 0,
         Qt::AlignVCenter);
     auto* titles = new QWidget(card);
-    titles->setSizePolicy(wrapping());
+    titles->setSizePolicy(TextBlock::fillingWidth());
     auto* titleStack = column(titles, cardTitleSpacing);
-    auto* heading = text(PermissionPresentation::heading(key),
-                         Fonts::system(headingSize, Weight::bold, headingTracking), Color::ink(), titles);
+    auto* heading = TextBlock::filling(PermissionPresentation::heading(key),
+                                       Fonts::system(headingSize, Weight::bold, headingTracking), Color::ink(), titles);
     heading->setObjectName(headingName);
     heading->setAccessibleName(PermissionPresentation::heading(key));
     titleStack->addWidget(heading);
     titleStack->addWidget(
-        text(PermissionPresentation::purpose(key), Fonts::system(purposeSize), Color::soft(), titles));
+        TextBlock::filling(PermissionPresentation::purpose(key), Fonts::system(purposeSize), Color::soft(), titles));
     top->addWidget(titles, 1, Qt::AlignVCenter);
     inside->addLayout(top);
     inside->addWidget(new Divider(0, card));

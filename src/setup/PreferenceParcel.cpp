@@ -5,6 +5,7 @@
 #include "app/DecodingError.h"
 #include "app/FileActionError.h"
 #include "app/Pref.h"
+#include "app/StrictJson.h"
 #include "audio/AudioKeys.h"
 #include "capture/CaptureKeys.h"
 #include "finder/FinderKeys.h"
@@ -81,54 +82,13 @@ bool transferableText(const QString& text)
     return std::none_of(codePoints.begin(), codePoints.end(), [](uint c) { return forbidden(char32_t(c)); });
 }
 
-QJsonValue required(const QJsonObject& object, const QString& key)
-{
-    const auto at = object.constFind(key);
-    if (at == object.constEnd())
-        throw DecodingError::missing();
-    return *at;
-}
-
-QJsonObject objectAt(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = required(object, key);
-    if (!value.isObject())
-        throw DecodingError::wrongFormat();
-    return value.toObject();
-}
-
-QJsonArray arrayAt(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = required(object, key);
-    if (!value.isArray())
-        throw DecodingError::wrongFormat();
-    return value.toArray();
-}
-
-QString stringOf(const QJsonValue& value)
-{
-    if (!value.isString())
-        throw DecodingError::wrongFormat();
-    return value.toString();
-}
-
-qint64 integerOf(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        throw DecodingError::wrongFormat();
-    const double number = value.toDouble();
-    if (std::floor(number) != number || std::abs(number) > 9007199254740992.0)
-        throw DecodingError::wrongFormat();
-    return qint64(number);
-}
-
 Chord chordOf(const QJsonValue& value)
 {
     if (!value.isObject())
         throw DecodingError::wrongFormat();
     const QJsonObject object = value.toObject();
-    required(object, QStringLiteral("key"));
-    required(object, QStringLiteral("modifiers"));
+    StrictJson::required(object, QStringLiteral("key"));
+    StrictJson::required(object, QStringLiteral("modifiers"));
     const auto chord = Chord::fromJson(value);
     if (!chord)
         throw DecodingError::wrongFormat();
@@ -230,25 +190,25 @@ QByteArray PreferenceParcel::encode() const
 PreferenceParcel PreferenceParcel::fromJson(const QJsonObject& object)
 {
     PreferenceParcel parcel;
-    parcel.format = stringOf(required(object, QStringLiteral("format")));
-    parcel.version = integerOf(required(object, QStringLiteral("version")));
-    parcel.appearance = stringOf(required(object, QStringLiteral("appearance")));
-    parcel.symbol = stringOf(required(object, QStringLiteral("symbol")));
-    for (const QJsonValue& pin : arrayAt(object, QStringLiteral("pins")))
-        parcel.pins.append(stringOf(pin));
-    const QJsonObject keyed = objectAt(object, QStringLiteral("bindings"));
+    parcel.format = StrictJson::stringAt(object, u"format");
+    parcel.version = StrictJson::integerAt(object, u"version");
+    parcel.appearance = StrictJson::stringAt(object, u"appearance");
+    parcel.symbol = StrictJson::stringAt(object, u"symbol");
+    for (const QJsonValue& pin : StrictJson::arrayAt(object, QStringLiteral("pins")))
+        parcel.pins.append(StrictJson::string(pin));
+    const QJsonObject keyed = StrictJson::objectAt(object, QStringLiteral("bindings"));
     for (auto it = keyed.constBegin(); it != keyed.constEnd(); ++it)
         parcel.bindings.insert(it.key(), chordOf(it.value()));
-    const QJsonObject flagValues = objectAt(object, QStringLiteral("flags"));
+    const QJsonObject flagValues = StrictJson::objectAt(object, QStringLiteral("flags"));
     for (auto it = flagValues.constBegin(); it != flagValues.constEnd(); ++it) {
         if (!it.value().isBool())
             throw DecodingError::wrongFormat();
         parcel.flags.insert(it.key(), it.value().toBool());
     }
-    const QJsonObject optionValues = objectAt(object, QStringLiteral("options"));
+    const QJsonObject optionValues = StrictJson::objectAt(object, QStringLiteral("options"));
     for (auto it = optionValues.constBegin(); it != optionValues.constEnd(); ++it)
-        parcel.options.insert(it.key(), stringOf(it.value()));
-    for (const QJsonValue& recipe : arrayAt(object, QStringLiteral("workflows")))
+        parcel.options.insert(it.key(), StrictJson::string(it.value()));
+    for (const QJsonValue& recipe : StrictJson::arrayAt(object, QStringLiteral("workflows")))
         parcel.workflows.push_back(Recipe::fromJson(recipe));
     return parcel;
 }

@@ -58,26 +58,6 @@ constexpr double approveSize = 12;
 
 const QString bullet = QStringLiteral("   •   ");
 
-QSizePolicy wrapping()
-{
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    return policy;
-}
-
-TextBlock* text(const QString& value, const QFont& font, const Color::Adaptive& color, QWidget* parent)
-{
-    auto* block = new TextBlock(value, font, color, parent);
-    block->setSizePolicy(wrapping());
-    return block;
-}
-
-Color::Adaptive ember()
-{
-    const auto rgb = std::uint32_t(Color::ember().rgb() & 0xFFFFFF);
-    return Color::Adaptive(rgb, rgb);
-}
-
 QString versionText()
 {
     const QVariant version = plat::Process::infoValue(QStringLiteral("CFBundleShortVersionString"));
@@ -190,7 +170,8 @@ PreferencesView::PreferencesView(Center& model, QWidget* parent) : QWidget(paren
     heading->setWrapping(false);
     column->addWidget(heading);
     column->addWidget(permissionsCard());
-    column->addWidget(text(QStringLiteral("To automate a tool, right-click its row and choose Copy Shortcuts script. "
+    column->addWidget(
+        TextBlock::filling(QStringLiteral("To automate a tool, right-click its row and choose Copy Shortcuts script. "
                                           "Paste the script into Run AppleScript in Apple Shortcuts."),
                            Fonts::system(rowDetailSize), Color::soft(), this));
 
@@ -208,9 +189,9 @@ QWidget* PreferencesView::setting(const QString& title, const QString& detail, Q
     auto* lines = new QVBoxLayout();
     lines->setSpacing(linesSpacing);
     auto* heading = new TextBlock(title, Fonts::system(rowTitleSize, Weight::semibold), Color::ink(), row);
-    heading->setSizePolicy(wrapping());
+    heading->setSizePolicy(TextBlock::fillingWidth());
     lines->addWidget(heading);
-    auto* below = text(detail, Fonts::system(rowDetailSize), Color::soft(), row);
+    auto* below = TextBlock::filling(detail, Fonts::system(rowDetailSize), Color::soft(), row);
     below->setObjectName(QStringLiteral("detail"));
     lines->addWidget(below);
     layout->addLayout(lines, 1);
@@ -234,7 +215,7 @@ QWidget* PreferencesView::aboutCard()
                                 Color::ink(), content);
     title->setWrapping(false);
     lines->addWidget(title);
-    lines->addWidget(text(versionText(), Fonts::system(rowDetailSize), Color::soft(), content));
+    lines->addWidget(TextBlock::filling(versionText(), Fonts::system(rowDetailSize), Color::soft(), content));
     row->addLayout(lines, 1);
     auto* about = new SoftButton(QStringLiteral("About"), SoftButton::Emphasis::plain, content);
     about->setObjectName(aboutName);

@@ -21,13 +21,6 @@ constexpr int headerSpacing = 12;
 constexpr double iconSide = 34;
 constexpr double textSize = 12;
 
-QSizePolicy wrapping()
-{
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    return policy;
-}
-
 } // namespace
 
 TransferPreferencesView::TransferPreferencesView(Center& model, QWidget* parent)
@@ -58,7 +51,7 @@ TransferPreferencesView::TransferPreferencesView(Center& model, QWidget* parent)
         QStringLiteral("Move appearance, pins, supported shortcuts and selected preferences to another Mac. Access "
                        "grants, file locations, scheduled rules, clipboard data and custom commands stay on this Mac."),
         Fonts::system(textSize), Color::soft(), content);
-    explanation->setSizePolicy(wrapping());
+    explanation->setSizePolicy(TextBlock::fillingWidth());
     column->addWidget(explanation);
 
     m_workflows = new QCheckBox(QStringLiteral("Include saved workflow definitions and their text filters"), content);
@@ -69,7 +62,7 @@ TransferPreferencesView::TransferPreferencesView(Center& model, QWidget* parent)
 
     m_outcome = new TextBlock(QString(), Fonts::system(textSize, Fonts::Weight::medium), Color::verified(), content);
     m_outcome->setObjectName(outcomeName);
-    m_outcome->setSizePolicy(wrapping());
+    m_outcome->setSizePolicy(TextBlock::fillingWidth());
     column->addWidget(m_outcome);
 
     auto* layout = new QVBoxLayout(this);

@@ -2,6 +2,8 @@
 
 #include "app/Center.h"
 #include "app/Pages.h"
+#include "audio/PanelMixerView.h"
+#include "audio/PanelSoundView.h"
 #include "platform/Application.h"
 #include "shell/ControlEditor.h"
 #include "shell/PanelAddTileView.h"
@@ -16,6 +18,7 @@
 #include "shell/kit/SymbolIcon.h"
 #include "shell/kit/TextBlock.h"
 #include "shell/kit/TileButton.h"
+#include "workflows/StudioModule.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -85,7 +88,15 @@ void QuickPanelView::rebuild()
     }
     m_stack->addWidget(header());
     const ControlEditor& editor = *m_panel.editor;
-    if (editor.editing() && !editor.mixing()) {
+    if (editor.mixing()) {
+        auto visit = m_panel.visit;
+        m_stack->addWidget(new PanelMixerView(m_panel.model->studio().workspace.mixer, m_panel.model,
+                                              [visit] {
+                                                  if (visit)
+                                                      visit(Pages::audioMixer);
+                                              }),
+                           1);
+    } else if (editor.editing()) {
         m_stack->addWidget(new PanelLibraryView(*m_panel.model, *m_panel.editor), 1);
     } else if (m_panel.visibleHeight < QuickPanel::minimumHeight) {
         auto* both = new QWidget();
@@ -184,20 +195,13 @@ QWidget* QuickPanelView::modules()
     column->setContentsMargins(1, 0, 1, 0);
     column->setSpacing(8);
 
-    // The sound card's controls belong to the audio mixer; until it lands the card only names itself.
     auto* sound = new PanelCardView(section);
     sound->setObjectName(soundName);
-    auto* soundRow = new QHBoxLayout(sound);
-    soundRow->setContentsMargins(12, 10, 12, 10);
-    soundRow->setSpacing(10);
-    soundRow->addWidget(new SymbolIcon(QStringLiteral("speaker.wave.2.fill"), 16, Color::tint(), sound));
-    auto* soundTexts = new QVBoxLayout();
-    soundTexts->setSpacing(1);
-    soundTexts->addWidget(
-        new TextBlock(QStringLiteral("Sound"), Fonts::system(13, Fonts::Weight::semibold), Color::ink(), sound));
-    soundTexts->addWidget(new TextBlock(QStringLiteral("Output and volume controls are not available yet."),
-                                        Fonts::system(11), Color::soft(), sound));
-    soundRow->addLayout(soundTexts, 1);
+    auto* soundFrame = new QVBoxLayout(sound);
+    soundFrame->setContentsMargins(0, 0, 0, 0);
+    ControlEditor* editor = m_panel.editor;
+    soundFrame->addWidget(
+        new PanelSoundView(m_panel.model->studio().workspace.mixer, [editor] { editor->setMixing(true); }));
     column->addWidget(sound);
 
     if (const auto entry = m_panel.actionsEntry()) {

@@ -7,8 +7,9 @@
 class QVBoxLayout;
 
 // The quick panel: a header with the mark and round buttons, the pinned tiles for the captured
-// application with the sound card and the actions row below, or the control library while
-// editing, and a footer. Rebuilt whenever Center or the edit state changes.
+// application with the sound card and the actions row below, the application levels while
+// mixing, or the control library while editing, and a footer. Rebuilt whenever Center or the edit
+// state changes.
 class QuickPanelView : public QWidget {
     Q_OBJECT
 

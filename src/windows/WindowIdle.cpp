@@ -259,7 +259,7 @@ void WindowIdle::configure()
     change(0, initial);
     apps.selected = initial.rows[0];
     actions.selected = initial.rows[1];
-    alert.field->text = initial.field;
+    alert.field->value = initial.field;
     alert.popUpRows = {apps, actions};
     alert.rowChanged = [change](int row, plat::AlertState& state) {
         if (row == 0)

@@ -2,6 +2,7 @@
 
 #include "app/DecodingError.h"
 #include "app/FileActionError.h"
+#include "app/StrictJson.h"
 #include "platform/Uuid.h"
 #include "workflows/StudioKeys.h"
 
@@ -9,7 +10,6 @@
 #include <QTextBoundaryFinder>
 
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -92,38 +92,10 @@ bool sameText(const QString& a, const QString& b)
     return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
-QJsonValue required(const QJsonObject& object, const char* key)
-{
-    const auto at = object.constFind(QLatin1String(key));
-    if (at == object.constEnd())
-        throw DecodingError::missing();
-    return *at;
-}
-
-QString text(const QJsonObject& object, const char* key)
-{
-    const QJsonValue value = required(object, key);
-    if (!value.isString())
-        throw DecodingError::wrongFormat();
-    return value.toString();
-}
-
-qint64 integer(const QJsonObject& object, const char* key)
-{
-    const QJsonValue value = required(object, key);
-    if (!value.isDouble())
-        throw DecodingError::wrongFormat();
-    const double number = value.toDouble();
-    // Whole numbers only, and only those a 64-bit integer holds exactly.
-    if (std::floor(number) != number || std::abs(number) > 9007199254740992.0)
-        throw DecodingError::wrongFormat();
-    return qint64(number);
-}
-
 // The canonical UUID text, in either case; braces and other forms are refused.
-QUuid uuid(const QJsonObject& object, const char* key)
+QUuid uuid(const QJsonObject& object, QStringView key)
 {
-    const QString value = text(object, key);
+    const QString value = StrictJson::stringAt(object, key);
     if (value.size() != 36)
         throw DecodingError::wrongFormat();
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -245,24 +217,24 @@ Recipe Recipe::fromJson(const QJsonValue& value)
         throw DecodingError::wrongFormat();
     const QJsonObject object = value.toObject();
     Recipe recipe;
-    recipe.id = uuid(object, "id");
-    recipe.name = text(object, "name");
-    const QJsonValue list = required(object, "steps");
+    recipe.id = uuid(object, u"id");
+    recipe.name = StrictJson::stringAt(object, u"name");
+    const QJsonValue list = StrictJson::required(object, u"steps");
     if (!list.isArray())
         throw DecodingError::wrongFormat();
     recipe.steps = {};
     for (const QJsonValue& step : list.toArray())
         recipe.steps.insert(operations.parse(step));
-    recipe.pattern = text(object, "pattern");
-    recipe.edge = integer(object, "edge");
-    recipe.targetKB = integer(object, "targetKB");
-    recipe.format = formats.parse(required(object, "format"));
-    recipe.kind = kinds.parse(required(object, "kind"));
-    recipe.contains = text(object, "contains");
-    recipe.minimumWidth = integer(object, "minimumWidth");
-    recipe.olderDays = integer(object, "olderDays");
-    recipe.bucket = buckets.parse(required(object, "bucket"));
-    recipe.archiveDays = integer(object, "archiveDays");
+    recipe.pattern = StrictJson::stringAt(object, u"pattern");
+    recipe.edge = StrictJson::integerAt(object, u"edge");
+    recipe.targetKB = StrictJson::integerAt(object, u"targetKB");
+    recipe.format = formats.parse(StrictJson::required(object, u"format"));
+    recipe.kind = kinds.parse(StrictJson::required(object, u"kind"));
+    recipe.contains = StrictJson::stringAt(object, u"contains");
+    recipe.minimumWidth = StrictJson::integerAt(object, u"minimumWidth");
+    recipe.olderDays = StrictJson::integerAt(object, u"olderDays");
+    recipe.bucket = buckets.parse(StrictJson::required(object, u"bucket"));
+    recipe.archiveDays = StrictJson::integerAt(object, u"archiveDays");
     return recipe;
 }
 

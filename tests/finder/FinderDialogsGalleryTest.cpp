@@ -75,6 +75,30 @@ TEST_P(FinderDialogsGallery, FolderPanelOpens)
     dialog->close();
 }
 
+TEST_P(FinderDialogsGallery, ReportAndQuestionShowTheirTextUnclipped)
+{
+    plat::Appearance::shared().setSystem(GetParam());
+    auto& dialogs = plat::Sim::instance().dialogs();
+    dialogs.answerNext(QStringLiteral("Done"));
+    FinderModule::report(QStringLiteral("1 matching sets"),
+                         QStringLiteral("Matching set 1\n/Users/me/Desktop/IMG_0042.jpg\n/Users/me/Pictures/"
+                                        "IMG_0042 copy.jpg\n\nUnique files\n/Users/me/Desktop/notes.txt"),
+                         FinderModule::More::yes);
+    dialogs.answerNext(QStringLiteral("Cancel"));
+    FinderModule::input(QStringLiteral("Rename"), QStringLiteral("Enter a new name for the 3 selected items."),
+                        QStringLiteral("Quarterly report"), QStringLiteral("Rename"));
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+
+    const QStringList names{QStringLiteral("finder-report"), QStringLiteral("finder-question")};
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<QMessageBox> box(plat::Dialogs::makeAlert(dialogs.shown()[size_t(i)].alert));
+        keep(box.get(), names[i], GetParam());
+        const QStringList faults = testsupport::layoutFaults(box.get());
+        EXPECT_TRUE(faults.isEmpty()) << names[i].toStdString() << ": " << faults.join('\n').toStdString();
+        box->close();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, FinderDialogsGallery, ::testing::Values(Mode::light, Mode::dark),
                          [](const auto& info) { return info.param == Mode::dark ? "Dark" : "Light"; });
 

@@ -24,10 +24,10 @@ protected:
 
     SimAX::NodeId open(const QString& title, QRectF frame = {200, 200, 600, 400})
     {
-        SimWindows::Spec spec;
-        spec.title = title;
-        spec.frame = frame;
-        return windows.open(editor, spec);
+        SimWindows::Description description;
+        description.title = title;
+        description.frame = frame;
+        return windows.open(editor, description);
     }
 
     AXElement app() const { return plat::AX::application(editor.pid()); }
@@ -104,10 +104,10 @@ TEST_F(SimWindowsTest, TitleBarButtonsCloseMinimizeAndEnterFullScreen)
 
 TEST_F(SimWindowsTest, TheZoomButtonFillsTheVisibleFrameAndRestores)
 {
-    SimWindows::Spec spec;
-    spec.frame = {100, 100, 400, 300};
-    spec.green = SimWindows::Green::zoom;
-    const SimAX::NodeId window = windows.open(editor, spec);
+    SimWindows::Description description;
+    description.frame = {100, 100, 400, 300};
+    description.green = SimWindows::Green::zoom;
+    const SimAX::NodeId window = windows.open(editor, description);
     EXPECT_EQ(ax.element(windows.button(window, SimWindows::Button::green)).string("AXSubrole"), "AXZoomButton");
     bool settable = true;
     ASSERT_EQ(ax.element(window).isSettable("AXFullScreen", settable), plat::AX::success);
@@ -120,11 +120,11 @@ TEST_F(SimWindowsTest, TheZoomButtonFillsTheVisibleFrameAndRestores)
 
 TEST_F(SimWindowsTest, DisabledButtonsAndUnsettableAttributesAreRefused)
 {
-    SimWindows::Spec spec;
-    spec.closable = false;
-    spec.movable = false;
-    spec.minimizable = false;
-    const SimAX::NodeId window = windows.open(editor, spec);
+    SimWindows::Description description;
+    description.closable = false;
+    description.movable = false;
+    description.minimizable = false;
+    const SimAX::NodeId window = windows.open(editor, description);
     EXPECT_EQ(ax.element(windows.button(window, SimWindows::Button::close)).boolean("AXEnabled"), false);
     press(window, SimWindows::Button::close);
     EXPECT_TRUE(windows.isOpen(window));

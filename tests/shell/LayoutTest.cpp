@@ -3,6 +3,7 @@
 // soon as their title is in the page table.
 
 #include "app/Pages.h"
+#include "audio/MixerKit.h"
 #include "setup/DisclosureGroupView.h"
 #include "setup/PermissionsView.h"
 #include "shell/ControlEditor.h"
@@ -11,6 +12,7 @@
 #include "shell/QuickPanelView.h"
 #include "shell/ShellFixture.h"
 #include "support/LayoutCheck.h"
+#include "workflows/StudioModule.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -172,6 +174,36 @@ TEST_P(Layout, QuickPanelWithLongNamesPinned)
         expectSound(&view, QStringLiteral("quick panel %1 wide").arg(width));
         editor.startEditing();
         expectSound(&view, QStringLiteral("control library %1 wide").arg(width));
+        editor.finishEditing();
+        editor.setMixing(true);
+        expectSound(&view, QStringLiteral("application levels %1 wide").arg(width));
+    }
+}
+
+TEST_P(Layout, ApplicationLevelsWithEveryKindOfRow)
+{
+    auto& sim = plat::Sim::instance();
+    sim.privacy().grant(plat::SimPrivacy::Service::systemAudioRecording);
+    sim.audio().add({0, "LongOutput", "Studio Display Speakers with a very long name from the vendor", true, 0.4f});
+    for (const auto& [id, name] : {std::pair{"com.apple.Music", "Music"}, std::pair{"com.spotify.client", "Spotify"},
+                                   std::pair{"com.example.Long", "An application with a remarkably long name"}})
+        sim.audio().play(sim.workspace().launch(id, name));
+    MixerKit& mixer = center->studio().workspace.mixer;
+    mixer.updateClients();
+    mixer.setIssue(QStringLiteral("Couldn’t read the volume from Music. Check Automation in Permissions."));
+    for (int width : {376, 320}) {
+        ControlEditor editor;
+        editor.setMixing(true);
+        QuickPanel panel;
+        panel.model = center.get();
+        panel.editor = &editor;
+        panel.panelWidth = width;
+        panel.visibleHeight = GetParam().size.height() - 40;
+        QuickPanelView view(panel);
+        view.resize(panel.popoverSize());
+        view.show();
+        testsupport::settle();
+        expectSound(&view, QStringLiteral("application levels with rows %1 wide").arg(width));
     }
 }
 

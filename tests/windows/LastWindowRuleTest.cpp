@@ -52,9 +52,9 @@ TEST_P(LastWindowRuleTest, QuitsARegularAppWhoseOnlyStandardWindowClosed)
     sim.workspace().bringToFront(app);
     SimWindows::NodeId front = 0;
     for (int i = 0; i < c.windows; ++i) {
-        SimWindows::Spec spec;
-        spec.subrole = c.subrole;
-        front = sim.windows().open(app, spec);
+        SimWindows::Description description;
+        description.subrole = c.subrole;
+        front = sim.windows().open(app, description);
     }
     if (c.arrange)
         c.arrange(app);

@@ -35,11 +35,11 @@ protected:
         folder = plat::scene::dockFolder(dock, "/Users/user/Documents");
         downloadsFolder = plat::scene::dockFolder(dock, "/Users/user/Downloads");
         sim.workspace().bringToFront(safari);
-        SimWindows::Spec spec;
-        spec.title = "Back";
-        back = sim.windows().open(safari, spec);
-        spec.title = "Front";
-        frontWindow = sim.windows().open(safari, spec);
+        SimWindows::Description window;
+        window.title = "Back";
+        back = sim.windows().open(safari, window);
+        window.title = "Front";
+        frontWindow = sim.windows().open(safari, window);
         plat::Clock::advance(1);
         sim.workspace().clearJournal();
     }

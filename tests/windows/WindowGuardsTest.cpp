@@ -46,9 +46,9 @@ protected:
 
     SimWindows::NodeId open(const plat::RunningApp& app, const QString& title)
     {
-        SimWindows::Spec spec;
-        spec.title = title;
-        return sim.windows().open(app, spec);
+        SimWindows::Description description;
+        description.title = title;
+        return sim.windows().open(app, description);
     }
 
     // True swallows.

@@ -202,7 +202,8 @@ TEST_F(WindowIdleTest, WithoutAnyApplicationTheDialogAsksToOpenOne)
 
 TEST_F(WindowIdleTest, SavingARuleStoresItAndListsItInTheTitle)
 {
-    sim.dialogs().answerNext("Save", QStringList{"TextEdit", "Quit normally"}, "25");
+    sim.dialogs().typeNext("25");
+    sim.dialogs().answerNext("Save", QStringList{"TextEdit", "Quit normally"});
     idle.configure();
     const auto rules = WindowIdleRuleCoding::decode(Pref::defaults().data(WindowKeys::appsRules));
     ASSERT_TRUE(rules);
@@ -218,11 +219,11 @@ TEST_F(WindowIdleTest, ChoosingAnApplicationShowsItsRuleOrProposesTenMinutes)
 {
     rule("com.example.TextEdit", 30, true);
     idle.refresh();
-    sim.dialogs().answerNext("Cancel", QStringList{"TextEdit  ·  Quit after 30 min"}, QString());
+    sim.dialogs().answerNext("Cancel", QStringList{"TextEdit  ·  Quit after 30 min"});
     idle.configure();
     EXPECT_EQ(sim.dialogs().shown().back().rowsSelected, (std::vector<int>{1, 1}));
     EXPECT_EQ(sim.dialogs().shown().back().fieldText, "30");
-    EXPECT_EQ(sim.dialogs().shown().back().alert.field->text, "10"); // "Front" comes first, without a rule
+    EXPECT_EQ(sim.dialogs().shown().back().alert.field->value, "10"); // "Front" comes first, without a rule
     sim.dialogs().answerNextClosed();
     idle.configure();
 }
@@ -234,7 +235,8 @@ TEST_P(WindowIdleMinutesTest, ABadNumberKeepsThePreviousRule)
     rule("com.example.TextEdit", 30);
     idle.refresh();
     const QByteArray before = Pref::defaults().data(WindowKeys::appsRules);
-    sim.dialogs().answerNext("Save", QStringList{"TextEdit  ·  Hide after 30 min", "Hide"}, GetParam());
+    sim.dialogs().typeNext(GetParam());
+    sim.dialogs().answerNext("Save", QStringList{"TextEdit  ·  Hide after 30 min", "Hide"});
     idle.configure();
     EXPECT_EQ(sim.dialogs().shown().back().alert.messageText, "Enter a whole number between 1 and 1440");
     EXPECT_EQ(Pref::defaults().data(WindowKeys::appsRules), before);
@@ -247,7 +249,7 @@ TEST_F(WindowIdleTest, RemoveRuleDropsOnlyThatRule)
     rule("com.example.TextEdit", 30);
     rule("com.example.Front", 5);
     idle.refresh();
-    sim.dialogs().answerNext("Save", QStringList{"TextEdit  ·  Hide after 30 min", "Remove rule"}, QString());
+    sim.dialogs().answerNext("Save", QStringList{"TextEdit  ·  Hide after 30 min", "Remove rule"});
     idle.configure();
     const auto rules = WindowIdleRuleCoding::decode(Pref::defaults().data(WindowKeys::appsRules));
     ASSERT_TRUE(rules);

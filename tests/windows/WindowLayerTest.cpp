@@ -29,12 +29,12 @@ protected:
     SimAX::NodeId open(const QString& name, QRectF frame = {200, 200, 600, 400},
                        QString subrole = QStringLiteral("AXStandardWindow"), bool minimized = false)
     {
-        SimWindows::Spec spec;
-        spec.title = name;
-        spec.frame = frame;
-        spec.subrole = subrole;
-        spec.minimized = minimized;
-        return windows.open(editor, spec);
+        SimWindows::Description description;
+        description.title = name;
+        description.frame = frame;
+        description.subrole = subrole;
+        description.minimized = minimized;
+        return windows.open(editor, description);
     }
 
     static QStringList titles(const std::vector<WindowElement>& list)
@@ -123,11 +123,11 @@ TEST_F(WindowLayerTest, RectNeedsAPositionAndANonEmptySize)
 
 TEST_F(WindowLayerTest, ApplyMovesAndResizesWithinWhatTheApplicationAllows)
 {
-    SimWindows::Spec spec;
-    spec.frame = {200, 200, 600, 400};
-    spec.minSize = {300, 200};
-    spec.maxSize = {1000, 800};
-    const WindowElement window(ax.element(windows.open(editor, spec)));
+    SimWindows::Description description;
+    description.frame = {200, 200, 600, 400};
+    description.minSize = {300, 200};
+    description.maxSize = {1000, 800};
+    const WindowElement window(ax.element(windows.open(editor, description)));
 
     window.apply({50, 300, 700, 500});
     EXPECT_EQ(window.rect(), QRectF(50, 300, 700, 500));
@@ -135,8 +135,8 @@ TEST_F(WindowLayerTest, ApplyMovesAndResizesWithinWhatTheApplicationAllows)
     window.apply({50, 0, 100, 2000});
     EXPECT_EQ(window.rect(), QRectF(50, menuBar(), 300, 800));
 
-    spec.resizable = false;
-    const WindowElement fixed(ax.element(windows.open(editor, spec)));
+    description.resizable = false;
+    const WindowElement fixed(ax.element(windows.open(editor, description)));
     fixed.apply({400, 300, 900, 900});
     EXPECT_EQ(fixed.rect(), QRectF(400, 300, 600, 400)) << "the size is not settable; the position is";
 }
@@ -148,9 +148,9 @@ TEST_F(WindowLayerTest, HitTestsFindTheMenuBarTheDockAndWindowsInTheirOrder)
     const auto dock = plat::scene::dock({editor, notes});
     const QRectF screen = plat::Screens::flipped(plat::Screens::shared().main().frame);
     const SimAX::NodeId big = open("Big", screen); // kept below the menu bar, reaching under the Dock
-    SimWindows::Spec spec;
-    spec.frame = {300, 300, 400, 300};
-    const SimAX::NodeId note = windows.open(notes, spec);
+    SimWindows::Description description;
+    description.frame = {300, 300, 400, 300};
+    const SimAX::NodeId note = windows.open(notes, description);
 
     const auto hitNode = [&](QPointF point) -> SimAX::NodeId {
         const auto found = WindowElement::hit(point);

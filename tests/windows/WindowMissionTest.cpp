@@ -101,9 +101,9 @@ protected:
 
     SimAX::NodeId open(const plat::RunningApp& app, const QString& title)
     {
-        SimWindows::Spec spec;
-        spec.title = title;
-        return windows.open(app, spec);
+        SimWindows::Description window;
+        window.title = title;
+        return windows.open(app, window);
     }
 
     // Thumbnails in a row: Report, Draft (both TextEdit), List (Notes).

@@ -118,8 +118,20 @@ public:
 
     // How one property misbehaves: absent ('who?'), reads refused ('nope'), writes refused, a null
     // reference, a reference of the wrong type, a data size of 0, a data size that is no multiple
-    // of 4, or a list that loses its last element between the size and the data read.
-    enum class PropertyFault { none, absent, refused, unsettable, nullValue, wrongType, zeroSize, oddSize, shrinks };
+    // of 4, a list that loses its last element between the size and the data read, or a property
+    // that says it can be set but whose writes the hardware refuses ('nope').
+    enum class PropertyFault {
+        none,
+        absent,
+        refused,
+        unsettable,
+        nullValue,
+        wrongType,
+        zeroSize,
+        oddSize,
+        shrinks,
+        writeRefused
+    };
 
     struct Read {
         ObjectID object;
@@ -276,6 +288,9 @@ private:
     QString uidOf(ObjectID device) const;
     ObjectID idOf(const QString& uid) const;
     PropertyFault faultFor(ObjectID object, std::uint32_t selector) const;
+    // What every read does first: journals it and answers the error that ends it, if any.
+    enum class ReadKind { size, data };
+    int beginRead(ObjectID object, const AudioSystem::Address& address, ReadKind kind, PropertyFault& fault);
     int answerCall(Call call, ObjectID object, bool& zeroResult);
     void record(Call call, ObjectID object, int status) { m_calls.push_back({call, object, status}); }
 

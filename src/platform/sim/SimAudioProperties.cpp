@@ -196,13 +196,12 @@ std::optional<QVariant> SimAudio::referenceValue(ObjectID object, const Address&
     return std::nullopt;
 }
 
-int SimAudio::getPropertyDataSize(ObjectID object, const Address& address, std::uint32_t& size)
+int SimAudio::beginRead(ObjectID object, const Address& address, ReadKind kind, PropertyFault& fault)
 {
     if (m_reads.size() >= readJournalLimit)
         m_reads.erase(m_reads.begin(), m_reads.begin() + readJournalLimit / 2);
-    m_reads.push_back({object, address.selector, false});
-    size = 0;
-    const PropertyFault fault = faultFor(object, address.selector);
+    m_reads.push_back({object, address.selector, kind == ReadKind::data});
+    fault = faultFor(object, address.selector);
     if (fault == PropertyFault::absent)
         return unknownPropertyError;
     if (fault == PropertyFault::refused)
@@ -211,6 +210,15 @@ int SimAudio::getPropertyDataSize(ObjectID object, const Address& address, std::
         return badObjectError;
     if (address.element != mainElement && address.element != wildcardElement)
         return unknownPropertyError; // every property here lives on the main element
+    return noErr;
+}
+
+int SimAudio::getPropertyDataSize(ObjectID object, const Address& address, std::uint32_t& size)
+{
+    size = 0;
+    PropertyFault fault;
+    if (const int status = beginRead(object, address, ReadKind::size, fault); status != noErr)
+        return status;
     if (referenceValue(object, address)) {
         size = sizeof(void*);
         return noErr;
@@ -228,20 +236,11 @@ int SimAudio::getPropertyDataSize(ObjectID object, const Address& address, std::
 
 int SimAudio::getPropertyData(ObjectID object, const Address& address, std::uint32_t& size, void* data)
 {
-    if (m_reads.size() >= readJournalLimit)
-        m_reads.erase(m_reads.begin(), m_reads.begin() + readJournalLimit / 2);
-    m_reads.push_back({object, address.selector, true});
     const std::uint32_t capacity = size;
     size = 0;
-    const PropertyFault fault = faultFor(object, address.selector);
-    if (fault == PropertyFault::absent)
-        return unknownPropertyError;
-    if (fault == PropertyFault::refused)
-        return illegalOperationError;
-    if (kindOf(object) == Kind::none)
-        return badObjectError;
-    if (address.element != mainElement && address.element != wildcardElement)
-        return unknownPropertyError; // every property here lives on the main element
+    PropertyFault fault;
+    if (const int status = beginRead(object, address, ReadKind::data, fault); status != noErr)
+        return status;
     if (auto list = listValue(object, address)) {
         if (fault == PropertyFault::shrinks && !list->empty())
             list->pop_back();
@@ -265,19 +264,10 @@ int SimAudio::getPropertyData(ObjectID object, const Address& address, std::uint
 
 int SimAudio::getPropertyValue(ObjectID object, const Address& address, QVariant& value)
 {
-    if (m_reads.size() >= readJournalLimit)
-        m_reads.erase(m_reads.begin(), m_reads.begin() + readJournalLimit / 2);
-    m_reads.push_back({object, address.selector, true});
     value = QVariant();
-    const PropertyFault fault = faultFor(object, address.selector);
-    if (fault == PropertyFault::absent)
-        return unknownPropertyError;
-    if (fault == PropertyFault::refused)
-        return illegalOperationError;
-    if (kindOf(object) == Kind::none)
-        return badObjectError;
-    if (address.element != mainElement && address.element != wildcardElement)
-        return unknownPropertyError; // every property here lives on the main element
+    PropertyFault fault;
+    if (const int status = beginRead(object, address, ReadKind::data, fault); status != noErr)
+        return status;
     const auto reference = referenceValue(object, address);
     if (!reference)
         return plainValue(object, address) ? unsupportedOperationError : unknownPropertyError;
@@ -293,7 +283,8 @@ int SimAudio::getPropertyValue(ObjectID object, const Address& address, QVariant
 
 int SimAudio::setUInt32(ObjectID object, const Address& address, std::uint32_t value)
 {
-    if (faultFor(object, address.selector) == PropertyFault::unsettable)
+    const PropertyFault fault = faultFor(object, address.selector);
+    if (fault == PropertyFault::unsettable || fault == PropertyFault::writeRefused)
         return illegalOperationError;
     const Kind kind = kindOf(object);
     if (kind == Kind::system) {
@@ -332,6 +323,8 @@ int SimAudio::setFloat(ObjectID object, const Address& address, float value)
         return unknownPropertyError;
     if (!d->volumeSettable || faultFor(object, address.selector) == PropertyFault::unsettable)
         return unsupportedOperationError;
+    if (faultFor(object, address.selector) == PropertyFault::writeRefused)
+        return illegalOperationError;
     if (!std::isfinite(value))
         return illegalOperationError;
     d->volume = std::clamp(value, 0.0f, 1.0f);

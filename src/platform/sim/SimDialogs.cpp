@@ -14,7 +14,7 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected, AlertState* 
     for (const AlertPopUp& row : alert.popUpRows)
         held.rows.push_back(row.selected);
     if (alert.field)
-        held.field = alert.field->text;
+        held.field = alert.field->value.isNull() ? QString(QLatin1String("")) : alert.field->value;
     std::vector<int>& rowsSelected = held.rows;
     const int count = int(alert.buttons.size());
     while (!m_answers.empty()) {
@@ -35,8 +35,6 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected, AlertState* 
                 if (changed && alert.rowChanged)
                     alert.rowChanged(int(i), held);
             }
-        if (alert.field && next.fieldText)
-            held.field = *next.fieldText;
         if (next.index && *next.index >= 0 && *next.index < count)
             response = next.index;
         for (int i = 0; !next.title.isEmpty() && i < count; ++i)
@@ -48,6 +46,11 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected, AlertState* 
     }
     if (selected && alert.popUp)
         *selected = popUp;
+    // Typing comes after the rows, which may have filled the field.
+    if (alert.field && !m_typed.empty()) {
+        held.field = m_typed.front();
+        m_typed.pop_front();
+    }
     if (state)
         *state = held;
     m_shown.push_back({alert, response, popUp, rowsSelected, held.field});

@@ -19,7 +19,7 @@ public:
         int popUpSelected = -1;
         // Each pop-up row's selection when the alert ended (-1: none).
         std::vector<int> rowsSelected = {};
-        // The field's text when the alert ended (empty without a field).
+        // The text field's text when the alert ended; null without a field.
         QString fieldText = {};
     };
 
@@ -36,17 +36,8 @@ public:
     {
         m_answers.push_back({std::nullopt, buttonTitle, {}, Key::none, rowItems});
     }
-    // Selects items row by row as a person would (each change runs the alert's `rowChanged`), then
-    // types `fieldText` into the field, replacing its text (a null text types nothing).
-    void answerNext(const QString& buttonTitle, const QStringList& rowItems, const QString& fieldText)
-    {
-        m_answers.push_back({std::nullopt,
-                             buttonTitle,
-                             {},
-                             Key::none,
-                             rowItems,
-                             fieldText.isNull() ? std::nullopt : std::optional(fieldText)});
-    }
+    // The user types this into the next alert's text field (replacing its value) before answering.
+    void typeNext(const QString& text) { m_typed.push_back(text); }
     void answerNextClosed() { m_answers.push_back({std::nullopt, {}, {}, Key::none}); }
     // The user presses Return or Escape: the button that takes the key answers. A key that no
     // button takes leaves the alert open for the next queued answer. Return goes to the button
@@ -85,11 +76,11 @@ private:
         QString popUpItem;
         Key key = Key::none;
         QStringList rowItems = {};
-        std::optional<QString> fieldText = {};
     };
     static std::optional<int> byKey(const Alert& alert, Key key);
 
     std::deque<Answer> m_answers;
+    std::deque<QString> m_typed;
     std::vector<Shown> m_shown;
     std::deque<PanelResponse> m_panelAnswers;
     std::vector<ApplicationPanel> m_panels;

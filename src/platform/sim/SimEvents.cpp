@@ -65,7 +65,15 @@ void SimEvents::reset()
 
 void SimEvents::record(const Event& event, Events::TapLocation location)
 {
-    m_posted.push_back({event, location});
+    m_posted.push_back({event, location, std::nullopt});
+}
+
+void SimEvents::postToPid(qint64 pid, const Event& event)
+{
+    m_posted.push_back({event, Events::TapLocation::session, pid});
+    for (const Receiver& receiver : m_receivers)
+        if (receiver(pid, event))
+            return;
 }
 
 void SimEvents::removeTap(EventTap* tap)

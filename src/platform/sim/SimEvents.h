@@ -4,7 +4,11 @@
 #include "platform/EventTap.h"
 #include "platform/Events.h"
 
+#include <QtGlobal>
+
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace plat {
@@ -16,7 +20,12 @@ public:
     struct Posted {
         Event event;
         Events::TapLocation location;
+        // Posted straight to this process instead of into the event stream.
+        std::optional<qint64> pid;
     };
+    // A simulated application that reacts to events posted to its process; answers whether the
+    // process was its own.
+    using Receiver = std::function<bool(qint64 pid, const Event& event)>;
 
     // What the program posted, in order.
     const std::vector<Posted>& posted() const { return m_posted; }
@@ -49,6 +58,9 @@ public:
 
     // Used by the platform layer.
     void record(const Event& event, Events::TapLocation location);
+    // An event posted to a process: recorded, then handed to the application that runs it.
+    void postToPid(qint64 pid, const Event& event);
+    void addReceiver(Receiver receiver) { m_receivers.push_back(std::move(receiver)); }
     bool tapCreationFails() const { return m_tapCreationFails; }
     void addTap(EventTap* tap) { m_taps.insert(m_taps.begin(), tap); }
     void removeTap(EventTap* tap);
@@ -58,6 +70,7 @@ private:
     void trackKeys(const Event& event);
 
     std::vector<Posted> m_posted;
+    std::vector<Receiver> m_receivers;
     std::vector<Event> m_delivered;
     std::vector<EventTap*> m_taps; // head first
     std::vector<std::uint16_t> m_keysDown;

@@ -4,6 +4,7 @@
 #include "platform/Events.h"
 #include "platform/Screens.h"
 #include "platform/Sim.h"
+#include "platform/Workspace.h"
 
 #include <algorithm>
 
@@ -29,6 +30,20 @@ void changeBrightness(double delta)
         displays.setBrightness(main, float(std::clamp(displays.brightness(main) + delta, 0.0, 1.0)));
 }
 
+// The system hands the transport keys to the player that runs, Music before Spotify; with none
+// running it starts Music, as macOS does (which is why users want Music kept closed).
+void transport(const QString& word)
+{
+    auto& sim = Sim::instance();
+    for (SimPlayer* player : {&sim.music(), &sim.spotify()})
+        if (Workspace::shared().running(player->bundleId())) {
+            player->mediaKey(word);
+            return;
+        }
+    if (!Workspace::shared().urlForApplication(sim.music().bundleId()).isEmpty())
+        sim.workspace().launch(sim.music().bundleId(), sim.music().name());
+}
+
 } // namespace
 
 void reach(const Event& event)
@@ -51,6 +66,17 @@ void reach(const Event& event)
         break;
     case Media::brightnessDown:
         changeBrightness(-delta);
+        break;
+    case Media::play:
+        transport(QStringLiteral("playpause"));
+        break;
+    case Media::next:
+    case Media::fast:
+        transport(QStringLiteral("next track"));
+        break;
+    case Media::previous:
+    case Media::rewind:
+        transport(QStringLiteral("previous track"));
         break;
     case Media::illuminationUp:
         Sim::instance().hid().stepBacklight(1);

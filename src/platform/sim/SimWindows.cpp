@@ -93,40 +93,41 @@ QPointF SimWindows::placed(const QPointF& topLeft)
     return topLeft;
 }
 
-SimWindows::NodeId SimWindows::open(const RunningApp& app, const Spec& spec)
+SimWindows::NodeId SimWindows::open(const RunningApp& app, const Description& description)
 {
     State state;
     state.app = app;
-    state.spec = spec;
-    state.minimized = spec.minimized;
+    state.description = description;
+    state.minimized = description.minimized;
     state.stamp = ++m_stamp;
-    QVariantMap attributes{{AX::Attribute::title, spec.title},
-                           {minimizedAttribute, spec.minimized},
+    QVariantMap attributes{{AX::Attribute::title, description.title},
+                           {minimizedAttribute, description.minimized},
                            {fullScreenAttribute, false},
                            {mainAttribute, false},
                            {focusedAttribute, false}};
-    if (!spec.subrole.isEmpty())
-        attributes.insert(AX::Attribute::subrole, spec.subrole);
+    if (!description.subrole.isEmpty())
+        attributes.insert(AX::Attribute::subrole, description.subrole);
     state.node = ax().add(ax().application(app.pid()), windowRole, attributes);
-    ax().setLayer(state.node, spec.layer);
-    ax().setOnScreen(state.node, !spec.minimized);
-    const QSizeF size = spec.frame.size().expandedTo(spec.minSize).boundedTo(spec.maxSize);
-    state.frame = QRectF(placed(spec.frame.topLeft()), size);
+    ax().setLayer(state.node, description.layer);
+    ax().setOnScreen(state.node, !description.minimized);
+    const QSizeF size = description.frame.size().expandedTo(description.minSize).boundedTo(description.maxSize);
+    state.frame = QRectF(placed(description.frame.topLeft()), size);
     for (const auto& [name, settable] :
-         {std::pair{AX::Attribute::position, spec.movable}, std::pair{AX::Attribute::size, spec.resizable},
-          std::pair{minimizedAttribute, spec.minimizable},
-          std::pair{fullScreenAttribute, spec.green == Green::fullScreen}, std::pair{mainAttribute, true},
+         {std::pair{AX::Attribute::position, description.movable},
+          std::pair{AX::Attribute::size, description.resizable}, std::pair{minimizedAttribute, description.minimizable},
+          std::pair{fullScreenAttribute, description.green == Green::fullScreen}, std::pair{mainAttribute, true},
           std::pair{focusedAttribute, true}})
         ax().setSettable(state.node, name, settable);
     const NodeId node = state.node;
     ax().setWriter(node, [this, node](const QString& name, const QVariant& value) { return write(node, name, value); });
     ax().addAction(node, raiseAction, QStringLiteral("raise"), [this, node] { raise(node); });
-    if (spec.hasButtons) {
-        const bool enabled[3] = {spec.closable, spec.minimizable, spec.green == Green::zoom || spec.resizable};
+    if (description.hasButtons) {
+        const bool enabled[3] = {description.closable, description.minimizable,
+                                 description.green == Green::zoom || description.resizable};
         for (int i = 0; i < 3; ++i) {
             const auto which = Button(i);
             const NodeId button = ax().add(node, AX::Role::button,
-                                           {{AX::Attribute::subrole, subroleOf(which, spec.green)},
+                                           {{AX::Attribute::subrole, subroleOf(which, description.green)},
                                             {enabledAttribute, enabled[i]},
                                             {windowAttribute, QVariant::fromValue(ax().element(node))}});
             ax().addAction(button, AX::Action::press, QStringLiteral("press"), [this, node, which] {
@@ -135,15 +136,15 @@ SimWindows::NodeId SimWindows::open(const RunningApp& app, const Spec& spec)
                     return;
                 switch (which) {
                 case Button::close:
-                    if (window->spec.closable)
+                    if (window->description.closable)
                         close(node);
                     break;
                 case Button::minimize:
-                    if (window->spec.minimizable)
+                    if (window->description.minimizable)
                         setMinimized(node, true);
                     break;
                 case Button::green:
-                    if (window->spec.green == Green::zoom)
+                    if (window->description.green == Green::zoom)
                         toggleZoom(node);
                     else
                         setFullScreen(node, !window->fullScreen);
@@ -152,7 +153,7 @@ SimWindows::NodeId SimWindows::open(const RunningApp& app, const Spec& spec)
             });
             state.buttons[i] = button;
             // The window names its buttons too, under their subroles.
-            ax().setAttribute(node, subroleOf(which, spec.green), QVariant::fromValue(ax().element(button)));
+            ax().setAttribute(node, subroleOf(which, description.green), QVariant::fromValue(ax().element(button)));
         }
     }
     m_windows.push_back(state);
@@ -201,7 +202,7 @@ void SimWindows::setMinimized(NodeId window, bool minimized)
 void SimWindows::setFullScreen(NodeId window, bool fullScreen)
 {
     State* state = find(window);
-    if (!state || state->fullScreen == fullScreen || state->spec.green != Green::fullScreen)
+    if (!state || state->fullScreen == fullScreen || state->description.green != Green::fullScreen)
         return;
     if (fullScreen) {
         state->savedFrame = state->frame;
@@ -240,7 +241,7 @@ void SimWindows::place(State& state, const QRectF& frame)
 {
     if (state.fullScreen)
         return; // a full-screen window keeps the whole screen
-    const QSizeF size = frame.size().expandedTo(state.spec.minSize).boundedTo(state.spec.maxSize);
+    const QSizeF size = frame.size().expandedTo(state.description.minSize).boundedTo(state.description.maxSize);
     state.frame = QRectF(placed(frame.topLeft()), size);
 }
 
@@ -369,9 +370,9 @@ void SimWindows::reach(const Event& event)
     const auto window = focused(*front);
     if (!window)
         return;
-    if (event.keyCode == keyW && find(*window)->spec.closable)
+    if (event.keyCode == keyW && find(*window)->description.closable)
         close(*window);
-    else if (event.keyCode == keyM && find(*window)->spec.minimizable)
+    else if (event.keyCode == keyM && find(*window)->description.minimizable)
         setMinimized(*window, true);
 }
 

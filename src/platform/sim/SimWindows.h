@@ -33,7 +33,7 @@ public:
     // What the green title-bar button does: full screen (today's default), or zoom.
     enum class Green { fullScreen, zoom };
 
-    struct Spec {
+    struct Description {
         QString title;
         QRectF frame{100, 100, 800, 600}; // top-left coordinates
         // "AXStandardWindow", "AXDialog", "AXFloatingWindow"…; empty: the window has no subrole.
@@ -51,7 +51,7 @@ public:
     };
 
     // The window opens in front of the application's others and takes its focus.
-    NodeId open(const RunningApp& app, const Spec& spec);
+    NodeId open(const RunningApp& app, const Description& description);
     void close(NodeId window);
     // In front of the application's other windows (and of every window of its layer), focused.
     void raise(NodeId window);
@@ -83,7 +83,7 @@ private:
     struct State {
         NodeId node = 0;
         RunningApp app;
-        Spec spec;
+        Description description;
         QRectF frame;
         QRectF savedFrame; // before full screen or zoom
         bool minimized = false;

@@ -37,6 +37,9 @@ void SimWorkspace::reset()
     m_refusedPrefixes.clear();
     m_openedURLs.clear();
     m_revealed.clear();
+    m_openedFiles.clear();
+    m_openError.clear();
+    m_openedApplications.clear();
     // A bare Mac: only this application runs, and it is in front.
     App self{qint64(::getpid()), m_nextSerial++, QStringLiteral("local.quorva.Quorvantelis"),
              QStringLiteral("Quorvantelis"), ActivationPolicy::regular};
@@ -231,6 +234,19 @@ void SimWorkspace::reveal(const QStringList& paths)
     m_revealed.push_back(paths.mid(0, revealLimit));
 }
 
+void SimWorkspace::openFiles(const QStringList& paths, const QString& application, QObject* context,
+                             std::function<void(QString)> done)
+{
+    const QString error = m_openError;
+    if (error.isEmpty())
+        m_openedFiles.push_back({paths, application});
+    // The answer comes later, as the system's completion does.
+    post(context, [done, error] {
+        if (done)
+            done(error);
+    });
+}
+
 void SimWorkspace::launchInBackground(const QString& bundleId, QObject* context,
                                       std::function<void(std::optional<RunningApp>, QString)> done)
 {
@@ -249,6 +265,39 @@ void SimWorkspace::launchInBackground(const QString& bundleId, QObject* context,
                 return;
             }
         done(launch(bundleId, m_installed.value(bundleId).first), {});
+    });
+}
+
+void SimWorkspace::openApplication(const QString& path, QObject* context,
+                                   std::function<void(std::optional<RunningApp>, QString)> done)
+{
+    m_openedApplications.append(path);
+    QString bundleId;
+    for (auto it = m_installed.cbegin(); it != m_installed.cend(); ++it)
+        if (it->second == path)
+            bundleId = it.key();
+    after(requestDelay, context, [this, bundleId, done] {
+        auto finish = [&](std::optional<RunningApp> app, QString error) {
+            if (done)
+                done(app, std::move(error));
+        };
+        if (bundleId.isEmpty()) {
+            finish(std::nullopt, QStringLiteral("The application can’t be found."));
+            return;
+        }
+        if (m_launchErrors.contains(bundleId)) {
+            finish(std::nullopt, m_launchErrors.value(bundleId));
+            return;
+        }
+        for (const App& app : m_apps)
+            if (app.bundleId == bundleId && !app.terminated) {
+                makeFrontmost(handle(app));
+                finish(handle(app), {});
+                return;
+            }
+        const RunningApp launched = launch(bundleId, m_installed.value(bundleId).first);
+        makeFrontmost(launched);
+        finish(launched, {});
     });
 }
 

@@ -40,8 +40,19 @@ public:
     // URLs whose text starts with this prefix fail to open.
     void refuseURLs(const QString& prefix) { m_refusedPrefixes.append(prefix); }
     const QStringList& openedURLs() const { return m_openedURLs; }
+    // Files opened, each request with the application asked for (empty: the default one).
+    struct Opened {
+        QStringList paths;
+        QString application;
+        bool operator==(const Opened&) const = default;
+    };
+    const std::vector<Opened>& openedFiles() const { return m_openedFiles; }
+    // Opening files fails with this error text (empty: opens again).
+    void setOpenFails(const QString& error) { m_openError = error; }
     // Every Finder window opened to show a selection, in order.
     const std::vector<QStringList>& revealed() const { return m_revealed; }
+    // Every application the program opened by its location, in order.
+    const QStringList& openedApplications() const { return m_openedApplications; }
 
     const std::vector<Request>& journal() const { return m_journal; }
     void clearJournal() { m_journal.clear(); }
@@ -77,9 +88,13 @@ public:
     // Finder shows at most this many items of one selection.
     static constexpr int revealLimit = 100;
     void reveal(const QStringList& paths);
+    void openFiles(const QStringList& paths, const QString& application, QObject* context,
+                   std::function<void(QString)> done);
     QString installedPath(const QString& bundleId) const;
     void launchInBackground(const QString& bundleId, QObject* context,
                             std::function<void(std::optional<RunningApp>, QString)> done);
+    void openApplication(const QString& path, QObject* context,
+                         std::function<void(std::optional<RunningApp>, QString)> done);
 
 private:
     static void writeBundle(const QString& folder, const QString& bundleId, const QString& name);
@@ -97,6 +112,9 @@ private:
     QStringList m_refusedPrefixes;
     QStringList m_openedURLs;
     std::vector<QStringList> m_revealed;
+    std::vector<Opened> m_openedFiles;
+    QString m_openError;
+    QStringList m_openedApplications;
 };
 
 } // namespace plat

@@ -32,6 +32,20 @@ TextBlock::TextBlock(const QString& text, const QFont& font, const Color::Adapti
 
 TextBlock::~TextBlock() = default;
 
+QSizePolicy TextBlock::fillingWidth()
+{
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    return policy;
+}
+
+TextBlock* TextBlock::filling(const QString& text, const QFont& font, const Color::Adaptive& color, QWidget* parent)
+{
+    auto* block = new TextBlock(text, font, color, parent);
+    block->setSizePolicy(fillingWidth());
+    return block;
+}
+
 void TextBlock::setText(const QString& text)
 {
     if (text == m_text)

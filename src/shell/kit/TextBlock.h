@@ -23,6 +23,12 @@ public:
     TextBlock(const QString& text, const QFont& font, const Color::Adaptive& color, QWidget* parent = nullptr);
     ~TextBlock() override;
 
+    // What a block of running text in a column takes: all the width it is given, and the height
+    // its lines need at that width (also for holders of such text).
+    static QSizePolicy fillingWidth();
+    // A text block that fills its column's width.
+    static TextBlock* filling(const QString& text, const QFont& font, const Color::Adaptive& color, QWidget* parent);
+
     QString text() const { return m_text; }
     void setText(const QString& text);
     void setColor(const Color::Adaptive& color, double opacity = 1);

@@ -35,6 +35,10 @@ public:
 
     void reset();
 
+    // A media key the system handed to this player (it plays, pauses or changes track without a
+    // script): "playpause", "next track" or "previous track".
+    void mediaKey(const QString& word) { trackCommand(word); }
+
     // Used by the simulated AppleScript: the answer to a script addressed to this player, none for
     // any other script. `blocked` receives how long the caller would have waited.
     std::optional<AppleScript::Result> answer(const QString& source, double& blocked);

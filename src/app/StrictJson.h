@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/DecodingError.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringView>
+
+// Readers of strictly typed JSON records: a missing key or a value of another type ends the read
+// with a `DecodingError`, never a default.
+namespace StrictJson {
+
+QJsonValue required(const QJsonObject& object, QStringView key);
+
+QString string(const QJsonValue& value);
+// Whole numbers only, and only those a 64-bit integer holds exactly.
+qint64 integer(const QJsonValue& value);
+QJsonObject object(const QJsonValue& value);
+QJsonArray array(const QJsonValue& value);
+
+inline QString stringAt(const QJsonObject& object, QStringView key)
+{
+    return string(required(object, key));
+}
+inline qint64 integerAt(const QJsonObject& object, QStringView key)
+{
+    return integer(required(object, key));
+}
+inline QJsonObject objectAt(const QJsonObject& object, QStringView key)
+{
+    return StrictJson::object(required(object, key));
+}
+inline QJsonArray arrayAt(const QJsonObject& object, QStringView key)
+{
+    return array(required(object, key));
+}
+
+} // namespace StrictJson

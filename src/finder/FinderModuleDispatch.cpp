@@ -1,0 +1,160 @@
+#include "finder/FinderModule.h"
+
+#include "app/FileActionError.h"
+#include "app/QV.h"
+#include "platform/Dialogs.h"
+#include "platform/KeyCodes.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+// ⇧⌘. shows or hides hidden files in Finder.
+constexpr std::uint16_t periodKey = 47;
+
+const QString invertScript = QStringLiteral("set oldSelection to selection\n"
+                                            "set newSelection to {}\n"
+                                            "repeat with obj in (get items of target of front Finder window)\n"
+                                            "    if (contents of obj) is not in oldSelection then set end of "
+                                            "newSelection to contents of obj\n"
+                                            "end repeat\n"
+                                            "set selection to newSelection");
+
+bool finderInFront()
+{
+    const auto running = FinderModule::finder();
+    return running && running->isActive();
+}
+
+} // namespace
+
+QString FinderModule::message(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const FileActionError& error) {
+        return error.localizedDescription();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return FileActionError(std::nullopt).localizedDescription();
+    }
+}
+
+void FinderModule::showFailure(const QString& title, const std::exception_ptr& failure)
+{
+    plat::Alert alert;
+    alert.messageText = title;
+    alert.informativeText = message(failure);
+    alert.bringAppForward = true;
+    plat::Dialogs::runAlert(alert);
+}
+
+void FinderModule::invokeSelection(FinderTask task, const QList<QUrl>& urls)
+{
+    if (urls.isEmpty())
+        return;
+    QPointer<FinderModule> self = this;
+    auto dispatchLater = [self, task, urls] {
+        if (self)
+            plat::post(self, [self, task, urls] { self->invoke(task, urls, false); });
+    };
+    if (authorize)
+        authorize(FinderTasks::id(task), Feature::Selection::held, dispatchLater);
+    else
+        dispatchLater();
+}
+
+void FinderModule::invoke(FinderTask task, const QList<QUrl>& selection, bool current)
+{
+    const QString title = FinderTasks::title(task);
+    dispatch(task, selection, current, [title](std::exception_ptr failure) {
+        if (failure)
+            showFailure(title, failure);
+    });
+}
+
+void FinderModule::dispatch(FinderTask task, const QList<QUrl>& given, bool current, Done done)
+{
+    const bool authorized = finderAuthorized && finderAuthorized();
+    if (current && !(authorized && finderInFront()))
+        return;
+    try {
+        switch (task) {
+        case FinderTask::invert:
+            if (currentFolder().path() == QLatin1String("/"))
+                throw FileActionError(QStringLiteral("Select an ordinary folder."));
+            script(invertScript);
+            done(nullptr);
+            return;
+        case FinderTask::resize:
+            resize();
+            done(nullptr);
+            return;
+        case FinderTask::hidden:
+            script(QStringLiteral("activate\nif (count of Finder windows) is 0 then make new Finder window"));
+            plat::after(hiddenKeyDelay, this, [] {
+                if (finderInFront())
+                    QV::key(periodKey, plat::EventFlag::shift | plat::EventFlag::command);
+            });
+            done(nullptr);
+            return;
+        default:
+            break;
+        }
+
+        const bool folderTask = FinderTasks::target(task) == FinderTasks::Target::folder;
+        QList<QUrl> items = given;
+        if (given.isEmpty() && !current && finderInFront() && authorized) {
+            try {
+                items = selection();
+            } catch (const FileActionError&) {
+                if (folderTask)
+                    throw;
+                items.clear(); // the panel asks instead
+            }
+        }
+
+        if (folderTask) {
+            QUrl folder;
+            if (!current && items.size() == 1 && QVFiles::isDirectory(items.front()))
+                folder = items.front();
+            else if (given.isEmpty())
+                folder = currentFolder();
+            else
+                folder = QUrl::fromLocalFile(QFileInfo(given.front().toLocalFile()).path());
+            perform(task, QVFiles::directory(folder), done);
+            return;
+        }
+        dispatchItems(task, std::move(items), done);
+    } catch (...) {
+        done(std::current_exception());
+    }
+}
+
+void FinderModule::dispatchItems(FinderTask task, QList<QUrl> items, const Done& done)
+{
+    if (items.isEmpty()) {
+        items = choose(FinderTasks::title(task), Choose::yes, Choose::yes, Choose::yes);
+        if (items.isEmpty())
+            return; // cancelled
+    }
+    // "Show original" reveals where a link points, so the link itself may point anywhere.
+    const auto allowLink = task == FinderTask::original ? QVFiles::AllowLink::yes : QVFiles::AllowLink::no;
+    for (const QUrl& item : items)
+        QVFiles::check(item, allowLink);
+    perform(task, items, done);
+}
+
+void FinderModule::perform(FinderTask, const QUrl&, Done done)
+{
+    // The folder tasks' own work is added task by task; until then a task ends at once.
+    done(nullptr);
+}
+
+void FinderModule::perform(FinderTask, const QList<QUrl>&, Done done)
+{
+    // The item tasks' own work is added task by task; until then a task ends at once.
+    done(nullptr);
+}

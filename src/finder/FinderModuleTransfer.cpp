@@ -1,0 +1,82 @@
+#include "finder/FinderModule.h"
+
+#include "app/QV.h"
+#include "finder/FinderBackground.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// How many names the move confirmation lists before "…".
+constexpr int listedNames = 6;
+
+QString lastComponent(const QUrl& url)
+{
+    return QFileInfo(url.toLocalFile()).fileName();
+}
+
+QString moveTitle(qsizetype count, const QUrl& to)
+{
+    return QStringLiteral("Move %1 item%2 to %3?")
+        .arg(count)
+        .arg(count == 1 ? QString() : QStringLiteral("s"))
+        .arg(lastComponent(to));
+}
+
+QString moveText(const QList<QUrl>& selection, const QUrl& to)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < selection.size() && i < listedNames; ++i)
+        names.append(lastComponent(selection[i]));
+    QString text = to.toLocalFile() + QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
+    if (selection.size() > listedNames)
+        text += QStringLiteral("\n…");
+    return text + QStringLiteral("\n\nExisting files are kept. Duplicate names get a number.");
+}
+
+} // namespace
+
+void FinderModule::transfer(const QList<QUrl>& selection, const QUrl& to, QVFiles::Operation operation,
+                            QVFiles::Naming naming, Transferred done)
+{
+    if (selection.isEmpty()) {
+        done(false, nullptr);
+        return;
+    }
+    finder::inBackground<QVFiles::Plan>(
+        this, [selection, to, operation, naming] { return QVFiles::plan(selection, to, operation, naming); },
+        [this, selection, to, operation, naming, done](std::shared_ptr<QVFiles::Plan> plan,
+                                                       std::exception_ptr failure) {
+            if (failure) {
+                done(false, failure);
+                return;
+            }
+            if (operation == QVFiles::Operation::move &&
+                !QV::confirm(moveTitle(selection.size(), to), moveText(selection, to), QStringLiteral("Move"))) {
+                done(false, nullptr);
+                return;
+            }
+            finder::inBackground<bool>(
+                this,
+                [plan, operation] {
+                    QVFiles::transfer(*plan, operation);
+                    return true;
+                },
+                [this, plan, naming, done](std::shared_ptr<bool>, std::exception_ptr failure) {
+                    if (failure) {
+                        done(false, failure);
+                        return;
+                    }
+                    if (naming == QVFiles::Naming::expandTokens && !plan->isEmpty() &&
+                        !QVFiles::isDirectory(plan->front().target)) {
+                        created(plan->front().target, MayOpen::yes);
+                    } else {
+                        QStringList targets;
+                        for (qsizetype i = 0; i < plan->size() && i < revealLimit; ++i)
+                            targets.append((*plan)[i].target.toLocalFile());
+                        plat::Workspace::shared().reveal(targets);
+                    }
+                    done(true, nullptr);
+                });
+        });
+}
