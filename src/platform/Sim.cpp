@@ -44,6 +44,10 @@ void Sim::reset()
     m_pointer.reset();
     m_windows.reset();
     m_multitouch.reset();
+    m_camera.reset();
+    m_prefDomains.reset();
+    m_tools.reset();
+    m_dock.reset();
     m_ax.reset();
     m_systemSettings.reset();
     m_music.reset();

@@ -4,6 +4,7 @@
 #include "platform/sim/SimAX.h"
 #include "platform/sim/SimAppleScript.h"
 #include "platform/sim/SimAudio.h"
+#include "platform/sim/SimCamera.h"
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimEvents.h"
@@ -14,6 +15,7 @@
 #include "platform/sim/SimLoginItem.h"
 #include "platform/sim/SimMultitouch.h"
 #include "platform/sim/SimPointer.h"
+#include "platform/sim/SimPrefDomains.h"
 #include "platform/sim/SimPrivacy.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimServices.h"
@@ -21,8 +23,10 @@
 #include "platform/sim/SimSounds.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemSettings.h"
+#include "platform/sim/SimTools.h"
 #include "platform/sim/SimWindows.h"
 #include "platform/sim/SimWorkspace.h"
+#include "platform/sim/apps/SimDock.h"
 #include "platform/sim/apps/SimPlayer.h"
 #include "platform/sim/apps/SimPodcasts.h"
 #include "platform/sim/apps/SimTerminal.h"
@@ -61,6 +65,14 @@ public:
     // Other applications' windows (over `ax()`): open, move, minimize, full screen, buttons.
     SimWindows& windows() { return m_windows; }
     SimMultitouch& multitouch() { return m_multitouch; }
+    // Cameras and whether a process runs them.
+    SimCamera& camera() { return m_camera; }
+    // Other applications' preference domains.
+    SimPrefDomains& prefDomains() { return m_prefDomains; }
+    // The Mac's command-line tools run through `ProcessRunner`.
+    SimTools& tools() { return m_tools; }
+    // The Dock: restarts and the domain values it read.
+    SimDock& dock() { return m_dock; }
     SimAX& ax() { return m_ax; }
     SimSystemSettings& systemSettings() { return m_systemSettings; }
     SimServices& services() { return m_services; }
@@ -101,6 +113,10 @@ private:
     SimPointer m_pointer;
     SimWindows m_windows;
     SimMultitouch m_multitouch;
+    SimCamera m_camera;
+    SimPrefDomains m_prefDomains;
+    SimTools m_tools;
+    SimDock m_dock;
     SimAX m_ax;
     SimSystemSettings m_systemSettings;
     SimServices m_services;

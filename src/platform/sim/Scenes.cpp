@@ -64,6 +64,8 @@ MenuExtras menuExtras(const QString& bundleId, const QString& name, const std::v
         ax.add(ax.application(built.app.pid()), AX::Role::menuBar,
                {{AX::Attribute::position, QPointF(0, 0)}, {AX::Attribute::size, QSizeF(main.frame.width(), height)}});
     ax.setLayer(built.bar, SimAX::statusLayer);
+    ax.setAttribute(ax.application(built.app.pid()), QStringLiteral("AXExtrasMenuBar"),
+                    QVariant::fromValue(ax.element(built.bar)));
     double right = main.frame.width() - 8;
     for (const MenuExtra& extra : extras) {
         right -= extra.width;
