@@ -29,6 +29,7 @@
 #include "platform/sim/apps/SimDock.h"
 #include "platform/sim/apps/SimPlayer.h"
 #include "platform/sim/apps/SimPodcasts.h"
+#include "platform/sim/apps/SimTerminal.h"
 
 namespace plat {
 
@@ -84,6 +85,8 @@ public:
     SimLoginItem& loginItem() { return m_loginItem; }
     // Podcasts ("com.apple.podcasts"): reacts to keys posted to its process.
     SimPodcasts& podcasts() { return m_podcasts; }
+    // Terminal ("com.apple.Terminal"): opened with folders through the workspace, a window each.
+    SimTerminal& terminal() { return m_terminal; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
 
@@ -123,6 +126,7 @@ private:
     SimPlayer m_spotify{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify")};
     SimLoginItem m_loginItem;
     SimPodcasts m_podcasts;
+    SimTerminal m_terminal;
     SimFiles m_files;
 };
 

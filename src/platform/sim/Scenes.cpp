@@ -21,7 +21,7 @@ void plausibleMac()
          {std::pair{"com.apple.finder", "Finder"}, std::pair{"com.apple.Safari", "Safari"},
           std::pair{"com.apple.Music", "Music"}, std::pair{"com.apple.Notes", "Notes"},
           std::pair{"com.apple.mail", "Mail"}, std::pair{"com.apple.systemevents", "System Events"},
-          std::pair{"com.apple.podcasts", "Podcasts"}})
+          std::pair{"com.apple.podcasts", "Podcasts"}, std::pair{"com.apple.Terminal", "Terminal"}})
         workspace.install(QString::fromLatin1(bundle), QString::fromLatin1(name));
     finder().openWindow(Paths::home());
     workspace.launch(QStringLiteral("com.apple.Safari"), QStringLiteral("Safari"));
