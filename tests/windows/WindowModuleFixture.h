@@ -26,6 +26,9 @@ public:
     WindowModuleFixture()
     {
         sim.privacy().grant(plat::SimPrivacy::Service::accessibility);
+        // Installed, so that their Dock items name their bundles.
+        sim.workspace().install("com.apple.Safari", "Safari");
+        sim.workspace().install("com.apple.TextEdit", "TextEdit");
         safari = sim.workspace().launch("com.apple.Safari", "Safari");
         safariWindow = open(safari, "Start", {700, 300, 600, 400});
         textEdit = sim.workspace().launch("com.apple.TextEdit", "TextEdit");
