@@ -4,6 +4,7 @@
 #include "platform/Screens.h"
 #include "platform/sim/WindowScenes.h"
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -37,6 +38,11 @@ struct MovedCase {
     QSizeF shrunk;
     bool restores;
 };
+
+void PrintTo(const MovedCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class WindowFillMovedTest : public WindowModuleFixture, public ::testing::WithParamInterface<MovedCase> {};
 
@@ -119,6 +125,11 @@ struct MinimizeCase {
     bool safariHidden;
 };
 
+void PrintTo(const MinimizeCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class WindowMinimizeTest : public WindowModuleFixture, public ::testing::WithParamInterface<MinimizeCase> {};
 
 TEST_P(WindowMinimizeTest, ActsOnTheRightWindows)
@@ -193,6 +204,11 @@ struct KeyCase {
     std::uint16_t code;
     plat::EventFlags flags;
 };
+
+void PrintTo(const KeyCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class WindowKeyActionTest : public WindowModuleFixture, public ::testing::WithParamInterface<KeyCase> {};
 

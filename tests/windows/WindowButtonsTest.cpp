@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -43,6 +44,11 @@ struct ButtonCase {
     // Arrangement beyond the settings: a full-screen window, a zoom button, one window only…
     std::function<void(WindowModuleFixture&)> arrange = {};
 };
+
+void PrintTo(const ButtonCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class WindowButtonsTest : public WindowModuleFixture, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -107,13 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"GreenOffPasses", {}, B::green},
         ButtonCase{"GreenFills", {{"window.green", true}}, B::green, Press::plain, true, filled},
         ButtonCase{"ZoomButtonFillsToo", {{"window.green", true}}, B::green, Press::plain, true, filled, zoomButton},
-        ButtonCase{"GreenWithOptionEntersFullScreen",
-                   {{"window.green", true}},
-                   B::green,
-                   Press::option,
-                   true,
-                   fullScreen},
-        ButtonCase{"GreenInFullScreenPasses", {{"window.green", true}}, B::green, Press::plain, false, none, inFullScreen},
+        ButtonCase{
+            "GreenWithOptionEntersFullScreen", {{"window.green", true}}, B::green, Press::option, true, fullScreen},
+        ButtonCase{
+            "GreenInFullScreenPasses", {{"window.green", true}}, B::green, Press::plain, false, none, inFullScreen},
         ButtonCase{"GreenWithOptionInFullScreenPasses",
                    {{"window.green", true}},
                    B::green,
@@ -121,13 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    none,
                    inFullScreen},
-        ButtonCase{"GreenOfAnUnmovableWindowPasses",
-                   {{"window.green", true}},
-                   B::green,
-                   Press::plain,
-                   false,
-                   none,
-                   unmovable},
+        ButtonCase{
+            "GreenOfAnUnmovableWindowPasses", {{"window.green", true}}, B::green, Press::plain, false, none, unmovable},
         ButtonCase{"YellowOffPasses", {}, B::minimize},
         ButtonCase{"YellowHidesTheApp", {{"window.yellow", true}}, B::minimize, Press::plain, true, hidden},
         ButtonCase{"YellowWithOptionMinimizes", {{"window.yellow", true}}, B::minimize, Press::option, true, minimized},

@@ -2,6 +2,7 @@
 
 #include "platform/sim/WindowScenes.h"
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -51,6 +52,11 @@ struct QuarterCase {
     QRectF frame;
 };
 
+void PrintTo(const QuarterCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class WindowResizeTest : public WindowDragTest, public ::testing::WithParamInterface<QuarterCase> {};
 
 // Shift switches to resizing from the quarter the pointer is in: the opposite edges stay put.
@@ -69,18 +75,22 @@ TEST_P(WindowResizeTest, ShiftResizesFromTheNearestQuarter)
     EXPECT_EQ(sim.windows().frame(front), row.frame);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WindowResizeTest,
-    ::testing::Values(QuarterCase{"TopLeft", {300, 250}, {-40, -30}, {70, 70, 840, 630}},
-                      QuarterCase{"TopRight", {800, 250}, {40, -30}, {110, 70, 840, 630}},
-                      QuarterCase{"BottomLeft", {300, 600}, {-40, 30}, {70, 100, 840, 630}},
-                      QuarterCase{"BottomRight", {800, 600}, {-100, -50}, {110, 100, 700, 550}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, WindowResizeTest,
+                         ::testing::Values(QuarterCase{"TopLeft", {300, 250}, {-40, -30}, {70, 70, 840, 630}},
+                                           QuarterCase{"TopRight", {800, 250}, {40, -30}, {110, 70, 840, 630}},
+                                           QuarterCase{"BottomLeft", {300, 600}, {-40, 30}, {70, 100, 840, 630}},
+                                           QuarterCase{"BottomRight", {800, 600}, {-100, -50}, {110, 100, 700, 550}}),
+                         [](const auto& info) { return info.param.name; });
 
 struct NoDragCase {
     std::string name;
     std::function<void(WindowModuleFixture&)> arrange;
 };
+
+void PrintTo(const NoDragCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class WindowNoDragTest : public WindowDragTest, public ::testing::WithParamInterface<NoDragCase> {};
 
@@ -107,12 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
                        description.movable = false;
                        f.front = f.sim.windows().open(f.textEdit, description);
                    }},
-        NoDragCase{"UnreadableSettable",
-                   [](WindowModuleFixture& f) { f.sim.ax().setLatency(f.textEdit.pid(), 1.0); }},
+        NoDragCase{"UnreadableSettable", [](WindowModuleFixture& f) { f.sim.ax().setLatency(f.textEdit.pid(), 1.0); }},
         NoDragCase{"AccessoryApp",
                    [](WindowModuleFixture& f) {
-                       const plat::RunningApp agent = f.sim.workspace().launch("com.example.Agent", "Agent",
-                                                                               plat::ActivationPolicy::accessory);
+                       const plat::RunningApp agent =
+                           f.sim.workspace().launch("com.example.Agent", "Agent", plat::ActivationPolicy::accessory);
                        f.front = f.open(agent, "Panel", {100, 100, 800, 600});
                    }},
         NoDragCase{"NothingUnderThePointer",
@@ -196,6 +205,11 @@ struct ModifierCase {
     plat::EventFlags flags;
     bool consumed;
 };
+
+void PrintTo(const ModifierCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class WindowTitleBarModifierTest : public WindowClickTest, public ::testing::WithParamInterface<ModifierCase> {};
 

@@ -4,6 +4,7 @@
 #include "platform/sim/WindowScenes.h"
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -19,6 +20,11 @@ struct TypesCase {
     QVariantMap settings;
     std::set<Type> types;
 };
+
+void PrintTo(const TypesCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 const std::set<Type> keys{Type::keyDown, Type::keyUp, Type::flagsChanged};
 const std::set<Type> leftClicks{Type::leftMouseDown, Type::leftMouseUp};
@@ -145,6 +151,11 @@ struct RestoreCase {
     bool secondRestored;
 };
 
+void PrintTo(const RestoreCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class WindowModuleRestoreTest : public WindowModuleFixture, public ::testing::WithParamInterface<RestoreCase> {};
 
 TEST_P(WindowModuleRestoreTest, ActivationRestoresMinimizedWindows)
@@ -177,6 +188,11 @@ struct FinderCase {
     std::function<void(WindowModuleFixture&, const plat::scene::Dock&)> before;
     bool restored;
 };
+
+void PrintTo(const FinderCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class WindowModuleFinderTest : public WindowModuleFixture, public ::testing::WithParamInterface<FinderCase> {};
 
