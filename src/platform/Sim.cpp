@@ -49,6 +49,7 @@ void Sim::reset()
     m_loginItem.reset();
     m_podcasts.reset();
     m_files.reset();
+    m_power.reset();
     m_services.reset();
     m_sharing.reset();
     m_finder.reset();

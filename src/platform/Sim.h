@@ -14,6 +14,7 @@
 #include "platform/sim/SimLoginItem.h"
 #include "platform/sim/SimMultitouch.h"
 #include "platform/sim/SimPointer.h"
+#include "platform/sim/SimPower.h"
 #include "platform/sim/SimPrivacy.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimServices.h"
@@ -74,6 +75,8 @@ public:
     SimPodcasts& podcasts() { return m_podcasts; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
+    // Power assertions held against idle sleep.
+    SimPower& power() { return m_power; }
 
     // This application quits and starts again: privacy grants that wait for a new process apply.
     void relaunch();
@@ -108,6 +111,7 @@ private:
     SimLoginItem m_loginItem;
     SimPodcasts m_podcasts;
     SimFiles m_files;
+    SimPower m_power;
 };
 
 } // namespace plat
