@@ -26,7 +26,7 @@ std::optional<bool> MixerPage::adjustableMute() const
 
 int MixerPage::percent(float level)
 {
-    return int(std::lround(double(level) * 100.0));
+    return int(std::lround(level * 100.0f));
 }
 
 QString MixerPage::percentText(float level)
