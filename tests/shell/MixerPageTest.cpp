@@ -1,7 +1,7 @@
 // The "Audio Mixer" page, driven through its widgets and its menus on a started Center, its mixer
-// and the simulated audio hardware.
+// and the simulated audio hardware (beside the quick panel's sound views, in PanelSoundTest).
 
-#include "audio/MixerView.h"
+#include "audio/MixerPage.h"
 #include "audio/AppLevelRowView.h"
 #include "audio/AudioKeys.h"
 #include "audio/AudioModule.h"
@@ -9,8 +9,8 @@
 #include "audio/MixerKit.h"
 #include "audio/MixerMicrophoneView.h"
 #include "audio/MixerOutputView.h"
-#include "audio/MixerPage.h"
 #include "audio/MixerRulesView.h"
+#include "audio/MixerView.h"
 #include "setup/DisclosureGroupView.h"
 #include "shell/kit/AccentIcon.h"
 #include "shell/kit/GroupColor.h"
@@ -20,7 +20,7 @@
 #include "workflows/StudioKeys.h"
 #include "workflows/StudioModule.h"
 
-#include "shell/ShellFixture.h"
+#include "ShellFixture.h"
 
 #include <QSlider>
 #include <QTest>
