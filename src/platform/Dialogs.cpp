@@ -15,12 +15,15 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
+#include <algorithm>
 #include <memory>
 
 namespace plat::Dialogs {
@@ -61,7 +64,7 @@ PanelResponse runChooser(QFileDialog& dialog, bool bringAppForward)
     return dialog.selectedFiles();
 }
 
-AlertResponse runReal(const Alert& alert, int* selected, std::vector<int>* rows, QString* fieldText)
+AlertResponse runReal(const Alert& alert, int* selected, AlertState* state)
 {
     std::unique_ptr<QMessageBox> box(makeAlert(alert));
     if (alert.bringAppForward)
@@ -69,20 +72,35 @@ AlertResponse runReal(const Alert& alert, int* selected, std::vector<int>* rows,
     if (auto* field = box->findChild<QLineEdit*>(fieldName))
         field->setFocus();
     box->exec();
-    if (auto* field = box->findChild<QLineEdit*>(fieldName); field && fieldText)
-        *fieldText = field->text();
     if (auto* popUp = box->findChild<QComboBox*>(popUpName); popUp && selected)
         *selected = popUp->currentIndex();
-    if (rows) {
-        rows->clear();
+    if (state) {
+        state->rows.clear();
         for (size_t i = 0; i < alert.popUpRows.size(); ++i) {
             auto* row = box->findChild<QComboBox*>(popUpRowName + QString::number(i));
-            rows->push_back(row ? row->currentIndex() : -1);
+            state->rows.push_back(row ? row->currentIndex() : -1);
         }
+        if (auto* field = box->findChild<QLineEdit*>(fieldName))
+            state->field = field->text();
     }
     if (auto* clicked = box->clickedButton(); clicked && clicked->property(buttonIndex).isValid())
         return clicked->property(buttonIndex).toInt();
     return std::nullopt;
+}
+
+// The field, with its label after it when it has one.
+QWidget* makeField(const AlertField& wanted, QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* field = new QLineEdit(wanted.value, line);
+    field->setObjectName(fieldName);
+    field->setFixedSize(wanted.size.toSize());
+    layout->addWidget(field);
+    if (!wanted.label.isEmpty())
+        layout->addWidget(new QLabel(literalText(wanted.label), line));
+    return line;
 }
 
 QComboBox* makePopUp(const AlertPopUp& wanted, const QString& name, QWidget* parent)
@@ -113,6 +131,14 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
     auto* box = new QMessageBox(parent);
     box->setText(alert.messageText);
     box->setInformativeText(alert.informativeText);
+    // The box wraps its informative text to the width of the message above it; a short message
+    // would break a short sentence in two. It may take a line up to a Mac alert's width instead.
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        constexpr int lineWidth = 300;
+        // A few pixels over the advance, which rounds down what the wrapping measures.
+        const int advance = informative->fontMetrics().horizontalAdvance(alert.informativeText) + 4;
+        informative->setMinimumWidth(std::min(advance, lineWidth));
+    }
     std::vector<QPushButton*> buttons;
     for (const AlertButton& wanted : alert.buttons) {
         auto* button = box->addButton(literalText(wanted.title), QMessageBox::ActionRole);
@@ -148,6 +174,35 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
             rows->addWidget(new QLabel(literalText(wanted.label), stack), int(i), 0);
             rows->addWidget(makePopUp(wanted, popUpRowName + QString::number(int(i)), stack), int(i), 1);
         }
+        // With pop-up rows the field is one more row, under the pop-ups, since its owner may fill it
+        // from them.
+        if (alert.field)
+            rows->addWidget(makeField(*alert.field, stack), int(alert.popUpRows.size()), 1);
+        if (alert.rowChanged) {
+            // Reads every accessory, lets the alert's owner change them, and writes them back
+            // without announcing those writes as changes of their own.
+            auto changed = [stack, alert](int row) {
+                const auto popUps = [stack](size_t i) {
+                    return stack->findChild<QComboBox*>(popUpRowName + QString::number(int(i)));
+                };
+                AlertState state;
+                for (size_t i = 0; i < alert.popUpRows.size(); ++i)
+                    state.rows.push_back(popUps(i)->currentIndex());
+                auto* field = stack->findChild<QLineEdit*>(fieldName);
+                if (field)
+                    state.field = field->text();
+                alert.rowChanged(row, state);
+                for (size_t i = 0; i < alert.popUpRows.size() && i < state.rows.size(); ++i) {
+                    const QSignalBlocker quiet(popUps(i));
+                    popUps(i)->setCurrentIndex(state.rows[i]);
+                }
+                if (field)
+                    field->setText(state.field);
+            };
+            for (size_t i = 0; i < alert.popUpRows.size(); ++i)
+                QObject::connect(stack->findChild<QComboBox*>(popUpRowName + QString::number(int(i))),
+                                 &QComboBox::currentIndexChanged, stack, [changed, i] { changed(int(i)); });
+        }
         if (grid)
             grid->addWidget(stack, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeading);
     }
@@ -165,13 +220,8 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
         if (grid)
             grid->addWidget(text, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignCenter);
     }
-    if (alert.field) {
-        auto* field = new QLineEdit(alert.field->value, box);
-        field->setObjectName(fieldName);
-        field->setFixedSize(alert.field->size.toSize());
-        if (grid)
-            grid->addWidget(field, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeading);
-    }
+    if (alert.field && alert.popUpRows.empty() && grid)
+        grid->addWidget(makeField(*alert.field, box), grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeading);
     if (grid && buttonBox && grid->indexOf(buttonBox) < 0)
         grid->addWidget(buttonBox, grid->rowCount(), 0, 1, grid->columnCount());
     return box;
@@ -186,6 +236,10 @@ QFileDialog* makeApplicationDialog(const ApplicationPanel& request, QWidget* par
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setNameFilter(QStringLiteral("Applications (*.app)"));
     dialog->setLabelText(QFileDialog::Accept, request.prompt);
+    if (!request.title.isEmpty())
+        dialog->setWindowTitle(request.title);
+    if (!request.message.isEmpty())
+        dialog->setLabelText(QFileDialog::LookIn, request.message);
     // The panel opens on the simulated Mac's folder ("/Applications"), not on this machine's.
     const QString start =
         Paths::local(request.startFolder.isEmpty() ? QStringLiteral("/Applications") : request.startFolder);
@@ -269,15 +323,15 @@ std::optional<QString> runSavePanel(const SavePanel& panel)
 
 namespace {
 
-AlertResponse run(const Alert& request, int* selected, std::vector<int>* rows, QString* fieldText = nullptr)
+AlertResponse run(const Alert& request, int* selected, AlertState* state)
 {
     const Alert alert = withDefaultButton(request);
     if (alert.bringAppForward)
         Workspace::shared().activateSelf();
     ModalScope modal;
     if (answeredBySimulation())
-        return Sim::instance().dialogs().answer(alert, selected, rows, fieldText);
-    return runReal(alert, selected, rows, fieldText);
+        return Sim::instance().dialogs().answer(alert, selected, state);
+    return runReal(alert, selected, state);
 }
 
 } // namespace
@@ -289,12 +343,23 @@ AlertResponse runAlert(const Alert& alert, int* selected)
 
 AlertResponse runAlert(const Alert& alert, std::vector<int>& rows)
 {
-    return run(alert, nullptr, &rows);
+    AlertState state;
+    const AlertResponse response = run(alert, nullptr, &state);
+    rows = state.rows;
+    return response;
+}
+
+AlertResponse runAlert(const Alert& alert, AlertState& state)
+{
+    return run(alert, nullptr, &state);
 }
 
 AlertResponse runAlert(const Alert& alert, QString& fieldText)
 {
-    return run(alert, nullptr, nullptr, &fieldText);
+    AlertState state;
+    const AlertResponse response = run(alert, nullptr, &state);
+    fieldText = state.field;
+    return response;
 }
 
 void showMessage(const QString& message, const QString& informative)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,10 +40,19 @@ struct AlertText {
     bool monospaced = false;
 };
 
-// A one-line text field below the alert's text; it takes the keyboard focus when the alert opens.
+// A one-line text field below the alert's text and pop-up rows; it takes the keyboard focus when
+// the alert opens.
 struct AlertField {
     QString value;
+    // Shown after the field on its row; empty: none.
+    QString label;
     QSizeF size{360, 26};
+};
+
+// What the accessories hold: each pop-up row's selection (-1: none) and the field's text.
+struct AlertState {
+    std::vector<int> rows;
+    QString field;
 };
 
 struct Alert {
@@ -56,9 +66,12 @@ struct Alert {
     bool hasDefaultButton = true;
     std::optional<AlertPopUp> popUp;
     std::optional<AlertText> text;
-    std::optional<AlertField> field;
     // Labelled pop-ups stacked below the text, one row each, leading-aligned.
     std::vector<AlertPopUp> popUpRows;
+    std::optional<AlertField> field;
+    // Called while the alert is open whenever a pop-up row's selection changes, with the row;
+    // it may change the other rows' selections and the field's text in `state`.
+    std::function<void(int row, AlertState& state)> rowChanged;
 };
 
 // The index of the chosen button, or none when the alert ended without a choice.
@@ -71,6 +84,9 @@ struct ApplicationPanel {
     bool multiple = false;
     // Bring this application to the front first, whatever else is active.
     bool bringAppForward = true;
+    QString title;
+    // A line above the list; empty: none.
+    QString message;
 };
 
 // An open panel for files and folders.
@@ -109,6 +125,8 @@ AlertResponse runAlert(const Alert& alert, int* selected = nullptr);
 AlertResponse runAlert(const Alert& alert, std::vector<int>& rows);
 // The same for an alert with a text field: `fieldText` receives the field's text at the end.
 AlertResponse runAlert(const Alert& alert, QString& fieldText);
+// The same with pop-up rows and a field: `state` receives what they hold at the end.
+AlertResponse runAlert(const Alert& alert, AlertState& state);
 // The real alert box `runAlert` shows (owned by the caller); its pop-ups are named
 // `popUpName` and `popUpRowName` + the row's index.
 QMessageBox* makeAlert(const Alert& alert, QWidget* parent = nullptr);

@@ -59,6 +59,10 @@ struct Event {
     double scrollDeltaX = 0;
     // Scroll wheel: the scroll comes from a continuous device (a trackpad), not a notched wheel.
     bool scrollIsContinuous = false;
+    // Scroll wheel: non-zero while the scroll coasts on after the fingers left (momentum phase).
+    int scrollMomentumPhase = 0;
+    // Scroll wheel: the deltas are inverted from the fingers' movement (natural scrolling).
+    bool scrollInvertedFromDevice = false;
     // System-defined events (media keys): subtype and the two data words.
     std::int16_t subtype = 0;
     std::int64_t data1 = 0;

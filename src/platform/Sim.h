@@ -4,6 +4,7 @@
 #include "platform/sim/SimAX.h"
 #include "platform/sim/SimAppleScript.h"
 #include "platform/sim/SimAudio.h"
+#include "platform/sim/SimCamera.h"
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimEvents.h"
@@ -15,6 +16,7 @@
 #include "platform/sim/SimMultitouch.h"
 #include "platform/sim/SimPointer.h"
 #include "platform/sim/SimPower.h"
+#include "platform/sim/SimPrefDomains.h"
 #include "platform/sim/SimPrivacy.h"
 #include "platform/sim/SimScreens.h"
 #include "platform/sim/SimServices.h"
@@ -22,10 +24,13 @@
 #include "platform/sim/SimSounds.h"
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemSettings.h"
+#include "platform/sim/SimTools.h"
 #include "platform/sim/SimWindows.h"
 #include "platform/sim/SimWorkspace.h"
+#include "platform/sim/apps/SimDock.h"
 #include "platform/sim/apps/SimPlayer.h"
 #include "platform/sim/apps/SimPodcasts.h"
+#include "platform/sim/apps/SimTerminal.h"
 
 namespace plat {
 
@@ -61,6 +66,14 @@ public:
     // Other applications' windows (over `ax()`): open, move, minimize, full screen, buttons.
     SimWindows& windows() { return m_windows; }
     SimMultitouch& multitouch() { return m_multitouch; }
+    // Cameras and whether a process runs them.
+    SimCamera& camera() { return m_camera; }
+    // Other applications' preference domains.
+    SimPrefDomains& prefDomains() { return m_prefDomains; }
+    // The Mac's command-line tools run through `ProcessRunner`.
+    SimTools& tools() { return m_tools; }
+    // The Dock: restarts and the domain values it read.
+    SimDock& dock() { return m_dock; }
     SimAX& ax() { return m_ax; }
     SimSystemSettings& systemSettings() { return m_systemSettings; }
     SimServices& services() { return m_services; }
@@ -73,6 +86,8 @@ public:
     SimLoginItem& loginItem() { return m_loginItem; }
     // Podcasts ("com.apple.podcasts"): reacts to keys posted to its process.
     SimPodcasts& podcasts() { return m_podcasts; }
+    // Terminal ("com.apple.Terminal"): opened with folders through the workspace, a window each.
+    SimTerminal& terminal() { return m_terminal; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
     // Power assertions held against idle sleep.
@@ -101,6 +116,10 @@ private:
     SimPointer m_pointer;
     SimWindows m_windows;
     SimMultitouch m_multitouch;
+    SimCamera m_camera;
+    SimPrefDomains m_prefDomains;
+    SimTools m_tools;
+    SimDock m_dock;
     SimAX m_ax;
     SimSystemSettings m_systemSettings;
     SimServices m_services;
@@ -110,6 +129,7 @@ private:
     SimPlayer m_spotify{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify")};
     SimLoginItem m_loginItem;
     SimPodcasts m_podcasts;
+    SimTerminal m_terminal;
     SimFiles m_files;
     SimPower m_power;
 };

@@ -19,6 +19,12 @@ QString RunningApp::bundleIdentifier() const
     return app ? app->bundleId : QString();
 }
 
+QString RunningApp::bundlePath() const
+{
+    const auto* app = sim().find(*this);
+    return app ? sim().installedPath(app->bundleId) : QString();
+}
+
 QString RunningApp::localizedName() const
 {
     const auto* app = sim().find(*this);

@@ -23,6 +23,8 @@ public:
     qint64 pid() const { return m_pid; }
     QString bundleIdentifier() const;
     QString localizedName() const;
+    // Where its bundle lies on the Mac ("/Applications/Safari.app"); empty when unknown.
+    QString bundlePath() const;
     ActivationPolicy activationPolicy() const;
     bool isActive() const;
     bool isHidden() const;

@@ -34,6 +34,27 @@ inline const QString appsRules = QStringLiteral("apps.rules");
 inline const QString appsQuitPrefix = QStringLiteral("apps.quit");
 
 inline const QString dockActive = QStringLiteral("dock.active");
+inline const QString dockMiddle = QStringLiteral("dock.middle");
+inline const QString dockExpose = QStringLiteral("dock.expose");
+inline const QString dockNew = QStringLiteral("dock.new");
+inline const QString dockFolder = QStringLiteral("dock.folder");
+inline const QString dockFinder = QStringLiteral("dock.finder");
+inline const QString dockAlternative = QStringLiteral("dock.alternative");
+inline const QString dockInstant = QStringLiteral("dock.instant");
+inline const QString dockSuppress = QStringLiteral("dock.suppress");
+inline const QString dockReset = QStringLiteral("dock.reset");
+inline const QString dockSpacer = QStringLiteral("dock.spacer");
+inline const QString dockSmall = QStringLiteral("dock.small");
+inline const QString dockFiles = QStringLiteral("dock.files");
+// The start of every Dock tool's id.
+inline const QString dockPrefix = QStringLiteral("dock.");
+// Not catalogue rows: the alternative file manager's bundle id, and the Dock's timing from before
+// the first timing edit.
+inline const QString dockChosenApp = QStringLiteral("dock.chosenApp");
+inline const QString dockOriginalTiming = QStringLiteral("dock.originalTiming");
+
+inline const QString mission = QStringLiteral("window.mission");
+inline const QString rightClick = QStringLiteral("window.rightClick");
 
 inline const QString desktop = QStringLiteral("window.desktop");
 inline const QString restoreAll = QStringLiteral("window.restoreAll");

@@ -1,5 +1,8 @@
 #include "windows/WindowModule.h"
 
+#include "windows/WindowDock.h"
+#include "windows/WindowKeys.h"
+
 WindowModule::WindowModule() = default;
 
 std::vector<Feature> WindowModule::features() const
@@ -17,21 +20,36 @@ void WindowModule::start()
             m_guards.clear();
             if (isTarget(app))
                 m_previous = app;
+            // Its background count starts over at the next tick.
+            if (app.activationPolicy() == plat::ActivationPolicy::regular)
+                m_idle.forget(app.pid());
         });
+    m_idle.refresh();
 }
 
 void WindowModule::stop()
 {
     disconnect(m_activation);
     m_guards.clear();
+    m_idle.stop();
 }
 
-void WindowModule::run(const QString&) {}
+void WindowModule::run(const QString& id)
+{
+    if (id == WindowKeys::appsRules)
+        m_idle.configure();
+    else if (id == WindowKeys::dockAlternative)
+        WindowDock::chooseApp();
+    else if (id.startsWith(WindowKeys::dockPrefix))
+        WindowDock::edit(id);
+}
 void WindowModule::changed(const QString& id)
 {
     // "window.protect", "apps.protect": a pending tap or hold was made under the old choice.
     if (id.endsWith(QLatin1String(".protect")))
         m_guards.clear();
+    if (id == WindowKeys::appsIdle || id == WindowKeys::appsRules)
+        m_idle.refresh();
 }
 
 bool WindowModule::handle(plat::EventType, plat::Event&)

@@ -3,6 +3,8 @@
 #include "app/Module.h"
 #include "platform/Workspace.h"
 #include "windows/WindowGuards.h"
+#include "windows/WindowIdle.h"
+#include "windows/WindowMission.h"
 
 #include <QObject>
 
@@ -33,11 +35,17 @@ public:
 
     // The close and quit guards.
     WindowGuards& guards() { return m_guards; }
+    // Acting on windows inside Mission Control.
+    WindowMission& mission() { return m_mission; }
+    // Idle-application hiding.
+    WindowIdle& idle() { return m_idle; }
 
 private:
     static bool isTarget(const plat::RunningApp& app);
 
     std::optional<plat::RunningApp> m_previous;
     WindowGuards m_guards;
+    WindowIdle m_idle;
+    WindowMission m_mission;
     QMetaObject::Connection m_activation;
 };

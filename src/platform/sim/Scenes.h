@@ -32,7 +32,8 @@ struct MenuExtras {
 };
 
 // Starts the owner (when it does not run yet) with these extras in the main screen's menu bar,
-// laid out from the right edge leftwards in the order given, each pressable.
+// laid out from the right edge leftwards in the order given, each pressable; the application
+// answers the bar as "AXExtrasMenuBar".
 MenuExtras menuExtras(const QString& bundleId, const QString& name, const std::vector<MenuExtra>& extras);
 
 // Control Center with its usual extras, right to left: the clock, Control Center, Sound

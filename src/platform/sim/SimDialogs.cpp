@@ -2,7 +2,7 @@
 
 namespace plat {
 
-AlertResponse SimDialogs::answer(const Alert& alert, int* selected, std::vector<int>* rows, QString* fieldText)
+AlertResponse SimDialogs::answer(const Alert& alert, int* selected, AlertState* state)
 {
     if (m_whileOpen) {
         const auto hook = m_whileOpen; // the hook may replace itself
@@ -10,9 +10,12 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected, std::vector<
     }
     AlertResponse response;
     int popUp = alert.popUp ? alert.popUp->selected : -1;
-    std::vector<int> rowsSelected;
+    AlertState held;
     for (const AlertPopUp& row : alert.popUpRows)
-        rowsSelected.push_back(row.selected);
+        held.rows.push_back(row.selected);
+    if (alert.field)
+        held.field = alert.field->value.isNull() ? QString(QLatin1String("")) : alert.field->value;
+    std::vector<int>& rowsSelected = held.rows;
     const int count = int(alert.buttons.size());
     while (!m_answers.empty()) {
         const Answer next = m_answers.front();
@@ -26,8 +29,12 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected, std::vector<
         if (alert.popUp && !next.popUpItem.isEmpty() && alert.popUp->items.contains(next.popUpItem))
             popUp = int(alert.popUp->items.indexOf(next.popUpItem));
         for (size_t i = 0; i < alert.popUpRows.size() && i < size_t(next.rowItems.size()); ++i)
-            if (const auto at = alert.popUpRows[i].items.indexOf(next.rowItems[qsizetype(i)]); at >= 0)
+            if (const auto at = alert.popUpRows[i].items.indexOf(next.rowItems[qsizetype(i)]); at >= 0) {
+                const bool changed = rowsSelected[i] != int(at);
                 rowsSelected[i] = int(at);
+                if (changed && alert.rowChanged)
+                    alert.rowChanged(int(i), held);
+            }
         if (next.index && *next.index >= 0 && *next.index < count)
             response = next.index;
         for (int i = 0; !next.title.isEmpty() && i < count; ++i)
@@ -39,19 +46,14 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected, std::vector<
     }
     if (selected && alert.popUp)
         *selected = popUp;
-    if (rows)
-        *rows = rowsSelected;
-    QString typed;
-    if (alert.field) {
-        typed = alert.field->value.isNull() ? QString(QLatin1String("")) : alert.field->value;
-        if (!m_typed.empty()) {
-            typed = m_typed.front();
-            m_typed.pop_front();
-        }
+    // Typing comes after the rows, which may have filled the field.
+    if (alert.field && !m_typed.empty()) {
+        held.field = m_typed.front();
+        m_typed.pop_front();
     }
-    if (fieldText)
-        *fieldText = typed;
-    m_shown.push_back({alert, response, popUp, rowsSelected, typed});
+    if (state)
+        *state = held;
+    m_shown.push_back({alert, response, popUp, rowsSelected, held.field});
     return response;
 }
 

@@ -61,8 +61,7 @@ public:
     int pendingAnswers() const { return int(m_answers.size()); }
 
     // Called by Dialogs: takes the next answer and records the alert.
-    AlertResponse answer(const Alert& alert, int* selected = nullptr, std::vector<int>* rows = nullptr,
-                         QString* fieldText = nullptr);
+    AlertResponse answer(const Alert& alert, int* selected = nullptr, AlertState* state = nullptr);
     PanelResponse answer(const ApplicationPanel& panel);
     PanelResponse answer(const OpenPanel& panel);
     std::optional<QString> answer(const SavePanel& panel);

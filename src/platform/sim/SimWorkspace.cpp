@@ -257,16 +257,35 @@ void SimWorkspace::reveal(const QStringList& paths)
     m_revealed.push_back(paths.mid(0, revealLimit));
 }
 
+void SimWorkspace::setDocumentHandler(const QString& bundleId, DocumentHandler handler)
+{
+    m_documentHandlers.insert(bundleId, std::move(handler));
+}
+
 void SimWorkspace::openFiles(const QStringList& paths, const QString& application, QObject* context,
                              std::function<void(QString)> done)
 {
     const QString error = m_openError;
     if (error.isEmpty())
         m_openedFiles.push_back({paths, application});
+    QString bundleId;
+    for (auto it = m_installed.cbegin(); it != m_installed.cend() && !application.isEmpty(); ++it)
+        if (it->second == application)
+            bundleId = it.key();
     // The answer comes later, as the system's completion does.
-    post(context, [done, error] {
+    post(context, [this, done, error, paths, bundleId] {
+        QString answer = error;
+        if (answer.isEmpty() && m_documentHandlers.contains(bundleId)) {
+            RunningApp app;
+            if (const auto running = Workspace::shared().running(bundleId))
+                app = *running;
+            else
+                app = launch(bundleId, m_installed.value(bundleId).first);
+            makeFrontmost(app);
+            answer = m_documentHandlers.value(bundleId)(paths);
+        }
         if (done)
-            done(error);
+            done(answer);
     });
 }
 

@@ -59,6 +59,12 @@ public:
     void setOpenFails(const QString& error) { m_openError = error; }
     // Every Finder window opened to show a selection, in order.
     const std::vector<QStringList>& revealed() const { return m_revealed; }
+    // A simulated application that opens documents: when the program opens files with the
+    // application installed for `bundleId`, it is launched when it does not run, comes to the front
+    // and gets the paths; its answer (an error text, empty when opened) goes to the caller. Kept
+    // across `reset`.
+    using DocumentHandler = std::function<QString(const QStringList& paths)>;
+    void setDocumentHandler(const QString& bundleId, DocumentHandler handler);
     // Every application the program opened by its location, in order.
     const QStringList& openedApplications() const { return m_openedApplications; }
 
@@ -130,6 +136,7 @@ private:
         std::function<void(const RunningApp&)> open;
     };
     QHash<QString, FirstWindow> m_firstWindows;
+    QHash<QString, DocumentHandler> m_documentHandlers; // bundle id -> handler
 };
 
 } // namespace plat

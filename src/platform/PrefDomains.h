@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Other applications' preference domains ("com.apple.dock" …), as the Mac's preference services
+// reach them: values are property-list values; a null value removes the key. Main thread only.
+namespace plat::PrefDomains {
+
+// The stored value; null when the key is absent.
+QVariant copy(const QString& key, const QString& domain);
+void set(const QString& key, const QVariant& value, const QString& domain);
+// Writes the domain's pending changes out; false when that fails.
+bool synchronize(const QString& domain);
+
+} // namespace plat::PrefDomains

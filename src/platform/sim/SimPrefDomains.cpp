@@ -1,0 +1,29 @@
+#include "platform/sim/SimPrefDomains.h"
+
+namespace plat {
+
+void SimPrefDomains::failSynchronize(const QString& domain, bool fails)
+{
+    if (fails)
+        m_failing.insert(domain);
+    else
+        m_failing.remove(domain);
+}
+
+void SimPrefDomains::write(const QString& domain, const QString& key, const QVariant& value)
+{
+    m_writes.push_back({domain, key, value});
+    QVariantMap& values = m_domains[domain];
+    if (value.isNull())
+        values.remove(key);
+    else
+        values.insert(key, value);
+}
+
+bool SimPrefDomains::synchronize(const QString& domain)
+{
+    ++m_synchronizations;
+    return !m_failing.contains(domain);
+}
+
+} // namespace plat

@@ -1,0 +1,117 @@
+#include "platform/sim/SimTools.h"
+
+#include "platform/Sim.h"
+#include "platform/Workspace.h"
+
+namespace plat {
+
+namespace {
+
+// Reads a quoted string or a bare word at `at`; none at anything else.
+std::optional<QString> token(const QString& text, qsizetype& at)
+{
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    if (at >= text.size())
+        return std::nullopt;
+    QString value;
+    if (text[at] == QLatin1Char('"')) {
+        for (++at; at < text.size(); ++at) {
+            if (text[at] == QLatin1Char('\\') && at + 1 < text.size())
+                value += text[++at];
+            else if (text[at] == QLatin1Char('"'))
+                return ++at, value;
+            else
+                value += text[at];
+        }
+        return std::nullopt; // unterminated
+    }
+    while (at < text.size() && (text[at].isLetterOrNumber() || QStringLiteral("_-.$:/").contains(text[at])))
+        value += text[at++];
+    if (value.isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+bool expect(const QString& text, qsizetype& at, QChar mark)
+{
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    if (at < text.size() && text[at] == mark)
+        return ++at, true;
+    return false;
+}
+
+} // namespace
+
+std::optional<QVariantMap> SimTools::parseDictionary(const QString& text)
+{
+    qsizetype at = 0;
+    if (!expect(text, at, QLatin1Char('{')))
+        return std::nullopt;
+    QVariantMap map;
+    while (!expect(text, at, QLatin1Char('}'))) {
+        const auto key = token(text, at);
+        if (!key || !expect(text, at, QLatin1Char('=')))
+            return std::nullopt;
+        const auto value = token(text, at);
+        if (!value || !expect(text, at, QLatin1Char(';')))
+            return std::nullopt;
+        map.insert(*key, *value);
+    }
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    if (at != text.size())
+        return std::nullopt;
+    return map;
+}
+
+ProcessRunner::Result SimTools::run(const QString& path, const QStringList& arguments)
+{
+    m_journal.push_back(QStringList{path} + arguments);
+    if (const QString error = m_launchErrors.value(path); !error.isEmpty())
+        return {false, -1, error};
+    if (m_statuses.contains(path))
+        return {true, m_statuses.value(path), {}};
+    if (path == QLatin1String("/usr/bin/defaults"))
+        return {true, defaults(arguments), {}};
+    if (path == QLatin1String("/usr/bin/killall"))
+        return {true, killall(arguments), {}};
+    return {false, -1, QStringLiteral("The file “%1” doesn’t exist.").arg(path.section(QLatin1Char('/'), -1))};
+}
+
+int SimTools::defaults(const QStringList& arguments)
+{
+    if (arguments.size() != 5 || arguments[0] != QLatin1String("write") || arguments[3] != QLatin1String("-array-add"))
+        return 1;
+    const auto entry = parseDictionary(arguments[4]);
+    if (!entry)
+        return 1;
+    auto& domains = Sim::instance().prefDomains();
+    const QVariant existing = domains.value(arguments[1], arguments[2]);
+    if (existing.isValid() && existing.typeId() != QMetaType::QVariantList)
+        return 1;
+    QVariantList list = existing.toList();
+    list.append(*entry);
+    domains.setDomain(arguments[1], [&] {
+        QVariantMap values = domains.domain(arguments[1]);
+        values.insert(arguments[2], list);
+        return values;
+    }());
+    return 0;
+}
+
+int SimTools::killall(const QStringList& arguments)
+{
+    if (arguments.size() != 1)
+        return 1;
+    bool found = false;
+    for (const RunningApp& app : Workspace::shared().runningApplications())
+        if (!app.isTerminated() && app.localizedName() == arguments[0]) {
+            app.terminate();
+            found = true;
+        }
+    return found ? 0 : 1;
+}
+
+} // namespace plat

@@ -1,0 +1,301 @@
+#include "windows/WindowIdle.h"
+
+#include "app/Pref.h"
+#include "platform/AudioSystem.h"
+#include "platform/CameraSystem.h"
+#include "platform/Clock.h"
+#include "platform/Dialogs.h"
+#include "platform/Privacy.h"
+#include "platform/Text.h"
+#include "windows/WindowElement.h"
+#include "windows/WindowKeys.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString finderIdentifier = QStringLiteral("com.apple.finder");
+const QStringList sharingMarks = {QStringLiteral("screensharing"), QStringLiteral("screenrecording"),
+                                  QStringLiteral("screencapture"), QStringLiteral("sharingyourscreen")};
+
+const QString hideTitle = QStringLiteral("Hide");
+const QString quitTitle = QStringLiteral("Quit normally");
+const QString removeTitle = QStringLiteral("Remove rule");
+constexpr int quitIndex = 1;
+constexpr int removeIndex = 2;
+
+bool isCandidate(const plat::RunningApp& app)
+{
+    return app.activationPolicy() == plat::ActivationPolicy::regular && !app.isCurrent() && !app.isTerminated();
+}
+
+// A list of object ids read from `count` then `fill`; none when either read fails.
+template <typename Size, typename Data> std::optional<std::vector<std::uint32_t>> objectList(Size count, Data fill)
+{
+    std::uint32_t size = 0;
+    if (count(size) != 0)
+        return std::nullopt;
+    std::vector<std::uint32_t> ids(size / sizeof(std::uint32_t));
+    if (ids.empty())
+        return ids;
+    std::uint32_t read = size;
+    if (fill(read, ids.data()) != 0)
+        return std::nullopt;
+    ids.resize(read / sizeof(std::uint32_t));
+    return ids;
+}
+
+bool recordsAudio()
+{
+    namespace Audio = plat::AudioSystem;
+    const Audio::Address list{Audio::Selector::processObjectList};
+    const auto processes = objectList(
+        [&](std::uint32_t& size) { return Audio::getPropertyDataSize(Audio::systemObject, list, size); },
+        [&](std::uint32_t& size, void* data) { return Audio::getPropertyData(Audio::systemObject, list, size, data); });
+    if (!processes)
+        return true; // unknown counts as busy: better pause than hide
+    for (std::uint32_t process : *processes) {
+        if (process == 0)
+            continue;
+        std::uint32_t running = 0;
+        std::uint32_t size = sizeof(running);
+        if (Audio::getPropertyData(process, {Audio::Selector::processIsRunningInput}, size, &running) == 0 &&
+            running != 0)
+            return true;
+    }
+    return false;
+}
+
+bool cameraInUse()
+{
+    namespace Camera = plat::CameraSystem;
+    const auto cameras = objectList(
+        [](std::uint32_t& size) {
+            return Camera::getPropertyDataSize(Camera::systemObject, Camera::Selector::devices, size);
+        },
+        [](std::uint32_t& size, void* data) {
+            return Camera::getPropertyData(Camera::systemObject, Camera::Selector::devices, size, data);
+        });
+    if (!cameras)
+        return true;
+    for (std::uint32_t camera : *cameras) {
+        if (camera == 0)
+            continue;
+        std::uint32_t running = 0;
+        std::uint32_t size = sizeof(running);
+        if (Camera::getPropertyData(camera, Camera::Selector::isRunningSomewhere, size, &running) == 0 && running != 0)
+            return true;
+    }
+    return false;
+}
+
+bool sharesScreen()
+{
+    if (!plat::Privacy::isTrusted())
+        return false;
+    for (const plat::RunningApp& app : plat::Workspace::shared().runningApplications()) {
+        if (app.bundleIdentifier() != QLatin1String("com.apple.controlcenter"))
+            continue;
+        const auto bar = WindowElement::application(app.pid()).child(QStringLiteral("AXExtrasMenuBar"));
+        if (!bar)
+            continue;
+        for (const WindowElement& extra :
+             bar->list(QStringLiteral("AXChildren")).value_or(std::vector<WindowElement>())) {
+            QString text = extra.text(QStringLiteral("AXIdentifier")) + QLatin1Char(' ') +
+                           extra.text(QStringLiteral("AXDescription"));
+            text = text.toLower().remove(QLatin1Char(' '));
+            for (const QString& mark : sharingMarks)
+                if (text.contains(mark))
+                    return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void WindowIdle::refresh()
+{
+    stop();
+    const QByteArray stored = Pref::defaults().data(WindowKeys::appsRules);
+    m_rules = WindowIdleRuleCoding::decode(stored).value_or(WindowIdleRules());
+    if (!Pref::defaults().boolean(WindowKeys::appsIdle) || m_rules.empty())
+        return;
+    m_last = plat::Clock::uptime();
+    m_timer.setTolerance(tickTolerance);
+    m_timer.start(tickSeconds, plat::Repeat::repeating, [this] { tick(); });
+}
+
+void WindowIdle::stop()
+{
+    m_timer.stop();
+    m_clocks.clear();
+}
+
+bool WindowIdle::isBusy()
+{
+    return recordsAudio() || cameraInUse() || sharesScreen();
+}
+
+void WindowIdle::tick()
+{
+    const double now = plat::Clock::uptime();
+    const double delta = now - m_last;
+    m_last = now;
+
+    std::vector<plat::RunningApp> ruled;
+    for (const plat::RunningApp& app : plat::Workspace::shared().runningApplications())
+        if (isCandidate(app) && app.bundleIdentifier() != finderIdentifier && m_rules.contains(app.bundleIdentifier()))
+            ruled.push_back(app);
+
+    for (auto it = m_clocks.begin(); it != m_clocks.end();) {
+        const qint64 pid = it.key();
+        if (std::none_of(ruled.begin(), ruled.end(), [pid](const plat::RunningApp& app) { return app.pid() == pid; }))
+            it = m_clocks.erase(it);
+        else
+            ++it;
+    }
+    if (ruled.empty() || !Pref::defaults().boolean(WindowKeys::appsIdle))
+        return;
+
+    const bool busy = isBusy();
+    for (const plat::RunningApp& app : ruled) {
+        const WindowIdleRule& rule = m_rules.at(app.bundleIdentifier());
+        if (!rule.isEnabled())
+            continue;
+        // An application first seen now starts counting at the next tick.
+        const double step = m_clocks.contains(app.pid()) ? delta : 0;
+        WindowIdleClock& clock = m_clocks[app.pid()];
+        if (app.isActive()) {
+            clock = {};
+            continue;
+        }
+        if (busy || clock.triggered)
+            continue;
+        clock.elapsed += std::clamp(step, 0.0, longestStep);
+        if (clock.elapsed < double(rule.minutes) * 60)
+            continue;
+        clock.triggered = true;
+        if (app.isActive())
+            continue;
+        if (rule.quit)
+            app.terminate();
+        else
+            app.hide();
+    }
+}
+
+void WindowIdle::configure()
+{
+    struct Entry {
+        QString bundle;
+        QString name;
+    };
+    std::vector<Entry> entries;
+    auto put = [&entries](const QString& bundle, const QString& name) {
+        for (Entry& entry : entries)
+            if (entry.bundle == bundle) {
+                entry.name = name;
+                return;
+            }
+        entries.push_back({bundle, name});
+    };
+    for (const auto& [bundle, rule] : m_rules)
+        put(bundle, rule.name);
+    for (const plat::RunningApp& app : plat::Workspace::shared().runningApplications()) {
+        const QString bundle = app.bundleIdentifier();
+        if (!isCandidate(app) || bundle.isEmpty() || bundle == finderIdentifier)
+            continue;
+        const QString name = app.localizedName();
+        put(bundle, name.isEmpty() ? bundle : name);
+    }
+    plat::Text::sortFinderOrder<Entry>(entries, [](const Entry& entry) { return entry.name; });
+
+    if (entries.empty()) {
+        plat::Dialogs::showMessage(QStringLiteral("Open an app to add a rule"), QString());
+        return;
+    }
+
+    plat::AlertPopUp apps;
+    apps.size = {330, 30};
+    for (const Entry& entry : entries) {
+        QString title = entry.name;
+        if (const auto rule = m_rules.find(entry.bundle); rule != m_rules.end())
+            title += QStringLiteral("  ·  %1 after %2 min")
+                         .arg(rule->second.quit ? QStringLiteral("Quit") : QStringLiteral("Hide"))
+                         .arg(rule->second.minutes);
+        apps.items.append(title);
+    }
+    plat::AlertPopUp actions;
+    actions.size = {330, 30};
+    actions.items = {hideTitle, quitTitle, removeTitle};
+
+    plat::Alert alert;
+    alert.messageText = QStringLiteral("Inactivity rules");
+    alert.informativeText =
+        QStringLiteral("Choose an app to update or remove its rule. Timers pause for detected microphone, camera or "
+                       "screen sharing activity. Screen sharing detection needs Accessibility and may miss some "
+                       "sessions.");
+    alert.buttons = {{QStringLiteral("Save"), {}}, {QStringLiteral("Cancel"), {}}};
+    alert.bringAppForward = true;
+    alert.field = plat::AlertField{QString(), QStringLiteral("minutes in the background (1–1440)"), {65, 24}};
+    // Choosing an application shows its rule, or proposes hiding after ten minutes.
+    const WindowIdleRules rules = m_rules;
+    auto change = [entries, rules](int index, plat::AlertState& state) {
+        if (index < 0 || index >= int(entries.size()) || state.rows.size() < 2)
+            return;
+        if (const auto rule = rules.find(entries[std::size_t(index)].bundle); rule != rules.end()) {
+            state.rows[1] = rule->second.quit ? quitIndex : 0;
+            state.field = QString::number(rule->second.minutes);
+        } else {
+            state.rows[1] = 0;
+            state.field = QString::number(proposedMinutes);
+        }
+    };
+    plat::AlertState initial{{0, 0}, QString()};
+    change(0, initial);
+    apps.selected = initial.rows[0];
+    actions.selected = initial.rows[1];
+    alert.field->value = initial.field;
+    alert.popUpRows = {apps, actions};
+    alert.rowChanged = [change](int row, plat::AlertState& state) {
+        if (row == 0)
+            change(state.rows[0], state);
+    };
+
+    plat::AlertState state;
+    if (plat::Dialogs::runAlert(alert, state) != 0)
+        return;
+    const int index = state.rows.empty() ? -1 : state.rows[0];
+    if (index < 0 || index >= int(entries.size()))
+        return;
+    const Entry& entry = entries[std::size_t(index)];
+    const int action = state.rows.size() > 1 ? state.rows[1] : 0;
+    if (action == removeIndex) {
+        m_rules.erase(entry.bundle);
+        save();
+        return;
+    }
+    // A whole decimal number as written: no blanks, no fraction.
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    bool ok = whole.match(state.field).hasMatch();
+    const int minutes = ok ? state.field.toInt(&ok, 10) : 0;
+    if (!ok || minutes < WindowIdleRule::minimumMinutes || minutes > WindowIdleRule::maximumMinutes) {
+        plat::Dialogs::showMessage(QStringLiteral("Enter a whole number between 1 and 1440"), QString());
+        return;
+    }
+    m_rules[entry.bundle] = {entry.name, minutes, action == quitIndex};
+    save();
+}
+
+void WindowIdle::save()
+{
+    const auto data = WindowIdleRuleCoding::encode(m_rules);
+    if (!data)
+        return;
+    Pref::set(WindowKeys::appsRules, *data);
+    refresh();
+}
