@@ -240,10 +240,9 @@ bool SimWorkspace::openURL(const QString& url)
     // System Settings opens the panes it has and refuses the others.
     if (url.startsWith(SimSystemSettings::scheme) && !Sim::instance().systemSettings().open(url))
         return false;
+    // A folder opens a Finder window while Finder runs.
     if (const QUrl address(url); address.isLocalFile()) {
         const QFileInfo item(address.toLocalFile());
-        if (!item.exists())
-            return false;
         SimFinder& finder = Sim::instance().finder();
         if (item.isDir() && finder.isStarted())
             finder.openWindow(item.absoluteFilePath(), SimFinder::View::icon);
