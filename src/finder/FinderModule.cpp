@@ -234,7 +234,7 @@ void FinderModule::configureFavorites()
 }
 
 QList<QUrl> FinderModule::choose(const QString& message, Choose files, Choose folders, Choose multiple,
-                                 const std::optional<QStringList>& types)
+                                 const std::optional<QStringList>& types, const QString& startFolder)
 {
     plat::OpenPanel panel;
     panel.message = message;
@@ -243,6 +243,7 @@ QList<QUrl> FinderModule::choose(const QString& message, Choose files, Choose fo
     panel.multiple = multiple == Choose::yes;
     panel.contentTypes = types.value_or(QStringList());
     panel.bringAppForward = true;
+    panel.startFolder = startFolder;
     const auto paths = plat::Dialogs::runOpenPanel(panel);
     QList<QUrl> chosen;
     if (!paths)

@@ -73,9 +73,23 @@ public:
     static QString message(const std::exception_ptr& failure);
     // The one alert of a failed task: titled with the task, the failure's text below.
     static void showFailure(const QString& title, const std::exception_ptr& failure);
-    // The tasks' own work, in a folder or on items; `done` is called once, on the main thread.
+    // The tasks' own work, in a folder (the folder tasks) or on items (every task of target
+    // `items`); other tasks end at once. `done` is called once, on the main thread, with the
+    // failure to show or none (also when the user cancelled).
     virtual void perform(FinderTask task, const QUrl& folder, Done done);
     virtual void perform(FinderTask task, const QList<QUrl>& items, Done done);
+
+    // Shared mechanics of the task families (FinderModuleMechanics.cpp; background work is
+    // `finder::inBackground`, choosing items is `choose`).
+    // A modal alert titled `title` with a pop-up of `titles` (the first selected) and the buttons
+    // `action` and "Cancel": the index chosen, or none when cancelled.
+    static std::optional<int> pick(const QString& title, const QStringList& titles, const QString& action);
+    // Replaces the general pasteboard's contents with the text, as plain text.
+    static void copyToPasteboard(const QString& text);
+    // Finder comes forward with the items selected (the first `revealLimit` of them).
+    static void reveal(const QList<QUrl>& urls);
+    // A transfer's end handed on as a task's end: whether anything moved does not matter to it.
+    static std::function<void(bool, std::exception_ptr)> ending(Done done);
 
     // Opens the files with the application at `application`; a failure is shown in an alert.
     void launch(const QList<QUrl>& urls, const QUrl& application);
@@ -121,8 +135,10 @@ public:
     // The module's open panel: the chosen items in the panel's order, empty when cancelled. Every
     // chosen item must lie within the file access scope, else FileActionError.
     enum class Choose { no, yes };
+    // `startFolder`: where the panel opens (empty: where the system puts it).
     static QList<QUrl> choose(const QString& message, Choose files, Choose folders, Choose multiple,
-                              const std::optional<QStringList>& types = std::nullopt);
+                              const std::optional<QStringList>& types = std::nullopt,
+                              const QString& startFolder = QString());
 
     // The bridge to Finder.
     static inline const QString finderBundle = QStringLiteral("com.apple.finder");
@@ -166,7 +182,24 @@ public:
     // How long after Finder was brought forward the hidden-files keystroke is sent.
     static constexpr double hiddenKeyDelay = 0.2;
 
+    // At most this many nested items are gathered by "Flatten folder".
+    static constexpr int flattenLimit = 5000;
+
 private:
+    // Organize tasks (FinderModuleOrganize.cpp).
+    void openWith(const QList<QUrl>& items, const Done& done);
+    void moveOrCopy(FinderTask task, const QList<QUrl>& items, const Done& done);
+    void moveOrCopyToFavorite(FinderTask task, const QList<QUrl>& items, const Done& done);
+    void combine(const QList<QUrl>& items, const Done& done);
+    void flatten(const QList<QUrl>& items, const Done& done);
+    // Folder tasks (FinderModuleFolder.cpp).
+    void createItem(FinderTask task, const QUrl& folder);
+    void bringIn(FinderTask task, const QUrl& folder, const Done& done);
+    void pasteClipboard(const QUrl& folder);
+    void openInNewWindow(const QUrl& folder);
+    void openInTerminal(const QUrl& folder);
+    void pasteHeld(const QUrl& folder, const Done& done);
+
     double nameWidth(const QString& name) const;
     void dispatch(FinderTask task, const QList<QUrl>& selection, bool current, Done done);
     void dispatchItems(FinderTask task, QList<QUrl> items, const Done& done);

@@ -147,14 +147,60 @@ void FinderModule::dispatchItems(FinderTask task, QList<QUrl> items, const Done&
     perform(task, items, done);
 }
 
-void FinderModule::perform(FinderTask, const QUrl&, Done done)
+void FinderModule::perform(FinderTask task, const QList<QUrl>& items, Done done)
 {
-    // The folder tasks' own work is added task by task; until then a task ends at once.
-    done(nullptr);
-}
-
-void FinderModule::perform(FinderTask, const QList<QUrl>&, Done done)
-{
-    // The item tasks' own work is added task by task; until then a task ends at once.
-    done(nullptr);
+    if (items.isEmpty() || FinderTasks::target(task) != FinderTasks::Target::items) {
+        done(nullptr);
+        return;
+    }
+    try {
+        switch (task) {
+        case FinderTask::openWith:
+            openWith(items, done);
+            return;
+        case FinderTask::cut:
+            // Nothing moves until "Paste cut files"; an earlier cut is forgotten.
+            heldFiles = items;
+            done(nullptr);
+            return;
+        case FinderTask::move:
+        case FinderTask::copy:
+            moveOrCopy(task, items, done);
+            return;
+        case FinderTask::savedMove:
+        case FinderTask::savedCopy:
+            moveOrCopyToFavorite(task, items, done);
+            return;
+        case FinderTask::combine:
+            combine(items, done);
+            return;
+        case FinderTask::flatten:
+            flatten(items, done);
+            return;
+        case FinderTask::compare:
+            compare(items, done);
+            return;
+        case FinderTask::info:
+            report(QStringLiteral("File details"), details(items, task), More::no);
+            done(nullptr);
+            return;
+        case FinderTask::dimensions:
+        case FinderTask::size:
+        case FinderTask::created:
+        case FinderTask::modified:
+        case FinderTask::added:
+        case FinderTask::appID:
+        case FinderTask::version:
+            copyToPasteboard(details(items, task));
+            done(nullptr);
+            return;
+        default:
+            // The copy, app, manage, image and sending families are added family by family;
+            // until then such a task ends at once.
+            done(nullptr);
+            return;
+        }
+    } catch (...) {
+        done(std::current_exception());
+    }
 }

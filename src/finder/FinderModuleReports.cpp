@@ -212,11 +212,8 @@ bool FinderModule::report(const QString& title, const QString& body, More more)
         alert.buttons.push_back({QStringLiteral("Add files…"), {}});
     alert.bringAppForward = true;
     const plat::AlertResponse response = plat::Dialogs::runAlert(alert);
-    if (response == 1) {
-        auto& pasteboard = plat::Pasteboard::general();
-        pasteboard.clearContents();
-        pasteboard.setString(body);
-    }
+    if (response == 1)
+        copyToPasteboard(body);
     return more == More::yes && response == 2;
 }
 

@@ -12,23 +12,6 @@
 
 namespace {
 
-const QString fileURLType = QStringLiteral("public.file-url");
-
-// The file URLs on the pasteboard, in its order; anything else is passed over.
-QList<QUrl> fileURLs(const plat::Pasteboard& pasteboard)
-{
-    QList<QUrl> urls;
-    for (const plat::Pasteboard::Item& item : pasteboard.items()) {
-        const auto data = item.constFind(fileURLType);
-        if (data == item.constEnd())
-            continue;
-        const QUrl url(QString::fromUtf8(*data), QUrl::StrictMode);
-        if (url.isValid() && url.isLocalFile() && !url.toLocalFile().isEmpty())
-            urls.append(url);
-    }
-    return urls;
-}
-
 // The web links of the text: http and https only, without credentials, each once.
 QList<QUrl> webLinks(const QString& text)
 {
@@ -59,7 +42,7 @@ std::optional<QString> FinderModule::serve(const QString& message, const plat::P
 
 std::optional<QString> FinderModule::quorvaFiles(const plat::Pasteboard& pasteboard, const QString& userData)
 {
-    const QList<QUrl> urls = fileURLs(pasteboard);
+    const QList<QUrl> urls = pasteboard.fileURLs();
     if (urls.isEmpty())
         return QStringLiteral("Select one or more files in Finder.");
     std::optional<FinderTask> task;
@@ -93,9 +76,7 @@ void FinderModule::openLinks(const QList<QUrl>& links, const QString& userData)
         lines.append(link.toString(QUrl::FullyEncoded));
     const QString text = lines.join(QLatin1Char('\n'));
     if (userData == FinderKeys::filesCopyURLs) {
-        auto& pasteboard = plat::Pasteboard::general();
-        pasteboard.clearContents();
-        pasteboard.setString(text);
+        copyToPasteboard(text);
         return;
     }
     if (links.size() > linkLimit) {
@@ -131,7 +112,7 @@ void FinderModule::created(const QUrl& url, MayOpen mayOpen)
             plat::Workspace::shared().openFiles({url.toLocalFile()}, QString(), this);
         return;
     }
-    plat::Workspace::shared().reveal({url.toLocalFile()});
+    reveal({url});
 }
 
 std::vector<plat::SharingService> FinderModule::filteredServices(const QList<QUrl>& urls)

@@ -71,10 +71,10 @@ void FinderModule::transfer(const QList<QUrl>& selection, const QUrl& to, QVFile
                         !QVFiles::isDirectory(plan->front().target)) {
                         created(plan->front().target, MayOpen::yes);
                     } else {
-                        QStringList targets;
-                        for (qsizetype i = 0; i < plan->size() && i < revealLimit; ++i)
-                            targets.append((*plan)[i].target.toLocalFile());
-                        plat::Workspace::shared().reveal(targets);
+                        QList<QUrl> targets;
+                        for (const QVFiles::Pair& pair : *plan)
+                            targets.append(pair.target);
+                        reveal(targets);
                     }
                     done(true, nullptr);
                 });

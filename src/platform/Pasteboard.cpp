@@ -1,6 +1,9 @@
 #include "platform/Pasteboard.h"
 
+#include "platform/ImageFile.h"
 #include "platform/Sim.h"
+
+#include <utility>
 
 namespace plat {
 
@@ -34,21 +37,79 @@ QStringList Pasteboard::types() const
     return result;
 }
 
+void Pasteboard::contentsRead() const
+{
+    ++m_reads;
+    if (auto hook = std::exchange(m_afterRead, {}))
+        hook();
+}
+
 QString Pasteboard::string() const
 {
-    if (m_items.empty() || !m_items.front().contains(textType))
-        return {};
-    return QString::fromUtf8(m_items.front().value(textType));
+    QString text;
+    if (!m_items.empty() && m_items.front().contains(textType))
+        text = QString::fromUtf8(m_items.front().value(textType));
+    contentsRead();
+    return text;
 }
 
 QByteArray Pasteboard::data(const QString& type) const
 {
-    return m_items.empty() ? QByteArray() : m_items.front().value(type);
+    QByteArray bytes = m_items.empty() ? QByteArray() : m_items.front().value(type);
+    contentsRead();
+    return bytes;
+}
+
+QList<QUrl> Pasteboard::fileURLs() const
+{
+    QList<QUrl> urls;
+    for (const Item& item : m_items) {
+        const auto data = item.constFind(fileURLType);
+        if (data == item.constEnd())
+            continue;
+        const QUrl url(QString::fromUtf8(*data), QUrl::StrictMode);
+        if (url.isValid() && url.isLocalFile() && !url.toLocalFile().isEmpty())
+            urls.append(url);
+    }
+    contentsRead();
+    return urls;
+}
+
+QImage Pasteboard::image() const
+{
+    QImage image;
+    for (const Item& item : m_items) {
+        bool holdsImage = false;
+        for (const QString& type : {pngType, tiffType, jpegType, heicType}) {
+            const auto data = item.constFind(type);
+            if (data == item.constEnd())
+                continue;
+            holdsImage = true;
+            if (data->size() <= imageLimit)
+                image = ImageFile::decode(*data);
+            if (!image.isNull())
+                break;
+        }
+        if (holdsImage)
+            break;
+    }
+    contentsRead();
+    return image;
+}
+
+Pasteboard::Item Pasteboard::fileItem(const QString& path)
+{
+    return Item{{fileURLType, QUrl::fromLocalFile(path).toEncoded()}};
 }
 
 void Pasteboard::copyFromAnotherApp(const QString& text)
 {
-    m_items = {Item{{textType, text.toUtf8()}}};
+    copyFromAnotherApp({Item{{textType, text.toUtf8()}}});
+}
+
+void Pasteboard::copyFromAnotherApp(const std::vector<Item>& items)
+{
+    m_items = items;
     ++m_changeCount;
 }
 

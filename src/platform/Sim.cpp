@@ -22,6 +22,8 @@ Sim::Sim()
             return player->answer(source, blocked);
         });
     m_events.addReceiver([this](qint64 pid, const Event& event) { return m_podcasts.receive(pid, event); });
+    m_workspace.setDocumentHandler(SimTerminal::bundleId,
+                                   [this](const QStringList& paths) { return m_terminal.open(paths); });
 }
 
 void Sim::reset()
@@ -52,7 +54,9 @@ void Sim::reset()
     m_spotify.reset();
     m_loginItem.reset();
     m_podcasts.reset();
+    m_terminal.reset();
     m_files.reset();
+    m_power.reset();
     m_services.reset();
     m_sharing.reset();
     m_finder.reset();

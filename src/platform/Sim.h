@@ -15,6 +15,7 @@
 #include "platform/sim/SimLoginItem.h"
 #include "platform/sim/SimMultitouch.h"
 #include "platform/sim/SimPointer.h"
+#include "platform/sim/SimPower.h"
 #include "platform/sim/SimPrefDomains.h"
 #include "platform/sim/SimPrivacy.h"
 #include "platform/sim/SimScreens.h"
@@ -29,6 +30,7 @@
 #include "platform/sim/apps/SimDock.h"
 #include "platform/sim/apps/SimPlayer.h"
 #include "platform/sim/apps/SimPodcasts.h"
+#include "platform/sim/apps/SimTerminal.h"
 
 namespace plat {
 
@@ -84,8 +86,12 @@ public:
     SimLoginItem& loginItem() { return m_loginItem; }
     // Podcasts ("com.apple.podcasts"): reacts to keys posted to its process.
     SimPodcasts& podcasts() { return m_podcasts; }
+    // Terminal ("com.apple.Terminal"): opened with folders through the workspace, a window each.
+    SimTerminal& terminal() { return m_terminal; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
+    // Power assertions held against idle sleep.
+    SimPower& power() { return m_power; }
 
     // This application quits and starts again: privacy grants that wait for a new process apply.
     void relaunch();
@@ -123,7 +129,9 @@ private:
     SimPlayer m_spotify{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify")};
     SimLoginItem m_loginItem;
     SimPodcasts m_podcasts;
+    SimTerminal m_terminal;
     SimFiles m_files;
+    SimPower m_power;
 };
 
 } // namespace plat

@@ -1,6 +1,7 @@
 // The Finder rows' choosers as the user sees them, in light and dark: the favorites alert with its
 // pop-up and the folder panel, nothing clipped. Set QUORVA_GALLERY_DIR to keep the images for a look.
 
+#include "app/FileActionError.h"
 #include "app/Pref.h"
 #include "finder/FinderKeys.h"
 #include "finder/FinderModule.h"
@@ -91,6 +92,36 @@ TEST_P(FinderDialogsGallery, ReportAndQuestionShowTheirTextUnclipped)
 
     const QStringList names{QStringLiteral("finder-report"), QStringLiteral("finder-question")};
     for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<QMessageBox> box(plat::Dialogs::makeAlert(dialogs.shown()[size_t(i)].alert));
+        keep(box.get(), names[i], GetParam());
+        const QStringList faults = testsupport::layoutFaults(box.get());
+        EXPECT_TRUE(faults.isEmpty()) << names[i].toStdString() << ": " << faults.join('\n').toStdString();
+        box->close();
+    }
+}
+
+TEST_P(FinderDialogsGallery, FolderTaskDialogsShowTheirTextUnclipped)
+{
+    plat::Appearance::shared().setSystem(GetParam());
+    auto& dialogs = plat::Sim::instance().dialogs();
+    const QString folder = QStringLiteral("/Users/me/Documents/Projects/Quarterly reports 2024/Drafts and notes");
+    dialogs.answerNext(QStringLiteral("Cancel"));
+    FinderModule::pick(
+        QStringLiteral("Move to favorite"),
+        {QStringLiteral("/Users/me/Projects/Quarterly reports 2024"), QStringLiteral("/Volumes/Archive")},
+        QStringLiteral("Continue"));
+    dialogs.answerNext(QStringLiteral("Cancel"));
+    FinderModule::input(QStringLiteral("New text file"), folder, QStringLiteral("Untitled.txt"),
+                        QStringLiteral("Create"));
+    dialogs.answerNext(QStringLiteral("OK"));
+    FinderModule::showFailure(
+        QStringLiteral("Paste text or image as a file"),
+        std::make_exception_ptr(FileActionError(QStringLiteral("The clipboard changed. Try again."))));
+    ASSERT_EQ(dialogs.shown().size(), 3u);
+
+    const QStringList names{QStringLiteral("finder-favorite-chooser"), QStringLiteral("finder-new-file"),
+                            QStringLiteral("finder-task-failure")};
+    for (int i = 0; i < 3; ++i) {
         std::unique_ptr<QMessageBox> box(plat::Dialogs::makeAlert(dialogs.shown()[size_t(i)].alert));
         keep(box.get(), names[i], GetParam());
         const QStringList faults = testsupport::layoutFaults(box.get());

@@ -6,6 +6,7 @@
 #include "platform/sim/Scenes.h"
 #include "support/FileFixtures.h"
 #include "support/QtPrinters.h"
+#include "support/Settle.h"
 
 #include <QString>
 #include <QUrl>
@@ -74,6 +75,56 @@ protected:
     plat::AXElement element(plat::SimAX::NodeId node) const { return plat::Sim::instance().ax().element(node); }
 
     plat::SimFinder* finder = nullptr;
+};
+
+// A started module whose tasks run straight through `perform`, as the dispatcher hands them over.
+class FinderTaskScene : public FinderScene {
+protected:
+    struct Outcome {
+        bool finished = false;
+        QString failure; // empty: no failure (or cancelled)
+    };
+
+    void SetUp() override
+    {
+        FinderScene::SetUp();
+        module.start();
+    }
+    void TearDown() override { module.stop(); }
+
+    Outcome onItems(FinderTask task, const QStringList& items)
+    {
+        QList<QUrl> urls;
+        for (const QString& item : items)
+            urls.append(QUrl::fromLocalFile(item));
+        Outcome outcome;
+        module.perform(task, urls, record(outcome));
+        testsupport::settle();
+        return outcome;
+    }
+    Outcome inFolder(FinderTask task, const QString& folder)
+    {
+        Outcome outcome;
+        module.perform(task, QUrl::fromLocalFile(folder), record(outcome));
+        testsupport::settle();
+        return outcome;
+    }
+
+    static plat::SimDialogs& dialogs() { return plat::Sim::instance().dialogs(); }
+    static plat::SimWorkspace& workspace() { return plat::Sim::instance().workspace(); }
+
+    FinderModule module;
+
+private:
+    static FinderModule::Done record(Outcome& outcome)
+    {
+        return [&outcome](std::exception_ptr failure) {
+            EXPECT_FALSE(outcome.finished) << "a task ends once";
+            outcome.finished = true;
+            if (failure)
+                outcome.failure = FinderModule::message(failure);
+        };
+    }
 };
 
 } // namespace findertest

@@ -1,6 +1,7 @@
 #include "FinderFixture.h"
 
 #include "support/ImageFixtures.h"
+#include "support/MovieFixtures.h"
 #include "support/Settle.h"
 
 namespace {
@@ -88,6 +89,20 @@ TEST_F(FinderTransfer, DetailsOfATurnedJpegShowItsUprightSize)
     EXPECT_TRUE(info.startsWith(photo + "\nSize  ")) << info.toStdString();
     EXPECT_TRUE(info.contains("\nPixels  64 × 96")) << info.toStdString();
     EXPECT_EQ(module.details({QUrl::fromLocalFile(photo)}, FinderTask::dimensions), QStringLiteral("64 × 96"));
+}
+
+TEST_F(FinderTransfer, DimensionsOfAMovieFollowItsTrackTurn)
+{
+    const struct {
+        double degrees;
+        const char* shown;
+    } cases[] = {{0, "64 × 32"}, {90, "32 × 64"}, {-90, "32 × 64"}, {180, "64 × 32"}};
+    for (const auto& turn : cases) {
+        const QString movie = fx::root() + QString("/clip%1.mp4").arg(turn.degrees);
+        ASSERT_TRUE(testsupport::movies::writeTurned(movie, {64, 32}, turn.degrees));
+        EXPECT_EQ(module.details({QUrl::fromLocalFile(movie)}, FinderTask::dimensions), QString(turn.shown))
+            << turn.degrees;
+    }
 }
 
 TEST_F(FinderTransfer, DetailsRefuseAFileWithoutTheDetail)

@@ -40,6 +40,7 @@ void SimWorkspace::reset()
     m_openedFiles.clear();
     m_openError.clear();
     m_openedApplications.clear();
+    m_firstWindows.clear();
     // A bare Mac: only this application runs, and it is in front.
     App self{qint64(::getpid()), m_nextSerial++, QStringLiteral("local.quorva.Quorvantelis"),
              QStringLiteral("Quorvantelis"), ActivationPolicy::regular};
@@ -53,6 +54,20 @@ RunningApp SimWorkspace::launch(const QString& bundleId, const QString& name, Ac
     m_apps.push_back(app);
     const RunningApp launched = handle(app);
     post(&notices(), [launched] { Q_EMIT notices().didLaunch(launched); });
+    return launched;
+}
+
+RunningApp SimWorkspace::launchForProgram(const QString& bundleId)
+{
+    const RunningApp launched = launch(bundleId, m_installed.value(bundleId).first);
+    if (const auto first = m_firstWindows.constFind(bundleId); first != m_firstWindows.constEnd()) {
+        const auto open = first->open;
+        after(first->delay, &notices(), [this, launched, open] {
+            const App* app = find(launched);
+            if (app && !app->terminated)
+                open(launched);
+        });
+    }
     return launched;
 }
 
@@ -225,6 +240,13 @@ bool SimWorkspace::openURL(const QString& url)
     // System Settings opens the panes it has and refuses the others.
     if (url.startsWith(SimSystemSettings::scheme) && !Sim::instance().systemSettings().open(url))
         return false;
+    // A folder opens a Finder window while Finder runs.
+    if (const QUrl address(url); address.isLocalFile()) {
+        const QFileInfo item(address.toLocalFile());
+        SimFinder& finder = Sim::instance().finder();
+        if (item.isDir() && finder.isStarted())
+            finder.openWindow(item.absoluteFilePath(), SimFinder::View::icon);
+    }
     m_openedURLs.append(url);
     return true;
 }
@@ -234,16 +256,35 @@ void SimWorkspace::reveal(const QStringList& paths)
     m_revealed.push_back(paths.mid(0, revealLimit));
 }
 
+void SimWorkspace::setDocumentHandler(const QString& bundleId, DocumentHandler handler)
+{
+    m_documentHandlers.insert(bundleId, std::move(handler));
+}
+
 void SimWorkspace::openFiles(const QStringList& paths, const QString& application, QObject* context,
                              std::function<void(QString)> done)
 {
     const QString error = m_openError;
     if (error.isEmpty())
         m_openedFiles.push_back({paths, application});
+    QString bundleId;
+    for (auto it = m_installed.cbegin(); it != m_installed.cend() && !application.isEmpty(); ++it)
+        if (it->second == application)
+            bundleId = it.key();
     // The answer comes later, as the system's completion does.
-    post(context, [done, error] {
+    post(context, [this, done, error, paths, bundleId] {
+        QString answer = error;
+        if (answer.isEmpty() && m_documentHandlers.contains(bundleId)) {
+            RunningApp app;
+            if (const auto running = Workspace::shared().running(bundleId))
+                app = *running;
+            else
+                app = launch(bundleId, m_installed.value(bundleId).first);
+            makeFrontmost(app);
+            answer = m_documentHandlers.value(bundleId)(paths);
+        }
         if (done)
-            done(error);
+            done(answer);
     });
 }
 
@@ -264,7 +305,7 @@ void SimWorkspace::launchInBackground(const QString& bundleId, QObject* context,
                 done(handle(app), {});
                 return;
             }
-        done(launch(bundleId, m_installed.value(bundleId).first), {});
+        done(launchForProgram(bundleId), {});
     });
 }
 
@@ -295,7 +336,7 @@ void SimWorkspace::openApplication(const QString& path, QObject* context,
                 finish(handle(app), {});
                 return;
             }
-        const RunningApp launched = launch(bundleId, m_installed.value(bundleId).first);
+        const RunningApp launched = launchForProgram(bundleId);
         makeFrontmost(launched);
         finish(launched, {});
     });
