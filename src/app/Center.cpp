@@ -91,6 +91,7 @@ Center::Center(ModuleFactory&& factory)
 
     m_studio->center = this;
     m_studio->workspace.mixer.center = this;
+    m_studio->workspace.center = this;
     QPointer<Center> self = this;
     m_finder->fillContext = [self](plat::MenuModel& menu, const QStringList& files) {
         if (self)
@@ -161,8 +162,7 @@ bool Center::dynamicTargetExists(const QString& id) const
         const auto& recipes = m_studio->workshop.recipes();
         return std::any_of(recipes.begin(), recipes.end(), [&](const Recipe& recipe) { return recipe.toolId() == id; });
     }
-    // Until workspace profiles are stored records, the catalogue is the record.
-    return feature(id).has_value();
+    return m_studio->workspace.storesProfile(id);
 }
 
 void Center::pruneMissingDynamicActions()

@@ -21,7 +21,7 @@ const std::vector<Page>& studio()
         {screenshotStudio, QStringLiteral("photo.on.rectangle.angled"), Kind::list},
         {clipboardStudio, QStringLiteral("doc.on.clipboard"), Kind::list},
         {workspaceProfiles, QStringLiteral("rectangle.3.group"), Kind::list},
-        {audioMixer, QStringLiteral("slider.horizontal.3"), Kind::list},
+        {audioMixer, QStringLiteral("slider.horizontal.3"), Kind::mixer},
         {contextActions, QStringLiteral("cursorarrow.click.2"), Kind::list},
     };
     return pages;
@@ -54,6 +54,8 @@ Kind kind(const QString& title)
         return Kind::permissions;
     if (title == settings)
         return Kind::settings;
+    if (title == audioMixer)
+        return Kind::mixer;
     return Kind::list;
 }
 

@@ -6,6 +6,7 @@
 #include "shell/kit/Color.h"
 #include "shell/kit/ContinuousRect.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/LayoutClearing.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/TextBlock.h"
 
@@ -84,11 +85,8 @@ void AppLevelRowView::refresh()
 
 void AppLevelRowView::rebuild()
 {
-    while (QLayoutItem* item = m_layout->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    // Nested lines included: their widgets belong to the row and would otherwise stay on it.
+    clearLayout(m_layout);
     m_slider = nullptr;
     m_percent = nullptr;
     const Shape built = shape();

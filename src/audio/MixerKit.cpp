@@ -35,6 +35,11 @@ std::optional<float> mainVolume(ObjectID device)
     return value;
 }
 
+bool volumeIsSettable(ObjectID device)
+{
+    return device != unknownObject && isSettable(device, {Selector::virtualMainVolume, Scope::output, mainElement});
+}
+
 bool writeVolume(ObjectID device, float level)
 {
     return setFloat(device, {Selector::virtualMainVolume, Scope::output, mainElement}, std::clamp(level, 0.0f, 1.0f)) ==
@@ -153,6 +158,24 @@ void MixerKit::schedule()
     m_timer.start(refreshInterval, plat::Repeat::repeating, [this] { tick(); });
 }
 
+void MixerKit::beginWatching()
+{
+    if (!m_running)
+        return;
+    watching = true;
+    refresh(Origin::manual);
+    updateClients();
+    schedule();
+}
+
+void MixerKit::endWatching()
+{
+    if (!m_running)
+        return;
+    watching = false;
+    schedule();
+}
+
 void MixerKit::tick()
 {
     if (watching)
@@ -235,6 +258,7 @@ void MixerKit::refresh(Origin origin)
         m_selectedManually.reset();
     // The reading before any lowering: the lowering announces itself and brings another refresh.
     setVolume(reading);
+    publish(m_volumeSettable, volumeIsSettable(def), &MixerKit::volumeSettableChanged);
     if (watching || origin == Origin::manual)
         readMicrophone();
 }
@@ -297,10 +321,13 @@ void MixerKit::readMicrophone()
         name = QStringLiteral("Default input");
     std::optional<bool> muted;
     std::uint32_t value = 0;
-    if (getUInt32(input, {Selector::mute, Scope::input, mainElement}, value) == noErr)
+    const Address mute{Selector::mute, Scope::input, mainElement};
+    if (getUInt32(input, mute, value) == noErr)
         muted = value != 0;
+    const bool settable = input != unknownObject && isSettable(input, mute);
     publish(m_microphone, *name, &MixerKit::microphoneChanged);
     setMicMuted(muted);
+    publish(m_micMuteSettable, settable, &MixerKit::micMuteSettableChanged);
 }
 
 void MixerKit::readPanelDevices()
@@ -312,6 +339,7 @@ void MixerKit::readPanelDevices()
     publish(m_devices, outs, &MixerKit::devicesChanged);
     publish(m_current, id, &MixerKit::currentChanged);
     setVolume(reading);
+    publish(m_volumeSettable, volumeIsSettable(def), &MixerKit::volumeSettableChanged);
 }
 
 void MixerKit::panelSelect(const MixerOutput& output)

@@ -59,9 +59,13 @@ public:
     const QString& current() const { return m_current; }
     std::optional<float> volume() const { return m_volume; }
     void setVolume(std::optional<float> volume);
+    // Whether the default output takes volume changes, as last read with its volume.
+    bool volumeSettable() const { return m_volumeSettable; }
     const QString& microphone() const { return m_microphone; }
     std::optional<bool> micMuted() const { return m_micMuted; }
     void setMicMuted(std::optional<bool> muted);
+    // Whether the default input's mute can be switched, as last read with the mute.
+    bool micMuteSettable() const { return m_micMuteSettable; }
     const std::vector<MixerClient>& clients() const { return m_clients; }
     const std::optional<QString>& focused() const { return m_focused; }
     const QString& focusName() const { return m_focusName; }
@@ -91,6 +95,10 @@ public:
     void stop();
     // Runs the refresh timer exactly while something needs it.
     void schedule();
+    // The mixer page came on screen or left it: while it shows, the outputs, the microphone and
+    // the clients are read afresh and kept fresh. Nothing happens while the mixer is stopped.
+    void beginWatching();
+    void endWatching();
     bool isPolling() const { return m_timer.isActive(); }
 
     // Outputs.
@@ -145,8 +153,10 @@ Q_SIGNALS:
     void devicesChanged();
     void currentChanged();
     void volumeChanged();
+    void volumeSettableChanged();
     void microphoneChanged();
     void micMutedChanged();
+    void micMuteSettableChanged();
     void clientsChanged();
     void focusedChanged();
     void silencedChanged();
@@ -179,8 +189,10 @@ private:
     std::vector<MixerOutput> m_devices;
     QString m_current;
     std::optional<float> m_volume;
+    bool m_volumeSettable = false;
     QString m_microphone = QStringLiteral("Default input");
     std::optional<bool> m_micMuted;
+    bool m_micMuteSettable = false;
     std::vector<MixerClient> m_clients;
     std::optional<QString> m_focused;
     QString m_focusName;

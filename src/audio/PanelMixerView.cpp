@@ -7,6 +7,7 @@
 #include "shell/kit/ContinuousRect.h"
 #include "shell/kit/Divider.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/LayoutClearing.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/PopUpButton.h"
 #include "shell/kit/SymbolIcon.h"
@@ -65,17 +66,6 @@ public:
     }
     QSize minimumSizeHint() const override { return QSize(outputPickerMinimum, PopUpButton::sizeHint().height()); }
 };
-
-void clear(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        else if (item->layout())
-            clear(item->layout());
-        delete item;
-    }
-}
 
 TextBlock* text(const QString& content, const QFont& font, const Color::Adaptive& color, bool wraps = false)
 {
@@ -185,7 +175,7 @@ void PanelMixerView::restoreShown()
 
 void PanelMixerView::rebuildWarning()
 {
-    clear(m_warning);
+    clearLayout(m_warning);
     if (m_mixer.issue().isEmpty())
         return;
     auto* row = new QWidget();
@@ -208,7 +198,7 @@ void PanelMixerView::rebuildWarning()
 
 void PanelMixerView::rebuildClients()
 {
-    clear(m_clients);
+    clearLayout(m_clients);
     const auto& clients = m_mixer.clients();
     if (clients.empty()) {
         auto* empty = new QWidget();
@@ -252,7 +242,7 @@ void PanelMixerView::rebuildOutput()
     if (m_outputShown == shape)
         return;
     m_outputShown = shape;
-    clear(m_output);
+    clearLayout(m_output);
 
     auto* deviceRow = new QHBoxLayout();
     deviceRow->addWidget(text(QStringLiteral("Output"), Fonts::system(13, Fonts::Weight::semibold), Color::ink()), 0,

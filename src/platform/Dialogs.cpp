@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <memory>
 
 namespace plat::Dialogs {
@@ -130,6 +131,14 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
     auto* box = new QMessageBox(parent);
     box->setText(alert.messageText);
     box->setInformativeText(alert.informativeText);
+    // The box wraps its informative text to the width of the message above it; a short message
+    // would break a short sentence in two. It may take a line up to a Mac alert's width instead.
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        constexpr int lineWidth = 300;
+        // A few pixels over the advance, which rounds down what the wrapping measures.
+        const int advance = informative->fontMetrics().horizontalAdvance(alert.informativeText) + 4;
+        informative->setMinimumWidth(std::min(advance, lineWidth));
+    }
     std::vector<QPushButton*> buttons;
     for (const AlertButton& wanted : alert.buttons) {
         auto* button = box->addButton(literalText(wanted.title), QMessageBox::ActionRole);

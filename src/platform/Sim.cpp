@@ -56,6 +56,7 @@ void Sim::reset()
     m_podcasts.reset();
     m_terminal.reset();
     m_files.reset();
+    m_power.reset();
     m_services.reset();
     m_sharing.reset();
     m_finder.reset();

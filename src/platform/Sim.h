@@ -15,6 +15,7 @@
 #include "platform/sim/SimLoginItem.h"
 #include "platform/sim/SimMultitouch.h"
 #include "platform/sim/SimPointer.h"
+#include "platform/sim/SimPower.h"
 #include "platform/sim/SimPrefDomains.h"
 #include "platform/sim/SimPrivacy.h"
 #include "platform/sim/SimScreens.h"
@@ -89,6 +90,8 @@ public:
     SimTerminal& terminal() { return m_terminal; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
+    // Power assertions held against idle sleep.
+    SimPower& power() { return m_power; }
 
     // This application quits and starts again: privacy grants that wait for a new process apply.
     void relaunch();
@@ -128,6 +131,7 @@ private:
     SimPodcasts m_podcasts;
     SimTerminal m_terminal;
     SimFiles m_files;
+    SimPower m_power;
 };
 
 } // namespace plat

@@ -163,6 +163,10 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"checkmark.circle.fill", ownPrefix + "checkmark.circle.fill.svg"},
         {"arrow.right", ownPrefix + "arrow.right.svg"},
         {"clock", ownPrefix + "clock.svg"},
+        // The mixer page.
+        {"hifispeaker.2", "audio-speakers-symbolic"},
+        {"shield", "security-medium-symbolic"},
+        {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
     };
     return list;
 }

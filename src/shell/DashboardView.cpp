@@ -2,6 +2,7 @@
 
 #include "app/Center.h"
 #include "app/Pages.h"
+#include "audio/MixerView.h"
 #include "platform/Workspace.h"
 #include "setup/AccessPromptView.h"
 #include "setup/PermissionsView.h"
@@ -19,6 +20,7 @@
 #include "shell/ToolListView.h"
 #include "shell/ToolRowPoolView.h"
 #include "shell/kit/Color.h"
+#include "workflows/StudioModule.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -161,6 +163,9 @@ void DashboardView::refreshPage()
         break;
     case Pages::Kind::settings:
         m_page = new PreferencesView(m_center);
+        break;
+    case Pages::Kind::mixer:
+        m_page = new MixerView(m_center, m_center.studio().workspace.mixer);
         break;
     case Pages::Kind::list:
         m_page = new ToolListView(m_center, &m_rows);

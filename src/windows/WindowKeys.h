@@ -8,13 +8,18 @@ namespace WindowKeys {
 
 inline const QString fill = QStringLiteral("window.fill");
 inline const QString isolate = QStringLiteral("window.isolate");
+inline const QString hide = QStringLiteral("window.hide");
+inline const QString minAll = QStringLiteral("window.minAll");
 inline const QString minOthers = QStringLiteral("window.minOthers");
 inline const QString minApp = QStringLiteral("window.minApp");
 inline const QString restoreApp = QStringLiteral("window.restoreApp");
 inline const QString restoreOne = QStringLiteral("window.restoreOne");
 inline const QString green = QStringLiteral("window.green");
+inline const QString yellow = QStringLiteral("window.yellow");
 inline const QString red = QStringLiteral("window.red");
 inline const QString redApps = QStringLiteral("window.redApps");
+inline const QString poof = QStringLiteral("window.poof");
+inline const QString focus = QStringLiteral("window.focus");
 inline const QString drag = QStringLiteral("window.drag");
 inline const QString raise = QStringLiteral("window.raise");
 inline const QString dragExclude = QStringLiteral("window.dragExclude");
@@ -28,6 +33,7 @@ inline const QString appsExceptLast = QStringLiteral("apps.exceptLast");
 inline const QString appsQuitAll = QStringLiteral("apps.quitAll");
 inline const QString appsQuitOthers = QStringLiteral("apps.quitOthers");
 inline const QString appsKeep = QStringLiteral("apps.keep");
+inline const QString appsRestore = QStringLiteral("apps.restore");
 inline const QString appsIdle = QStringLiteral("apps.idle");
 inline const QString appsRules = QStringLiteral("apps.rules");
 // The start of every id of a tool that quits applications.
@@ -55,6 +61,8 @@ inline const QString dockOriginalTiming = QStringLiteral("dock.originalTiming");
 
 inline const QString mission = QStringLiteral("window.mission");
 inline const QString rightClick = QStringLiteral("window.rightClick");
+inline const QString left = QStringLiteral("window.left");
+inline const QString right = QStringLiteral("window.right");
 
 inline const QString desktop = QStringLiteral("window.desktop");
 inline const QString restoreAll = QStringLiteral("window.restoreAll");

@@ -1,7 +1,25 @@
 #include "windows/WindowModule.h"
 
-#include "windows/WindowDock.h"
+#include "app/Pref.h"
+#include "platform/Clock.h"
+#include "windows/AppWindows.h"
 #include "windows/WindowKeys.h"
+
+namespace {
+
+const QString off = QStringLiteral("Off");
+const QString first = QStringLiteral("First");
+
+using Type = plat::EventType;
+
+void addOnce(std::vector<Type>& types, std::initializer_list<Type> added)
+{
+    for (const Type type : added)
+        if (std::find(types.begin(), types.end(), type) == types.end())
+            types.push_back(type);
+}
+
+} // namespace
 
 WindowModule::WindowModule() = default;
 
@@ -12,54 +30,100 @@ std::vector<Feature> WindowModule::features() const
 
 void WindowModule::start()
 {
-    if (auto front = plat::Workspace::shared().frontmostApplication(); front && isTarget(*front))
-        m_previous = front;
-    m_activation =
-        connect(&plat::Workspace::shared(), &plat::Workspace::didActivate, this, [this](const plat::RunningApp& app) {
-            // A press aimed at the application that was in front no longer counts.
-            m_guards.clear();
-            if (isTarget(app))
-                m_previous = app;
-            // Its background count starts over at the next tick.
-            if (app.activationPolicy() == plat::ActivationPolicy::regular)
-                m_idle.forget(app.pid());
-        });
+    // An up still awaited from before is no longer coming this way.
+    m_heldButtons = 0;
+    m_previous = active();
+    m_activation = connect(&plat::Workspace::shared(), &plat::Workspace::didActivate, this,
+                           [this](const plat::RunningApp& app) { activated(app); });
     m_idle.refresh();
 }
 
 void WindowModule::stop()
 {
     disconnect(m_activation);
-    m_guards.clear();
+    m_activation = {};
     m_idle.stop();
+    m_guards.clear();
+    m_drag.reset();
+    // While the tap is gone the ups of consumed downs pass by unseen: holding them would
+    // swallow the ups of later ordinary clicks.
+    m_heldButtons = 0;
 }
 
-void WindowModule::run(const QString& id)
+void WindowModule::activated(const plat::RunningApp& app)
 {
-    if (id == WindowKeys::appsRules)
-        m_idle.configure();
-    else if (id == WindowKeys::dockAlternative)
-        WindowDock::chooseApp();
-    else if (id.startsWith(WindowKeys::dockPrefix))
-        WindowDock::edit(id);
+    if (!app.isValid())
+        return;
+    // A press aimed at the application that was in front no longer counts.
+    m_guards.clear();
+    if (!isTarget(app))
+        return;
+    m_previous = app;
+    // Its background count starts over.
+    m_idle.forget(app.pid());
+    const double now = plat::Clock::uptime();
+    const double since = m_explicitFinder;
+    m_explicitFinder = -std::numeric_limits<double>::infinity();
+    if (!enabled(WindowKeys::appsRestore))
+        return;
+    // Finder that comes forward by itself (another application quit or hid) keeps its windows
+    // minimized; Finder the user asked for is restored.
+    if (qvFinder(app) && !(now - since < explicitWindow) && !m_switching)
+        return;
+    qvRestore(app, Pref::defaults().string(WindowKeys::appsRestore) == first ? RestoreScope::one : RestoreScope::all);
 }
+
 void WindowModule::changed(const QString& id)
 {
+    if (id == WindowKeys::appsIdle || id == WindowKeys::appsRules)
+        m_idle.refresh();
+    if (id == WindowKeys::drag)
+        m_drag.reset();
     // "window.protect", "apps.protect": a pending tap or hold was made under the old choice.
     if (id.endsWith(QLatin1String(".protect")))
         m_guards.clear();
-    if (id == WindowKeys::appsIdle || id == WindowKeys::appsRules)
-        m_idle.refresh();
-}
-
-bool WindowModule::handle(plat::EventType, plat::Event&)
-{
-    return false;
 }
 
 std::vector<plat::EventType> WindowModule::eventTypes() const
 {
-    return {};
+    const auto& defaults = Pref::defaults();
+    const bool mission = defaults.boolean(WindowKeys::mission);
+    const bool restore = enabled(WindowKeys::appsRestore);
+    std::vector<Type> types;
+    if (restore || enabled(WindowKeys::protect) || enabled(WindowKeys::appsProtect) ||
+        defaults.boolean(WindowKeys::appsQuitLast) || mission)
+        addOnce(types, {Type::keyDown, Type::keyUp, Type::flagsChanged});
+    if (mission)
+        addOnce(types, {Type::rightMouseDown, Type::rightMouseUp});
+    if (windowClicks() || dockClicks() || restore)
+        addOnce(types, {Type::leftMouseDown, Type::leftMouseUp});
+    if (enabled(WindowKeys::dockMiddle))
+        addOnce(types, {Type::otherMouseDown, Type::otherMouseUp});
+    if (enabled(WindowKeys::drag))
+        addOnce(types, {Type::mouseMoved, Type::flagsChanged});
+    if (defaults.boolean(WindowKeys::focus) || defaults.boolean(WindowKeys::dockExpose))
+        addOnce(types, {Type::scrollWheel});
+    return types;
+}
+
+bool WindowModule::enabled(const QString& key)
+{
+    const QString value = Pref::defaults().string(key);
+    return !value.isEmpty() && value != off;
+}
+
+bool WindowModule::windowClicks()
+{
+    const auto& defaults = Pref::defaults();
+    return enabled(WindowKeys::red) || defaults.boolean(WindowKeys::green) || defaults.boolean(WindowKeys::yellow) ||
+           defaults.boolean(WindowKeys::poof) || defaults.boolean(WindowKeys::appsQuitLast);
+}
+
+bool WindowModule::dockClicks()
+{
+    const auto& defaults = Pref::defaults();
+    return enabled(WindowKeys::dockActive) || enabled(WindowKeys::dockMiddle) || enabled(WindowKeys::dockFinder) ||
+           defaults.boolean(WindowKeys::dockNew) || defaults.boolean(WindowKeys::dockFolder);
 }
 
 bool WindowModule::isTarget(const plat::RunningApp& app)
@@ -74,5 +138,33 @@ std::optional<plat::RunningApp> WindowModule::active() const
         return front;
     if (m_previous && isTarget(*m_previous))
         return m_previous;
+    return std::nullopt;
+}
+
+std::vector<plat::RunningApp> WindowModule::running()
+{
+    std::vector<plat::RunningApp> apps = plat::Workspace::shared().runningApplications();
+    apps.erase(std::remove_if(apps.begin(), apps.end(), [](const plat::RunningApp& app) { return !isTarget(app); }),
+               apps.end());
+    return apps;
+}
+
+std::optional<plat::RunningApp> WindowModule::targetOf(const WindowElement& element)
+{
+    qint64 pid = 0;
+    if (element.raw().pid(pid) != plat::AX::success)
+        return std::nullopt;
+    for (const plat::RunningApp& app : plat::Workspace::shared().runningApplications())
+        if (app.pid() == pid)
+            return isTarget(app) ? std::optional(app) : std::nullopt;
+    return std::nullopt;
+}
+
+std::optional<WindowElement> WindowModule::windowOf(const WindowElement& element)
+{
+    if (auto window = element.child(QStringLiteral("AXWindow")))
+        return window;
+    if (element.text(QStringLiteral("AXRole")) == QLatin1String("AXWindow"))
+        return element;
     return std::nullopt;
 }

@@ -33,6 +33,10 @@ inline const QString recipePrefix = QStringLiteral("studio.recipe.");
 inline const QString workspacePrefix = QStringLiteral("studio.workspace.");
 
 inline const QString profiles = QStringLiteral("studio.profiles");
+inline const QString layout = QStringLiteral("studio.layout");
+inline const QString restore = QStringLiteral("studio.restore");
+// The selected workspace profile's UUID text.
+inline const QString chosenWorkspace = QStringLiteral("studio.chosenWorkspace");
 inline const QString microphone = QStringLiteral("studio.microphone");
 
 // While on, a group of studio actions stays out of the context menus.

@@ -1,12 +1,18 @@
 #include "workflows/StudioModule.h"
 
 #include "app/Center.h"
+#include "workflows/StudioKeys.h"
 
 StudioModule::StudioModule() = default;
 
 std::vector<Feature> StudioModule::features() const
 {
     std::vector<Feature> entries = catalogue();
+    for (Feature& entry : entries)
+        if (entry.id == StudioKeys::layout)
+            entry.access = workspace.choice().needsLayout();
+    for (Feature& action : workspace.profileActions())
+        entries.push_back(std::move(action));
     for (const Recipe& recipe : workshop.recipes())
         entries.push_back(recipeEntry(recipe));
     return entries;
@@ -24,9 +30,19 @@ void StudioModule::start()
 
 void StudioModule::stop()
 {
+    workspace.finish(WorkspaceKit::Ending::quit);
     workspace.mixer.stop();
 }
-void StudioModule::run(const QString&) {}
+
+void StudioModule::run(const QString& id)
+{
+    if (id == StudioKeys::layout)
+        workspace.apply(workspace.choice());
+    else if (id == StudioKeys::restore)
+        workspace.restore();
+    else if (id.startsWith(StudioKeys::workspacePrefix))
+        workspace.trigger(id);
+}
 
 void StudioModule::changed(const QString&)
 {

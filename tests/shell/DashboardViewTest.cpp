@@ -3,6 +3,7 @@
 // their state while settings are written.
 
 #include "shell/DashboardView.h"
+#include "audio/MixerView.h"
 #include "platform/Workspace.h"
 #include "setup/AccessPromptView.h"
 #include "setup/PermissionsView.h"
@@ -77,7 +78,7 @@ protected:
 };
 
 // Title -> page widget.
-enum class Shown { overview, about, permissions, list, settings };
+enum class Shown { overview, about, permissions, list, settings, mixer };
 
 struct PageCase {
     const char* name;
@@ -116,6 +117,9 @@ TEST_P(PageSwitch, ShowsThePageOfTheTitle)
     case Shown::list:
         EXPECT_NE(qobject_cast<ToolListView*>(view->page()), nullptr);
         break;
+    case Shown::mixer:
+        EXPECT_NE(qobject_cast<MixerView*>(view->page()), nullptr);
+        break;
     }
     EXPECT_EQ(child<TextBlock>(HeaderBarView::titleName)->text(),
               GetParam().query.isEmpty() ? GetParam().page : QStringLiteral("Search results"));
@@ -131,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Titles, PageSwitch,
                                            PageCase{"Shortcuts", "Shortcuts", "", Shown::list},
                                            PageCase{"Permissions", "Permissions", "", Shown::permissions},
                                            PageCase{"Settings", "Settings", "", Shown::settings},
-                                           PageCase{"StudioPage", "Audio Mixer", "", Shown::list},
+                                           PageCase{"StudioPage", "Workflows", "", Shown::list},
+                                           PageCase{"AudioMixer", "Audio Mixer", "", Shown::mixer},
                                            PageCase{"Unknown", "No such page", "", Shown::list},
                                            PageCase{"SearchOverOverview", "Overview", "volume", Shown::list},
                                            PageCase{"SearchOverAbout", "About", "volume", Shown::list},

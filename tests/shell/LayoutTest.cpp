@@ -4,6 +4,8 @@
 
 #include "app/Pages.h"
 #include "audio/MixerKit.h"
+#include "audio/MixerRulesView.h"
+#include "audio/MixerView.h"
 #include "setup/DisclosureGroupView.h"
 #include "setup/PermissionsView.h"
 #include "shell/ControlEditor.h"
@@ -14,6 +16,7 @@
 #include "support/LayoutCheck.h"
 #include "workflows/StudioModule.h"
 
+#include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -205,6 +208,62 @@ TEST_P(Layout, ApplicationLevelsWithEveryKindOfRow)
         testsupport::settle();
         expectSound(&view, QStringLiteral("application levels with rows %1 wide").arg(width));
     }
+}
+
+TEST_P(Layout, AudioMixerWithAppsPlaying)
+{
+    auto& sim = plat::Sim::instance();
+    sim.privacy().grant(plat::SimPrivacy::Service::systemAudioRecording);
+    const auto display =
+        sim.audio().add({0, "LongOutput", "Studio Display Speakers with a very long name from the vendor", true, 0.4f});
+    for (const auto& [id, name] : {std::pair{"com.apple.Music", "Music"}, std::pair{"com.apple.Safari", "Safari"},
+                                   std::pair{"com.example.Long", "An application with a remarkably long name"},
+                                   std::pair{"com.example.Podcasts", "Podcasts"}})
+        sim.audio().play(sim.workspace().launch(id, name));
+    MixerKit& mixer = center->studio().workspace.mixer;
+    mixer.setRules({{"BuiltInSpeakerDevice", OutputRule{"MacBook Pro Speakers", 70, 40}}});
+    mixer.setPreferred(QStringLiteral("UnpluggedDock"));
+    MainWindowView window(*center);
+    window.resize(GetParam().size);
+    window.show();
+    center->navigate(Pages::audioMixer);
+    testsupport::settle();
+    for (const MixerClient& client : mixer.clients())
+        if (client.id == QLatin1String("com.example.Podcasts"))
+            mixer.toggleAppMute(client);
+    plat::Clock::advance(MixerKit::muteCheckDelay);
+    mixer.setIssue(QStringLiteral("Couldn’t select Studio Display Speakers with a very long name from the vendor."));
+    auto* page = window.findChild<MixerView*>();
+    ASSERT_NE(page, nullptr);
+    page->rules()->group()->setExpanded(true);
+    testsupport::settle();
+    // Keeps what the page looks like, for a look, when QUORVA_GALLERY_DIR is set.
+    auto keep = [&](const QString& what) {
+        expectSound(&window, what);
+        const QString folder = qEnvironmentVariable("QUORVA_GALLERY_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        auto* scroll = window.findChild<QScrollArea*>(DashboardView::scrollName);
+        const int height = scroll->widget()->height();
+        for (int part = 0, top = 0; top < height; ++part, top += scroll->viewport()->height()) {
+            scroll->verticalScrollBar()->setValue(top);
+            QApplication::processEvents();
+            window.grab().save(
+                QDir(folder).filePath(QStringLiteral("mixer-%1-%2-%3.png").arg(what, GetParam().name).arg(part)));
+        }
+        scroll->verticalScrollBar()->setValue(0);
+    };
+    keep(QStringLiteral("apps"));
+
+    // An application in focus without a stream of its own, and an output without volume control.
+    mixer.focus(sim.workspace().launch("com.example.Quiet", "Quiet Recorder"));
+    sim.audio().device(display)->volumeSettable = false;
+    sim.audio().setDefaultOutput(display);
+    testsupport::settle();
+    plat::Clock::advance(MixerKit::refreshInterval);
+    testsupport::settle();
+    keep(QStringLiteral("focused"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, Layout, ::testing::ValuesIn(looks),

@@ -5,6 +5,7 @@
 #include "windows/AppWindows.h"
 #include "windows/WindowGuards.h"
 #include "windows/WindowKeys.h"
+#include "windows/WindowModule.h"
 #include "windows/WindowPolicy.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,106 @@ TEST(WindowInputFuzz, WindowAttributesOfAnyTypeAndValue)
         plat::Clock::advance(WindowGuards::lastWindowSeconds);
         ASSERT_FALSE(app.isTerminated());
     }
+    ax.clearJournal();
+}
+
+// Another application's answers under the pointer and the events of the tap, both of any shape:
+// the handler never crashes, never swallows a move or a flags change, and swallows an up only
+// after it swallowed the down of that button.
+TEST(WindowInputFuzz, EventsOverElementsOfAnyShape)
+{
+    auto& sim = plat::Sim::instance();
+    auto& ax = sim.ax();
+    sim.privacy().grant(plat::SimPrivacy::Service::accessibility);
+    for (const auto& [key, value] :
+         std::initializer_list<std::pair<QString, QVariant>>{{WindowKeys::green, true},
+                                                             {WindowKeys::yellow, true},
+                                                             {WindowKeys::red, QStringLiteral("Block close")},
+                                                             {WindowKeys::poof, true},
+                                                             {WindowKeys::drag, QStringLiteral("⌃⌘")},
+                                                             {WindowKeys::raise, true},
+                                                             {WindowKeys::focus, true},
+                                                             {WindowKeys::dockExpose, true},
+                                                             {WindowKeys::dockMiddle, QStringLiteral("Hide")},
+                                                             {WindowKeys::appsRestore, QStringLiteral("First")},
+                                                             {WindowKeys::protect, QStringLiteral("Double tap")}})
+        Pref::set(key, value);
+    const plat::RunningApp app = sim.workspace().launch("com.example.TextEdit", "TextEdit");
+    sim.workspace().bringToFront(app);
+    plat::SimAX::NodeId window = sim.windows().open(app, {});
+    plat::SimAX::NodeId button = sim.windows().button(window, plat::SimWindows::Button::close);
+    WindowModule module;
+    module.start();
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<QVariant> values{
+        QVariant(),
+        QVariant(true),
+        QVariant(false),
+        QVariant(qint64(7)),
+        QVariant(nan),
+        QVariant(QStringLiteral("AXCloseButton")),
+        QVariant(QStringLiteral("AXZoomButton")),
+        QVariant(QStringLiteral("AXMinimizeButton")),
+        QVariant(QStringLiteral("AXFullScreenButton")),
+        QVariant(QStringLiteral("AXWindow")),
+        QVariant(QStringLiteral("AXApplicationDockItem")),
+        QVariant(QPointF(nan, 10)),
+        QVariant(QPointF(100, 100)),
+        QVariant(QSizeF(-5, -5)),
+        QVariant(QSizeF(800, 600)),
+        QVariant::fromValue(ax.element(window)),
+        QVariant::fromValue(ax.element(button)),
+        QVariant::fromValue(plat::AXElement()),
+        QVariantList{},
+    };
+    const QStringList attributes{"AXSubrole", "AXRole", "AXEnabled", "AXWindow", "AXFullScreen", "AXURL"};
+    const plat::EventType types[] = {
+        plat::EventType::leftMouseDown, plat::EventType::leftMouseUp, plat::EventType::otherMouseDown,
+        plat::EventType::otherMouseUp,  plat::EventType::mouseMoved,  plat::EventType::flagsChanged,
+        plat::EventType::scrollWheel,   plat::EventType::keyDown,     plat::EventType::keyUp};
+    const plat::EventFlags flags[] = {
+        0, plat::EventFlag::alternate, plat::EventFlag::control | plat::EventFlag::command,
+        plat::EventFlag::control | plat::EventFlag::command | plat::EventFlag::shift, plat::EventFlag::command};
+    std::mt19937_64 random(37);
+    for (int round = 0; round < 4000; ++round) {
+        const plat::SimAX::NodeId target = random() % 2 ? button : window;
+        const QString& name = attributes[random() % attributes.size()];
+        if (random() % 5 == 0)
+            ax.removeAttribute(target, name);
+        else
+            ax.setAttribute(target, name, values[random() % values.size()]);
+        ax.setSettable(window, "AXPosition", random() % 4 != 0);
+
+        plat::Event event;
+        event.type = types[random() % std::size(types)];
+        event.flags = flags[random() % std::size(flags)];
+        event.location = QPointF(double(random() % 1000), double(random() % 800));
+        event.buttonNumber = int(random() % 4);
+        event.keyCode = std::uint16_t(random() % 2 ? 13 : random() % 128);
+        event.autorepeat = random() % 3 == 0;
+        event.scrollDeltaY = double(int(random() % 9) - 4);
+        event.scrollIsContinuous = random() % 2;
+        const plat::EventType up = event.type == plat::EventType::leftMouseUp    ? plat::EventType::leftMouseUp
+                                   : event.type == plat::EventType::otherMouseUp ? plat::EventType::otherMouseUp
+                                                                                 : plat::EventType::null;
+        const bool held = up != plat::EventType::null && module.isHolding(up);
+        const bool swallowed = module.handle(event.type, event);
+        if (event.type == plat::EventType::mouseMoved || event.type == plat::EventType::flagsChanged)
+            ASSERT_FALSE(swallowed);
+        if (up != plat::EventType::null)
+            ASSERT_EQ(swallowed, held);
+        if (round % 16 == 0) {
+            plat::Clock::advance(0.3);
+            sim.workspace().bringToFront(app);
+            // A ⌘W let through closes it: the rounds go on over a new one.
+            if (!sim.windows().isOpen(window)) {
+                window = sim.windows().open(app, {});
+                button = sim.windows().button(window, plat::SimWindows::Button::close);
+            }
+        }
+    }
+    module.stop();
     ax.clearJournal();
 }
 

@@ -24,8 +24,12 @@ void plausibleMac()
           std::pair{"com.apple.podcasts", "Podcasts"}, std::pair{"com.apple.Terminal", "Terminal"}})
         workspace.install(QString::fromLatin1(bundle), QString::fromLatin1(name));
     finder().openWindow(Paths::home());
-    workspace.launch(QStringLiteral("com.apple.Safari"), QStringLiteral("Safari"));
-    workspace.launch(QStringLiteral("com.apple.Music"), QStringLiteral("Music"));
+    // Both play, so the mixer and the application levels have sound to show.
+    sim.audio().play(workspace.launch(QStringLiteral("com.apple.Safari"), QStringLiteral("Safari")),
+                     SimAudio::Signal::sine(0.2f, 440));
+    sim.audio().play(workspace.launch(QStringLiteral("com.apple.Music"), QStringLiteral("Music")),
+                     SimAudio::Signal::sine(0.3f, 220));
+    sim.music().setPlaying(true);
     sim.audio().add({0, QStringLiteral("ExternalHeadphones"), QStringLiteral("External Headphones"), true, 0.35f});
     sim.audio().setDriving(SimAudio::Driving::realTime); // running devices play at the pace of their buffers
     sim.multitouch().addDevice();                        // the built-in trackpad

@@ -132,7 +132,7 @@ void SimAX::setOnScreen(NodeId id, bool onScreen)
 void SimAX::setWriter(NodeId id, Writer writer)
 {
     if (Node* node = find(id))
-        node->writer = std::move(writer);
+        node->writer = writer ? std::make_shared<const Writer>(std::move(writer)) : nullptr;
 }
 
 // Reading the tree.
@@ -354,8 +354,8 @@ int SimAX::set(const AXElement& element, const QString& name, const QVariant& va
     else if (node->writer) {
         const NodeId id = node->id;
         const double blocked = m_latency.value(node->pid, 0);
-        const Writer writer = node->writer; // may change the tree: `node` is not used after this
-        return answer(Call::Kind::write, element, id, name, writer(name, value), blocked);
+        const auto writer = node->writer; // may change the tree: `node` is not used after this
+        return answer(Call::Kind::write, element, id, name, (*writer)(name, value), blocked);
     } else
         node->attributes.insert(name, value);
     return answer(Call::Kind::write, element, node->id, name, status, m_latency.value(node->pid, 0));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -111,7 +112,8 @@ private:
         QSet<QString> settable;
         std::vector<ActionEntry> actions;
         QHash<QString, int> failures; // "" stands for every attribute
-        Writer writer = {};
+        // Shared, so that a write keeps it alive through a change of the tree without copying it.
+        std::shared_ptr<const Writer> writer;
         bool onScreen = true;
         int layer = windowLayer;
         quint64 order = 0; // stacking among siblings: higher in front

@@ -40,13 +40,10 @@ SimAX& ax()
     return Sim::instance().ax();
 }
 
-// The screens' frames in top-left coordinates, in the system's order.
-std::vector<std::pair<QRectF, double>> screenFrames()
+// How far below a screen's top a title bar must stay.
+double topInset(const Screen& screen)
 {
-    std::vector<std::pair<QRectF, double>> frames;
-    for (const Screen& screen : Screens::shared().screens())
-        frames.emplace_back(Screens::flipped(screen.frame), std::max(screen.menuBarHeight, screen.safeAreaTop));
-    return frames;
+    return std::max(screen.menuBarHeight, screen.safeAreaTop);
 }
 
 // The screen a window's centre lies on, else the main screen, top-left.
@@ -77,16 +74,16 @@ QString subroleOf(SimWindows::Button which, SimWindows::Green green)
 
 QPointF SimWindows::placed(const QPointF& topLeft)
 {
-    const auto frames = screenFrames();
+    // Walks the screens in place: every move of a window comes here, and a drag moves one often.
     std::optional<std::pair<QRectF, double>> below;
-    for (const auto& entry : frames) {
-        const QRectF& frame = entry.first;
+    for (const Screen& screen : Screens::shared().screens()) {
+        const QRectF frame = Screens::flipped(screen.frame);
         if (topLeft.x() < frame.left() || topLeft.x() >= frame.right())
             continue;
         if (topLeft.y() >= frame.top() && topLeft.y() < frame.bottom())
-            return QPointF(topLeft.x(), std::max(topLeft.y(), frame.top() + entry.second));
+            return QPointF(topLeft.x(), std::max(topLeft.y(), frame.top() + topInset(screen)));
         if (topLeft.y() < frame.top() && (!below || frame.top() < below->first.top()))
-            below = entry;
+            below = std::pair(frame, topInset(screen));
     }
     if (below)
         return QPointF(topLeft.x(), below->first.top() + below->second);

@@ -40,6 +40,7 @@ void SimWorkspace::reset()
     m_openedFiles.clear();
     m_openError.clear();
     m_openedApplications.clear();
+    m_firstWindows.clear();
     // A bare Mac: only this application runs, and it is in front.
     App self{qint64(::getpid()), m_nextSerial++, QStringLiteral("local.quorva.Quorvantelis"),
              QStringLiteral("Quorvantelis"), ActivationPolicy::regular};
@@ -53,6 +54,20 @@ RunningApp SimWorkspace::launch(const QString& bundleId, const QString& name, Ac
     m_apps.push_back(app);
     const RunningApp launched = handle(app);
     post(&notices(), [launched] { Q_EMIT notices().didLaunch(launched); });
+    return launched;
+}
+
+RunningApp SimWorkspace::launchForProgram(const QString& bundleId)
+{
+    const RunningApp launched = launch(bundleId, m_installed.value(bundleId).first);
+    if (const auto first = m_firstWindows.constFind(bundleId); first != m_firstWindows.constEnd()) {
+        const auto open = first->open;
+        after(first->delay, &notices(), [this, launched, open] {
+            const App* app = find(launched);
+            if (app && !app->terminated)
+                open(launched);
+        });
+    }
     return launched;
 }
 
@@ -225,6 +240,13 @@ bool SimWorkspace::openURL(const QString& url)
     // System Settings opens the panes it has and refuses the others.
     if (url.startsWith(SimSystemSettings::scheme) && !Sim::instance().systemSettings().open(url))
         return false;
+    // A folder opens a Finder window while Finder runs.
+    if (const QUrl address(url); address.isLocalFile()) {
+        const QFileInfo item(address.toLocalFile());
+        SimFinder& finder = Sim::instance().finder();
+        if (item.isDir() && finder.isStarted())
+            finder.openWindow(item.absoluteFilePath(), SimFinder::View::icon);
+    }
     m_openedURLs.append(url);
     return true;
 }
@@ -283,7 +305,7 @@ void SimWorkspace::launchInBackground(const QString& bundleId, QObject* context,
                 done(handle(app), {});
                 return;
             }
-        done(launch(bundleId, m_installed.value(bundleId).first), {});
+        done(launchForProgram(bundleId), {});
     });
 }
 
@@ -314,7 +336,7 @@ void SimWorkspace::openApplication(const QString& path, QObject* context,
                 finish(handle(app), {});
                 return;
             }
-        const RunningApp launched = launch(bundleId, m_installed.value(bundleId).first);
+        const RunningApp launched = launchForProgram(bundleId);
         makeFrontmost(launched);
         finish(launched, {});
     });

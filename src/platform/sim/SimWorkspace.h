@@ -37,9 +37,17 @@ public:
     // names it, so open panels and bundle readers find it as on a Mac.
     QString install(const QString& bundleId, const QString& name);
     void setLaunchFails(const QString& bundleId, const QString& error) { m_launchErrors.insert(bundleId, error); }
+    // When the program launches this application, its first window appears `delay` seconds after
+    // the launch completed: `open` makes it (with `windows()`), unless the application quit meanwhile.
+    void setFirstWindow(const QString& bundleId, double delay, std::function<void(const RunningApp&)> open)
+    {
+        m_firstWindows.insert(bundleId, {delay, std::move(open)});
+    }
     // URLs whose text starts with this prefix fail to open.
     void refuseURLs(const QString& prefix) { m_refusedPrefixes.append(prefix); }
     const QStringList& openedURLs() const { return m_openedURLs; }
+    // A "file:" URL opens the item (a folder in a Finder window while Finder runs); false when it is
+    // missing. Every URL opened is recorded here, in order.
     // Files opened, each request with the application asked for (empty: the default one).
     struct Opened {
         QStringList paths;
@@ -105,6 +113,8 @@ public:
 private:
     static void writeBundle(const QString& folder, const QString& bundleId, const QString& name);
     void makeFrontmost(const RunningApp& app);
+    // A launch the program asked for: the app starts, and its first window follows when arranged.
+    RunningApp launchForProgram(const QString& bundleId);
     void frontmostLeaves(const RunningApp& app, const std::optional<RunningApp>& before);
 
     std::vector<App> m_apps;
@@ -121,6 +131,11 @@ private:
     std::vector<Opened> m_openedFiles;
     QString m_openError;
     QStringList m_openedApplications;
+    struct FirstWindow {
+        double delay;
+        std::function<void(const RunningApp&)> open;
+    };
+    QHash<QString, FirstWindow> m_firstWindows;
     QHash<QString, DocumentHandler> m_documentHandlers; // bundle id -> handler
 };
 

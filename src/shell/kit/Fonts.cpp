@@ -62,4 +62,9 @@ QFont caption()
     return system(captionSize);
 }
 
+QFont headline()
+{
+    return system(headlineSize, Weight::semibold);
+}
+
 } // namespace Fonts

@@ -12,10 +12,13 @@ enum class Weight { regular, medium, semibold, bold };
 QFont system(double points, Weight weight = Weight::regular, double tracking = 0);
 // The caption font of secondary lines.
 QFont caption();
+// The headline font of a card's heading.
+QFont headline();
 
 // The family drawn for the system font.
 QString family();
 
 inline constexpr double captionSize = 10;
+inline constexpr double headlineSize = 13;
 
 } // namespace Fonts

@@ -15,9 +15,15 @@ PopUpButton::PopUpButton(QWidget* parent) : QComboBox(parent)
     applyControlPalette(this);
 }
 
+void PopUpButton::setFieldWidth(int width)
+{
+    m_fieldWidth = width;
+    setFixedWidth(width);
+}
+
 QSize PopUpButton::sizeHint() const
 {
-    return QSize(QComboBox::sizeHint().width(), fieldHeight);
+    return QSize(m_fieldWidth > 0 ? m_fieldWidth : QComboBox::sizeHint().width(), fieldHeight);
 }
 
 void PopUpButton::paintEvent(QPaintEvent*)

@@ -10,6 +10,8 @@ class PopUpButton : public QComboBox {
 public:
     explicit PopUpButton(QWidget* parent = nullptr);
 
+    // A fixed width, whatever the titles need: a longer title is cut with an ellipsis.
+    void setFieldWidth(int width);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -21,4 +23,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_fieldWidth = 0;
 };

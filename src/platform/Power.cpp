@@ -1,0 +1,17 @@
+#include "platform/Power.h"
+
+#include "platform/Sim.h"
+
+namespace plat::Power {
+
+std::optional<AssertionID> createAssertion(const QString& type, Level level, const QString& name)
+{
+    return Sim::instance().power().create(type, level, name);
+}
+
+bool releaseAssertion(AssertionID id)
+{
+    return Sim::instance().power().release(id);
+}
+
+} // namespace plat::Power

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace plat {
+
+// Power assertions: a named claim that keeps the Mac from idle sleep while it is held.
+// Simulated: `Sim::instance().power()`.
+namespace Power {
+
+using AssertionID = std::uint32_t;
+
+// The assertion type that keeps the system (not the display) from sleeping while the user is idle.
+inline const QString preventUserIdleSystemSleep = QStringLiteral("PreventUserIdleSystemSleep");
+
+enum class Level { off, on };
+
+// The new assertion's identifier (never 0), or none when the system refuses it.
+std::optional<AssertionID> createAssertion(const QString& type, Level level, const QString& name);
+// False when no assertion with this identifier is held.
+bool releaseAssertion(AssertionID id);
+
+} // namespace Power
+
+} // namespace plat
