@@ -110,7 +110,8 @@ plat::MenuModel WorkspacePage::launchMenu() const
         menu.add(plat::MenuItem::make(QStringLiteral("Assign shortcut…"), [page] { page.assignShortcut(); }));
         menu.addSeparator();
     }
-    for (const plat::MenuItem& item : addMenu().items())
+    const plat::MenuModel adding = addMenu();
+    for (const plat::MenuItem& item : adding.items())
         menu.add(item);
     menu.add(plat::MenuItem::make(QStringLiteral("Duplicate profile"),
                                   [workspace] { workspace->create(WorkspaceKit::Source::copy); }));
