@@ -90,8 +90,9 @@ void BM_WorkspaceNameKeystrokeToFrame(benchmark::State& state)
             toFrame();
         }));
         anchors.push_back(bench::seconds(toFrame));
+        // A third name, so the next keystroke changes the stored name again.
         WorkspacePreset edited = page.read();
-        edited.name = typed[i % 2];
+        edited.name = QStringLiteral("Project 25 rev");
         writes.push_back(bench::seconds([&] { page.write(edited); }));
         toFrame();
     }
