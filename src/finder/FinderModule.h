@@ -123,6 +123,18 @@ public:
     static std::optional<QString> input(const QString& title, const QString& message, const QString& value,
                                         const QString& label);
 
+    // Changes the items in place (lock, unlock, touch, executable, lower, printFiles, trash,
+    // delete): refuses protected locations (and, for delete, folders) before anything else, asks
+    // once for all the items, then changes them in order. The first failure stops it, leaving the
+    // earlier items changed. Throws FileActionError or the file system's or Finder's error.
+    void modify(FinderTask task, const QList<QUrl>& urls);
+    // Whether a path, its links resolved and standardized, is one of the system's own locations
+    // that no task changes: the disk, its top folders, the home folder, what lies in the system's
+    // folders, and this application itself.
+    static bool isProtected(const QString& resolvedPath);
+    // The Finder label colours, in the chooser's order; the position is the label number.
+    static const QStringList labelColors;
+
     // Fits Finder's columns a moment after navigation, while "finder.autoWidth" is on.
     void scheduleResize();
     // Fits every column of the front Finder window to its longest visible name. Throws FileActionError.
@@ -192,6 +204,16 @@ private:
     void moveOrCopyToFavorite(FinderTask task, const QList<QUrl>& items, const Done& done);
     void combine(const QList<QUrl>& items, const Done& done);
     void flatten(const QList<QUrl>& items, const Done& done);
+    // Copy tasks (FinderModuleCopy.cpp).
+    void copyLines(FinderTask task, const QList<QUrl>& items, const Done& done);
+    void copyContents(FinderTask task, const QList<QUrl>& items, const Done& done);
+    void copyChecksum(const QList<QUrl>& items, const Done& done);
+    // App, repository and link tasks (FinderModuleLinks.cpp).
+    void appStore(FinderTask task, const QList<QUrl>& items);
+    void makeLinks(const QList<QUrl>& items);
+    void revealTargets(const QList<QUrl>& items);
+    // The folder label task (FinderModuleManage.cpp).
+    void setColor(const QList<QUrl>& items);
     // Folder tasks (FinderModuleFolder.cpp).
     void createItem(FinderTask task, const QUrl& folder);
     void bringIn(FinderTask task, const QUrl& folder, const Done& done);

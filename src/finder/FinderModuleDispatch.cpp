@@ -194,9 +194,58 @@ void FinderModule::perform(FinderTask task, const QList<QUrl>& items, Done done)
             copyToPasteboard(details(items, task));
             done(nullptr);
             return;
+        case FinderTask::path:
+        case FinderTask::fileURL:
+        case FinderTask::markdown:
+        case FinderTask::names:
+            copyLines(task, items, done);
+            return;
+        case FinderTask::text:
+        case FinderTask::tree:
+            copyContents(task, items, done);
+            return;
+        case FinderTask::checksum:
+            copyChecksum(items, done);
+            return;
+        case FinderTask::appStore:
+        case FinderTask::appStoreLink:
+            appStore(task, items);
+            done(nullptr);
+            return;
+        case FinderTask::git:
+            plat::Workspace::shared().openURL(QVFiles::gitRoot(items.front()));
+            done(nullptr);
+            return;
+        case FinderTask::github:
+            plat::Workspace::shared().openURL(QVFiles::githubURL(items.front()));
+            done(nullptr);
+            return;
+        case FinderTask::symlink:
+            makeLinks(items);
+            done(nullptr);
+            return;
+        case FinderTask::original:
+            revealTargets(items);
+            done(nullptr);
+            return;
+        case FinderTask::color:
+            setColor(items);
+            done(nullptr);
+            return;
+        case FinderTask::lock:
+        case FinderTask::unlock:
+        case FinderTask::touch:
+        case FinderTask::executable:
+        case FinderTask::lower:
+        case FinderTask::printFiles:
+        case FinderTask::trash:
+        case FinderTask::delete_:
+            modify(task, items);
+            done(nullptr);
+            return;
         default:
-            // The copy, app, manage, image and sending families are added family by family;
-            // until then such a task ends at once.
+            // The image and sending families are added family by family; until then such a
+            // task ends at once.
             done(nullptr);
             return;
         }

@@ -66,11 +66,25 @@ FileError::FileError(int code, QString path, Operation operation)
 {
 }
 
+FileError FileError::locked(QString path, Operation operation, const QString& lockedItem)
+{
+    FileError error(EPERM, std::move(path), operation);
+    error.m_lockedItem = lockedItem;
+    error.m_utf8 = error.description().toUtf8();
+    return error;
+}
+
 QString FileError::description() const
 {
     const QString name = QFileInfo(m_path).fileName();
     QString text =
         QStringLiteral("The file “%1” couldn’t be %2").arg(name.isEmpty() ? m_path : name, verb(m_operation));
+    if (isLocked()) {
+        if (m_lockedItem == m_path)
+            return text + QStringLiteral(" because it is locked.");
+        const QString folder = QFileInfo(m_lockedItem).fileName();
+        return text + QStringLiteral(" because “%1” is locked.").arg(folder.isEmpty() ? m_lockedItem : folder);
+    }
     const QString because = reason(m_code);
     if (!because.isEmpty())
         return text + because + QLatin1Char('.');

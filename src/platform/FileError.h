@@ -15,9 +15,13 @@ public:
     enum class Operation { read, write, list, metadata, create, move, copy, remove, trash };
 
     FileError(int code, QString path, Operation operation);
+    // The refusal of an item the user locked (`lockedItem`: the item itself or the folder holding it).
+    static FileError locked(QString path, Operation operation, const QString& lockedItem);
 
     // The errno value.
     int code() const { return m_code; }
+    // Whether the user's lock refused it.
+    bool isLocked() const { return !m_lockedItem.isEmpty(); }
     const QString& path() const { return m_path; }
     Operation operation() const { return m_operation; }
     QString description() const;
@@ -27,6 +31,7 @@ private:
     int m_code;
     QString m_path;
     Operation m_operation;
+    QString m_lockedItem;
     QByteArray m_utf8;
 };
 

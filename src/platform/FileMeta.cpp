@@ -109,7 +109,6 @@ void readFlags(FileMeta& meta, const QByteArray& path)
 
 void write(const QString& path, const char* name, std::optional<QByteArray> value)
 {
-    files::enter(FileStep::write, path, Operation::write);
     const QByteArray file = files::encoded(path);
     if (value) {
         if (::lsetxattr(file.constData(), name, value->constData(), size_t(value->size()), 0) != 0)
@@ -121,7 +120,16 @@ void write(const QString& path, const char* name, std::optional<QByteArray> valu
 
 void writeFlag(const QString& path, const char* name, bool on)
 {
+    files::enter(FileStep::write, path, Operation::write);
     write(path, name, on ? std::optional(flagOn.toByteArray()) : std::nullopt);
+}
+
+// Every flag but the lock itself stays as it is while the item is locked.
+void writeUnlocked(const QString& path, const char* name, std::optional<QByteArray> value)
+{
+    files::enter(FileStep::write, path, Operation::write);
+    files::refuseLocked(path, Operation::write, files::Guard::item);
+    write(path, name, std::move(value));
 }
 
 } // namespace
@@ -162,6 +170,7 @@ FileMeta FileMeta::read(const QString& path)
                 : S_ISLNK(mode) ? Type::symbolicLink
                                 : Type::other;
     meta.size = qint64(info.stx_size);
+    meta.permissions = int(mode & 07777);
     meta.modifiedNs = nanoseconds(info.stx_mtime);
     meta.changedNs = nanoseconds(info.stx_ctime);
     const bool born = info.stx_mask & STATX_BTIME;
@@ -192,12 +201,12 @@ bool FileMeta::isHidden(const QString& path)
 
 void FileMeta::setPackage(const QString& path, bool package)
 {
-    writeFlag(path, packageKey, package);
+    writeUnlocked(path, packageKey, package ? std::optional(flagOn.toByteArray()) : std::nullopt);
 }
 
 void FileMeta::setHidden(const QString& path, bool hidden)
 {
-    writeFlag(path, hiddenKey, hidden);
+    writeUnlocked(path, hiddenKey, hidden ? std::optional(flagOn.toByteArray()) : std::nullopt);
 }
 
 void FileMeta::setLocked(const QString& path, bool locked)
@@ -209,22 +218,22 @@ void FileMeta::setLabel(const QString& path, int label)
 {
     if (label < 0 || label > maxLabel)
         files::fail(path, Operation::write, EINVAL);
-    write(path, labelKey, label == 0 ? std::nullopt : std::optional(QByteArray::number(label)));
+    writeUnlocked(path, labelKey, label == 0 ? std::nullopt : std::optional(QByteArray::number(label)));
 }
 
 void FileMeta::setDateAdded(const QString& path, std::optional<QDateTime> when)
 {
-    write(path, dateAddedKey, when ? QByteArray::number(when->toMSecsSinceEpoch()) : unknownDate.toByteArray());
+    writeUnlocked(path, dateAddedKey, when ? QByteArray::number(when->toMSecsSinceEpoch()) : unknownDate.toByteArray());
 }
 
 void FileMeta::setAlias(const QString& path, std::optional<QString> target)
 {
-    write(path, aliasKey, target ? std::optional(target->toUtf8()) : std::nullopt);
+    writeUnlocked(path, aliasKey, target ? std::optional(target->toUtf8()) : std::nullopt);
 }
 
 void FileMeta::setAppStoreId(const QString& path, std::optional<qint64> id)
 {
-    write(path, appStoreKey, id ? std::optional(QByteArray::number(*id)) : std::nullopt);
+    writeUnlocked(path, appStoreKey, id ? std::optional(QByteArray::number(*id)) : std::nullopt);
 }
 
 bool FileMeta::carriedByCopy(const QByteArray& attributeName)

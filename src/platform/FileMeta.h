@@ -32,7 +32,7 @@ struct FileMeta {
     qint64 modifiedNs = 0;             // nanoseconds since the epoch
     qint64 changedNs = 0;
     FileIdentity identity;
-    bool locked = false;                // the user's lock: plat::Files refuses to move, trash or remove the item
+    bool locked = false;                // the user's lock: nothing in plat changes the item (see Files.h)
     int label = 0;                      // the Finder label, 0 (none) to 7
     std::optional<QString> aliasTarget; // set for an alias file: the path it points at
     std::optional<qint64> appStoreId;   // an application bundle's App Store id
@@ -49,7 +49,10 @@ struct FileMeta {
     static bool isLocked(const QString& path);
     static bool isHidden(const QString& path);
 
-    // Setters of the flags; each throws plat::FileError when the item cannot take it.
+    int permissions = 0; // the permission bits (07777)
+
+    // Setters of the flags; each throws plat::FileError when the item cannot take it. While the
+    // item is locked only the lock itself may change.
     static void setPackage(const QString& path, bool package);
     static void setHidden(const QString& path, bool hidden);
     static void setLocked(const QString& path, bool locked);

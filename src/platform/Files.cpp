@@ -352,6 +352,7 @@ QString writeBeside(const QString& path, const QByteArray& bytes, Operation oper
 void createFile(const QString& path, const QByteArray& bytes)
 {
     files::enter(FileStep::createFile, path, Operation::create);
+    files::refuseLocked(path, Operation::create, files::Guard::entry);
     struct stat info {};
     if (::lstat(files::encoded(path).constData(), &info) == 0 || files::takenIgnoringCase(path))
         files::fail(path, Operation::create, EEXIST);
@@ -367,6 +368,7 @@ void createFile(const QString& path, const QByteArray& bytes)
 void replaceFile(const QString& path, const QByteArray& bytes)
 {
     files::enter(FileStep::createFile, path, Operation::write);
+    files::refuseLocked(path, Operation::write, files::Guard::itemAndEntry);
     struct stat info {};
     std::optional<mode_t> mode;
     if (::lstat(files::encoded(path).constData(), &info) == 0) {
@@ -391,6 +393,7 @@ void replaceFile(const QString& path, const QByteArray& bytes)
 void createFolder(const QString& path)
 {
     files::enter(FileStep::createFolder, path, Operation::create);
+    files::refuseLocked(path, Operation::create, files::Guard::entry);
     if (files::takenIgnoringCase(path))
         files::fail(path, Operation::create, EEXIST);
     if (::mkdir(files::encoded(path).constData(), 0777) != 0)
@@ -400,10 +403,38 @@ void createFolder(const QString& path)
 void createSymbolicLink(const QString& path, const QString& target)
 {
     files::enter(FileStep::createLink, path, Operation::create);
+    files::refuseLocked(path, Operation::create, files::Guard::entry);
     if (files::takenIgnoringCase(path))
         files::fail(path, Operation::create, EEXIST);
     if (::symlink(files::encoded(target).constData(), files::encoded(path).constData()) != 0)
         files::fail(path, Operation::create, errno);
+}
+
+void setPermissions(const QString& path, int mode)
+{
+    files::enter(FileStep::write, path, Operation::write);
+    files::refuseLocked(path, Operation::write, files::Guard::item);
+    // Never through a link: the link's target could lie anywhere.
+    const FileDescriptor fd(::open(files::encoded(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
+        files::fail(path, Operation::write, errno);
+    if (S_ISLNK(info.st_mode))
+        files::fail(path, Operation::write, ELOOP);
+    if (::chmod(QByteArray("/proc/self/fd/" + QByteArray::number(fd.get())).constData(), mode_t(mode & 07777)) != 0)
+        files::fail(path, Operation::write, errno);
+}
+
+void setModified(const QString& path, const QDateTime& when)
+{
+    files::enter(FileStep::write, path, Operation::write);
+    files::refuseLocked(path, Operation::write, files::Guard::item);
+    const qint64 ms = when.toMSecsSinceEpoch();
+    // Whole seconds towards the past, as a timespec wants them before 1970 too.
+    const qint64 seconds = ms >= 0 ? ms / 1000 : -((999 - ms) / 1000);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(seconds), long(ms - seconds * 1000) * 1'000'000}};
+    if (::utimensat(AT_FDCWD, files::encoded(path).constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        files::fail(path, Operation::write, errno);
 }
 
 QString temporaryFile()

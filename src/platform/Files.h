@@ -3,6 +3,7 @@
 #include "platform/FileDescriptor.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <vector>
@@ -91,6 +92,17 @@ void copy(const QString& from, const QString& to);
 // Removes the item at `path` and, for a folder, everything in it, never following a symbolic
 // link out of it. A locked item is refused (EPERM).
 void removeTree(const QString& path);
+
+// Sets the permission bits (07777) of the item itself; a symbolic link is refused (ELOOP).
+void setPermissions(const QString& path, int mode);
+// Sets the modification date of the item itself.
+void setModified(const QString& path, const QDateTime& when);
+
+// The user's lock (`FileMeta::setLocked`) holds for every change made here, as on a Mac: a locked
+// item is not written, moved, renamed, removed, trashed or given new flags or dates, and a locked
+// folder takes no new entries and gives none up. A removal, or a move across volumes, of a folder
+// with a locked item anywhere inside is refused before anything goes. Refusals are
+// FileError::locked (EPERM).
 
 // A new empty file, or folder, of this user's alone (0600, 0700) in the app's private temporary
 // folder.

@@ -1,5 +1,6 @@
 #include "platform/FilesStep.h"
 
+#include "platform/FileMeta.h"
 #include "platform/Uuid.h"
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace plat::files {
 
@@ -76,6 +78,40 @@ void placeNew(const QString& from, const QString& to, Operation operation)
         return;
     }
     fail(to, operation, error);
+}
+
+void refuseLocked(const QString& path, Operation operation, Guard guard)
+{
+    if (guard != Guard::entry && FileMeta::isLocked(path))
+        throw FileError::locked(path, operation, path);
+    if (guard != Guard::item) {
+        const QString folder = parentOf(path);
+        if (FileMeta::isLocked(folder))
+            throw FileError::locked(path, operation, folder);
+    }
+}
+
+QString lockedWithin(const QString& path)
+{
+    if (FileMeta::isLocked(path))
+        return path;
+    struct stat info {};
+    if (::lstat(encoded(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return {};
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(encoded(path).constData()));
+    if (!dir)
+        return {};
+    std::vector<QString> children;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const char* name = entry->d_name;
+        if (!(name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))))
+            children.push_back(path + QLatin1Char('/') + QFile::decodeName(name));
+    }
+    dir.reset();
+    for (const QString& child : children)
+        if (const QString locked = lockedWithin(child); !locked.isEmpty())
+            return locked;
+    return {};
 }
 
 } // namespace plat::files

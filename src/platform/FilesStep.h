@@ -52,4 +52,12 @@ bool takenIgnoringCase(const QString& path);
 // when that fails.
 void placeNew(const QString& from, const QString& to, FileError::Operation operation);
 
+// What the user's lock guards, as on a Mac: a locked item is neither changed, moved nor removed,
+// and a locked folder takes no new entries and gives none up.
+enum class Guard { item, entry, itemAndEntry };
+// Throws FileError::locked when `path` itself (`item`) or the folder holding it (`entry`) is locked.
+void refuseLocked(const QString& path, FileError::Operation operation, Guard guard);
+// The first locked item of the tree at `path`, itself included, links not followed; else empty.
+QString lockedWithin(const QString& path);
+
 } // namespace plat::files

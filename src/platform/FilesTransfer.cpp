@@ -245,8 +245,8 @@ void move(const QString& from, const QString& to)
     struct stat info {};
     if (::lstat(source.constData(), &info) != 0)
         files::fail(from, Operation::move, errno);
-    if (FileMeta::isLocked(from))
-        files::fail(from, Operation::move, EPERM);
+    files::refuseLocked(from, Operation::move, files::Guard::itemAndEntry);
+    files::refuseLocked(to, Operation::move, files::Guard::entry);
     if (files::takenIgnoringCase(to))
         files::fail(from, Operation::move, EEXIST);
     int error = files::step(FileStep::rename, to);
@@ -260,6 +260,9 @@ void move(const QString& from, const QString& to)
             files::fail(from, Operation::move, EEXIST);
         if (inside(from, to))
             files::fail(from, Operation::move, EINVAL);
+        // The original goes once its copy is in place, so nothing in it may refuse to go.
+        if (const QString locked = files::lockedWithin(from); !locked.isEmpty())
+            throw FileError::locked(from, Operation::move, locked);
         copyIntoPlace(from, to, Operation::move);
         // The copy is whole and in place; only now does the original go.
         removeAt(AT_FDCWD, source, from, Watched::yes);
@@ -277,6 +280,7 @@ void move(const QString& from, const QString& to)
 
 void copy(const QString& from, const QString& to)
 {
+    files::refuseLocked(to, Operation::copy, files::Guard::entry);
     if (isTaken(to))
         files::fail(from, Operation::copy, EEXIST);
     if (inside(from, to))
@@ -286,8 +290,10 @@ void copy(const QString& from, const QString& to)
 
 void removeTree(const QString& path)
 {
-    if (FileMeta::isLocked(path))
-        files::fail(path, Operation::remove, EPERM);
+    files::refuseLocked(path, Operation::remove, files::Guard::itemAndEntry);
+    // Checked before anything goes, so a refusal leaves the whole tree.
+    if (const QString locked = files::lockedWithin(path); !locked.isEmpty())
+        throw FileError::locked(path, Operation::remove, locked);
     removeAt(AT_FDCWD, files::encoded(path), path, Watched::yes);
 }
 

@@ -42,7 +42,9 @@ QString macRoot()
 
 QString local(const QString& macPath)
 {
-    static const QString folders[] = {QStringLiteral("/Applications")};
+    static const QString folders[] = {QStringLiteral("/Applications"), QStringLiteral("/Library"),
+                                      QStringLiteral("/System"),       QStringLiteral("/Users"),
+                                      QStringLiteral("/Volumes"),      QStringLiteral("/private")};
     for (const QString& folder : folders)
         if (macPath == folder || macPath.startsWith(folder + QLatin1Char('/')))
             return macRoot() + macPath;

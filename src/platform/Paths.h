@@ -14,8 +14,9 @@ QString preferences();
 // The simulated Mac's own folders ("/Applications", ...) are real folders under the app's home,
 // so open panels and bundle readers work on them as on a Mac.
 QString macRoot();
-// The local folder of a path of the simulated Mac: "/Applications/Safari.app" lies under
-// `macRoot()`; every other path is already local and comes back unchanged.
+// The local folder of a path of the simulated Mac: "/Applications/Safari.app" (and what lies in
+// "/Library", "/System", "/Users", "/Volumes" and "/private") is under `macRoot()`; every other
+// path is already local and comes back unchanged.
 QString local(const QString& macPath);
 // The simulated Mac's "/Applications", created on demand.
 QString applications();

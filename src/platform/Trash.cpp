@@ -39,8 +39,7 @@ QString moveToTrash(const QString& path)
     struct stat info {};
     if (::lstat(files::encoded(path).constData(), &info) != 0)
         files::fail(path, Operation::trash, errno);
-    if (FileMeta::isLocked(path))
-        files::fail(path, Operation::trash, EPERM);
+    files::refuseLocked(path, Operation::trash, files::Guard::itemAndEntry);
     ensureHomeTrash(path);
     QString whereTo;
     errno = 0;

@@ -22,6 +22,22 @@ WindowElement WindowElement::application(qint64 pid)
     return limited(plat::AX::application(pid));
 }
 
+std::optional<WindowElement> WindowElement::front(qint64 pid)
+{
+    const WindowElement element = application(pid);
+    if (auto focused = element.child(QStringLiteral("AXFocusedWindow")))
+        return focused;
+    return element.child(QStringLiteral("AXMainWindow"));
+}
+
+bool WindowElement::isPlaceable() const
+{
+    bool settable = false;
+    if (m_raw.isSettable(QStringLiteral("AXPosition"), settable) != plat::AX::success || !settable)
+        return false;
+    return flag(QStringLiteral("AXFullScreen")) != true;
+}
+
 std::optional<WindowElement> WindowElement::hit(const QPointF& point)
 {
     plat::AXElement system = plat::AX::systemWide();

@@ -25,6 +25,8 @@ public:
     // The element at a point in accessibility coordinates, asked of the whole system; none when
     // the request fails.
     static std::optional<WindowElement> hit(const QPointF& point);
+    // The application's focused window, else its main window; none when it has neither.
+    static std::optional<WindowElement> front(qint64 pid);
 
     const plat::AXElement& raw() const { return m_raw; }
 
@@ -32,6 +34,8 @@ public:
     std::optional<bool> flag(const QString& attribute) const;
     // "AXPosition" and "AXSize" together; none unless both read and the size is not empty.
     std::optional<QRectF> rect() const;
+    // Whether a frame can be given: the position is settable and the window is not full screen.
+    bool isPlaceable() const;
     // Moves and resizes: size, then position, then size again (an application may refuse a size
     // that does not fit where the window was).
     void apply(const QRectF& frame) const;

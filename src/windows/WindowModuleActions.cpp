@@ -33,10 +33,7 @@ std::optional<WindowElement> WindowModule::frontWindow(const std::optional<plat:
 {
     if (!app)
         return std::nullopt;
-    const WindowElement element = WindowElement::application(app->pid());
-    if (auto focused = element.child(QStringLiteral("AXFocusedWindow")))
-        return focused;
-    return element.child(QStringLiteral("AXMainWindow"));
+    return WindowElement::front(app->pid());
 }
 
 void WindowModule::run(const QString& id)

@@ -16,15 +16,8 @@ namespace {
 // The front window whose frame can be remembered: focused, else main; movable, not full screen.
 std::optional<QRectF> frontFrame(qint64 pid)
 {
-    auto window = WindowElement::application(pid).child(QStringLiteral("AXFocusedWindow"));
-    if (!window)
-        window = WindowElement::application(pid).child(QStringLiteral("AXMainWindow"));
-    if (!window)
-        return std::nullopt;
-    bool settable = false;
-    if (window->raw().isSettable(QStringLiteral("AXPosition"), settable) != 0 || !settable)
-        return std::nullopt;
-    if (window->flag(QStringLiteral("AXFullScreen")) == true)
+    const auto window = WindowElement::front(pid);
+    if (!window || !window->isPlaceable())
         return std::nullopt;
     return window->rect();
 }

@@ -35,15 +35,8 @@ bool inScope(const QUrl& url)
 // there is none or it cannot take a frame now.
 std::optional<WindowElement> placeableWindow(qint64 pid)
 {
-    auto window = WindowElement::application(pid).child(QStringLiteral("AXFocusedWindow"));
-    if (!window)
-        window = WindowElement::application(pid).child(QStringLiteral("AXMainWindow"));
-    if (!window)
-        return std::nullopt;
-    bool settable = false;
-    if (window->raw().isSettable(QStringLiteral("AXPosition"), settable) != 0 || !settable)
-        return std::nullopt;
-    if (window->flag(QStringLiteral("AXFullScreen")) == true || window->flag(QStringLiteral("AXMinimized")) == true)
+    const auto window = WindowElement::front(pid);
+    if (!window || !window->isPlaceable() || window->flag(QStringLiteral("AXMinimized")) == true)
         return std::nullopt;
     if (!window->rect())
         return std::nullopt;

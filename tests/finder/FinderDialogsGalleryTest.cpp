@@ -7,6 +7,7 @@
 #include "finder/FinderModule.h"
 #include "platform/Appearance.h"
 #include "platform/Dialogs.h"
+#include "platform/FileError.h"
 #include "platform/Sim.h"
 #include "support/LayoutCheck.h"
 #include "support/QtPrinters.h"
@@ -122,6 +123,42 @@ TEST_P(FinderDialogsGallery, FolderTaskDialogsShowTheirTextUnclipped)
     const QStringList names{QStringLiteral("finder-favorite-chooser"), QStringLiteral("finder-new-file"),
                             QStringLiteral("finder-task-failure")};
     for (int i = 0; i < 3; ++i) {
+        std::unique_ptr<QMessageBox> box(plat::Dialogs::makeAlert(dialogs.shown()[size_t(i)].alert));
+        keep(box.get(), names[i], GetParam());
+        const QStringList faults = testsupport::layoutFaults(box.get());
+        EXPECT_TRUE(faults.isEmpty()) << names[i].toStdString() << ": " << faults.join('\n').toStdString();
+        box->close();
+    }
+}
+
+TEST_P(FinderDialogsGallery, ManageAndCopyTaskDialogsShowTheirTextUnclipped)
+{
+    plat::Appearance::shared().setSystem(GetParam());
+    auto& dialogs = plat::Sim::instance().dialogs();
+    QList<QUrl> items;
+    for (int i = 1; i <= 10; ++i)
+        items.append(QUrl::fromLocalFile(
+            QStringLiteral("/Users/me/Documents/Projects/Quarterly reports 2024/Scan %1 of the signed copy.pdf")
+                .arg(i)));
+    FinderModule module;
+    dialogs.answerNext(QStringLiteral("Cancel"));
+    module.modify(FinderTask::delete_, items);
+    dialogs.answerNext(QStringLiteral("Cancel"));
+    FinderModule::pick(QStringLiteral("Set folder tag color"), FinderModule::labelColors, QStringLiteral("Apply"));
+    dialogs.answerNext(QStringLiteral("Cancel"));
+    FinderModule::pick(QStringLiteral("Choose a checksum"), QVFiles::hashNames, QStringLiteral("Copy"));
+    dialogs.answerNext(QStringLiteral("OK"));
+    FinderModule::showFailure(
+        QStringLiteral("Move to Trash"),
+        std::make_exception_ptr(plat::FileError::locked(QStringLiteral("/Users/me/Documents/Contract signed.pdf"),
+                                                        plat::FileError::Operation::trash,
+                                                        QStringLiteral("/Users/me/Documents/Contract signed.pdf"))));
+    ASSERT_EQ(dialogs.shown().size(), 4u);
+    EXPECT_EQ(dialogs.shown()[0].alert.messageText, QStringLiteral("Delete permanently · 10 items?"));
+
+    const QStringList names{QStringLiteral("finder-delete-confirmation"), QStringLiteral("finder-tag-color"),
+                            QStringLiteral("finder-checksum"), QStringLiteral("finder-locked-failure")};
+    for (int i = 0; i < 4; ++i) {
         std::unique_ptr<QMessageBox> box(plat::Dialogs::makeAlert(dialogs.shown()[size_t(i)].alert));
         keep(box.get(), names[i], GetParam());
         const QStringList faults = testsupport::layoutFaults(box.get());

@@ -55,12 +55,12 @@ TEST(FileMeta, KeepsTheMacsFlagsThatLinuxLacks)
     const QString path = root + "/x.app.zip";
     fx::write(path, "x");
     const QDateTime added = QDateTime::fromMSecsSinceEpoch(1'700'000'000'123);
-    FileMeta::setLocked(path, true);
     FileMeta::setHidden(path, true);
     FileMeta::setLabel(path, 6);
     FileMeta::setDateAdded(path, added);
     FileMeta::setAlias(path, QStringLiteral("/Users/me/Original"));
     FileMeta::setAppStoreId(path, 497799835);
+    FileMeta::setLocked(path, true);
 
     const FileMeta meta = FileMeta::read(path);
     EXPECT_TRUE(meta.locked);
@@ -71,6 +71,7 @@ TEST(FileMeta, KeepsTheMacsFlagsThatLinuxLacks)
     EXPECT_EQ(meta.aliasTarget, std::optional(QStringLiteral("/Users/me/Original")));
     EXPECT_EQ(meta.appStoreId, std::optional<qint64>(497799835));
 
+    FileMeta::setLocked(path, false);           // a locked item keeps its flags
     FileMeta::setDateAdded(path, std::nullopt); // recorded as unknown
     EXPECT_FALSE(FileMeta::read(path).dateAdded().has_value());
     FileMeta::setLabel(path, 0);
