@@ -20,7 +20,7 @@ const std::vector<Page>& studio()
         {mediaReview, QStringLiteral("film"), Kind::list},
         {screenshotStudio, QStringLiteral("photo.on.rectangle.angled"), Kind::list},
         {clipboardStudio, QStringLiteral("doc.on.clipboard"), Kind::list},
-        {workspaceProfiles, QStringLiteral("rectangle.3.group"), Kind::list},
+        {workspaceProfiles, QStringLiteral("rectangle.3.group"), Kind::workspaces},
         {audioMixer, QStringLiteral("slider.horizontal.3"), Kind::mixer},
         {contextActions, QStringLiteral("cursorarrow.click.2"), Kind::list},
     };
@@ -56,6 +56,8 @@ Kind kind(const QString& title)
         return Kind::settings;
     if (title == audioMixer)
         return Kind::mixer;
+    if (title == workspaceProfiles)
+        return Kind::workspaces;
     return Kind::list;
 }
 

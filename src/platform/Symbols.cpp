@@ -167,6 +167,13 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"hifispeaker.2", "audio-speakers-symbolic"},
         {"shield", "security-medium-symbolic"},
         {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
+        // The workspace profiles page.
+        {"ellipsis.circle", "view-more-symbolic"},
+        {"play.fill", "media-playback-start-symbolic"},
+        {"exclamationmark.circle.fill", "dialog-error-symbolic"},
+        {"app.dashed", "application-x-executable-symbolic"},
+        {"folder.fill", "folder-open-symbolic"},
+        {"folder.badge.plus", "folder-new-symbolic"},
     };
     return list;
 }

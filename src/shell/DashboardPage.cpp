@@ -28,6 +28,7 @@ QStringList contents(Center& center)
     case Pages::Kind::permissions: // follows the permission state itself
     case Pages::Kind::settings:    // follows the settings itself
     case Pages::Kind::mixer:       // follows the mixer itself
+    case Pages::Kind::workspaces:  // follows the workspace profiles itself
         break;
     case Pages::Kind::overview:
         append(result, QStringLiteral("pinned"), center.pinned());

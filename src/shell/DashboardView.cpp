@@ -20,6 +20,7 @@
 #include "shell/ToolListView.h"
 #include "shell/ToolRowPoolView.h"
 #include "shell/kit/Color.h"
+#include "windows/WorkspaceProfilesView.h"
 #include "workflows/StudioModule.h"
 
 #include <QGuiApplication>
@@ -166,6 +167,9 @@ void DashboardView::refreshPage()
         break;
     case Pages::Kind::mixer:
         m_page = new MixerView(m_center, m_center.studio().workspace.mixer);
+        break;
+    case Pages::Kind::workspaces:
+        m_page = new WorkspaceProfilesView(m_center.studio().workspace, &m_center);
         break;
     case Pages::Kind::list:
         m_page = new ToolListView(m_center, &m_rows);

@@ -49,6 +49,8 @@ public:
     const QString& message() const { return m_message; }
     bool warning() const { return m_warning; }
     bool hasSession() const { return m_session != nullptr; }
+    // The notice line: a message, shown as a warning or not.
+    void report(const QString& message, bool warning);
 
     // The selected profile; a fresh default profile when none is selected.
     WorkspacePreset choice() const;
@@ -62,6 +64,11 @@ public:
     enum class Source { fresh, copy };
     void create(Source source);
     void remove();
+    // What an open panel adds to the selected profile.
+    enum class Adding { apps, folders };
+    void choose(Adding adding);
+    // Adds these chosen items (local paths) in order; the first that cannot be added stops the rest.
+    void add(Adding adding, const QStringList& paths);
     void useApp(const std::optional<plat::RunningApp>& app);
     // "Remember layout": one application's front window (by bundle id), or every application's.
     void capture(const std::optional<QString>& bundleId);
@@ -113,7 +120,6 @@ private:
         field = std::move(value);
         Q_EMIT(this->*announce)();
     }
-    void report(const QString& message, bool warning);
     void announceCatalogue();
     void begin(const WorkspacePreset& preset);
     // Runs `action` once Accessibility is granted, through the central permission gate.

@@ -6,6 +6,7 @@
 #include "audio/MixerKit.h"
 #include "audio/MixerRulesView.h"
 #include "audio/MixerView.h"
+#include "platform/Paths.h"
 #include "setup/DisclosureGroupView.h"
 #include "setup/PermissionsView.h"
 #include "shell/ControlEditor.h"
@@ -14,6 +15,11 @@
 #include "shell/QuickPanelView.h"
 #include "shell/ShellFixture.h"
 #include "support/LayoutCheck.h"
+#include "windows/WorkspaceKit.h"
+#include "windows/WorkspaceProfilesView.h"
+#include "windows/WorkspaceSessionView.h"
+#include "windows/WorkspaceSettingsFormView.h"
+#include "windows/WorkspaceShortcutsView.h"
 #include "workflows/StudioModule.h"
 
 #include <QDir>
@@ -264,6 +270,69 @@ TEST_P(Layout, AudioMixerWithAppsPlaying)
     plat::Clock::advance(MixerKit::refreshInterval);
     testsupport::settle();
     keep(QStringLiteral("focused"));
+}
+
+TEST_P(Layout, WorkspaceProfilesConfiguredAndFresh)
+{
+    WorkspaceKit& kit = center->studio().workspace;
+    WorkspacePreset full = WorkspacePreset::make();
+    full.name = QStringLiteral("Quarterly planning with the design review and the long spreadsheet");
+    for (const auto& [id, name, zone, screen] :
+         {std::tuple{"com.apple.Safari", "Safari", WorkspaceZone::left, ""},
+          std::tuple{"com.example.Long", "An application with a remarkably long name from its vendor",
+                     WorkspaceZone::bottomRight, "UNPLUGGED-DISPLAY"},
+          std::tuple{"com.apple.Notes", "Notes", WorkspaceZone::untouched, ""}}) {
+        WorkspaceApp app;
+        app.id = id;
+        app.name = name;
+        app.position = zone;
+        app.screen = screen;
+        full.apps.push_back(app);
+    }
+    full.folders = {QUrl::fromLocalFile(plat::Paths::home() +
+                                        "/Projects/A folder with a rather long name/and a deeper folder inside it"),
+                    QUrl::fromLocalFile(plat::Paths::home() + "/Projects/Site")};
+    full.output = QStringLiteral("UnpluggedDock");
+    full.outputName = QStringLiteral("Dock speakers with a long name");
+    full.adjustVolume = true;
+    full.awake = true;
+    full.enter = QStringLiteral("Focus on deep work");
+    full.leave = QStringLiteral("Focus off");
+    WorkspacePreset fresh = WorkspacePreset::make();
+    kit.setPresets({full, fresh});
+    kit.setSelected(full.id);
+    kit.report(QStringLiteral("Remembered 1 of 3 front windows. Open each app in a resizable window before capturing."),
+               true);
+    MainWindowView window(*center);
+    window.resize(GetParam().size);
+    window.show();
+    center->navigate(Pages::workspaceProfiles);
+    testsupport::settle();
+    auto* page = window.findChild<WorkspaceProfilesView*>();
+    ASSERT_NE(page, nullptr);
+    page->form()->session()->group()->setExpanded(true);
+    page->form()->shortcuts()->group()->setExpanded(true);
+    testsupport::settle();
+    auto keep = [&](const QString& what) {
+        expectSound(&window, what);
+        const QString folder = qEnvironmentVariable("QUORVA_GALLERY_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        auto* scroll = window.findChild<QScrollArea*>(DashboardView::scrollName);
+        const int height = scroll->widget()->height();
+        for (int part = 0, top = 0; top < height; ++part, top += scroll->viewport()->height()) {
+            scroll->verticalScrollBar()->setValue(top);
+            QApplication::processEvents();
+            window.grab().save(
+                QDir(folder).filePath(QStringLiteral("workspace-%1-%2-%3.png").arg(what, GetParam().name).arg(part)));
+        }
+        scroll->verticalScrollBar()->setValue(0);
+    };
+    keep(QStringLiteral("configured"));
+    kit.setSelected(fresh.id);
+    testsupport::settle();
+    keep(QStringLiteral("fresh"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, Layout, ::testing::ValuesIn(looks),
