@@ -44,5 +44,7 @@ inline const QString systemDns = QStringLiteral("system.dns");
 inline const QString hideMail = QStringLiteral("sharing.hideMail");
 inline const QString hideMessages = QStringLiteral("sharing.hideMessages");
 inline const QString hideAirdrop = QStringLiteral("sharing.hideAirdrop");
+// The AirDrop device focused in the sheet.
+inline const QString recipient = QStringLiteral("sharing.recipient");
 
 } // namespace CaptureKeys

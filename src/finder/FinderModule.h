@@ -19,6 +19,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace plat {
@@ -174,6 +175,11 @@ public:
     // Whether a point (top-left screen coordinates) lies in Finder's sidebar.
     static bool sidebar(const QPointF& point);
 
+    // The sharing service last started; a new start replaces it.
+    std::optional<plat::SharingService> shareService;
+    // The system's tool that runs Shortcuts.
+    static inline const QString shortcutsTool = QStringLiteral("/usr/bin/shortcuts");
+
     // Folders of Finder tabs closed with ⌘W since start, for reopening.
     QList<QUrl> closedTabs;
     FinderCut cut;
@@ -212,6 +218,19 @@ private:
     void appStore(FinderTask task, const QList<QUrl>& items);
     void makeLinks(const QList<QUrl>& items);
     void revealTargets(const QList<QUrl>& items);
+    // Image and naming tasks (FinderModuleImages.cpp).
+    struct Naming;
+    void stripCopies(FinderTask task, const QList<QUrl>& items, const Done& done);
+    void copyCodes(const QList<QUrl>& items, const Done& done);
+    void aiName(const QList<QUrl>& items, const Done& done);
+    void nameNext(std::shared_ptr<Naming> naming, const Done& done);
+    void renamePlanned(const QVFiles::Plan& plan, const Done& done);
+    // Sharing and Shortcut tasks (FinderModuleSharing.cpp).
+    enum class Recipient { leave, focus };
+    void startSharing(const plat::SharingService& service, const QList<QUrl>& items, Recipient recipient);
+    void share(const QList<QUrl>& items);
+    void shareNamed(FinderTask task, const QList<QUrl>& items);
+    void runShortcut(const QList<QUrl>& items, const Done& done);
     // The folder label task (FinderModuleManage.cpp).
     void setColor(const QList<QUrl>& items);
     // Folder tasks (FinderModuleFolder.cpp).

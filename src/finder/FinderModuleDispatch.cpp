@@ -243,9 +243,29 @@ void FinderModule::perform(FinderTask task, const QList<QUrl>& items, Done done)
             modify(task, items);
             done(nullptr);
             return;
+        case FinderTask::removeGPS:
+        case FinderTask::removeMetadata:
+            stripCopies(task, items, done);
+            return;
+        case FinderTask::codes:
+            copyCodes(items, done);
+            return;
+        case FinderTask::aiName:
+            aiName(items, done);
+            return;
+        case FinderTask::share:
+            share(items);
+            done(nullptr);
+            return;
+        case FinderTask::airDrop:
+        case FinderTask::mail:
+            shareNamed(task, items);
+            done(nullptr);
+            return;
+        case FinderTask::shortcut:
+            runShortcut(items, done);
+            return;
         default:
-            // The image and sending families are added family by family; until then such a
-            // task ends at once.
             done(nullptr);
             return;
         }

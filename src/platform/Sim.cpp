@@ -59,6 +59,7 @@ void Sim::reset()
     m_power.reset();
     m_services.reset();
     m_sharing.reset();
+    m_languageModel.reset();
     m_finder.reset();
     Notices::shared().reset();
     Process::reset();

@@ -12,6 +12,7 @@
 #include "platform/sim/SimFinder.h"
 #include "platform/sim/SimHID.h"
 #include "platform/sim/SimHotKeys.h"
+#include "platform/sim/SimLanguageModel.h"
 #include "platform/sim/SimLoginItem.h"
 #include "platform/sim/SimMultitouch.h"
 #include "platform/sim/SimPointer.h"
@@ -78,6 +79,8 @@ public:
     SimSystemSettings& systemSettings() { return m_systemSettings; }
     SimServices& services() { return m_services; }
     SimSharing& sharing() { return m_sharing; }
+    // The on-device language model (thread-safe).
+    SimLanguageModel& languageModel() { return m_languageModel; }
     // Finder, once a scene started it (`scene::finder`): windows, selection, scripts.
     SimFinder& finder() { return m_finder; }
     // The scriptable players: Music ("com.apple.Music") and Spotify ("com.spotify.client").
@@ -124,6 +127,7 @@ private:
     SimSystemSettings m_systemSettings;
     SimServices m_services;
     SimSharing m_sharing;
+    SimLanguageModel m_languageModel;
     SimFinder m_finder;
     SimPlayer m_music{QStringLiteral("com.apple.Music"), QStringLiteral("Music")};
     SimPlayer m_spotify{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify")};

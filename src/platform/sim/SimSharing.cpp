@@ -1,5 +1,9 @@
 #include "platform/sim/SimSharing.h"
 
+#include "platform/AX.h"
+#include "platform/Sim.h"
+#include "platform/Workspace.h"
+
 namespace plat {
 
 SimSharing::SimSharing()
@@ -15,6 +19,38 @@ void SimSharing::setRefuses(const QString& name, bool refuses)
         m_refused.insert(name);
     else
         m_refused.remove(name);
+}
+
+void SimSharing::record(const QString& name, const QStringList& paths)
+{
+    m_journal.push_back({name, paths});
+    if (name != Sharing::airDrop)
+        return;
+    auto& workspace = Sim::instance().workspace();
+    std::optional<RunningApp> extension = Workspace::shared().running(Sharing::airDrop);
+    if (!extension)
+        extension = workspace.launch(Sharing::airDrop, QStringLiteral("AirDrop"), ActivationPolicy::accessory);
+    auto& ax = Sim::instance().ax();
+    const SimAX::NodeId app = ax.application(extension->pid());
+    const SimAX::NodeId window =
+        ax.add(app, QStringLiteral("AXWindow"), {{AX::Attribute::title, QStringLiteral("AirDrop")}});
+    ax.setAttribute(app, AX::Attribute::windows, QVariantList{QVariant::fromValue(ax.element(window))});
+    m_sheetRows.clear();
+    for (const QString& device : m_recipients) {
+        const SimAX::NodeId row =
+            ax.add(window, QStringLiteral("AXRow"), {{AX::Attribute::title, device}, {AX::Attribute::focused, false}});
+        ax.setSettable(row, AX::Attribute::focused);
+        m_sheetRows.push_back(row);
+    }
+}
+
+QString SimSharing::focusedRecipient() const
+{
+    const auto& ax = Sim::instance().ax();
+    for (const SimAX::NodeId row : m_sheetRows)
+        if (ax.exists(row) && ax.attribute(row, AX::Attribute::focused).toBool())
+            return ax.attribute(row, AX::Attribute::title).toString();
+    return {};
 }
 
 } // namespace plat

@@ -9,7 +9,10 @@
 namespace plat {
 
 // The simulated share menu: the services the system offers for files (AirDrop, Mail and Messages
-// after a reset), which of them refuse to share now, and a journal of what was shared.
+// after a reset), which of them refuse to share now, and a journal of what was shared. Sharing
+// through AirDrop opens its sheet: a window of the AirDrop sharing extension
+// ("com.apple.share.AirDrop.send", started when it does not run) with one "AXRow" per nearby
+// device, titled with the device's name, whose "AXFocused" can be set.
 class SimSharing {
 public:
     struct Shared {
@@ -23,21 +26,27 @@ public:
     // Arranging: the services offered, in order; a service that cannot share now.
     void setServices(std::vector<SharingService> services) { m_services = std::move(services); }
     void setRefuses(const QString& name, bool refuses);
+    // The devices the AirDrop sheet lists, in order (none after a reset).
+    void setRecipients(QStringList names) { m_recipients = std::move(names); }
 
     // Read: what was shared, in order.
     const std::vector<Shared>& journal() const { return m_journal; }
+    // The device whose row in the open AirDrop sheet has the focus; empty when none (or no sheet).
+    QString focusedRecipient() const;
 
     void reset() { *this = SimSharing(); }
 
     // Used by the platform layer.
     const std::vector<SharingService>& services() const { return m_services; }
     bool refuses(const QString& name) const { return m_refused.contains(name); }
-    void record(const QString& name, const QStringList& paths) { m_journal.push_back({name, paths}); }
+    void record(const QString& name, const QStringList& paths);
 
 private:
     std::vector<SharingService> m_services;
     QSet<QString> m_refused;
     std::vector<Shared> m_journal;
+    QStringList m_recipients;
+    std::vector<quint64> m_sheetRows;
 };
 
 } // namespace plat

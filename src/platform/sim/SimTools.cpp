@@ -77,6 +77,8 @@ ProcessRunner::Result SimTools::run(const QString& path, const QStringList& argu
         return {true, defaults(arguments), {}};
     if (path == QLatin1String("/usr/bin/killall"))
         return {true, killall(arguments), {}};
+    if (path == QLatin1String("/usr/bin/shortcuts"))
+        return {true, shortcuts(arguments), {}};
     return {false, -1, QStringLiteral("The file “%1” doesn’t exist.").arg(path.section(QLatin1Char('/'), -1))};
 }
 
@@ -112,6 +114,16 @@ int SimTools::killall(const QStringList& arguments)
             found = true;
         }
     return found ? 0 : 1;
+}
+
+int SimTools::shortcuts(const QStringList& arguments) const
+{
+    if (arguments.size() < 2 || arguments[0] != QLatin1String("run") || !m_shortcuts.contains(arguments[1]))
+        return 1;
+    // Inputs come as "--input-path" followed by one or more paths.
+    if (arguments.size() > 2 && (arguments[2] != QLatin1String("--input-path") || arguments.size() == 3))
+        return 1;
+    return 0;
 }
 
 } // namespace plat
