@@ -168,7 +168,7 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"shield", "security-medium-symbolic"},
         {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
         // The workspace profiles page.
-        {"ellipsis.circle", "view-more-symbolic"},
+        {"ellipsis.circle", ownPrefix + "ellipsis.circle.svg"},
         {"play.fill", "media-playback-start-symbolic"},
         {"exclamationmark.circle.fill", "dialog-error-symbolic"},
         {"app.dashed", "application-x-executable-symbolic"},
