@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int labelSpacing = 4;
 constexpr int contentTop = 12;
 constexpr int spacing = 12;
 constexpr double rowSize = 13;
@@ -37,23 +36,16 @@ MixerRulesView::MixerRulesView(MixerKit& mixer, Center* center, QWidget* parent)
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(padding, padding, padding, padding);
 
-    auto* label = new QWidget();
-    label->setSizePolicy(TextBlock::fillingWidth());
-    auto* titles = new QVBoxLayout(label);
-    titles->setContentsMargins(0, 0, 0, 0);
-    titles->setSpacing(labelSpacing);
-    auto* heading = new TextBlock(QStringLiteral("Output rules"), Fonts::headline(), Color::ink(), label);
-    heading->setWrapping(false);
-    titles->addWidget(heading);
-    titles->addWidget(
-        workspaceDetail(QStringLiteral("Choose a preferred device and set limits on supported outputs."), label));
+    const DetailHeading label =
+        detailHeading(QStringLiteral("Output rules"),
+                      QStringLiteral("Choose a preferred device and set limits on supported outputs."));
 
     auto* content = new QWidget();
     content->setSizePolicy(TextBlock::fillingWidth());
     m_rules = new QVBoxLayout(content);
     m_rules->setContentsMargins(0, contentTop, 0, 0);
     m_rules->setSpacing(spacing);
-    m_group = new DisclosureGroupView(label, content, this);
+    m_group = new DisclosureGroupView(label.widget, content, this);
     m_group->setObjectName(groupName);
     m_group->toggle()->setAccessibleName(QStringLiteral("Output rules"));
     frame->addWidget(m_group);

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int labelSpacing = 4;
 constexpr int contentTop = 12;
 constexpr int spacing = 13;
 constexpr double rowSize = 13;
@@ -39,17 +38,9 @@ WorkspaceSessionView::WorkspaceSessionView(const WorkspacePage& page, MixerKit& 
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(padding, padding, padding, padding);
 
-    auto* label = new QWidget();
-    label->setSizePolicy(TextBlock::fillingWidth());
-    auto* titles = new QVBoxLayout(label);
-    titles->setContentsMargins(0, 0, 0, 0);
-    titles->setSpacing(labelSpacing);
-    auto* heading = new TextBlock(QStringLiteral("Session settings"), Fonts::headline(), Color::ink(), label);
-    heading->setWrapping(false);
-    titles->addWidget(heading);
-    m_summary = workspaceDetail(QString(), label);
+    const DetailHeading label = detailHeading(QStringLiteral("Session settings"));
+    m_summary = label.detail;
     m_summary->setObjectName(summaryName);
-    titles->addWidget(m_summary);
 
     auto* content = new QWidget();
     content->setSizePolicy(TextBlock::fillingWidth());
@@ -114,7 +105,7 @@ WorkspaceSessionView::WorkspaceSessionView(const WorkspacePage& page, MixerKit& 
     volumeRow->addWidget(m_percent, 0, Qt::AlignVCenter);
     column->addLayout(volumeRow);
 
-    m_group = new DisclosureGroupView(label, content, this);
+    m_group = new DisclosureGroupView(label.widget, content, this);
     m_group->setObjectName(groupName);
     m_group->toggle()->setAccessibleName(QStringLiteral("Session settings"));
     frame->addWidget(m_group);

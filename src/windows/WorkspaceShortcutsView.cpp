@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int labelSpacing = 4;
 constexpr int contentTop = 10;
 constexpr int spacing = 10;
 
@@ -33,17 +32,9 @@ WorkspaceShortcutsView::WorkspaceShortcutsView(const WorkspacePage& page, QWidge
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(padding, padding, padding, padding);
 
-    auto* label = new QWidget();
-    label->setSizePolicy(TextBlock::fillingWidth());
-    auto* titles = new QVBoxLayout(label);
-    titles->setContentsMargins(0, 0, 0, 0);
-    titles->setSpacing(labelSpacing);
-    auto* heading = new TextBlock(QStringLiteral("Focus & Shortcuts"), Fonts::headline(), Color::ink(), label);
-    heading->setWrapping(false);
-    titles->addWidget(heading);
-    m_summary = workspaceDetail(QString(), label);
+    const DetailHeading label = detailHeading(QStringLiteral("Focus & Shortcuts"));
+    m_summary = label.detail;
     m_summary->setObjectName(summaryName);
-    titles->addWidget(m_summary);
 
     auto* content = new QWidget();
     content->setSizePolicy(TextBlock::fillingWidth());
@@ -86,7 +77,7 @@ WorkspaceShortcutsView::WorkspaceShortcutsView(const WorkspacePage& page, QWidge
     fields->addWidget(m_leave, 1);
     column->addLayout(fields);
 
-    m_group = new DisclosureGroupView(label, content, this);
+    m_group = new DisclosureGroupView(label.widget, content, this);
     m_group->setObjectName(groupName);
     m_group->toggle()->setAccessibleName(QStringLiteral("Focus & Shortcuts"));
     frame->addWidget(m_group);
