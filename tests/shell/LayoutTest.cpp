@@ -69,6 +69,26 @@ protected:
         plat::Appearance::shared().setOverride(GetParam().mode);
     }
 
+    // Checks the page and, when QUORVA_GALLERY_DIR is set, keeps what it looks like, screen by
+    // screen down its scroll view, for a look.
+    void keepPage(QWidget& window, const QString& what)
+    {
+        expectSound(&window, what);
+        const QString folder = qEnvironmentVariable("QUORVA_GALLERY_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        auto* scroll = window.findChild<QScrollArea*>(DashboardView::scrollName);
+        const int height = scroll->widget()->height();
+        for (int part = 0, top = 0; top < height; ++part, top += scroll->viewport()->height()) {
+            scroll->verticalScrollBar()->setValue(top);
+            QApplication::processEvents();
+            window.grab().save(
+                QDir(folder).filePath(QStringLiteral("%1-%2-%3.png").arg(what, GetParam().name).arg(part)));
+        }
+        scroll->verticalScrollBar()->setValue(0);
+    }
+
     // Checks the tree as the user sees it: laid out and painted.
     void expectSound(QWidget* root, const QString& what)
     {
@@ -243,23 +263,7 @@ TEST_P(Layout, AudioMixerWithAppsPlaying)
     ASSERT_NE(page, nullptr);
     page->rules()->group()->setExpanded(true);
     testsupport::settle();
-    // Keeps what the page looks like, for a look, when QUORVA_GALLERY_DIR is set.
-    auto keep = [&](const QString& what) {
-        expectSound(&window, what);
-        const QString folder = qEnvironmentVariable("QUORVA_GALLERY_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        auto* scroll = window.findChild<QScrollArea*>(DashboardView::scrollName);
-        const int height = scroll->widget()->height();
-        for (int part = 0, top = 0; top < height; ++part, top += scroll->viewport()->height()) {
-            scroll->verticalScrollBar()->setValue(top);
-            QApplication::processEvents();
-            window.grab().save(
-                QDir(folder).filePath(QStringLiteral("mixer-%1-%2-%3.png").arg(what, GetParam().name).arg(part)));
-        }
-        scroll->verticalScrollBar()->setValue(0);
-    };
+    auto keep = [&](const QString& what) { keepPage(window, QStringLiteral("mixer-") + what); };
     keep(QStringLiteral("apps"));
 
     // An application in focus without a stream of its own, and an output without volume control.
@@ -313,22 +317,7 @@ TEST_P(Layout, WorkspaceProfilesConfiguredAndFresh)
     page->form()->session()->group()->setExpanded(true);
     page->form()->shortcuts()->group()->setExpanded(true);
     testsupport::settle();
-    auto keep = [&](const QString& what) {
-        expectSound(&window, what);
-        const QString folder = qEnvironmentVariable("QUORVA_GALLERY_DIR");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        auto* scroll = window.findChild<QScrollArea*>(DashboardView::scrollName);
-        const int height = scroll->widget()->height();
-        for (int part = 0, top = 0; top < height; ++part, top += scroll->viewport()->height()) {
-            scroll->verticalScrollBar()->setValue(top);
-            QApplication::processEvents();
-            window.grab().save(
-                QDir(folder).filePath(QStringLiteral("workspace-%1-%2-%3.png").arg(what, GetParam().name).arg(part)));
-        }
-        scroll->verticalScrollBar()->setValue(0);
-    };
+    auto keep = [&](const QString& what) { keepPage(window, QStringLiteral("workspace-") + what); };
     keep(QStringLiteral("configured"));
     kit.setSelected(fresh.id);
     testsupport::settle();
