@@ -136,6 +136,10 @@ public:
     // The Finder label colours, in the chooser's order; the position is the label number.
     static const QStringList labelColors;
 
+    // The Option-right-click menu of file tasks for Finder's selection, at a point in the screens'
+    // bottom-left coordinates; returns once it closed.
+    void showMenu(const QPointF& at);
+
     // Fits Finder's columns a moment after navigation, while "finder.autoWidth" is on.
     void scheduleResize();
     // Fits every column of the front Finder window to its longest visible name. Throws FileActionError.
