@@ -171,7 +171,8 @@ TEST_F(FinderMenu, MoreActionsListsTheNineSectionsWithEveryOtherTaskOnce)
                            FinderTasks::title(FinderTask::pasteFile)}));
     EXPECT_EQ(listed.size(), 53);
     EXPECT_EQ(listed.size(), QSet<QString>(listed.begin(), listed.end()).size());
-    for (const QString& title : QStringList(frequentTitles) << "Paste cut files")
+    const QStringList firstLevel = QStringList(frequentTitles) << "Paste cut files";
+    for (const QString& title : firstLevel)
         EXPECT_FALSE(listed.contains(title)) << title.toStdString();
 }
 
