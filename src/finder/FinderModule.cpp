@@ -98,11 +98,6 @@ void FinderModule::changed(const QString& id)
         scheduleResize();
 }
 
-bool FinderModule::handle(plat::EventType, plat::Event&)
-{
-    return false;
-}
-
 std::vector<plat::EventType> FinderModule::eventTypes() const
 {
     using T = plat::EventType;

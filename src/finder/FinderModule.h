@@ -6,6 +6,7 @@
 #include "finder/QVFiles.h"
 #include "platform/AXElement.h"
 #include "platform/AppleScript.h"
+#include "platform/Event.h"
 #include "platform/Services.h"
 #include "platform/Sharing.h"
 #include "platform/Timer.h"
@@ -136,6 +137,19 @@ public:
     // The Finder label colours, in the chooser's order; the position is the label number.
     static const QStringList labelColors;
 
+    // ⌘X and ⌘V in Finder or ForkLift (a key-down of X or V, any modifiers): a native cut and paste
+    // of files, or a paste of the clipboard as a file. True swallows the key.
+    bool handleTransfer(const plat::Event& event, const plat::RunningApp& application, FinderCut::Manager manager);
+    // The Delete key's "Go back": Finder's Back, then the folder left is selected in its parent.
+    void navigateBack(const plat::RunningApp& application, const plat::AXElement& ax);
+    // When the copy asked for by ⌘X is looked for on the pasteboard, in seconds after ⌘X.
+    static constexpr double cutChecks[] = {0.03, 0.1, 0.25, 0.5};
+    // At most this many closed folders are remembered for ⇧⌘T.
+    static constexpr int closedTabLimit = 20;
+    // Finder needs a moment to open the new tab, and to go back, before it is steered.
+    static constexpr double reopenDelay = 0.2;
+    static constexpr double selectBackDelay = 0.22;
+
     // The Option-right-click menu of file tasks for Finder's selection, at a point in the screens'
     // bottom-left coordinates; returns once it closed.
     void showMenu(const QPointF& at);
@@ -184,6 +198,10 @@ public:
     static bool selectedItem(const plat::AXElement& element, const plat::AXElement& application);
     // Whether a point (top-left screen coordinates) lies in Finder's sidebar.
     static bool sidebar(const QPointF& point);
+    // The element at a point (top-left screen coordinates) in whichever application is there,
+    // asked with the short time-out of every read made inside the event tap; none when nothing
+    // is there or the application does not answer in time.
+    static std::optional<plat::AXElement> elementAt(const QPointF& point);
 
     // The sharing service last started; a new start replaces it.
     std::optional<plat::SharingService> shareService;
@@ -250,6 +268,18 @@ private:
     void openInNewWindow(const QUrl& folder);
     void openInTerminal(const QUrl& folder);
     void pasteHeld(const QUrl& folder, const Done& done);
+
+    // Finder's keyboard and mouse behaviours (FinderModuleKeys.cpp) and the cut (FinderModuleCut.cpp).
+    bool handleKey(const plat::Event& event, const plat::RunningApp& application);
+    bool handleMenuClick(const plat::Event& event, const plat::RunningApp& application);
+    bool handleMiddleClick(const plat::Event& event);
+    void closeTab(const plat::AXElement& window);
+    void reopen(const QUrl& folder);
+    void closeFinderWindows();
+    void selectFolderLeft(const plat::RunningApp& application, const plat::AXElement& ax, const plat::AXElement& window,
+                          const QUrl& previous);
+    void checkCut(const QUuid& ticket, const plat::RunningApp& application, double delay);
+    void pasteAsFile(qint64 changeCount);
 
     double nameWidth(const QString& name) const;
     void dispatch(FinderTask task, const QList<QUrl>& selection, bool current, Done done);

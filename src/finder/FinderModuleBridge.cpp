@@ -146,13 +146,28 @@ bool FinderModule::selectedItem(const plat::AXElement& element, const plat::AXEl
     return false;
 }
 
+std::optional<plat::AXElement> FinderModule::elementAt(const QPointF& point)
+{
+    // The system-wide element's time-out is everyone's default: it is shortened for this one call.
+    plat::AXElement systemWide = plat::AX::systemWide();
+    const double before = systemWide.messagingTimeout();
+    systemWide.setMessagingTimeout(itemTimeout);
+    plat::AXElement found;
+    const int status = systemWide.elementAt(float(point.x()), float(point.y()), found);
+    systemWide.setMessagingTimeout(before == plat::AX::defaultTimeout ? 0 : before);
+    if (status != plat::AX::success || found.isNull())
+        return std::nullopt;
+    return found;
+}
+
 bool FinderModule::sidebar(const QPointF& point)
 {
     namespace A = plat::AX::Attribute;
-    plat::AXElement found;
-    if (plat::AX::systemWide().elementAt(float(point.x()), float(point.y()), found) != plat::AX::success)
+    const auto found = elementAt(point);
+    if (!found)
         return false;
-    plat::AXElement current = found;
+    plat::AXElement current = *found;
+    current.setMessagingTimeout(itemTimeout);
     for (int examined = 0; examined < sidebarDepth; ++examined) {
         for (const QString& attribute : {A::identifier, A::description})
             if (axValue<QString>(current, attribute)
@@ -163,6 +178,7 @@ bool FinderModule::sidebar(const QPointF& point)
         if (!parent)
             return false;
         current = *parent;
+        current.setMessagingTimeout(itemTimeout);
     }
     return false;
 }

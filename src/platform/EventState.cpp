@@ -19,6 +19,11 @@ bool isButtonDown(int buttonNumber)
     return buttonNumber >= 0 && buttonNumber < 32 && (Sim::instance().events().buttonsDown() >> buttonNumber) & 1u;
 }
 
+std::uint32_t pressedButtons()
+{
+    return Sim::instance().events().buttonsDown();
+}
+
 double secondsSinceLast(EventType type)
 {
     return Sim::instance().events().secondsSince(type);

@@ -10,6 +10,8 @@ namespace plat::EventState {
 EventFlags flags();
 bool isKeyDown(std::uint16_t keyCode);
 bool isButtonDown(int buttonNumber);
+// The mouse buttons held down now: bit n for button n.
+std::uint32_t pressedButtons();
 // Seconds since the last event of this type; very large when none came.
 double secondsSinceLast(EventType type);
 

@@ -61,6 +61,7 @@ void Sim::reset()
     m_sharing.reset();
     m_languageModel.reset();
     m_finder.reset();
+    m_forkLift.reset();
     Notices::shared().reset();
     Process::reset();
     Application::shared().reset();

@@ -29,6 +29,7 @@
 #include "platform/sim/SimWindows.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/apps/SimDock.h"
+#include "platform/sim/apps/SimForkLift.h"
 #include "platform/sim/apps/SimPlayer.h"
 #include "platform/sim/apps/SimPodcasts.h"
 #include "platform/sim/apps/SimTerminal.h"
@@ -83,6 +84,8 @@ public:
     SimLanguageModel& languageModel() { return m_languageModel; }
     // Finder, once a scene started it (`scene::finder`): windows, selection, scripts.
     SimFinder& finder() { return m_finder; }
+    // ForkLift, once a test started it: a second file manager that only copies, pastes and moves files.
+    SimForkLift& forkLift() { return m_forkLift; }
     // The scriptable players: Music ("com.apple.Music") and Spotify ("com.spotify.client").
     SimPlayer& music() { return m_music; }
     SimPlayer& spotify() { return m_spotify; }
@@ -129,6 +132,7 @@ private:
     SimSharing m_sharing;
     SimLanguageModel m_languageModel;
     SimFinder m_finder;
+    SimForkLift m_forkLift;
     SimPlayer m_music{QStringLiteral("com.apple.Music"), QStringLiteral("Music")};
     SimPlayer m_spotify{QStringLiteral("com.spotify.client"), QStringLiteral("Spotify")};
     SimLoginItem m_loginItem;

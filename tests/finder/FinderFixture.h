@@ -1,7 +1,11 @@
 #pragma once
 
 #include "app/FileActionError.h"
+#include "app/Pref.h"
+#include "finder/FinderKeys.h"
 #include "finder/FinderModule.h"
+#include "input/InputRouter.h"
+#include "platform/Clock.h"
 #include "platform/Sim.h"
 #include "platform/sim/Scenes.h"
 #include "support/FileFixtures.h"
@@ -125,6 +129,78 @@ private:
                 outcome.failure = FinderModule::message(failure);
         };
     }
+};
+
+// The module behind the application's event tap, with Finder frontmost in a list-view window on a
+// folder of files, automation granted, and the behaviours on. What the user types goes through the
+// tap; what reaches the system (and Finder) is what the module let pass or posted.
+class FinderTapScene : public FinderScene {
+protected:
+    void SetUp() override
+    {
+        FinderScene::SetUp();
+        for (const QString& key : {FinderKeys::cut, FinderKeys::open, FinderKeys::reopen, FinderKeys::newText,
+                                   FinderKeys::escape, FinderKeys::quit, FinderKeys::middle, FinderKeys::menu})
+            Pref::set(key, true);
+        Pref::set(FinderKeys::pasteFile, false);
+        Pref::set(FinderKeys::autoWidth, false);
+        module.finderAuthorized = [this] { return authorized; };
+        module.start();
+        router.modules = {&module};
+        router.update();
+        source = folderWith(QStringLiteral("Source"), {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+        window = finder->openWindow(source, plat::SimFinder::View::list);
+        sim().workspace().bringToFront(finder->app());
+    }
+    void TearDown() override
+    {
+        router.stop();
+        module.stop();
+    }
+
+    static plat::Sim& sim() { return plat::Sim::instance(); }
+
+    // One key press by the user, down then up; true when the key-down reached the system.
+    bool press(std::uint16_t key, plat::EventFlags flags = 0, bool repeated = false)
+    {
+        plat::Event down;
+        down.type = plat::EventType::keyDown;
+        down.keyCode = key;
+        down.flags = flags;
+        down.autorepeat = repeated;
+        const bool reached = sim().events().inject(down);
+        plat::Event up = down;
+        up.type = plat::EventType::keyUp;
+        sim().events().inject(up);
+        return reached;
+    }
+    bool click(plat::EventType type, const QPointF& at, plat::EventFlags flags = 0, int button = 0)
+    {
+        plat::Event event;
+        event.type = type;
+        event.location = at;
+        event.flags = flags;
+        event.buttonNumber = button;
+        return sim().events().inject(event);
+    }
+
+    // The key-downs the program posted, as (key code, flags).
+    std::vector<std::pair<int, plat::EventFlags>> postedKeys() const
+    {
+        std::vector<std::pair<int, plat::EventFlags>> keys;
+        for (const auto& posted : plat::Sim::instance().events().posted())
+            if (posted.event.type == plat::EventType::keyDown)
+                keys.emplace_back(posted.event.keyCode, posted.event.flags);
+        return keys;
+    }
+
+    QString sourceFile(const QString& name) const { return source + QLatin1Char('/') + name; }
+
+    FinderModule module;
+    InputRouter router;
+    bool authorized = true;
+    QString source;
+    plat::SimAX::NodeId window = 0;
 };
 
 } // namespace findertest

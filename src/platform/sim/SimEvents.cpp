@@ -26,7 +26,9 @@ bool SimEvents::inject(Event event)
     m_delivered.push_back(event);
     if (event.type == EventType::systemDefined)
         SimMediaKeys::reach(event);
-    Sim::instance().windows().reach(event);
+    // The frontmost file manager answers its own shortcuts; other applications' windows the usual ones.
+    if (!Sim::instance().finder().reach(event) && !Sim::instance().forkLift().reach(event))
+        Sim::instance().windows().reach(event);
     return true;
 }
 

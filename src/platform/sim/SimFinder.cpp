@@ -89,13 +89,14 @@ AppleScript::Result done()
 }
 
 // The items Finder lists in a folder: visible ones, in Finder's order.
-QStringList visibleItems(const QString& folder)
+QStringList visibleItems(const QString& folder, bool withHidden)
 {
     QDir dir(folder);
     QStringList names = dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     names.erase(std::remove_if(names.begin(), names.end(),
                                [&](const QString& name) {
-                                   return name.startsWith(QLatin1Char('.')) || FileMeta::isHidden(dir.filePath(name));
+                                   return !withHidden &&
+                                          (name.startsWith(QLatin1Char('.')) || FileMeta::isHidden(dir.filePath(name)));
                                }),
                 names.end());
     QStringList ordered;
@@ -187,7 +188,10 @@ void SimFinder::closeAll()
 void SimFinder::setTarget(SimAX::NodeId window, const QString& folder)
 {
     if (State* state = find(window)) {
-        state->window.target = folder.isEmpty() ? QString() : cleaned(folder);
+        const QString target = folder.isEmpty() ? QString() : cleaned(folder);
+        if (target != state->window.target)
+            state->window.history.append(state->window.target);
+        state->window.target = target;
         state->window.selection.clear();
         rebuild(*state);
         syncFocus();
@@ -456,6 +460,7 @@ void SimFinder::buildSidebar(State& state, const QRectF& frame, SimAX::NodeId pa
         const SimAX::NodeId cell = ax.add(row, AX::Role::cell, framed(rowFrame));
         ax.add(cell, AX::Role::staticText, framed(rowFrame.adjusted(24, 0, 0, 0), {{AX::Attribute::value, title}}));
         state.built.sidebarRows.emplace_back(title, row);
+        state.built.sidebarPlaces.emplace_back(row, path);
         y += rowHeight;
     }
 }
@@ -477,7 +482,8 @@ void SimFinder::buildItems(State& state, const QRectF& frame, SimAX::NodeId pare
 {
     auto& ax = Sim::instance().ax();
     const SimAX::NodeId scroll = ax.add(parent, AX::Role::scrollArea, framed(frame));
-    const QStringList items = state.window.target.isEmpty() ? QStringList() : visibleItems(state.window.target);
+    const QStringList items =
+        state.window.target.isEmpty() ? QStringList() : visibleItems(state.window.target, m_showsHidden);
     const QStringList& selection = state.window.selection;
     if (state.window.view == View::list) {
         const SimAX::NodeId outline = ax.add(scroll, AX::Role::outline, framed(frame));
@@ -538,7 +544,7 @@ void SimFinder::buildColumns(State& state, const QRectF& frame, SimAX::NodeId pa
         ax.setAttribute(column, AX::Attribute::contents, elements({outline}));
         std::vector<SimAX::NodeId> rows;
         double y = columnFrame.y();
-        for (const QString& path : visibleItems(chain[i]).mid(0, shownItems)) {
+        for (const QString& path : visibleItems(chain[i], m_showsHidden).mid(0, shownItems)) {
             const bool selected = i < targetColumn    ? path == chain[i + 1]
                                   : i == targetColumn ? state.window.selection.contains(path)
                                                       : false;
@@ -623,7 +629,7 @@ std::optional<AppleScript::Result> SimFinder::answer(const QString& statements)
         if (front.window.target.isEmpty())
             return coercionFailure(QStringLiteral("Recents"));
         QStringList inverse;
-        for (const QString& path : visibleItems(front.window.target))
+        for (const QString& path : visibleItems(front.window.target, m_showsHidden))
             if (!front.window.selection.contains(path))
                 inverse.append(path);
         select(inverse);

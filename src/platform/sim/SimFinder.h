@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AppleScript.h"
+#include "platform/Event.h"
 #include "platform/Workspace.h"
 #include "platform/sim/SimAX.h"
 
@@ -31,6 +32,7 @@ public:
         QStringList selection; // in the order selected
         SimAX::NodeId sheet = 0;
         SimAX::NodeId renameField = 0;
+        QStringList history; // folders shown before, for Back (most recent last)
     };
 
     // Finder runs (launched when it does not) with its Desktop; answers scripts from now on.
@@ -78,6 +80,21 @@ public:
 
     // Journal: files printed, in order.
     const QStringList& printed() const { return m_printed; }
+    // Journal: files opened with ⌘O, in order.
+    const QStringList& opened() const { return m_openedFiles; }
+
+    // Finder's answer to input that reached the system while it is the frontmost application: its
+    // shortcuts (⌘C, ⌘V, ⌥⌘V, ⌘O, ⌘T, ⌘W, ⌘[, ⌘↑, ⌘⌫, ⇧⌘., Return, Escape) and a ⌘-click on a
+    // place of the sidebar. True when Finder was frontmost: the key was its own (⌘Q does not quit it).
+    bool reach(const Event& event);
+    // Whether items hidden from Finder are listed (⇧⌘. switches).
+    bool showsHidden() const { return m_showsHidden; }
+
+    // A file manager's copy and paste of files: the items' file URLs go to the general pasteboard
+    // (one change; none for no items), and the pasteboard's files are copied or moved into a
+    // folder, a taken name left alone (the real application would ask). Answers what arrived.
+    static void copyItems(const QStringList& paths);
+    static QStringList pasteItems(const QString& folder, bool moving);
 
     // The script host: answers the statements the program sends inside a "tell" block.
     std::optional<AppleScript::Result> answer(const QString& statements);
@@ -85,13 +102,21 @@ public:
     void reset() { *this = SimFinder(); }
 
 private:
+    void pasteFiles(bool moving);
+    void openSelection();
+    void goBack();
+    void goUp();
+    void trashSelection();
+    void openPlaceAt(const QPointF& point);
+
     struct Built {
         std::vector<SimAX::NodeId> tops; // the nodes below the window made for its contents
         SimAX::NodeId sidebar = 0;
         SimAX::NodeId content = 0; // what takes the focus: the list, outline or column
         std::vector<SimAX::NodeId> columns;
-        std::vector<std::pair<QString, SimAX::NodeId>> items;       // path, node
-        std::vector<std::pair<QString, SimAX::NodeId>> sidebarRows; // title, node
+        std::vector<std::pair<QString, SimAX::NodeId>> items;         // path, node
+        std::vector<std::pair<QString, SimAX::NodeId>> sidebarRows;   // title, node
+        std::vector<std::pair<SimAX::NodeId, QString>> sidebarPlaces; // node, folder
     };
     struct State {
         Window window;
@@ -117,6 +142,8 @@ private:
     SimAX::NodeId m_quickLook = 0;
     int m_opened = 0; // windows opened so far: each new one is offset a little
     QStringList m_printed;
+    QStringList m_openedFiles;
+    bool m_showsHidden = false;
 };
 
 } // namespace plat

@@ -1,0 +1,115 @@
+#include "finder/FinderModule.h"
+
+#include "app/Pref.h"
+#include "app/QV.h"
+#include "clipboard/ClipboardScope.h"
+#include "finder/FinderKeys.h"
+#include "platform/AX.h"
+#include "platform/Pasteboard.h"
+#include "platform/Timer.h"
+
+namespace {
+
+namespace Flag = plat::EventFlag;
+constexpr plat::EventFlags modifierMask = Flag::shift | Flag::control | Flag::alternate | Flag::command;
+constexpr std::uint16_t keyC = 8, keyV = 9, keyX = 7;
+// The one Accessibility check of a transfer key must come back quickly, inside the tap.
+constexpr double transferTimeout = 0.04;
+
+bool holdsFiles(const QStringList& types)
+{
+    return types.contains(plat::Pasteboard::fileURLType);
+}
+
+} // namespace
+
+bool FinderModule::handleTransfer(const plat::Event& event, const plat::RunningApp& application,
+                                  FinderCut::Manager manager)
+{
+    const std::uint16_t code = event.keyCode;
+    const plat::EventFlags mods = event.flags & modifierMask;
+    if (mods != Flag::command) {
+        // The user's own move: a pending cut must not be used a second time.
+        if (mods == (Flag::alternate | Flag::command) && code == keyV)
+            cut = {};
+        return false;
+    }
+    if (code != keyX && code != keyV)
+        return false;
+    const bool cutOn = Pref::defaults().boolean(FinderKeys::cut);
+    const bool pasteOn = manager == FinderCut::Manager::finder && Pref::defaults().boolean(FinderKeys::pasteFile) &&
+                         finderAuthorized && finderAuthorized();
+    if (!cutOn && !(code == keyV && pasteOn))
+        return false;
+
+    plat::AXElement ax = plat::AX::application(application.pid());
+    ax.setMessagingTimeout(transferTimeout);
+    if (!browsing(ax))
+        return false; // a name field, the search field, a sheet or a dialog has the focus
+    if (event.autorepeat)
+        return true;
+
+    auto& pasteboard = plat::Pasteboard::general();
+    if (code == keyX) {
+        const QUuid ticket = QUuid::createUuid();
+        cut = FinderCut{ticket, pasteboard.changeCount(), std::nullopt};
+        QV::key(keyC, Flag::command); // the file manager copies its selection
+        for (const double delay : cutChecks)
+            plat::after(delay, this, [this, ticket, application, delay] { checkCut(ticket, application, delay); });
+        return true;
+    }
+
+    if (!cut.active() && !pasteOn)
+        return false;
+    const QStringList types = pasteboard.types();
+    const bool files = holdsFiles(types);
+    if (cutOn && cut.consume(pasteboard.changeCount(), files)) {
+        QV::key(keyV, Flag::alternate | Flag::command); // the file manager moves what it copied
+        return true;
+    }
+    if (!pasteOn || files)
+        return false;
+    if (!ClipboardScope::mayRead(types))
+        return false;
+    const bool pastable = types.contains(plat::Pasteboard::tiffType) || types.contains(plat::Pasteboard::pngType) ||
+                          types.contains(plat::Pasteboard::textType);
+    if (!pastable)
+        return false;
+    plat::post(this, [this, count = pasteboard.changeCount()] { pasteAsFile(count); });
+    return true;
+}
+
+// One of the checks after ⌘X: has the file manager's copy reached the pasteboard?
+void FinderModule::checkCut(const QUuid& ticket, const plat::RunningApp& application, double delay)
+{
+    if (cut.ticket != ticket)
+        return; // consumed, reset or replaced by a newer cut
+    if (!application.isActive()) {
+        cut = {};
+        return;
+    }
+    const auto& pasteboard = plat::Pasteboard::general();
+    const qint64 count = pasteboard.changeCount();
+    const bool noFiles = (!cut.origin || count != *cut.origin) ? !holdsFiles(pasteboard.types()) : true;
+    if (cut.ticket != ticket || !cut.origin)
+        return;
+    const qint64 origin = *cut.origin;
+    const bool last = delay >= cutChecks[std::size(cutChecks) - 1];
+    if (!last && count == origin)
+        return; // not copied yet: the next check looks again
+    cut = {};
+    // Exactly one change, and it brought files: the copy made for the cut.
+    if (count == origin + 1 && !noFiles)
+        cut.ready = count;
+}
+
+// ⌘V with text or an image on the clipboard: saved as a new file in Finder's front folder.
+void FinderModule::pasteAsFile(qint64 changeCount)
+{
+    if (plat::Pasteboard::general().changeCount() != changeCount)
+        return;
+    const auto running = finder();
+    if (!running || !running->isActive())
+        return;
+    invoke(FinderTask::pasteFile, {}, true);
+}
