@@ -6,7 +6,6 @@
 #include "app/Pref.h"
 #include "finder/FinderKeys.h"
 #include "finder/QVFilesPath.h"
-#include "platform/Dialogs.h"
 #include "platform/MenuModel.h"
 #include "platform/MenuPresenter.h"
 #include "platform/Screens.h"
@@ -86,15 +85,6 @@ QString header(const QList<QUrl>& selection)
     return cut(text, FinderModule::menuHeaderLength, FinderModule::menuHeaderLength - 3);
 }
 
-void showAlert(const QString& title, const QString& text)
-{
-    plat::Alert alert;
-    alert.messageText = title;
-    alert.informativeText = text;
-    alert.bringAppForward = true;
-    plat::Dialogs::runAlert(alert);
-}
-
 // Adds an item titled `title` that opens a new menu of the same title, and returns that menu.
 plat::MenuModel& submenu(const QString& title, plat::MenuModel& parent, const QString& symbol)
 {
@@ -165,7 +155,7 @@ plat::MenuModel FinderModule::menu(const QList<QUrl>& selection)
                         self->transfer(selection, folder, operation, QVFiles::Naming::asIs,
                                        [title](bool, std::exception_ptr failure) {
                                            if (failure)
-                                               showAlert(title, message(failure));
+                                               showFailure(title, failure);
                                        });
                     }));
                 item.symbol = symbol;
@@ -187,7 +177,7 @@ plat::MenuModel FinderModule::menu(const QList<QUrl>& selection)
                     self->startSharing(service, selection, recipient);
                 } catch (...) {
                     // Choosing a service must not end the program when it refuses the items.
-                    showAlert(service.title, message(std::current_exception()));
+                    showFailure(service.title, std::current_exception());
                 }
             }));
         }
@@ -209,7 +199,7 @@ void FinderModule::showMenu(const QPointF& at)
         for (const QUrl& url : urls)
             QVFiles::check(url, QVFiles::AllowLink::no);
     } catch (...) {
-        showAlert(alertTitle, message(std::current_exception()));
+        showFailure(alertTitle, std::current_exception());
         return;
     }
     plat::MenuPresenter::popUp(menu(urls), plat::Screens::flipped(at).toPoint());
