@@ -4,6 +4,7 @@
 // one module lets everything pass.
 
 #include "Paired.h"
+#include "PassingModule.h"
 #include "app/Pref.h"
 #include "finder/FinderKeys.h"
 #include "finder/FinderModule.h"
@@ -20,25 +21,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class PassingModule : public Module {
-public:
-    std::vector<Feature> features() const override { return {}; }
-    void start() override {}
-    void stop() override {}
-    void run(const QString&) override {}
-    void changed(const QString&) override {}
-    bool handle(plat::EventType, plat::Event& event) override
-    {
-        benchmark::DoNotOptimize(event.flags);
-        return false;
-    }
-    std::vector<plat::EventType> eventTypes() const override
-    {
-        using T = plat::EventType;
-        return {T::keyDown, T::leftMouseUp, T::rightMouseDown, T::otherMouseDown, T::otherMouseUp};
-    }
-};
 
 plat::Event key(std::uint16_t code, plat::EventFlags flags = 0)
 {
@@ -96,13 +78,14 @@ void BM_FinderBehavioursWithAHangingFinder(benchmark::State& state)
     InputRouter router;
     router.modules = {&module};
     router.update();
-    PassingModule passingModule;
+    using T = plat::EventType;
+    bench::PassingModule passingModule(
+        {T::keyDown, T::leftMouseUp, T::rightMouseDown, T::otherMouseDown, T::otherMouseUp});
     InputRouter passing;
     passing.modules = {&passingModule};
     passing.update();
 
     namespace F = plat::EventFlag;
-    using T = plat::EventType;
     const QPointF sidebar = plat::SimFinder::centre(finder.sidebarRow(QStringLiteral("Documents")));
     const QPointF item = plat::SimFinder::centre(finder.itemNode(folder + QStringLiteral("/file 3.txt")));
     const std::vector<plat::Event> events = {

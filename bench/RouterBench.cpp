@@ -1,4 +1,5 @@
 #include "Paired.h"
+#include "PassingModule.h"
 #include "RealTimeWatch.h"
 #include "app/Center.h"
 #include "app/Pref.h"
@@ -14,30 +15,11 @@
 
 namespace {
 
-// A module that wants key events and lets them pass, as most modules do.
-class PassingModule : public Module {
-public:
-    std::vector<Feature> features() const override { return {}; }
-    void start() override {}
-    void stop() override {}
-    void run(const QString&) override {}
-    void changed(const QString&) override {}
-    bool handle(plat::EventType, plat::Event& event) override
-    {
-        benchmark::DoNotOptimize(event.flags);
-        return false;
-    }
-    std::vector<plat::EventType> eventTypes() const override
-    {
-        return {plat::EventType::keyDown, plat::EventType::flagsChanged};
-    }
-};
-
 void BM_RouteKeyThroughNineModules_AllocationFree(benchmark::State& state)
 {
     plat::Sim::instance().reset();
     plat::Sim::instance().privacy().grant(plat::SimPrivacy::Service::accessibility);
-    std::vector<PassingModule> nine(9);
+    std::vector<bench::PassingModule> nine(9);
     InputRouter router;
     for (auto& module : nine)
         router.modules.push_back(&module);
@@ -122,7 +104,7 @@ void BM_KeyPressThroughAppModules(benchmark::State& state)
     center.start();
     plat::Clock::advance(0); // the hyper key's mapping, on the turn after the start
 
-    std::vector<PassingModule> nine(9);
+    std::vector<bench::PassingModule> nine(9);
     InputRouter passing;
     for (auto& module : nine)
         passing.modules.push_back(&module);

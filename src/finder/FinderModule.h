@@ -153,6 +153,12 @@ public:
     // The Option-right-click menu of file tasks for Finder's selection, at a point in the screens'
     // bottom-left coordinates; returns once it closed.
     void showMenu(const QPointF& at);
+    // That menu for the selection, as it would open now.
+    plat::MenuModel menu(const QList<QUrl>& selection);
+    // A longer menu header keeps its first `menuHeaderLength` - 3 characters and "…".
+    static constexpr int menuHeaderLength = 68;
+    // At most this many favourite folders are offered in the menu.
+    static constexpr int favoriteLimit = 5;
 
     // Fits Finder's columns a moment after navigation, while "finder.autoWidth" is on.
     void scheduleResize();

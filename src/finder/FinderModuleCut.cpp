@@ -8,8 +8,6 @@
 #include "platform/Pasteboard.h"
 #include "platform/Timer.h"
 
-#include <QPointer>
-
 namespace {
 
 namespace Flag = plat::EventFlag;

@@ -25,6 +25,15 @@ void MenuModel::addSeparator()
     m_items.push_back(std::move(item));
 }
 
+void MenuModel::addHeader(const QString& title)
+{
+    MenuItem item;
+    item.title = title;
+    item.header = true;
+    item.enabled = false;
+    m_items.push_back(std::move(item));
+}
+
 const MenuItem* MenuModel::find(const QString& title) const
 {
     for (const MenuItem& item : m_items)
@@ -60,8 +69,14 @@ bool MenuModel::choose(const std::vector<QString>& path) const
 std::vector<QString> MenuModel::titles() const
 {
     std::vector<QString> result;
-    for (const MenuItem& item : m_items)
-        result.push_back(item.separator ? QStringLiteral("-") : item.title);
+    for (const MenuItem& item : m_items) {
+        if (item.separator)
+            result.push_back(QStringLiteral("-"));
+        else if (item.header)
+            result.push_back(QLatin1Char('[') + item.title + QLatin1Char(']'));
+        else
+            result.push_back(item.title);
+    }
     return result;
 }
 

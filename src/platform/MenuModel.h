@@ -21,6 +21,7 @@ struct MenuItem {
     QString keyEquivalent; // "," or "q": with ⌘ (upper case adds ⇧)
     bool enabled = true;
     bool separator = false;
+    bool header = false;      // a heading over the items below it, never chosen
     bool destructive = false; // removes something the user made
     QVariant representedObject;
     std::function<void(const MenuItem&)> action; // none: the item only opens its submenu
@@ -40,6 +41,8 @@ public:
 
     MenuItem& add(MenuItem item);
     void addSeparator();
+    // A heading (not selectable) over the items that follow.
+    void addHeader(const QString& title);
     void clear() { m_items.clear(); }
 
     // The first item with this title at this level; null when none.
@@ -48,7 +51,7 @@ public:
     const MenuItem* find(const std::vector<QString>& path) const;
     // Runs the item's action as choosing it does; false when there is no such item or no action.
     bool choose(const std::vector<QString>& path) const;
-    // The titles of this level, with "-" for separators.
+    // The titles of this level, with "-" for separators and headings in brackets ("[Recent]").
     std::vector<QString> titles() const;
 
 private:

@@ -2,12 +2,18 @@
 
 #include "platform/KeyCodes.h"
 #include "platform/LiteralText.h"
+#include "platform/Sim.h"
 #include "platform/Symbols.h"
 #include "platform/Timer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
 #include <QPointer>
+#include <QWidgetAction>
 
 #include <memory>
 #include <vector>
@@ -64,6 +70,37 @@ private:
     std::vector<Entry> m_symbols;
 };
 
+constexpr int headerMargin = 8;
+
+// A heading's label stays in the active text colour though its row cannot be chosen (Qt greys out
+// the widget of a disabled row).
+class HeadingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(contentsRect(), int(Qt::AlignLeft | Qt::AlignVCenter), text());
+    }
+};
+
+// Under the simulation's scripted mode (tests), or without widgets, the simulated Mac answers.
+bool answeredBySimulation()
+{
+    return Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+// The chosen item's action, after the menu has closed.
+void runLater(const MenuItem& item)
+{
+    auto copy = std::make_shared<MenuItem>(item);
+    post(nullptr, [copy] { copy->action(*copy); });
+}
+
 void fill(QMenu* menu, const MenuModel& model)
 {
     auto* tint = new SymbolTint(menu);
@@ -74,6 +111,23 @@ void fill(QMenu* menu, const MenuModel& model)
         }
         QAction* action = nullptr;
         const QString title = literalText(item.title);
+        if (item.header) {
+            // A heading: a bold row in the menu's own text colour, never highlighted or chosen.
+            auto* heading = new QWidgetAction(menu);
+            auto* label = new HeadingLabel(item.title);
+            label->setTextFormat(Qt::PlainText);
+            label->setObjectName(QString::fromLatin1(headerName));
+            QFont font = label->font();
+            font.setBold(true);
+            label->setFont(font);
+            label->setContentsMargins(headerMargin, headerMargin / 2, headerMargin, headerMargin / 2);
+            heading->setDefaultWidget(label);
+            heading->setText(title);
+            heading->setFont(font);
+            heading->setEnabled(false);
+            menu->addAction(heading);
+            continue;
+        }
         if (item.submenu) {
             QMenu* sub = menu->addMenu(title);
             fill(sub, *item.submenu);
@@ -93,11 +147,8 @@ void fill(QMenu* menu, const MenuModel& model)
             // The menu shows what follows a tab as the shortcut, in place of Qt's own "Meta+Q".
             action->setText(title + QLatin1Char('\t') + KeyCodes::shortcutText(shortcut[0]));
         }
-        if (item.action && !item.submenu) {
-            auto copy = std::make_shared<MenuItem>(item);
-            QObject::connect(action, &QAction::triggered, menu,
-                             [copy] { post(nullptr, [copy] { copy->action(*copy); }); });
-        }
+        if (item.action && !item.submenu)
+            QObject::connect(action, &QAction::triggered, menu, [item] { runLater(item); });
     }
     menu->setToolTipsVisible(true);
 }
@@ -113,6 +164,11 @@ QMenu* build(const MenuModel& model, QWidget* parent)
 
 void popUp(const MenuModel& model, const QPoint& position)
 {
+    if (answeredBySimulation()) {
+        if (const MenuItem* chosen = Sim::instance().dialogs().answer(model, position))
+            runLater(*chosen);
+        return;
+    }
     std::unique_ptr<QMenu> menu(build(model));
     menu->exec(position);
 }

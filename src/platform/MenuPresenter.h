@@ -2,17 +2,24 @@
 
 #include "platform/MenuModel.h"
 
-#include <QMenu>
 #include <QPoint>
+
+class QMenu;
+class QWidget;
 
 namespace plat {
 
 // Shows a menu model as a Qt menu. Actions run on a later turn, after the menu has closed.
 namespace MenuPresenter {
 
+// The object name of a heading's label.
+inline constexpr const char* headerName = "menuHeader";
+
 // Builds a Qt menu of the model (owned by the caller).
 QMenu* build(const MenuModel& model, QWidget* parent = nullptr);
-// Pops the menu up at a global position (top-left Qt coordinates) and waits for the choice.
+// Pops the menu up at a global position (top-left Qt coordinates) and waits for the choice. On the
+// scripted simulated Mac the menu is journalled and answered by `SimDialogs`; the chosen action
+// still runs on a later turn.
 void popUp(const MenuModel& model, const QPoint& position);
 
 } // namespace MenuPresenter

@@ -174,6 +174,15 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"app.dashed", "application-x-executable-symbolic"},
         {"folder.fill", "folder-open-symbolic"},
         {"folder.badge.plus", "folder-new-symbolic"},
+        // The Finder menu.
+        {"doc.on.doc", "edit-copy-symbolic"},
+        {"info.circle", "dialog-information-symbolic"},
+        {"doc.badge.plus", "document-new-symbolic"},
+        {"plus.square", "list-add-symbolic"},
+        {"tray.2", ownPrefix + "tray.2.svg"},
+        {"chevron.left.forwardslash.chevron.right", ownPrefix + "chevron.left.forwardslash.chevron.right.svg"},
+        {"paperplane", "mail-send-symbolic"},
+        {"star", "starred-symbolic"},
     };
     return list;
 }

@@ -1,6 +1,7 @@
 #include "FinderFixture.h"
 
 #include "platform/Paths.h"
+#include "platform/Pointer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -245,12 +246,30 @@ TEST_F(FinderBehaviours, OptionRightClickTakesTheClickOnlyOnASelectedItem)
 {
     const QPointF selected = plat::SimFinder::centre(finder->itemNode(sourceFile("a.txt")));
     const QPointF other = plat::SimFinder::centre(finder->itemNode(sourceFile("b.txt")));
+    plat::Pointer::warp(selected);
     EXPECT_FALSE(click(Type::rightMouseDown, selected, Flag::alternate, 1)) << "Finder's own menu stays shut";
+    EXPECT_TRUE(sim().dialogs().menus().empty()) << "the menu opens once the tap has returned";
+    testsupport::settle();
+    ASSERT_EQ(sim().dialogs().menus().size(), 1u);
+    EXPECT_EQ(sim().dialogs().menus().front().menu.items().front().title, QStringLiteral("Selected · a.txt"));
+    EXPECT_EQ(sim().dialogs().menus().front().position, selected.toPoint()) << "at the pointer";
+
     EXPECT_TRUE(click(Type::rightMouseDown, selected, 0, 1)) << "without Option";
     EXPECT_TRUE(click(Type::rightMouseDown, other, Flag::alternate, 1)) << "an item not selected";
     EXPECT_TRUE(click(Type::rightMouseDown, {1500, 900}, Flag::alternate, 1)) << "empty space";
     authorized = false;
     EXPECT_TRUE(click(Type::rightMouseDown, selected, Flag::alternate, 1));
+    testsupport::settle();
+    EXPECT_EQ(sim().dialogs().menus().size(), 1u);
+}
+
+TEST_F(FinderBehaviours, TheMenuStaysShutWhenTheSelectionChangedBeforeItsTurn)
+{
+    const QPointF selected = plat::SimFinder::centre(finder->itemNode(sourceFile("a.txt")));
+    EXPECT_FALSE(click(Type::rightMouseDown, selected, Flag::alternate, 1));
+    finder->select({sourceFile("b.txt")});
+    testsupport::settle();
+    EXPECT_TRUE(sim().dialogs().menus().empty());
 }
 
 TEST_F(FinderBehaviours, OtherApplicationsSeeEveryKeyUntouched)

@@ -1,5 +1,6 @@
 // The Finder rows' choosers as the user sees them, in light and dark: the favorites alert with its
-// pop-up and the folder panel, nothing clipped. Set QUORVA_GALLERY_DIR to keep the images for a look.
+// pop-up, the folder panel and the Option-right-click menu, nothing clipped. Set QUORVA_GALLERY_DIR to keep the images
+// for a look.
 
 #include "app/FileActionError.h"
 #include "app/Pref.h"
@@ -8,6 +9,8 @@
 #include "platform/Appearance.h"
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
+#include "platform/MenuModel.h"
+#include "platform/MenuPresenter.h"
 #include "platform/Sim.h"
 #include "support/LayoutCheck.h"
 #include "support/QtPrinters.h"
@@ -16,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -165,6 +169,34 @@ TEST_P(FinderDialogsGallery, ManageAndCopyTaskDialogsShowTheirTextUnclipped)
         EXPECT_TRUE(faults.isEmpty()) << names[i].toStdString() << ": " << faults.join('\n').toStdString();
         box->close();
     }
+}
+
+TEST_P(FinderDialogsGallery, FinderMenuShowsItsHeaderAndSymbols)
+{
+    plat::Appearance::shared().setSystem(GetParam());
+    Pref::set(FinderKeys::favorites, QStringList{QStringLiteral("/Users/me/Projects")});
+    FinderModule module;
+    module.heldFiles = {QUrl::fromLocalFile(QStringLiteral("/Users/me/b.txt"))};
+    const plat::MenuModel model = module.menu({QUrl::fromLocalFile(
+        QStringLiteral("/Users/me/Quarterly report for the board, final version, with notes.pdf"))});
+    std::unique_ptr<QMenu> menu(plat::MenuPresenter::build(model));
+    keep(menu.get(), QStringLiteral("finder-menu"), GetParam());
+
+    const QAction* header = menu->actions().value(0);
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->text().endsWith(QStringLiteral("…")));
+    EXPECT_FALSE(header->isEnabled());
+    EXPECT_TRUE(header->font().bold());
+    for (const QAction* action : menu->actions())
+        if (action != header && !action->isSeparator())
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+    for (const QAction* action : menu->actions())
+        if (QMenu* sub = action->menu()) {
+            sub->popup(menu->geometry().topRight());
+            keep(sub, QStringLiteral("finder-menu-") + action->iconText().section(' ', 0, 0).toLower(), GetParam());
+            sub->close();
+        }
+    menu->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, FinderDialogsGallery, ::testing::Values(Mode::light, Mode::dark),

@@ -1,6 +1,11 @@
 #include "platform/MenuPresenter.h"
 
+#include "platform/Clock.h"
+#include "platform/Sim.h"
+
 #include <QAction>
+#include <QLabel>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -82,5 +87,100 @@ TEST(MenuPresenter, ItemsWithoutAKeyHaveNoShortcutColumn)
     EXPECT_EQ(menu->actions().value(0)->text(), "About Quorvantelis");
     EXPECT_TRUE(menu->actions().value(0)->shortcut().isEmpty());
 }
+
+TEST(MenuPresenter, AHeaderIsABoldRowThatCannotBeChosen)
+{
+    MenuModel model;
+    model.addHeader(QStringLiteral("Selected · R&D.txt"));
+    model.add(MenuItem::make(QStringLiteral("Copy path"), [] {}));
+    EXPECT_EQ(model.titles(), (std::vector<QString>{"[Selected · R&D.txt]", "Copy path"}));
+    EXPECT_FALSE(model.choose({QStringLiteral("Selected · R&D.txt")}));
+
+    std::unique_ptr<QMenu> menu(plat::MenuPresenter::build(model));
+    const QAction* header = menu->actions().value(0);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(shown(header), "Selected · R&D.txt");
+    EXPECT_FALSE(header->isEnabled());
+    EXPECT_TRUE(header->font().bold());
+    EXPECT_TRUE(header->icon().isNull());
+    const auto* label = menu->findChild<QLabel*>(QString::fromLatin1(plat::MenuPresenter::headerName));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "Selected · R&D.txt");
+    EXPECT_TRUE(label->font().bold());
+}
+
+class ScriptedMenu : public ::testing::Test {
+protected:
+    static plat::SimDialogs& dialogs() { return plat::Sim::instance().dialogs(); }
+
+    MenuModel menu()
+    {
+        auto sub = std::make_shared<MenuModel>(QStringLiteral("Send"));
+        sub->add(MenuItem::make(QStringLiteral("AirDrop"), [this] { chosen.append(QStringLiteral("AirDrop")); }));
+        MenuItem off = MenuItem::make(QStringLiteral("Mail"), [this] { chosen.append(QStringLiteral("Mail")); });
+        off.enabled = false;
+        sub->add(off);
+        MenuModel model(QStringLiteral("Files"));
+        model.addHeader(QStringLiteral("2 selected items"));
+        MenuItem send = MenuItem::make(QStringLiteral("Send"));
+        send.submenu = sub;
+        model.add(send);
+        return model;
+    }
+
+    QStringList chosen;
+};
+
+TEST_F(ScriptedMenu, RecordsTheMenuAndRunsTheQueuedChoiceOnALaterTurn)
+{
+    dialogs().chooseNextMenuItem({QStringLiteral("Send"), QStringLiteral("AirDrop")});
+    {
+        const MenuModel model = menu();
+        plat::MenuPresenter::popUp(model, QPoint(40, 60));
+    }
+    EXPECT_TRUE(chosen.isEmpty()) << "never inside the menu";
+    plat::Clock::advance(0);
+    EXPECT_EQ(chosen, QStringList{"AirDrop"});
+
+    ASSERT_EQ(dialogs().menus().size(), 1u);
+    const auto& shown = dialogs().menus()[0];
+    EXPECT_EQ(shown.position, QPoint(40, 60));
+    EXPECT_EQ(shown.menu.title(), "Files");
+    EXPECT_EQ(shown.menu.titles(), (std::vector<QString>{"[2 selected items]", "Send"}));
+    EXPECT_EQ(shown.chosen, (std::vector<QString>{"Send", "AirDrop"}));
+}
+
+struct Unanswered {
+    const char* name;
+    std::function<void(plat::SimDialogs&)> arrange;
+};
+
+class ScriptedMenuClosed : public ScriptedMenu, public ::testing::WithParamInterface<Unanswered> {};
+
+TEST_P(ScriptedMenuClosed, WithoutAChoice)
+{
+    GetParam().arrange(dialogs());
+    plat::MenuPresenter::popUp(menu(), QPoint(0, 0));
+    plat::Clock::advance(0);
+    EXPECT_TRUE(chosen.isEmpty());
+    ASSERT_EQ(dialogs().menus().size(), 1u);
+    EXPECT_TRUE(dialogs().menus()[0].chosen.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptedMenuClosed,
+    ::testing::Values(Unanswered{"nothingQueued", [](plat::SimDialogs&) {}},
+                      Unanswered{"closed", [](plat::SimDialogs& d) { d.closeNextMenu(); }},
+                      Unanswered{"unknownTitle",
+                                 [](plat::SimDialogs& d) {
+                                     d.chooseNextMenuItem({"Send", "Fax"});
+                                 }},
+                      Unanswered{"disabled",
+                                 [](plat::SimDialogs& d) {
+                                     d.chooseNextMenuItem({"Send", "Mail"});
+                                 }},
+                      Unanswered{"submenuItself", [](plat::SimDialogs& d) { d.chooseNextMenuItem({"Send"}); }},
+                      Unanswered{"header", [](plat::SimDialogs& d) { d.chooseNextMenuItem({"2 selected items"}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -87,6 +87,21 @@ std::optional<QString> SimDialogs::answer(const SavePanel& panel)
     return next->front();
 }
 
+const MenuItem* SimDialogs::answer(const MenuModel& menu, const QPoint& position)
+{
+    m_menus.push_back({menu, position});
+    if (m_menuAnswers.empty())
+        return nullptr;
+    const std::vector<QString> path = m_menuAnswers.front();
+    m_menuAnswers.pop_front();
+    // Found in the journal's copy, which outlives the caller's model.
+    const MenuItem* item = path.empty() ? nullptr : m_menus.back().menu.find(path);
+    if (!item || !item->action || !item->enabled || item->submenu)
+        return nullptr;
+    m_menus.back().chosen = path;
+    return item;
+}
+
 std::optional<int> SimDialogs::byKey(const Alert& alert, Key key)
 {
     const QString named = key == Key::returnKey ? QStringLiteral("\r") : QStringLiteral("\x1b");

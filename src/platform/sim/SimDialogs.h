@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/Dialogs.h"
+#include "platform/MenuModel.h"
+
+#include <QPoint>
 
 #include <deque>
 #include <functional>
@@ -57,6 +60,17 @@ public:
     // Save panels take the same queued answers (the first path; an empty list cancels).
     const std::vector<SavePanel>& savePanels() const { return m_savePanels; }
 
+    // Pop-up menus: the next one chooses the item at this title path (an item that cannot be
+    // chosen, or none queued, closes the menu without a choice).
+    struct MenuShown {
+        MenuModel menu;
+        QPoint position;                  // top-left screen coordinates
+        std::vector<QString> chosen = {}; // empty: closed without a choice
+    };
+    void chooseNextMenuItem(const std::vector<QString>& path) { m_menuAnswers.push_back(path); }
+    void closeNextMenu() { m_menuAnswers.push_back({}); }
+    const std::vector<MenuShown>& menus() const { return m_menus; }
+
     const std::vector<Shown>& shown() const { return m_shown; }
     int pendingAnswers() const { return int(m_answers.size()); }
 
@@ -65,6 +79,8 @@ public:
     PanelResponse answer(const ApplicationPanel& panel);
     PanelResponse answer(const OpenPanel& panel);
     std::optional<QString> answer(const SavePanel& panel);
+    // Called by MenuPresenter: records the menu and gives the item chosen, or null.
+    const MenuItem* answer(const MenuModel& menu, const QPoint& position);
     void reset() { *this = SimDialogs(); }
 
 private:
@@ -87,6 +103,8 @@ private:
     std::vector<OpenPanel> m_openPanels;
     std::vector<SavePanel> m_savePanels;
     std::function<void(const Alert&)> m_whileOpen;
+    std::deque<std::vector<QString>> m_menuAnswers;
+    std::vector<MenuShown> m_menus;
 };
 
 } // namespace plat

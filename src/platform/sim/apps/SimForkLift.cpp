@@ -1,4 +1,4 @@
-#include "platform/sim/SimForkLift.h"
+#include "platform/sim/apps/SimForkLift.h"
 
 #include "platform/AX.h"
 #include "platform/Sim.h"
