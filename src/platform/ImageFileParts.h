@@ -1,6 +1,7 @@
 #pragma once
 
-// Shared by the files of plat::ImageFile: the metadata side (exiv2) and the HEIC side (libheif).
+// Shared by the files of plat::ImageFile: the Qt side and the side the media module does (exiv2,
+// libheif).
 
 #include "platform/ImageFile.h"
 
@@ -17,7 +18,7 @@ int orientationOf(const QByteArray& bytes);
 // `image` turned upright from the way its pixels are stored (EXIF orientation 1 to 8).
 QImage upright(const QImage& image, int orientation);
 
-// HEIC through libheif. Its decoder applies the file's own rotation and mirroring, so a HEIC's
+// HEIC through libheif, in the media module. Its decoder applies the file's own rotation and mirroring, so a HEIC's
 // pixels come out upright and its size is the upright one.
 std::optional<ImageFile::Info> heifProbe(const QByteArray& bytes);
 QImage heifDecode(const QByteArray& bytes);

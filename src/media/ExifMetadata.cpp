@@ -1,8 +1,6 @@
-// The metadata side of plat::ImageFile, on exiv2: reading, orientation, and the copy without
-// location data.
+// Image metadata, on exiv2: reading, orientation, and the copy without location data.
 
-#include "platform/ImageFile.h"
-#include "platform/ImageFileParts.h"
+#include "media/MediaFunctions.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -14,7 +12,7 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <exiv2/exiv2.hpp>
 
-namespace plat {
+namespace media {
 
 namespace {
 
@@ -69,9 +67,7 @@ bool isLocation(const Exiv2::Exifdatum& datum)
 
 } // namespace
 
-namespace imagefile {
-
-int orientationOf(const QByteArray& bytes)
+int exifOrientation(const QByteArray& bytes)
 {
     try {
         const Exiv2::Image::AutoPtr image = opened(bytes);
@@ -92,36 +88,26 @@ int orientationOf(const QByteArray& bytes)
     }
 }
 
-} // namespace imagefile
-
-std::optional<ImageFile::Metadata> ImageFile::metadata(const QByteArray& bytes)
+bool exifMetadata(const QByteArray& bytes, plat::ImageFile::Metadata* found)
 {
     try {
         const Exiv2::Image::AutoPtr image = opened(bytes);
-        Metadata found;
-        found.exif = !image->exifData().empty();
-        found.xmp = !image->xmpData().empty() || !image->xmpPacket().empty();
-        found.iptc = !image->iptcData().empty();
-        found.comment = !image->comment().empty();
+        found->exif = !image->exifData().empty();
+        found->xmp = !image->xmpData().empty() || !image->xmpPacket().empty();
+        found->iptc = !image->iptcData().empty();
+        found->comment = !image->comment().empty();
         for (const Exiv2::Exifdatum& datum : image->exifData())
-            found.location = found.location || isLocation(datum);
+            found->location = found->location || isLocation(datum);
         for (const Exiv2::Xmpdatum& datum : image->xmpData())
-            found.location = found.location || isLocationKey(datum.key());
-        return found;
+            found->location = found->location || isLocationKey(datum.key());
+        return true;
     } catch (const std::exception&) {
-        return std::nullopt;
+        return false;
     }
 }
 
-bool ImageFile::canRemoveLocation(Type type)
+bool exifWithoutLocation(const QByteArray& bytes, QByteArray* written, QString* failure)
 {
-    return type == Type::jpeg || type == Type::png || type == Type::tiff;
-}
-
-QByteArray ImageFile::withoutLocation(const QByteArray& bytes)
-{
-    if (!canRemoveLocation(typeOf(bytes)))
-        throw Error({});
     try {
         Exiv2::Image::AutoPtr image = opened(bytes);
         Exiv2::ExifData& exif = image->exifData();
@@ -136,18 +122,20 @@ QByteArray ImageFile::withoutLocation(const QByteArray& bytes)
 
         Exiv2::BasicIo& io = image->io();
         if (io.open() != 0)
-            throw Error({});
-        QByteArray written(qsizetype(io.size()), Qt::Uninitialized);
-        const long read = io.read(reinterpret_cast<Exiv2::byte*>(written.data()), long(written.size()));
+            return false;
+        QByteArray copy(qsizetype(io.size()), Qt::Uninitialized);
+        const long read = io.read(reinterpret_cast<Exiv2::byte*>(copy.data()), long(copy.size()));
         io.close();
-        if (read != long(written.size()))
-            throw Error({});
-        return written;
-    } catch (const Exiv2::AnyError& failure) {
-        throw Error(QString::fromStdString(failure.what()));
+        if (read != long(copy.size()))
+            return false;
+        *written = copy;
+        return true;
+    } catch (const Exiv2::AnyError& error) {
+        *failure = QString::fromStdString(error.what());
+        return false;
     }
 }
 
-} // namespace plat
+} // namespace media
 
 #pragma GCC diagnostic pop

@@ -1,6 +1,7 @@
-// The HEIC side of plat::ImageFile, on libheif.
+// HEIC, on libheif. Its decoder applies the file's own rotation and mirroring, so a HEIC's pixels
+// come out upright and its size is the upright one.
 
-#include "platform/ImageFileParts.h"
+#include "media/MediaFunctions.h"
 
 #include <libheif/heif.h>
 
@@ -8,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-namespace plat::imagefile {
+namespace media {
 
 namespace {
 
@@ -70,7 +71,7 @@ heif_error appendTo(heif_context*, const void* data, size_t size, void* userData
 
 } // namespace
 
-bool isHeic(const QByteArray& bytes)
+bool heifIsHeic(const QByteArray& bytes)
 {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
     const int size = int(std::min<qsizetype>(bytes.size(), 4096));
@@ -92,45 +93,44 @@ bool isHeic(const QByteArray& bytes)
     }
 }
 
-std::optional<ImageFile::Info> heifProbe(const QByteArray& bytes)
+bool heifProbe(const QByteArray& bytes, int* images, QSize* size)
 {
     const std::optional<Opened> opened = open(bytes);
     if (!opened)
-        return std::nullopt;
-    const QSize size(heif_image_handle_get_width(opened->primary.get()),
-                     heif_image_handle_get_height(opened->primary.get()));
-    if (size.isEmpty())
-        return std::nullopt;
-    return ImageFile::Info{ImageFile::Type::heic, heif_context_get_number_of_top_level_images(opened->context.get()),
-                           size, 1};
+        return false;
+    *size =
+        QSize(heif_image_handle_get_width(opened->primary.get()), heif_image_handle_get_height(opened->primary.get()));
+    *images = heif_context_get_number_of_top_level_images(opened->context.get());
+    return !size->isEmpty();
 }
 
-QImage heifDecode(const QByteArray& bytes)
+bool heifDecode(const QByteArray& bytes, qint64 limitBytes, QImage* into)
 {
     const std::optional<Opened> opened = open(bytes);
     if (!opened)
-        return {};
+        return false;
     const bool alpha = heif_image_handle_has_alpha_channel(opened->primary.get());
     // A grid of repeated tiles makes a vast picture from a small file.
     const qint64 pixels = qint64(heif_image_handle_get_width(opened->primary.get())) *
                           heif_image_handle_get_height(opened->primary.get());
-    if (pixels * (alpha ? 4 : 3) > (qint64(decodeLimitMB) << 20))
-        return {};
+    if (pixels * (alpha ? 4 : 3) > limitBytes)
+        return false;
     heif_image* decoded = nullptr;
     if (heif_decode_image(opened->primary.get(), &decoded, heif_colorspace_RGB,
                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr)
                 .code != heif_error_Ok ||
         !decoded)
-        return {};
+        return false;
     const Image image(decoded);
     int stride = 0;
     const uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
     const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
     const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
     if (!plane || width <= 0 || height <= 0)
-        return {};
+        return false;
     const QImage view(plane, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    return view.copy();
+    *into = view.copy();
+    return !into->isNull();
 }
 
 bool heifCanEncode()
@@ -139,10 +139,10 @@ bool heifCanEncode()
     return heif_have_encoder_for_format(heif_compression_HEVC) != 0;
 }
 
-QByteArray heifEncode(const QImage& image)
+bool heifEncode(const QImage& image, QByteArray* into)
 {
     if (!heifCanEncode() || image.isNull())
-        return {};
+        return false;
     const bool alpha = image.hasAlphaChannel();
     const QImage pixels = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
     heif_image* created = nullptr;
@@ -150,15 +150,15 @@ QByteArray heifEncode(const QImage& image)
                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, &created)
                 .code != heif_error_Ok ||
         !created)
-        return {};
+        return false;
     const Image target(created);
     if (heif_image_add_plane(target.get(), heif_channel_interleaved, pixels.width(), pixels.height(), 8).code !=
         heif_error_Ok)
-        return {};
+        return false;
     int stride = 0;
     uint8_t* plane = heif_image_get_plane(target.get(), heif_channel_interleaved, &stride);
     if (!plane)
-        return {};
+        return false;
     const size_t rowBytes = size_t(pixels.width()) * (alpha ? 4 : 3);
     for (int y = 0; y < pixels.height(); ++y)
         std::memcpy(plane + qsizetype(y) * stride, pixels.constScanLine(y), rowBytes);
@@ -167,16 +167,17 @@ QByteArray heifEncode(const QImage& image)
     heif_encoder* made = nullptr;
     if (!context ||
         heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &made).code != heif_error_Ok)
-        return {};
+        return false;
     const Encoder encoder(made);
     heif_encoder_set_lossy_quality(encoder.get(), heicQuality);
     if (heif_context_encode_image(context.get(), target.get(), encoder.get(), nullptr, nullptr).code != heif_error_Ok)
-        return {};
+        return false;
     QByteArray written;
     heif_writer writer{1, appendTo};
     if (heif_context_write(context.get(), &writer, &written).code != heif_error_Ok)
-        return {};
-    return written;
+        return false;
+    *into = written;
+    return true;
 }
 
-} // namespace plat::imagefile
+} // namespace media

@@ -1,0 +1,21 @@
+// The media module's one exported symbol.
+
+#include "media/MediaFunctions.h"
+
+extern "C" __attribute__((visibility("default"))) const QuorvaMediaTable* quorva_media_table()
+{
+    static const QuorvaMediaTable table{
+        .size = sizeof(QuorvaMediaTable),
+        .movieFirstVideo = media::movieFirstVideo,
+        .heifIsHeic = media::heifIsHeic,
+        .heifProbe = media::heifProbe,
+        .heifDecode = media::heifDecode,
+        .heifCanEncode = media::heifCanEncode,
+        .heifEncode = media::heifEncode,
+        .exifOrientation = media::exifOrientation,
+        .exifMetadata = media::exifMetadata,
+        .exifWithoutLocation = media::exifWithoutLocation,
+        .codesRead = media::codesRead,
+    };
+    return &table;
+}

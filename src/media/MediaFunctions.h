@@ -1,0 +1,23 @@
+#pragma once
+
+// The media module's functions, one file per library; MediaEntry.cpp puts them in the table.
+
+#include "platform/MediaTable.h"
+
+namespace media {
+
+bool movieFirstVideo(const QString& path, QSize* size, double* rotation);
+
+bool heifIsHeic(const QByteArray& bytes);
+bool heifProbe(const QByteArray& bytes, int* images, QSize* size);
+bool heifDecode(const QByteArray& bytes, qint64 limitBytes, QImage* into);
+bool heifCanEncode();
+bool heifEncode(const QImage& image, QByteArray* into);
+
+int exifOrientation(const QByteArray& bytes);
+bool exifMetadata(const QByteArray& bytes, plat::ImageFile::Metadata* found);
+bool exifWithoutLocation(const QByteArray& bytes, QByteArray* written, QString* failure);
+
+void codesRead(const QImage& image, QList<plat::CodeReader::Code>* codes);
+
+} // namespace media

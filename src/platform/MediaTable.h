@@ -1,0 +1,46 @@
+#pragma once
+
+// The functions of the media module (FFmpeg, libheif, exiv2, ZXing), loaded on first use by
+// plat::MediaModule. Both sides share the same Qt libraries, so Qt value types cross as they are.
+// The module calls nothing of the platform layer; what the layer adds (limits, checks, order) is
+// done before or after a call.
+
+#include "platform/CodeReader.h"
+#include "platform/ImageFile.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <cstddef>
+
+struct QuorvaMediaTable {
+    // The table's size as the module was built: a module built from other sources is refused.
+    std::size_t size;
+
+    // The first video track that is not a cover picture.
+    bool (*movieFirstVideo)(const QString& path, QSize* size, double* rotation);
+
+    // Whether an `ftyp` box names a HEVC-coded HEIF.
+    bool (*heifIsHeic)(const QByteArray& bytes);
+    bool (*heifProbe)(const QByteArray& bytes, int* images, QSize* size);
+    // Upright pixels; false when the file is unreadable or its pixels would take more than `limitBytes`.
+    bool (*heifDecode)(const QByteArray& bytes, qint64 limitBytes, QImage* into);
+    bool (*heifCanEncode)();
+    bool (*heifEncode)(const QImage& image, QByteArray* into);
+
+    // The EXIF orientation, else XMP tiff:Orientation; 1 when the file holds none in 1 to 8.
+    int (*exifOrientation)(const QByteArray& bytes);
+    bool (*exifMetadata)(const QByteArray& bytes, plat::ImageFile::Metadata* found);
+    // The file without GPS tags; false with the library's description (maybe empty) when it fails.
+    bool (*exifWithoutLocation)(const QByteArray& bytes, QByteArray* written, QString* failure);
+
+    // Every code found, in the reader's own order.
+    void (*codesRead)(const QImage& image, QList<plat::CodeReader::Code>* codes);
+};
+
+// The one symbol the module exports, an `extern "C"` function returning its table.
+using QuorvaMediaEntry = const QuorvaMediaTable* (*)();
+#define QUORVA_MEDIA_ENTRY "quorva_media_table"
