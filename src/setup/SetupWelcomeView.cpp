@@ -182,14 +182,21 @@ QImage SetupWelcomeView::background(const QSize& size, const QColor& canvas)
     // plainly it shows as rings. Each pixel is rounded against an ordered threshold instead, which
     // spreads the steps into an even grain, as the Mac's own gradients are drawn.
     static constexpr int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    double thresholds[4][4];
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            thresholds[row][column] = (bayer[row][column] + 0.5) / 16.0;
     QImage image(size, QImage::Format_RGB32);
     image.fill(canvas.rgb()); // beyond the glow's reach
     const QColor ember = Color::ember();
     const double reach = std::max(glowReach * size.width(), 1.0);
     const double centre = size.width() / 2.0;
     const double under[3] = {double(canvas.red()), double(canvas.green()), double(canvas.blue())};
-    const double lift[3] = {double(ember.red() - canvas.red()), double(ember.green() - canvas.green()),
-                            double(ember.blue() - canvas.blue())};
+    // The glow's lift at its centre; it fades linearly to nothing at `reach`.
+    const double lift[3] = {glowOpacity * (ember.red() - canvas.red()), glowOpacity * (ember.green() - canvas.green()),
+                            glowOpacity * (ember.blue() - canvas.blue())};
+    // The first frame waits for this image: one multiplication and a single-precision root per pixel.
+    const float perPoint = float(1.0 / reach);
     const int rows = std::min(size.height(), int(std::ceil(reach)));
     for (int y = 0; y < rows; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -199,12 +206,14 @@ QImage SetupWelcomeView::background(const QSize& size, const QColor& canvas)
         const int from = std::max(0, int(std::floor(centre - half)));
         const int to = std::min(size.width(), int(std::ceil(centre + half)));
         for (int x = from; x < to; ++x) {
-            const double dx = x + 0.5 - centre;
-            const double alpha = glowOpacity * std::max(0.0, 1.0 - std::sqrt(dx * dx + dy * dy) / reach);
-            const double threshold = (bayer[y % 4][x % 4] + 0.5) / 16.0;
+            const float dx = float(x + 0.5 - centre);
+            const double alpha = std::max(0.0f, 1.0f - std::sqrt(dx * dx + float(dy * dy)) * perPoint);
+            const double threshold = thresholds[y & 3][x & 3];
+            // The sum is never negative (a blend of two colours plus a positive threshold), so
+            // truncating is flooring, without the library call that floor is on this target.
             int channel[3];
             for (int c = 0; c < 3; ++c)
-                channel[c] = std::clamp(int(std::floor(under[c] + lift[c] * alpha + threshold)), 0, 255);
+                channel[c] = std::min(int(under[c] + lift[c] * alpha + threshold), 255);
             line[x] = qRgb(channel[0], channel[1], channel[2]);
         }
     }
