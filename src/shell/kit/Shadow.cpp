@@ -11,31 +11,52 @@ namespace Shadow {
 
 namespace {
 
-// One pass of a box blur over the alpha channel, along rows (or columns when `vertical`).
-void boxPass(QImage& image, int radius, bool vertical)
+// One pass of a box blur over a plane of alpha values, `stride` apart along a line and `step`
+// apart from one line to the next; `scratch` holds one line's values before the pass.
+void boxPass(std::vector<int>& alpha, int lines, int length, int step, int stride, int radius,
+             std::vector<int>& scratch)
 {
-    const int width = image.width(), height = image.height();
-    const int lines = vertical ? width : height;
-    const int length = vertical ? height : width;
-    std::vector<int> source(length);
-    for (int lineIndex = 0; lineIndex < lines; ++lineIndex) {
-        auto pixel = [&](int i) -> QRgb& {
-            const int x = vertical ? lineIndex : i, y = vertical ? i : lineIndex;
-            return reinterpret_cast<QRgb*>(image.scanLine(y))[x];
-        };
+    const int window = 2 * radius + 1;
+    scratch.resize(size_t(length));
+    for (int line = 0; line < lines; ++line) {
+        int* values = alpha.data() + size_t(line) * size_t(step);
         for (int i = 0; i < length; ++i)
-            source[i] = qAlpha(pixel(i));
+            scratch[size_t(i)] = values[size_t(i) * size_t(stride)];
         int sum = 0;
-        const int window = 2 * radius + 1;
-        for (int i = -radius; i <= radius; ++i)
-            sum += (i >= 0 && i < length) ? source[i] : 0;
+        for (int i = 0; i <= radius && i < length; ++i)
+            sum += scratch[size_t(i)];
         for (int i = 0; i < length; ++i) {
-            const int alpha = sum / window;
-            pixel(i) = qRgba(0, 0, 0, alpha);
+            values[size_t(i) * size_t(stride)] = sum / window;
             const int out = i - radius, in = i + radius + 1;
-            sum -= (out >= 0 && out < length) ? source[out] : 0;
-            sum += (in >= 0 && in < length) ? source[in] : 0;
+            if (out >= 0)
+                sum -= scratch[size_t(out)];
+            if (in < length)
+                sum += scratch[size_t(in)];
         }
+    }
+}
+
+// Blurs the mask's alpha in `passes` horizontal and vertical box passes, leaving black of that
+// alpha. The passes run over a plain plane of values: reaching each pixel through the image
+// costs more than the blur itself.
+void blur(QImage& mask, int radius, int passes)
+{
+    const int width = mask.width(), height = mask.height();
+    std::vector<int> alpha(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            alpha[size_t(y) * size_t(width) + size_t(x)] = qAlpha(row[x]);
+    }
+    std::vector<int> scratch;
+    for (int pass = 0; pass < passes; ++pass) {
+        boxPass(alpha, height, width, width, 1, radius, scratch);
+        boxPass(alpha, width, height, 1, width, radius, scratch);
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(mask.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = qRgba(0, 0, 0, alpha[size_t(y) * size_t(width) + size_t(x)]);
     }
 }
 
@@ -60,10 +81,8 @@ void paint(QPainter& painter, const QPainterPath& shape, const QColor& color, do
     }
     // Three box passes come close to a Gaussian whose spread is half the radius.
     const int box = std::max(0, int(std::lround(radius * ratio / 2.0)));
-    for (int pass = 0; pass < 3 && box > 0; ++pass) {
-        boxPass(mask, box, false);
-        boxPass(mask, box, true);
-    }
+    if (box > 0)
+        blur(mask, box, 3);
     {
         QPainter tint(&mask);
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
