@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Sim.h"
+#include "platform/sim/Scenes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,8 +44,8 @@ BENCHMARK(BM_RouteKeyThroughNineModules_AllocationFree);
 
 namespace {
 
-// Nine real modules as the app makes them, with every keyboard and pointer setting on that makes a
-// module take part in the tap: the hyper key held by the tap, the ⌘Tab block, fine media steps,
+// Nine real modules as the app makes them, Finder frontmost, with every keyboard and pointer setting on that
+// makes a module take part in the tap: the hyper key held by the tap, the ⌘Tab block, fine media steps,
 // shortcut sounds (for other chords than the one pressed) and every trackpad gesture.
 void armEveryInputSetting()
 {
@@ -64,6 +65,8 @@ void armEveryInputSetting()
     Pref::set(PointerKeys::volume, QStringLiteral("Left edge"));
     Pref::set(PointerKeys::brightness, QStringLiteral("Right edge"));
     Pref::set(PointerKeys::shift, true);
+    // Finder in front: its behaviours (on by default) look at every key press.
+    sim.workspace().bringToFront(plat::scene::finder().app());
 }
 
 // The events of one press of ⇧⌘K as the tap hands them over: the modifiers go down, the key goes

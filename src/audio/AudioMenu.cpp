@@ -14,8 +14,6 @@ namespace {
 
 using plat::EventFlag::alternate;
 
-constexpr plat::EventFlags anyModifier = 0x1E0000; // Shift, Control, Option, Command
-
 const QStringList roles{plat::AX::Role::menuBarItem, plat::AX::Role::menuExtra, plat::AX::Role::button};
 const QStringList identifiers{QStringLiteral("com.apple.menuextra.volume"), QStringLiteral("com.apple.menuextra.sound"),
                               QStringLiteral("com.apple.controlcenter.sound"), QStringLiteral("sound"),
@@ -42,7 +40,7 @@ bool AudioMenu::showInputs(plat::Event& event)
         return false;
     }
     soundClick.reset();
-    if (!Pref::defaults().boolean(AudioKeys::showInputs) || (event.flags & anyModifier) != 0)
+    if (!Pref::defaults().boolean(AudioKeys::showInputs) || (event.flags & plat::EventFlag::modifiers) != 0)
         return false;
     if (!inMenuBar(p))
         return false;

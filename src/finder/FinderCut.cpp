@@ -2,12 +2,13 @@
 
 std::optional<FinderCut::Manager> FinderCut::manager(const std::optional<QString>& bundleIdentifier)
 {
+    // Asked on every key press in any application: compared in place, never copied.
+    const auto is = [&](QLatin1StringView id) { return bundleIdentifier->compare(id, Qt::CaseInsensitive) == 0; };
     if (!bundleIdentifier)
         return std::nullopt;
-    const QString id = bundleIdentifier->toLower();
-    if (id == QLatin1String("com.apple.finder"))
+    if (is(QLatin1StringView("com.apple.finder")))
         return Manager::finder;
-    if (id == QLatin1String("com.binarynights.forklift") || id == QLatin1String("com.binarynights.forklift-setapp"))
+    if (is(QLatin1StringView("com.binarynights.forklift")) || is(QLatin1StringView("com.binarynights.forklift-setapp")))
         return Manager::forkLift;
     return std::nullopt;
 }

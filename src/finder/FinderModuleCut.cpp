@@ -5,14 +5,14 @@
 #include "clipboard/ClipboardScope.h"
 #include "finder/FinderKeys.h"
 #include "platform/AX.h"
+#include "platform/KeyCodes.h"
 #include "platform/Pasteboard.h"
 #include "platform/Timer.h"
 
 namespace {
 
 namespace Flag = plat::EventFlag;
-constexpr plat::EventFlags modifierMask = Flag::shift | Flag::control | Flag::alternate | Flag::command;
-constexpr std::uint16_t keyC = 8, keyV = 9, keyX = 7;
+namespace Key = plat::KeyCodes::Code;
 // The one Accessibility check of a transfer key must come back quickly, inside the tap.
 constexpr double transferTimeout = 0.04;
 
@@ -27,19 +27,19 @@ bool FinderModule::handleTransfer(const plat::Event& event, const plat::RunningA
                                   FinderCut::Manager manager)
 {
     const std::uint16_t code = event.keyCode;
-    const plat::EventFlags mods = event.flags & modifierMask;
+    const plat::EventFlags mods = event.flags & Flag::modifiers;
     if (mods != Flag::command) {
         // The user's own move: a pending cut must not be used a second time.
-        if (mods == (Flag::alternate | Flag::command) && code == keyV)
+        if (mods == (Flag::alternate | Flag::command) && code == Key::v)
             cut = {};
         return false;
     }
-    if (code != keyX && code != keyV)
+    if (code != Key::x && code != Key::v)
         return false;
     const bool cutOn = Pref::defaults().boolean(FinderKeys::cut);
     const bool pasteOn = manager == FinderCut::Manager::finder && Pref::defaults().boolean(FinderKeys::pasteFile) &&
                          finderAuthorized && finderAuthorized();
-    if (!cutOn && !(code == keyV && pasteOn))
+    if (!cutOn && !(code == Key::v && pasteOn))
         return false;
 
     plat::AXElement ax = plat::AX::application(application.pid());
@@ -50,10 +50,10 @@ bool FinderModule::handleTransfer(const plat::Event& event, const plat::RunningA
         return true;
 
     auto& pasteboard = plat::Pasteboard::general();
-    if (code == keyX) {
+    if (code == Key::x) {
         const QUuid ticket = QUuid::createUuid();
         cut = FinderCut{ticket, pasteboard.changeCount(), std::nullopt};
-        QV::key(keyC, Flag::command); // the file manager copies its selection
+        QV::key(Key::c, Flag::command); // the file manager copies its selection
         for (const double delay : cutChecks)
             plat::after(delay, this, [this, ticket, application, delay] { checkCut(ticket, application, delay); });
         return true;
@@ -64,7 +64,7 @@ bool FinderModule::handleTransfer(const plat::Event& event, const plat::RunningA
     const QStringList types = pasteboard.types();
     const bool files = holdsFiles(types);
     if (cutOn && cut.consume(pasteboard.changeCount(), files)) {
-        QV::key(keyV, Flag::alternate | Flag::command); // the file manager moves what it copied
+        QV::key(Key::v, Flag::alternate | Flag::command); // the file manager moves what it copied
         return true;
     }
     if (!pasteOn || files)
@@ -82,7 +82,7 @@ bool FinderModule::handleTransfer(const plat::Event& event, const plat::RunningA
 // One of the checks after ⌘X: has the file manager's copy reached the pasteboard?
 void FinderModule::checkCut(const QUuid& ticket, const plat::RunningApp& application, double delay)
 {
-    if (cut.ticket != ticket)
+    if (cut.ticket != ticket || !cut.origin)
         return; // consumed, reset or replaced by a newer cut
     if (!application.isActive()) {
         cut = {};
@@ -90,16 +90,13 @@ void FinderModule::checkCut(const QUuid& ticket, const plat::RunningApp& applica
     }
     const auto& pasteboard = plat::Pasteboard::general();
     const qint64 count = pasteboard.changeCount();
-    const bool noFiles = (!cut.origin || count != *cut.origin) ? !holdsFiles(pasteboard.types()) : true;
-    if (cut.ticket != ticket || !cut.origin)
-        return;
     const qint64 origin = *cut.origin;
     const bool last = delay >= cutChecks[std::size(cutChecks) - 1];
     if (!last && count == origin)
         return; // not copied yet: the next check looks again
     cut = {};
     // Exactly one change, and it brought files: the copy made for the cut.
-    if (count == origin + 1 && !noFiles)
+    if (count == origin + 1 && holdsFiles(pasteboard.types()))
         cut.ready = count;
 }
 

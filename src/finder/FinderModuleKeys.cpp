@@ -3,26 +3,19 @@
 #include "app/Pref.h"
 #include "app/QV.h"
 #include "finder/FinderKeys.h"
+#include "finder/QVFilesPath.h"
 #include "platform/AX.h"
 #include "platform/EventState.h"
 #include "platform/Events.h"
+#include "platform/KeyCodes.h"
 #include "platform/Pointer.h"
 #include "platform/Timer.h"
 
-#include <QFileInfo>
-
 namespace {
 
-// Key positions (US layout names); the behaviours follow the position under any layout.
-namespace Key {
-constexpr std::uint16_t z = 6, x = 7, c = 8, v = 9, q = 12, w = 13, t = 17, rightBracket = 30, o = 31, leftBracket = 33,
-                        returnKey = 36, n = 45, deleteKey = 51, escape = 53, f2 = 120, left = 123, right = 124,
-                        down = 125, up = 126;
-}
-
+// Key positions: the behaviours follow the position under any keyboard layout.
+namespace Key = plat::KeyCodes::Code;
 namespace Flag = plat::EventFlag;
-// Shift, Control, Option and Command only: Caps Lock, Fn and the keypad flag do not count.
-constexpr plat::EventFlags modifierMask = Flag::shift | Flag::control | Flag::alternate | Flag::command;
 // Every read made inside the tap must come back quickly, or the system disables the tap.
 constexpr double keyTimeout = 0.045;
 constexpr int middleButton = 2;
@@ -39,16 +32,7 @@ bool isOn(const QString& key)
 
 plat::EventFlags modifiers(const plat::Event& event)
 {
-    return event.flags & modifierMask;
-}
-
-// Whether a folder lies outside the file access scope: a component spelled Downloads, in any case.
-bool inDownloads(const QUrl& url)
-{
-    const QStringList parts = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return std::any_of(parts.begin(), parts.end(), [](const QString& part) {
-        return part.compare(QLatin1String("Downloads"), Qt::CaseInsensitive) == 0;
-    });
+    return event.flags & Flag::modifiers;
 }
 
 std::optional<QUrl> fileURL(const std::optional<QString>& text)
@@ -59,14 +43,6 @@ std::optional<QUrl> fileURL(const std::optional<QString>& text)
     if (!url.isValid() || !url.isLocalFile())
         return std::nullopt;
     return url;
-}
-
-QString folderPath(const QUrl& url)
-{
-    QString path = url.toLocalFile();
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path;
 }
 
 } // namespace
@@ -313,7 +289,7 @@ void FinderModule::reopen(const QUrl& folder)
         return;
     try {
         script(QStringLiteral("set target of front Finder window to (POSIX file ") +
-               plat::AppleScript::quoted(folderPath(folder)) + QStringLiteral(" as alias)"));
+               plat::AppleScript::quoted(QVFiles::path::of(folder)) + QStringLiteral(" as alias)"));
     } catch (const std::exception&) {
         showFailure(QStringLiteral("Reopen folder"), std::current_exception());
     }
@@ -344,7 +320,8 @@ void FinderModule::navigateBack(const plat::RunningApp& application, const plat:
     shown.setMessagingTimeout(keyTimeout);
     const auto previous = fileURL(axValue<QString>(shown, plat::AX::Attribute::document));
     QV::key(Key::leftBracket, Flag::command);
-    if (!previous || inDownloads(*previous))
+    // The scope rule on the URL itself, not standardized.
+    if (!previous || QVFiles::path::hasDownloads(previous->path()))
         return;
     plat::after(selectBackDelay, this, [this, application, ax, window = *window, previous = *previous] {
         selectFolderLeft(application, ax, window, previous);
@@ -364,8 +341,8 @@ void FinderModule::selectFolderLeft(const plat::RunningApp& application, const p
     const auto current = fileURL(axValue<QString>(*focused, plat::AX::Attribute::document));
     if (!current)
         return;
-    const QString left = folderPath(previous), now = folderPath(*current);
-    if (left == now || QFileInfo(left).path() != now)
+    const QString left = QVFiles::path::of(previous), now = QVFiles::path::of(*current);
+    if (left == now || QVFiles::path::parent(left) != now)
         return;
     try {
         script(QStringLiteral("if (count of Finder windows) is 0 then return\n"

@@ -39,6 +39,8 @@ inline constexpr EventFlags command = 0x00100000;
 inline constexpr EventFlags numericPad = 0x00200000;
 inline constexpr EventFlags help = 0x00400000;
 inline constexpr EventFlags secondaryFn = 0x00800000;
+// The four modifier keys a shortcut is made of; Caps Lock, Fn and the keypad flag are not among them.
+inline constexpr EventFlags modifiers = shift | control | alternate | command;
 } // namespace EventFlag
 
 // One input event as the event tap and posting see it; taps may change its fields.

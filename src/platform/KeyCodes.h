@@ -15,13 +15,31 @@
 namespace plat::KeyCodes {
 
 namespace Code {
+// Key positions, named after the US layout.
+inline constexpr std::uint16_t z = 6;
+inline constexpr std::uint16_t x = 7;
+inline constexpr std::uint16_t c = 8;
+inline constexpr std::uint16_t v = 9;
+inline constexpr std::uint16_t q = 12;
+inline constexpr std::uint16_t w = 13;
+inline constexpr std::uint16_t t = 17;
+inline constexpr std::uint16_t rightBracket = 30;
+inline constexpr std::uint16_t o = 31;
+inline constexpr std::uint16_t leftBracket = 33;
 inline constexpr std::uint16_t returnKey = 36;
+inline constexpr std::uint16_t n = 45;
+inline constexpr std::uint16_t period = 47;
 inline constexpr std::uint16_t tab = 48;
 inline constexpr std::uint16_t space = 49;
 inline constexpr std::uint16_t deleteKey = 51;
 inline constexpr std::uint16_t escape = 53;
 inline constexpr std::uint16_t keypadEnter = 76;
 inline constexpr std::uint16_t f20 = 90;
+inline constexpr std::uint16_t f2 = 120;
+inline constexpr std::uint16_t left = 123;
+inline constexpr std::uint16_t right = 124;
+inline constexpr std::uint16_t down = 125;
+inline constexpr std::uint16_t up = 126;
 } // namespace Code
 
 // The Carbon modifier masks a stored shortcut keeps.

@@ -22,9 +22,6 @@ const QString windowsAttribute = QStringLiteral("AXWindows");
 const QString subroleAttribute = QStringLiteral("AXSubrole");
 const QString standardWindow = QStringLiteral("AXStandardWindow");
 
-constexpr plat::EventFlags modifierMask =
-    plat::EventFlag::shift | plat::EventFlag::control | plat::EventFlag::alternate | plat::EventFlag::command;
-
 QString mode(std::uint16_t key)
 {
     const QString value =
@@ -68,7 +65,7 @@ bool WindowGuards::handle(const plat::RunningApp& app, std::uint16_t key, plat::
     const QString guarded = key == closeKey ? WindowKeys::guardApps : WindowKeys::appsGuardApps;
     if (!qvIn(app, guarded, WindowPolicy::EmptyList::matchesAll))
         return false;
-    const plat::EventFlags modifiers = flags & modifierMask;
+    const plat::EventFlags modifiers = flags & plat::EventFlag::modifiers;
     bool shifted = false;
     if (modifiers == (plat::EventFlag::command | plat::EventFlag::shift) && chosen == addShift)
         shifted = true;

@@ -13,7 +13,6 @@ namespace {
 using Type = plat::EventType;
 namespace Flag = plat::EventFlag;
 
-constexpr plat::EventFlags modifierMask = Flag::shift | Flag::control | Flag::alternate | Flag::command;
 // The modifiers a drag choice names; Shift is free (it switches to resizing).
 constexpr plat::EventFlags dragMask = Flag::control | Flag::alternate | Flag::command;
 constexpr std::uint16_t tabKey = 48;
@@ -60,7 +59,7 @@ bool WindowModule::handle(plat::EventType type, plat::Event& event)
     case Type::rightMouseDown:
         // A new press: an up still held for this button is not coming.
         release(Type::rightMouseUp);
-        if (Pref::defaults().boolean(WindowKeys::mission) && (event.flags & modifierMask) == 0 &&
+        if (Pref::defaults().boolean(WindowKeys::mission) && (event.flags & Flag::modifiers) == 0 &&
             m_mission.handle(event.location, std::nullopt, 0, false)) {
             hold(Type::rightMouseUp);
             return true;
@@ -101,7 +100,7 @@ bool WindowModule::mouseDown(plat::EventType type, const plat::Event& event)
     const std::optional<WindowElement> element = WindowElement::hit(event.location);
     if (!element)
         return false;
-    const plat::EventFlags modifiers = event.flags & modifierMask;
+    const plat::EventFlags modifiers = event.flags & Flag::modifiers;
     if (!middle && enabled(WindowKeys::appsRestore) &&
         element->text(QStringLiteral("AXSubrole")) == applicationDockItem)
         m_explicitFinder = plat::Clock::uptime();
@@ -168,7 +167,7 @@ bool WindowModule::startDrag(const QPointF& location, bool resizing)
 bool WindowModule::key(plat::EventType type, const plat::Event& event)
 {
     const bool down = type == Type::keyDown;
-    const plat::EventFlags modifiers = event.flags & modifierMask;
+    const plat::EventFlags modifiers = event.flags & Flag::modifiers;
     if (down && event.keyCode == tabKey && (event.flags & Flag::command) && enabled(WindowKeys::appsRestore))
         m_switching = true; // a ⌘Tab switch has begun
     if (down && Pref::defaults().boolean(WindowKeys::mission) &&
@@ -211,7 +210,7 @@ bool WindowModule::scroll(const plat::Event& event)
     if (gap <= scrollGap)
         return m_exposeScroll;
     m_exposeScroll = false;
-    if (event.flags & modifierMask)
+    if (event.flags & Flag::modifiers)
         return false;
     const std::optional<WindowElement> element = WindowElement::hit(event.location);
     if (!element)

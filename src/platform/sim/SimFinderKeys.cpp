@@ -1,5 +1,6 @@
 #include "platform/FileError.h"
 #include "platform/Files.h"
+#include "platform/KeyCodes.h"
 #include "platform/Pasteboard.h"
 #include "platform/Sim.h"
 #include "platform/Trash.h"
@@ -14,10 +15,8 @@ namespace plat {
 
 namespace {
 
-constexpr EventFlags modifierMask = EventFlag::shift | EventFlag::control | EventFlag::alternate | EventFlag::command;
 constexpr EventFlags command = EventFlag::command;
-constexpr std::uint16_t keyC = 8, keyV = 9, keyW = 13, keyT = 17, keyO = 31, keyLeftBracket = 33, keyReturn = 36,
-                        keyPeriod = 47, keyDelete = 51, keyEscape = 53, keyUp = 126;
+namespace Key = KeyCodes::Code;
 
 } // namespace
 
@@ -28,7 +27,7 @@ bool SimFinder::reach(const Event& event)
     const auto front = Sim::instance().workspace().frontmost();
     if (!front || !(*front == m_app))
         return false;
-    const EventFlags mods = event.flags & modifierMask;
+    const EventFlags mods = event.flags & EventFlag::modifiers;
     if (event.type == EventType::leftMouseDown && mods == command) {
         openPlaceAt(event.location);
         return true;
@@ -38,41 +37,41 @@ bool SimFinder::reach(const Event& event)
     State* state = m_windows.empty() ? nullptr : &m_windows.back();
     const bool renaming = state && state->window.renameField;
     switch (event.keyCode) {
-    case keyC:
+    case Key::c:
         if (mods == command && !renaming)
             copyItems(selection());
         break;
-    case keyV:
+    case Key::v:
         if (!renaming && (mods == command || mods == (EventFlag::alternate | command)))
             pasteFiles(mods != command);
         break;
-    case keyO:
+    case Key::o:
         if (mods == command && !renaming)
             openSelection();
         break;
-    case keyT:
+    case Key::t:
         if (mods == command && state) { // a tab: another view of the same folder, in front
             const Window shown = state->window;
             openWindow(shown.target, shown.view);
         }
         break;
-    case keyW:
+    case Key::w:
         if (mods == command && state)
             closeWindow(state->window.node);
         break;
-    case keyLeftBracket:
+    case Key::leftBracket:
         if (mods == command)
             goBack();
         break;
-    case keyUp:
+    case Key::up:
         if (mods == command)
             goUp();
         break;
-    case keyDelete:
+    case Key::deleteKey:
         if (mods == command && !renaming)
             trashSelection();
         break;
-    case keyPeriod:
+    case Key::period:
         if (mods == (EventFlag::shift | command)) {
             m_showsHidden = !m_showsHidden;
             for (State& each : m_windows)
@@ -80,11 +79,11 @@ bool SimFinder::reach(const Event& event)
             syncFocus();
         }
         break;
-    case keyReturn:
+    case Key::returnKey:
         if (mods == 0)
             renaming ? endRename() : void(beginRename());
         break;
-    case keyEscape:
+    case Key::escape:
         if (mods == 0) {
             if (m_quickLook)
                 closeQuickLook();

@@ -1,6 +1,7 @@
 #include "platform/sim/SimWindows.h"
 
 #include "platform/AX.h"
+#include "platform/KeyCodes.h"
 #include "platform/Screens.h"
 #include "platform/Sim.h"
 
@@ -29,11 +30,8 @@ constexpr double buttonInset = 8;
 constexpr double buttonPitch = 20;
 constexpr double buttonTop = 6;
 
-// Key codes the simulated applications answer.
-constexpr std::uint16_t keyQ = 12;
-constexpr std::uint16_t keyW = 13;
+// ⌘M: the Code table names only the keys several places use.
 constexpr std::uint16_t keyM = 46;
-constexpr EventFlags modifiers = EventFlag::shift | EventFlag::control | EventFlag::alternate | EventFlag::command;
 
 SimAX& ax()
 {
@@ -355,19 +353,19 @@ SimWindows::NodeId SimWindows::button(NodeId window, Button which) const
 
 void SimWindows::reach(const Event& event)
 {
-    if (event.type != EventType::keyDown || (event.flags & modifiers) != EventFlag::command)
+    if (event.type != EventType::keyDown || (event.flags & EventFlag::modifiers) != EventFlag::command)
         return;
     const auto front = Sim::instance().workspace().frontmost();
     if (!front || front->isCurrent())
         return;
-    if (event.keyCode == keyQ) {
+    if (event.keyCode == KeyCodes::Code::q) {
         Sim::instance().workspace().terminate(*front);
         return;
     }
     const auto window = focused(*front);
     if (!window)
         return;
-    if (event.keyCode == keyW && find(*window)->description.closable)
+    if (event.keyCode == KeyCodes::Code::w && find(*window)->description.closable)
         close(*window);
     else if (event.keyCode == keyM && find(*window)->description.minimizable)
         setMinimized(*window, true);

@@ -1,19 +1,13 @@
 #include "platform/sim/apps/SimForkLift.h"
 
 #include "platform/AX.h"
+#include "platform/KeyCodes.h"
 #include "platform/Sim.h"
 #include "platform/sim/SimFinder.h"
 
 #include <QDir>
 
 namespace plat {
-
-namespace {
-
-constexpr EventFlags modifierMask = EventFlag::shift | EventFlag::control | EventFlag::alternate | EventFlag::command;
-constexpr std::uint16_t keyC = 8, keyV = 9;
-
-} // namespace
 
 void SimForkLift::start(const QString& folder, const QString& bundle)
 {
@@ -75,10 +69,10 @@ bool SimForkLift::reach(const Event& event)
         return false;
     if (event.type != EventType::keyDown || m_renameField)
         return true;
-    const EventFlags mods = event.flags & modifierMask;
-    if (event.keyCode == keyC && mods == EventFlag::command) {
+    const EventFlags mods = event.flags & EventFlag::modifiers;
+    if (event.keyCode == KeyCodes::Code::c && mods == EventFlag::command) {
         SimFinder::copyItems(m_selection);
-    } else if (event.keyCode == keyV &&
+    } else if (event.keyCode == KeyCodes::Code::v &&
                (mods == EventFlag::command || mods == (EventFlag::alternate | EventFlag::command))) {
         const QStringList arrived = SimFinder::pasteItems(m_folder, mods != EventFlag::command);
         if (!arrived.isEmpty())

@@ -26,8 +26,7 @@ bool SimPodcasts::receive(qint64 pid, const Event& event)
     if (event.type != EventType::keyDown)
         return true;
     // Only the modifiers a person could hold count, not the device bits beside them.
-    const EventFlags held =
-        event.flags & (EventFlag::shift | EventFlag::control | EventFlag::alternate | EventFlag::command);
+    const EventFlags held = event.flags & EventFlag::modifiers;
     if (event.keyCode == KeyCodes::Code::space && held == 0) {
         m_playing = !m_playing;
         m_journal.append(QStringLiteral("playpause"));
