@@ -1,14 +1,19 @@
 #include "platform/Symbols.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QIconEngine>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -200,9 +205,90 @@ const QHash<QString, QString>& table()
     return names;
 }
 
-QPixmap tintedPixmap(const QIcon& icon, const QSize& size, const QColor& tint)
+// The scalable folders of an installed icon theme, in the order its index lists them.
+QStringList scalableFolders(const QString& themeFolder)
 {
-    QPixmap pixmap = icon.pixmap(size);
+    QFile index(themeFolder + QStringLiteral("/index.theme"));
+    if (!index.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    while (!index.atEnd()) {
+        const QByteArray line = index.readLine().trimmed();
+        if (!line.startsWith("Directories="))
+            continue;
+        QStringList folders;
+        for (const QByteArray& folder : line.mid(int(qstrlen("Directories="))).split(','))
+            if (folder.startsWith("scalable/"))
+                folders.append(themeFolder + QLatin1Char('/') + QString::fromUtf8(folder.trimmed()));
+        return folders;
+    }
+    return {};
+}
+
+// The theme's own file for a symbolic icon, found directly: the theme's icon loader would read
+// the theme's index and cache, load its icon plug-in and read each file three times before the
+// first frame can show it.
+QString themeFile(const QString& iconName)
+{
+    static const QStringList folders = [] {
+        QStringList all;
+        for (const QString& root : QIcon::themeSearchPaths())
+            all += scalableFolders(root + QLatin1Char('/') + QIcon::themeName());
+        return all;
+    }();
+    const QString file = iconName + QStringLiteral(".svg");
+    for (const QString& folder : folders) {
+        QString path = folder + QLatin1Char('/') + file;
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}
+
+// What one symbol is drawn from: its SVG, parsed once, or the theme's icon where the file could
+// not be found directly.
+class Drawing {
+public:
+    explicit Drawing(const QString& source)
+    {
+        const QString file = source.startsWith(ownPrefix) ? source : themeFile(source);
+        if (!file.isEmpty())
+            m_svg = std::make_unique<QSvgRenderer>(file);
+        if (!m_svg || !m_svg->isValid()) {
+            m_svg.reset();
+            m_themed = QIcon::fromTheme(source);
+        }
+    }
+
+    bool isNull() const { return !m_svg && m_themed.isNull(); }
+
+    // The symbol as large as fits in `size`, keeping its proportions, in its own colours.
+    QPixmap pixmap(const QSize& size) const
+    {
+        if (!m_svg)
+            return m_themed.pixmap(size);
+        QSize fitted = m_svg->defaultSize();
+        if (!fitted.isEmpty())
+            fitted.scale(size, Qt::KeepAspectRatio);
+        if (fitted.isEmpty())
+            return {};
+        QImage image(fitted, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        m_svg->render(&painter);
+        painter.end();
+        return QPixmap::fromImage(std::move(image));
+    }
+
+private:
+    std::unique_ptr<QSvgRenderer> m_svg;
+    QIcon m_themed;
+};
+
+QPixmap tintedPixmap(const Drawing& drawing, const QSize& size, const QColor& tint)
+{
+    QPixmap pixmap = drawing.pixmap(size);
+    if (!tint.isValid() || pixmap.isNull())
+        return pixmap;
     QPainter painter(&pixmap);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(pixmap.rect(), tint);
@@ -210,12 +296,13 @@ QPixmap tintedPixmap(const QIcon& icon, const QSize& size, const QColor& tint)
     return pixmap;
 }
 
-// A symbol in one colour (another while its item is active), drawn at a size only when a size is
-// asked for, and kept: most icons are shown at one size, often never.
+// A symbol in one colour (another while its item is active), or in its own colours without a
+// tint, drawn at a size only when a size is asked for, and kept: most icons are shown at one
+// size, often never.
 class TintedEngine : public QIconEngine {
 public:
-    TintedEngine(QIcon source, QColor tint, QColor activeTint)
-        : m_source(std::move(source)), m_tint(tint), m_activeTint(activeTint)
+    TintedEngine(const Drawing* drawing, QColor tint, QColor activeTint)
+        : m_drawing(drawing), m_tint(tint), m_activeTint(activeTint)
     {
     }
 
@@ -225,7 +312,7 @@ public:
         const QString key = QStringLiteral("%1x%2:%3").arg(size.width()).arg(size.height()).arg(active);
         auto it = m_drawn.constFind(key);
         if (it == m_drawn.constEnd())
-            it = m_drawn.insert(key, tintedPixmap(m_source, size, active ? m_activeTint : m_tint));
+            it = m_drawn.insert(key, tintedPixmap(*m_drawing, size, active ? m_activeTint : m_tint));
         return it.value();
     }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
@@ -233,21 +320,14 @@ public:
         painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatioF(), mode, state));
     }
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new TintedEngine(m_source, m_tint, m_activeTint); }
+    QIconEngine* clone() const override { return new TintedEngine(m_drawing, m_tint, m_activeTint); }
 
 private:
-    QIcon m_source;
+    const Drawing* m_drawing; // kept for the program's life
     QColor m_tint;
     QColor m_activeTint;
     QHash<QString, QPixmap> m_drawn;
 };
-
-QIcon tinted(const QIcon& icon, const QColor& tint, const QColor& activeTint = QColor())
-{
-    if (!tint.isValid() || icon.isNull())
-        return icon;
-    return QIcon(new TintedEngine(icon, tint, activeTint));
-}
 
 void useTheme()
 {
@@ -269,19 +349,21 @@ void useTheme()
     Q_UNUSED(done);
 }
 
-// Each symbol's icon is made once: finding it in the theme and reading its file are what cost.
-QIcon plain(const QString& name)
+// Each symbol's drawing is made once: finding its file and parsing it are what cost. Null for
+// names the table does not know and for icons the theme lacks.
+const Drawing* drawing(const QString& name)
 {
-    static QHash<QString, QIcon> made;
+    static QHash<QString, std::shared_ptr<const Drawing>> made;
     if (const auto known = made.constFind(name); known != made.constEnd())
-        return known.value();
+        return known.value().get();
     const auto it = table().constFind(name);
     if (it == table().constEnd())
-        return {};
+        return nullptr;
     useTheme();
-    const QIcon icon = it.value().startsWith(ownPrefix) ? QIcon(it.value()) : QIcon::fromTheme(it.value());
-    made.insert(name, icon);
-    return icon;
+    auto made_ = std::make_shared<const Drawing>(it.value());
+    const Drawing* found = made_->isNull() ? nullptr : made_.get();
+    made.insert(name, std::move(made_));
+    return found;
 }
 
 QPixmap neutralGlyph(int pixels, const QColor& tint)
@@ -315,12 +397,13 @@ bool has(const QString& name)
 
 QIcon icon(const QString& name, const QColor& tint)
 {
-    return tinted(plain(name), tint);
+    return icon(name, tint, QColor());
 }
 
 QIcon icon(const QString& name, const QColor& tint, const QColor& activeTint)
 {
-    return tinted(plain(name), tint, activeTint);
+    const Drawing* source = drawing(name);
+    return source ? QIcon(new TintedEngine(source, tint, activeTint)) : QIcon();
 }
 
 QIcon fallback(const QColor& tint)
@@ -338,11 +421,11 @@ void paint(QPainter& painter, const QRectF& rect, const QString& name, const QCo
     const QString key = QStringLiteral("symbol:%1:%2:%3").arg(name).arg(pixels).arg(tint.rgba(), 0, 16);
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
-        const QIcon source = plain(name);
-        if (source.isNull()) {
+        const Drawing* source = drawing(name);
+        if (!source) {
             pixmap = neutralGlyph(pixels, tint);
         } else {
-            pixmap = source.pixmap(QSize(pixels, pixels));
+            pixmap = source->pixmap(QSize(pixels, pixels));
             if (pixmap.size() != QSize(pixels, pixels))
                 pixmap = pixmap.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
             pixmap.setDevicePixelRatio(1);

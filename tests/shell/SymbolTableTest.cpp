@@ -196,6 +196,27 @@ TEST(Symbols, EveryEntryOfTheTableDrawsItsIcon)
     }
 }
 
+TEST(Symbols, AThemeSymbolLooksAsTheThemesOwnIconLoaderDrawsIt)
+{
+    // Symbols read the theme's files themselves; the pixels must stay those of the theme's icon.
+    const std::pair<const char*, const char*> cases[] = {
+        {"lock.fill", "system-lock-screen-symbolic"},
+        {"magnifyingglass", "system-search-symbolic"},
+        {"chevron.right", "go-next-symbolic"},
+        {"gearshape", "emblem-system-symbolic"},
+    };
+    for (const auto& [name, themeName] : cases) {
+        SCOPED_TRACE(name);
+        const QIcon ours = plat::Symbols::icon(QString::fromLatin1(name));
+        const QIcon theirs = QIcon::fromTheme(QString::fromLatin1(themeName));
+        ASSERT_FALSE(theirs.isNull());
+        for (int side : {16, 21, 32})
+            EXPECT_EQ(ours.pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                      theirs.pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied))
+                << side << " px";
+    }
+}
+
 TEST(Symbols, UnknownNamesGetTheNeutralGlyphInTheirTint)
 {
     QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
