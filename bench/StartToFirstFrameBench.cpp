@@ -1,6 +1,8 @@
 // Start to the first frame of the main window, as a user launching the app sees it, against a bare
 // Qt window of the same size started the same way: whole processes, alternated, medians of 15.
 // A first launch finds an empty home; a later launch the home an earlier launch left.
+// The same window with one line of text in each weight of the app's font is measured beside them:
+// it is the floor of any first frame that shows text (ratio_to_text_window).
 
 #include <QDir>
 #include <QProcess>
@@ -53,8 +55,9 @@ void measure(benchmark::State& state, bool later)
 {
     const QString app = QStringLiteral(QUORVA_APP_PROGRAM);
     const QString bare = QStringLiteral(QUORVA_BARE_WINDOW_PROGRAM);
+    const QString text = QStringLiteral(QUORVA_TEXT_WINDOW_PROGRAM);
     QTemporaryDir root;
-    std::vector<double> apps, bares;
+    std::vector<double> apps, bares, texts;
     int run = 0;
     for (auto _ : state) {
         for (int i = 0; i < pairs; ++i) {
@@ -63,12 +66,16 @@ void measure(benchmark::State& state, bool later)
             if (later && firstFrame(app, home) < 0)
                 state.SkipWithError("the app did not reach its first frame");
             bares.push_back(firstFrame(bare, home));
+            texts.push_back(firstFrame(text, home));
             apps.push_back(firstFrame(app, home));
         }
     }
     state.counters["app_ms"] = median(apps);
     state.counters["bare_window_ms"] = median(bares);
+    state.counters["text_window_ms"] = median(texts);
     state.counters["ratio"] = median(apps) / median(bares);
+    state.counters["text_window_ratio"] = median(texts) / median(bares);
+    state.counters["ratio_to_text_window"] = median(apps) / median(texts);
 }
 
 void BM_StartToFirstFrame_FirstLaunch(benchmark::State& state)

@@ -5,6 +5,8 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -17,19 +19,66 @@ namespace plat {
 
 namespace {
 
-const EVP_MD* evp(Digest::Algorithm algorithm)
+// OpenSSL's digest calls, found in libcrypto when the first digest starts: mapping and
+// relocating the library costs a start that digests nothing about a tenth of its first frame.
+struct Evp {
+    decltype(&EVP_MD_CTX_new) contextNew = nullptr;
+    decltype(&EVP_MD_CTX_free) contextFree = nullptr;
+    decltype(&EVP_DigestInit_ex) init = nullptr;
+    decltype(&EVP_DigestUpdate) update = nullptr;
+    decltype(&EVP_DigestFinal_ex) final = nullptr;
+    decltype(&EVP_sha1) sha1 = nullptr;
+    decltype(&EVP_sha256) sha256 = nullptr;
+    decltype(&EVP_sha384) sha384 = nullptr;
+    decltype(&EVP_sha512) sha512 = nullptr;
+    decltype(&EVP_md5) md5 = nullptr;
+
+    bool loaded() const { return contextNew && contextFree && init && update && final && sha1 && sha256 && sha384 && sha512 && md5; }
+};
+
+template <typename Function>
+void resolve(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+}
+
+// Null when libcrypto (OpenSSL 3) cannot be loaded or lacks a call.
+const Evp* evpCalls()
+{
+    static const Evp calls = [] {
+        Evp found;
+        // Kept for the life of the process.
+        void* library = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return found;
+        resolve(library, "EVP_MD_CTX_new", found.contextNew);
+        resolve(library, "EVP_MD_CTX_free", found.contextFree);
+        resolve(library, "EVP_DigestInit_ex", found.init);
+        resolve(library, "EVP_DigestUpdate", found.update);
+        resolve(library, "EVP_DigestFinal_ex", found.final);
+        resolve(library, "EVP_sha1", found.sha1);
+        resolve(library, "EVP_sha256", found.sha256);
+        resolve(library, "EVP_sha384", found.sha384);
+        resolve(library, "EVP_sha512", found.sha512);
+        resolve(library, "EVP_md5", found.md5);
+        return found;
+    }();
+    return calls.loaded() ? &calls : nullptr;
+}
+
+const EVP_MD* evp(const Evp& calls, Digest::Algorithm algorithm)
 {
     switch (algorithm) {
     case Digest::Algorithm::sha1:
-        return EVP_sha1();
+        return calls.sha1();
     case Digest::Algorithm::sha256:
-        return EVP_sha256();
+        return calls.sha256();
     case Digest::Algorithm::sha384:
-        return EVP_sha384();
+        return calls.sha384();
     case Digest::Algorithm::sha512:
-        return EVP_sha512();
+        return calls.sha512();
     case Digest::Algorithm::md5:
-        return EVP_md5();
+        return calls.md5();
     case Digest::Algorithm::crc32:
         return nullptr;
     }
@@ -178,6 +227,7 @@ private:
 
 struct Digest::State {
     Algorithm algorithm;
+    const Evp* evp = nullptr;
     EVP_MD_CTX* context = nullptr;
     uLong crc = 0;
 };
@@ -189,16 +239,21 @@ Digest::Digest(Algorithm algorithm) : m_state(std::make_unique<State>())
         m_state->crc = ::crc32(0L, Z_NULL, 0);
         return;
     }
-    m_state->context = EVP_MD_CTX_new();
-    if (!m_state->context || EVP_DigestInit_ex(m_state->context, evp(algorithm), nullptr) != 1) {
-        EVP_MD_CTX_free(m_state->context);
+    const Evp* calls = evpCalls();
+    if (!calls)
+        throw std::runtime_error("OpenSSL cannot start a digest: libcrypto cannot be loaded");
+    m_state->evp = calls;
+    m_state->context = calls->contextNew();
+    if (!m_state->context || calls->init(m_state->context, evp(*calls, algorithm), nullptr) != 1) {
+        calls->contextFree(m_state->context);
         throw std::runtime_error("OpenSSL cannot start a digest");
     }
 }
 
 Digest::~Digest()
 {
-    EVP_MD_CTX_free(m_state->context);
+    if (m_state->evp)
+        m_state->evp->contextFree(m_state->context);
 }
 
 void Digest::add(QByteArrayView bytes)
@@ -212,7 +267,7 @@ void Digest::add(QByteArrayView bytes)
         }
         return;
     }
-    EVP_DigestUpdate(m_state->context, bytes.data(), size_t(bytes.size()));
+    m_state->evp->update(m_state->context, bytes.data(), size_t(bytes.size()));
 }
 
 QByteArray Digest::result()
@@ -224,7 +279,7 @@ QByteArray Digest::result()
     }
     unsigned char bytes[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    EVP_DigestFinal_ex(m_state->context, bytes, &size);
+    m_state->evp->final(m_state->context, bytes, &size);
     return QByteArray(reinterpret_cast<const char*>(bytes), int(size));
 }
 

@@ -7,21 +7,59 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 
 #include <cerrno>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace plat {
+
+// One client: its socket, what it has sent so far, and what is left of the answer. The socket is
+// served with plain system calls and notifiers; a local-socket class would load Qt's network
+// library, and with it Kerberos, into every start of the app.
+class Instance::Connection : public QObject {
+public:
+    Connection(int fd, QObject* parent)
+        : QObject(parent), m_fd(fd), m_readable(new QSocketNotifier(fd, QSocketNotifier::Read, this)),
+          m_writable(new QSocketNotifier(fd, QSocketNotifier::Write, this))
+    {
+        m_writable->setEnabled(false);
+    }
+    ~Connection() override { close(); }
+
+    int fd() const { return m_fd; }
+    QSocketNotifier* readable() const { return m_readable; }
+    QSocketNotifier* writable() const { return m_writable; }
+
+    // Ends the connection at once; the object itself goes on the next turn.
+    void close()
+    {
+        if (m_fd < 0)
+            return;
+        delete m_readable;
+        delete m_writable;
+        m_readable = m_writable = nullptr;
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+    QByteArray input;
+    QByteArray output;
+
+private:
+    int m_fd;
+    QSocketNotifier* m_readable;
+    QSocketNotifier* m_writable;
+};
 
 Instance::Instance() : m_lockPath(QFile::encodeName(lockPath())) {}
 
 Instance::~Instance()
 {
-    if (m_server) {
-        m_server->close();
-        m_server.reset();
+    if (m_listenFd >= 0) {
+        m_listening.reset();
+        ::close(m_listenFd);
         // Removed before the lock goes, so it can never be a later holder's socket.
         ::unlink(QFile::encodeName(socketPath()).constData());
     }
@@ -47,68 +85,109 @@ bool Instance::acquire()
 
 bool Instance::listen()
 {
-    if (m_lockFd < 0 || m_server)
-        return m_server != nullptr;
+    if (m_lockFd < 0 || m_listenFd >= 0)
+        return m_listenFd >= 0;
     if (!Files::makePrivateFolder(socketFolder()))
         return false;
     // Whatever is there (a socket left by a crashed instance, or anything else) is not the holder's.
     const QByteArray path = QFile::encodeName(socketPath());
-    if (::unlink(path.constData()) != 0 && errno != ENOENT)
+    const auto address = InstanceSocket::addressOf(path);
+    if (!address || (::unlink(path.constData()) != 0 && errno != ENOENT))
         return false;
-    auto server = std::make_unique<QLocalServer>();
-    server->setMaxPendingConnections(maxClients);
-    if (!server->listen(socketPath()))
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
         return false;
-    m_server = std::move(server);
-    connect(m_server.get(), &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection())
-            accept(socket);
-    });
+    // The backlog outlasts a burst of starts; the clients beyond maxClients are closed at accept.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 || ::listen(fd, 64) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_listenFd = fd;
+    m_listening = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_listening.get(), &QSocketNotifier::activated, this, &Instance::acceptPending);
     return true;
 }
 
-void Instance::accept(QLocalSocket* socket)
+void Instance::acceptPending()
 {
-    const auto peer = InstanceSocket::peerUid(int(socket->socketDescriptor()));
-    if (!peer || *peer != ::geteuid() || m_clients.size() >= maxClients) {
-        socket->abort();
-        socket->deleteLater();
-        return;
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return; // none left (or none to take now): the notifier calls again
+        }
+        const auto peer = InstanceSocket::peerUid(fd);
+        if (!peer || *peer != ::geteuid() || m_clients.size() >= maxClients) {
+            ::close(fd);
+            continue;
+        }
+        auto* connection = new Connection(fd, this);
+        m_clients.insert(connection);
+        connect(connection->readable(), &QSocketNotifier::activated, this, [this, connection] { read(connection); });
+        connect(connection->writable(), &QSocketNotifier::activated, this, [this, connection] { read(connection); });
+        after(clientLimit, connection, [this, connection] { drop(connection); });
+        read(connection);
     }
-    m_clients.insert(socket);
-    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { drop(socket); });
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
-    after(clientLimit, socket, [this, socket] { drop(socket); });
-    if (socket->bytesAvailable() > 0)
-        read(socket);
 }
 
-void Instance::read(QLocalSocket* socket)
+// Reads what the client sent and answers its first line; then writes the answer as far as the
+// socket takes it, and ends the connection once it is all out.
+void Instance::read(Connection* connection)
 {
-    if (!m_clients.contains(socket))
+    if (!m_clients.contains(connection))
         return;
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > maxRequest)
-            drop(socket);
-        return;
+    if (connection->output.isEmpty()) {
+        bool ended = false;
+        while (!connection->input.contains('\n') && connection->input.size() <= maxRequest) {
+            char buffer[4096];
+            const ssize_t n = ::recv(connection->fd(), buffer, sizeof buffer, 0);
+            if (n > 0) {
+                connection->input.append(buffer, n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            ended = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+            break;
+        }
+        const qsizetype end = connection->input.indexOf('\n');
+        if (end < 0 || end > maxRequest) {
+            // Too long for a request, or the client left (or failed) before a whole line.
+            if (end >= 0 || connection->input.size() > maxRequest || ended)
+                drop(connection);
+            return;
+        }
+        connection->readable()->setEnabled(false);
+        connection->output = respond(connection->input.left(end + 1));
+        // The handler may have ended this instance's service of the client meanwhile.
+        if (!m_clients.contains(connection))
+            return;
     }
-    const QByteArray line = socket->readLine(maxRequest + 1);
-    if (!line.endsWith('\n')) {
-        drop(socket);
-        return;
+    while (!connection->output.isEmpty()) {
+        const ssize_t n = ::send(connection->fd(), connection->output.constData(), size_t(connection->output.size()),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            connection->output.remove(0, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            connection->writable()->setEnabled(true);
+            return;
+        }
+        break; // the client is gone
     }
-    socket->write(respond(line));
-    socket->flush();
-    socket->disconnectFromServer();
+    drop(connection);
 }
 
-void Instance::drop(QLocalSocket* socket)
+void Instance::drop(Connection* connection)
 {
-    if (!m_clients.remove(socket))
+    if (!m_clients.remove(connection))
         return;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    connection->close();
+    connection->deleteLater();
 }
 
 QByteArray Instance::respond(const QByteArray& line)

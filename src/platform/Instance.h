@@ -9,8 +9,7 @@
 #include <memory>
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace plat {
 
@@ -80,15 +79,18 @@ public:
     static QString lockPath();
 
 private:
-    void accept(QLocalSocket* socket);
-    void read(QLocalSocket* socket);
-    void drop(QLocalSocket* socket);
+    class Connection;
+
+    void acceptPending();
+    void read(Connection* connection);
+    void drop(Connection* connection);
     QJsonObject answer(const QJsonObject& request);
 
     QByteArray m_lockPath;
     int m_lockFd = -1;
-    std::unique_ptr<QLocalServer> m_server;
-    QSet<QLocalSocket*> m_clients;
+    int m_listenFd = -1;
+    std::unique_ptr<QSocketNotifier> m_listening;
+    QSet<Connection*> m_clients;
 };
 
 } // namespace plat

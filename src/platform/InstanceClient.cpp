@@ -46,6 +46,16 @@ std::optional<uid_t> peerUid(int fd)
     return credentials.uid;
 }
 
+std::optional<sockaddr_un> addressOf(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
+        return std::nullopt;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return address;
+}
+
 } // namespace InstanceSocket
 
 namespace {
@@ -87,16 +97,6 @@ bool waitFor(int fd, short events, SteadyClock::time_point deadline)
     }
 }
 
-std::optional<sockaddr_un> addressOf(const QByteArray& path)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.isEmpty() || size_t(path.size()) >= sizeof address.sun_path)
-        return std::nullopt;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    return address;
-}
-
 } // namespace
 
 QString Instance::lockPath()
@@ -108,7 +108,7 @@ QString Instance::socketFolder()
 {
     const QString home = Paths::appHome();
     const QString inHome = home + QStringLiteral("/Instance");
-    if (addressOf(QFile::encodeName(inHome + QStringLiteral("/socket"))))
+    if (InstanceSocket::addressOf(QFile::encodeName(inHome + QStringLiteral("/socket"))))
         return inHome;
     // A home too deep for a socket address: a private folder named after it in the runtime folder.
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -127,7 +127,7 @@ Instance::Exchange Instance::send(const QJsonObject& request, int timeoutMs)
 {
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     const QString folder = socketFolder();
-    const auto address = addressOf(QFile::encodeName(socketPath()));
+    const auto address = InstanceSocket::addressOf(QFile::encodeName(socketPath()));
     const QByteArray lock = QFile::encodeName(lockPath());
     if (!address)
         return {Outcome::notRunning, {}};

@@ -2,8 +2,11 @@
 
 // What the two sides of plat::Instance share about its lock and socket; used by Instance*.cpp only.
 
+#include <QByteArray>
+
 #include <fcntl.h>
 #include <sys/types.h>
+#include <sys/un.h>
 
 #include <optional>
 
@@ -15,5 +18,8 @@ struct flock wholeFile(short type);
 
 // The user of the process at the other end of a connected local socket.
 std::optional<uid_t> peerUid(int fd);
+
+// The socket address of a path; none when the path is empty or too long for one.
+std::optional<sockaddr_un> addressOf(const QByteArray& path);
 
 } // namespace plat::InstanceSocket

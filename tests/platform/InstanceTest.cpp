@@ -364,6 +364,41 @@ TEST_F(InstanceTest, ASilentClientIsDroppedAndTheNumberOfClientsIsBounded)
         ::close(fd);
 }
 
+TEST_F(InstanceTest, ARequestThatArrivesInPiecesIsAnsweredOnceItsLineIsWhole)
+{
+    // In pieces, with the line's end alone; and whole, with the client's sending side then shut.
+    const std::vector<std::vector<QByteArray>> cases{
+        {"{\"performTool\":", "\"tools.", "awake\"}", "\n"},
+        {"{\"performTool\":\"tools.awake\"}\n"},
+    };
+    for (const auto& pieces : cases) {
+        SCOPED_TRACE(pieces.size());
+        asked.clear();
+        auto instance = running();
+        const int client = connectRaw();
+        for (const QByteArray& piece : pieces) {
+            ASSERT_EQ(::send(client, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL), piece.size());
+            // Served between the pieces, so each arrives on a read of its own.
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        if (pieces.size() == 1)
+            ::shutdown(client, SHUT_WR);
+        QByteArray answer;
+        EXPECT_TRUE(serveUntil([&] {
+            char buffer[256];
+            const ssize_t n = ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0)
+                answer.append(buffer, n);
+            return n == 0;
+        })) << "the instance did not end the connection";
+        ::close(client);
+        EXPECT_EQ(QJsonDocument::fromJson(answer).object().value("result"), QJsonValue(true)) << answer.constData();
+        EXPECT_TRUE(answer.endsWith('\n'));
+        EXPECT_EQ(asked, QStringList{"tools.awake"});
+        EXPECT_EQ(instance->clientCount(), 0);
+    }
+}
+
 TEST_F(InstanceTest, AnOverlongRequestIsDroppedUnanswered)
 {
     auto instance = running();
