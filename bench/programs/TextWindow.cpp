@@ -18,7 +18,8 @@ int main(int argc, char** argv)
     window.setObjectName(QStringLiteral("textWindow"));
     window.resize(1030, 776);
     auto* column = new QVBoxLayout(&window);
-    for (Fonts::Weight weight : {Fonts::Weight::regular, Fonts::Weight::medium, Fonts::Weight::semibold, Fonts::Weight::bold}) {
+    for (Fonts::Weight weight :
+         {Fonts::Weight::regular, Fonts::Weight::medium, Fonts::Weight::semibold, Fonts::Weight::bold}) {
         auto* line = new QLabel(QStringLiteral("Quorvantelis"), &window);
         line->setFont(Fonts::system(13, weight));
         column->addWidget(line);

@@ -33,11 +33,13 @@ struct Evp {
     decltype(&EVP_sha512) sha512 = nullptr;
     decltype(&EVP_md5) md5 = nullptr;
 
-    bool loaded() const { return contextNew && contextFree && init && update && final && sha1 && sha256 && sha384 && sha512 && md5; }
+    bool loaded() const
+    {
+        return contextNew && contextFree && init && update && final && sha1 && sha256 && sha384 && sha512 && md5;
+    }
 };
 
-template <typename Function>
-void resolve(void* library, const char* name, Function& function)
+template <typename Function> void resolve(void* library, const char* name, Function& function)
 {
     function = reinterpret_cast<Function>(dlsym(library, name));
 }
