@@ -27,8 +27,6 @@ namespace plat::Files {
 
 namespace {
 
-constexpr mode_t privateFolderMode = 0700;
-
 using Descriptor = FileDescriptor;
 
 ReadStatus statusOf(int error)
@@ -99,36 +97,6 @@ QString keepAside(const QString& path)
             return {};
     }
     return {};
-}
-
-bool makePrivateFolder(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::lstat(name.constData(), &info) != 0) {
-        if (errno != ENOENT)
-            return false;
-        const QString parent = QFileInfo(path).absolutePath();
-        if (parent != path && !QDir().mkpath(parent))
-            return false;
-        if (::mkdir(name.constData(), privateFolderMode) != 0 && errno != EEXIST)
-            return false;
-        if (::lstat(name.constData(), &info) != 0)
-            return false;
-    }
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return false;
-    if ((info.st_mode & 07777) != privateFolderMode && ::chmod(name.constData(), privateFolderMode) != 0)
-        return false;
-    return true;
-}
-
-bool isPrivateFolder(const QString& path)
-{
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
 
 namespace {
