@@ -32,14 +32,14 @@ public:
     QSocketNotifier* readable() const { return m_readable; }
     QSocketNotifier* writable() const { return m_writable; }
 
-    // Ends the connection at once; the object itself goes on the next turn.
+    // Ends the connection at once; the object itself, with its notifiers, goes on the next turn
+    // (a notifier may be the one whose signal is being served).
     void close()
     {
         if (m_fd < 0)
             return;
-        delete m_readable;
-        delete m_writable;
-        m_readable = m_writable = nullptr;
+        m_readable->setEnabled(false);
+        m_writable->setEnabled(false);
         ::close(m_fd);
         m_fd = -1;
     }
