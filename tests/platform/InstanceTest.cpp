@@ -5,6 +5,7 @@
 #include "platform/Instance.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "support/Mutator.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -397,6 +398,57 @@ TEST_F(InstanceTest, ARequestThatArrivesInPiecesIsAnsweredOnceItsLineIsWhole)
         EXPECT_EQ(asked, QStringList{"tools.awake"});
         EXPECT_EQ(instance->clientCount(), 0);
     }
+}
+
+TEST_F(InstanceTest, DamagedByteStreamsGetOneAnswerLineOrNoneAndEveryConnectionEnds)
+{
+    // Whatever a local process sends, then closing its side: one answer when a line ends within the
+    // limit, none otherwise, and the instance always ends the connection.
+    auto instance = running();
+    const std::vector<QByteArray> seeds{
+        "{\"ping\":true}\n",
+        "{\"performTool\":\"tools.awake\"}\n{\"ping\":true}\n",
+        "{\"urls\":[\"quorvantelis://x\"]}",
+        QByteArray(Instance::maxRequest - 1, 'x') + "\n",
+    };
+    testsupport::Mutator mutator(seeds, 7);
+    testsupport::fuzz(mutator, 300, [&](const QByteArray& input) {
+        const qsizetype end = input.indexOf('\n');
+        const bool answerable = end >= 0 && end <= Instance::maxRequest;
+        const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        const sockaddr_un where = address(Instance::socketPath());
+        if (::connect(client, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0)
+            return false;
+        qsizetype sent = 0;
+        bool sending = true;
+        QByteArray answer;
+        const bool ended = serveUntil([&] {
+            while (sending && sent < input.size()) {
+                const ssize_t n =
+                    ::send(client, input.constData() + sent, size_t(input.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n <= 0) {
+                    sending = n < 0 && errno == EAGAIN; // a closed peer takes nothing more
+                    break;
+                }
+                sent += n;
+            }
+            if (sending && sent == input.size()) {
+                ::shutdown(client, SHUT_WR);
+                sending = false;
+            }
+            char buffer[512];
+            const ssize_t n = ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0)
+                answer.append(buffer, n);
+            return n == 0 || (n < 0 && errno != EAGAIN);
+        });
+        ::close(client);
+        if (!ended || !serveUntil([&] { return instance->clientCount() == 0; }))
+            return false;
+        if (!answerable)
+            return answer.isEmpty();
+        return answer.endsWith('\n') && answer.count('\n') == 1 && QJsonDocument::fromJson(answer).isObject();
+    });
 }
 
 TEST_F(InstanceTest, AnOverlongRequestIsDroppedUnanswered)
