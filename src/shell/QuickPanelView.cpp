@@ -4,6 +4,7 @@
 #include "app/Pages.h"
 #include "audio/PanelMixerView.h"
 #include "audio/PanelSoundView.h"
+#include "input/InputKeys.h"
 #include "platform/Application.h"
 #include "shell/ControlEditor.h"
 #include "shell/PanelAddTileView.h"
@@ -65,11 +66,30 @@ QuickPanelView::QuickPanelView(QuickPanel panel, QWidget* parent) : QWidget(pare
     m_stack = new QVBoxLayout(this);
     m_stack->setContentsMargins(14, 14, 14, 14);
     m_stack->setSpacing(10);
-    connect(m_panel.model, &Center::revisionChanged, this, &QuickPanelView::rebuild, Qt::QueuedConnection);
-    connect(m_panel.model, &Center::permissionsChanged, this, &QuickPanelView::rebuild, Qt::QueuedConnection);
-    connect(m_panel.editor, &ControlEditor::mixingChanged, this, &QuickPanelView::rebuild, Qt::QueuedConnection);
-    connect(m_panel.editor, &ControlEditor::editingChanged, this, &QuickPanelView::rebuild, Qt::QueuedConnection);
+    for (auto signal : {&Center::pinsChanged, &Center::catalogueChanged, &Center::permissionsChanged})
+        connect(m_panel.model, signal, this, &QuickPanelView::rebuildLater);
+    connect(m_panel.model, &Center::settingChanged, this, [this](const QString& key) {
+        if (m_drawnKeys.contains(key))
+            rebuildLater();
+    });
+    connect(m_panel.editor, &ControlEditor::mixingChanged, this, &QuickPanelView::rebuildLater);
+    connect(m_panel.editor, &ControlEditor::editingChanged, this, &QuickPanelView::rebuildLater);
     rebuild();
+}
+
+void QuickPanelView::rebuildLater()
+{
+    // On the next turn: a change often comes with others, and its sender may be a tile of this panel.
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebuildPending = false;
+            rebuild();
+        },
+        Qt::QueuedConnection);
 }
 
 void QuickPanelView::paintEvent(QPaintEvent*)
@@ -86,6 +106,8 @@ void QuickPanelView::rebuild()
             item->widget()->deleteLater();
         delete item;
     }
+    // A tile shows its tool's value and shortcut.
+    m_drawnKeys = {InputKeys::bindings};
     m_stack->addWidget(header());
     const ControlEditor& editor = *m_panel.editor;
     if (editor.mixing()) {
@@ -177,6 +199,7 @@ QWidget* QuickPanelView::grid()
         layout->addWidget(add(m_panel.emptyTitle()), 0, 0, 1, columns);
     int cell = 0;
     for (const Feature& feature : items) {
+        m_drawnKeys.insert(feature.id);
         layout->addWidget(new PanelTileView(m_panel, feature), cell / columns, cell % columns);
         ++cell;
     }

@@ -2,14 +2,16 @@
 
 #include "shell/QuickPanel.h"
 
+#include <QSet>
 #include <QWidget>
 
 class QVBoxLayout;
 
 // The quick panel: a header with the mark and round buttons, the pinned tiles for the captured
 // application with the sound card and the actions row below, the application levels while
-// mixing, or the control library while editing, and a footer. Rebuilt whenever Center or the edit
-// state changes.
+// mixing, or the control library while editing, and a footer. Rebuilt on the next turn when what
+// it draws changes: the pins, the catalogue, the permissions, the edit state, the value of a tile it
+// shows or the saved shortcuts; other settings leave it alone.
 class QuickPanelView : public QWidget {
     Q_OBJECT
 
@@ -30,6 +32,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void rebuildLater();
     void rebuild();
     QWidget* header();
     QWidget* grid();
@@ -38,4 +41,7 @@ private:
 
     QuickPanel m_panel;
     QVBoxLayout* m_stack;
+    // The settings whose values the tiles drawn now show.
+    QSet<QString> m_drawnKeys;
+    bool m_rebuildPending = false;
 };

@@ -1,10 +1,13 @@
 #include "shell/QuickPanel.h"
 #include "shell/ControlEditor.h"
 #include "shell/PanelTile.h"
+#include "shell/PanelTileView.h"
 #include "shell/QuickPanelView.h"
+#include "shell/kit/TextBlock.h"
 
 #include "ShellFixture.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -199,6 +202,44 @@ TEST_F(QuickPanelModel, TileMenuOffersOnlyTheMovesThatStayInside)
 } // namespace
 
 namespace {
+
+TEST_F(QuickPanelModel, ThePanelIsRebuiltOnlyWhenWhatItDrawsChanges)
+{
+    const QString preview = QStringLiteral("audio.preview");
+    QString unshown;
+    for (const Feature& f : center->features())
+        if (f.kind.is(Feature::Kind::Case::toggle) && f.id != preview && unshown.isEmpty())
+            unshown = f.id;
+    ASSERT_FALSE(unshown.isEmpty());
+    Pref::set(QStringLiteral("pinned"), QStringList{preview});
+    Pref::set(preview, false);
+    QuickPanel p = panel();
+    QuickPanelView view(p);
+    view.resize(p.popoverSize());
+    view.show();
+    testsupport::settle();
+    auto tile = [&view, &preview] { return view.findChild<PanelTileView*>(PanelTileView::nameFor(preview)); };
+    auto status = [&tile] { return tile()->findChild<TextBlock*>(PanelTileView::statusName)->text(); };
+    QPointer<PanelTileView> first = tile();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(status(), "Sound on");
+
+    // A tool the panel does not show: nothing is rebuilt.
+    Pref::set(unshown, !Pref::defaults().boolean(unshown));
+    testsupport::settle();
+    EXPECT_EQ(tile(), first.data());
+
+    // The shown tile's own value: drawn again with it.
+    Pref::set(preview, true);
+    testsupport::settle();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(status(), "Muted");
+
+    // A new pin appears.
+    Pref::set(QStringLiteral("pinned"), QStringList{preview, unshown});
+    testsupport::settle();
+    EXPECT_NE(view.findChild<PanelTileView*>(PanelTileView::nameFor(unshown)), nullptr);
+}
 
 TEST_F(QuickPanelModel, CommandOOpensTheMainWindow)
 {
