@@ -20,7 +20,7 @@ namespace plat {
 namespace {
 
 // OpenSSL's digest calls, found in libcrypto when the first digest starts: mapping and
-// relocating the library costs a start that digests nothing about a tenth of its first frame.
+// relocating the library would cost every start a few milliseconds, digest or not.
 struct Evp {
     decltype(&EVP_MD_CTX_new) contextNew = nullptr;
     decltype(&EVP_MD_CTX_free) contextFree = nullptr;

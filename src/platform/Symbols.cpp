@@ -1,6 +1,8 @@
 #include "platform/Symbols.h"
 
-#include <QFile>
+#include "platform/Files.h"
+#include "platform/IconThemeIndex.h"
+
 #include <QFileInfo>
 #include <QHash>
 #include <QIconEngine>
@@ -208,20 +210,15 @@ const QHash<QString, QString>& table()
 // The scalable folders of an installed icon theme, in the order its index lists them.
 QStringList scalableFolders(const QString& themeFolder)
 {
-    QFile index(themeFolder + QStringLiteral("/index.theme"));
-    if (!index.open(QIODevice::ReadOnly | QIODevice::Text))
+    // An index is a few kilobytes; anything else (a huge file, a FIFO) is not read.
+    constexpr qint64 indexLimit = 1024 * 1024;
+    const Files::ReadResult index = Files::readRegular(themeFolder + QStringLiteral("/index.theme"), indexLimit);
+    if (index.status != Files::ReadStatus::ok)
         return {};
-    while (!index.atEnd()) {
-        const QByteArray line = index.readLine().trimmed();
-        if (!line.startsWith("Directories="))
-            continue;
-        QStringList folders;
-        for (const QByteArray& folder : line.mid(int(qstrlen("Directories="))).split(','))
-            if (folder.startsWith("scalable/"))
-                folders.append(themeFolder + QLatin1Char('/') + QString::fromUtf8(folder.trimmed()));
-        return folders;
-    }
-    return {};
+    QStringList folders;
+    for (const QString& folder : IconThemeIndex::scalableFolders(index.bytes))
+        folders.append(themeFolder + QLatin1Char('/') + folder);
+    return folders;
 }
 
 // The theme's own file for a symbolic icon, found directly: the theme's icon loader would read
