@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -159,10 +160,13 @@ void Instance::read(Connection* connection)
             return;
         }
         connection->readable()->setEnabled(false);
-        connection->output = respond(connection->input.left(end + 1));
-        // The handler may have ended this instance's service of the client meanwhile.
-        if (!m_clients.contains(connection))
+        const QPointer<Connection> alive(connection);
+        const QByteArray answer = respond(connection->input.left(end + 1));
+        // The handler may have ended this instance's service of the client meanwhile (a dialog's
+        // event loop can run the time limit and the deferred deletion).
+        if (!alive || !m_clients.contains(connection))
             return;
+        connection->output = answer;
     }
     while (!connection->output.isEmpty()) {
         const ssize_t n = ::send(connection->fd(), connection->output.constData(), size_t(connection->output.size()),

@@ -350,17 +350,17 @@ void useTheme()
 // names the table does not know and for icons the theme lacks.
 const Drawing* drawing(const QString& name)
 {
-    static QHash<QString, std::shared_ptr<const Drawing>> made;
+    static QHash<QString, std::shared_ptr<const Drawing>> made; // null where the theme lacks the icon
     if (const auto known = made.constFind(name); known != made.constEnd())
         return known.value().get();
     const auto it = table().constFind(name);
     if (it == table().constEnd())
         return nullptr;
     useTheme();
-    auto made_ = std::make_shared<const Drawing>(it.value());
-    const Drawing* found = made_->isNull() ? nullptr : made_.get();
-    made.insert(name, std::move(made_));
-    return found;
+    auto found = std::make_shared<const Drawing>(it.value());
+    if (found->isNull())
+        found.reset();
+    return made.insert(name, std::move(found)).value().get();
 }
 
 QPixmap neutralGlyph(int pixels, const QColor& tint)

@@ -8,6 +8,8 @@
 
 #include "ShellFixture.h"
 
+#include "platform/Appearance.h"
+
 #include <QDir>
 #include <QImage>
 
@@ -24,22 +26,31 @@ TEST_F(QuickPanelGallery, DrawsPinnedTiles)
     panel.model = center.get();
     panel.editor = &editor;
     panel.activeApp = QStringLiteral("Safari");
-    panel.panelWidth = 376;
     panel.visibleHeight = 800;
-    const QSize size = panel.popoverSize();
-    QuickPanelView view(panel);
-    view.resize(size);
-    view.show();
-    testsupport::settle();
-    EXPECT_NE(view.findChild<PanelTileView*>(PanelTileView::nameFor("window.fill")), nullptr);
-    QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    view.render(&image);
-    const QString keep = qEnvironmentVariable("QUORVA_GALLERY_DIR");
-    if (!keep.isEmpty()) {
-        QDir().mkpath(keep);
-        image.save(keep + QStringLiteral("/quick-panel.png"));
+    // One column in a narrow popover, two in the usual one; light and dark.
+    for (const double width : {300.0, 376.0}) {
+        for (auto mode : {plat::Appearance::Mode::light, plat::Appearance::Mode::dark}) {
+            plat::Appearance::shared().setOverride(mode);
+            panel.panelWidth = width;
+            const QSize size = panel.popoverSize();
+            QuickPanelView view(panel);
+            view.resize(size);
+            view.show();
+            testsupport::settle();
+            EXPECT_NE(view.findChild<PanelTileView*>(PanelTileView::nameFor("window.fill")), nullptr);
+            QImage image(size * 2, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(2);
+            view.render(&image);
+            const QString keep = qEnvironmentVariable("QUORVA_GALLERY_DIR");
+            if (!keep.isEmpty()) {
+                QDir().mkpath(keep);
+                image.save(keep + QStringLiteral("/quick-panel-%1-%2.png")
+                                      .arg(mode == plat::Appearance::Mode::dark ? "dark" : "light")
+                                      .arg(int(width)));
+            }
+        }
     }
+    plat::Appearance::shared().setOverride(std::nullopt);
 }
 
 } // namespace
