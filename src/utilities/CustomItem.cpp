@@ -38,20 +38,18 @@ bool CustomItem::showsPin(const std::vector<CustomItem>& items, const QString& i
 
 bool CustomItem::shows(const QString& applicationName) const
 {
-    bool named = false;
+    if (filter.isEmpty())
+        return true;
     for (const QString& raw : filter.split(QLatin1Char(','))) {
         QString piece = raw;
         while (!piece.isEmpty() && (piece.front() == QLatin1Char(' ') || piece.front() == QLatin1Char('\t')))
             piece.remove(0, 1);
         while (!piece.isEmpty() && (piece.back() == QLatin1Char(' ') || piece.back() == QLatin1Char('\t')))
             piece.chop(1);
-        if (piece.isEmpty())
-            continue;
-        named = true;
-        if (piece.compare(applicationName, Qt::CaseInsensitive) == 0)
+        if (!piece.isEmpty() && piece.compare(applicationName, Qt::CaseInsensitive) == 0)
             return true;
     }
-    return !named;
+    return false;
 }
 
 bool CustomItem::isCustomId(const QString& id)

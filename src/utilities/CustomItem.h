@@ -19,8 +19,8 @@ struct CustomItem {
     // The catalogue row of the action.
     Feature feature() const;
     // Whether the action is listed while the application with this display name is in front: its
-    // filter names that application (ignoring case), or names none at all (blanks and commas
-    // alone name none).
+    // filter is empty or names that application (ignoring case). A filter of blanks and commas
+    // alone names no application, so the action is never listed.
     bool shows(const QString& applicationName) const;
     // Whether a pinned tool is listed for that application, in the status menu and the quick
     // panel alike: the first custom item with its id decides; any other tool always shows.

@@ -38,9 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Filters, CustomItemFilter,
                                            FilterCase{"NamedAppInAnyCase", " Safari ,\tMail,", "mail", true},
                                            FilterCase{"OtherApp", "Safari, Mail", "Notes", false},
                                            FilterCase{"NoFrontApp", "Safari", "", false},
-                                           FilterCase{"OnlySeparatorsNameNothing", " , ,", "Notes", true},
-                                           FilterCase{"OnlyBlanksNameNothing", " \t ", "Notes", true},
-                                           FilterCase{"OnlySeparatorsWithNoFrontApp", ",,", "", true}),
+                                           FilterCase{"OnlySeparatorsNameNoApp", " , ,", "Notes", false},
+                                           FilterCase{"OnlyBlanksNameNoApp", " \t ", "Notes", false},
+                                           FilterCase{"OnlySeparatorsWithNoFrontApp", ",,", "", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CustomItemFilter, PinsThatAreNoCustomItemAlwaysShow)
