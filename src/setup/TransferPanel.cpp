@@ -8,11 +8,11 @@
 #include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "setup/PreferenceParcel.h"
 #include "setup/PreferenceTransferPlan.h"
 #include "workflows/StudioModule.h"
 
-#include <QDir>
 #include <QUrl>
 
 #include <optional>
@@ -84,7 +84,7 @@ void TransferPanel::save(Center& center)
     }
 
     const auto path =
-        plat::Dialogs::runSavePanel(plat::SavePanel{saveMessage, QDir::homePath(), PreferenceParcel::fileName});
+        plat::Dialogs::runSavePanel(plat::SavePanel{saveMessage, plat::Paths::home(), PreferenceParcel::fileName});
     if (!path || path->isEmpty())
         return;
     try {
@@ -113,7 +113,7 @@ void TransferPanel::review(Center& center)
 {
     plat::OpenPanel panel;
     panel.message = openMessage;
-    panel.startFolder = QDir::homePath();
+    panel.startFolder = plat::Paths::home();
     const auto chosen = plat::Dialogs::runOpenPanel(panel);
     if (!chosen || chosen->isEmpty())
         return;

@@ -1,6 +1,7 @@
 #include "shell/LibraryLinks.h"
 
 #include "app/Pref.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 
@@ -14,7 +15,8 @@ QString folderText(const QString& key, const QString& title)
 
 QString abbreviated(const QString& path)
 {
-    const QString home = QDir::cleanPath(QDir::homePath());
+    // The simulated Mac's user home, where the user's folders are.
+    const QString home = QDir::cleanPath(plat::Paths::home());
     if (path == home)
         return QStringLiteral("~");
     if (path.startsWith(home + QLatin1Char('/')))

@@ -2,6 +2,7 @@
 
 #include "app/CenterKeys.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/Sim.h"
 #include "setup/TransferPanel.h"
 #include "support/FileFixtures.h"
@@ -48,6 +49,7 @@ TEST_F(TransferPanelTest, ExportWritesAFileThatReadsBackAndSaysWhatItHolds)
     ASSERT_EQ(dialogs().savePanels().size(), 1u);
     EXPECT_EQ(dialogs().savePanels()[0].fileName, "Quorvantelis.quorvantelis");
     EXPECT_EQ(dialogs().savePanels()[0].message, TransferPanel::saveMessage);
+    EXPECT_EQ(dialogs().savePanels()[0].startFolder, plat::Paths::home()) << "the simulated user's home";
     const PreferenceParcel read = PreferenceParcel::decode(fx::read(path));
     EXPECT_EQ(read.pins, QStringList{"window.fill"});
 }
@@ -129,6 +131,8 @@ TEST_F(TransferPanelTest, ReturnOnTheReviewAlertBelongsToCancel)
     fx::write(path, sample().encode());
     dialogs().pressNextReturn();
     importFrom(path);
+    ASSERT_EQ(dialogs().openPanels().size(), 1u);
+    EXPECT_EQ(dialogs().openPanels()[0].startFolder, plat::Paths::home()) << "the simulated user's home";
     ASSERT_EQ(dialogs().shown().size(), 1u);
     const plat::Alert& alert = dialogs().shown()[0].alert;
     EXPECT_EQ(alert.messageText, TransferPanel::reviewTitle);

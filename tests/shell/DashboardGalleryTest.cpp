@@ -2,6 +2,7 @@
 // and dark, and checks the sidebar and the page carry the palette's colours. Set
 // QUORVA_GALLERY_DIR to keep the images for a look.
 
+#include "platform/Paths.h"
 #include "shell/DashboardView.h"
 #include "shell/ShellFixture.h"
 #include "shell/kit/Color.h"
@@ -34,7 +35,7 @@ TEST_P(DashboardGallery, RendersInTheAppearanceColours)
     startCenter();
     Pref::set(QStringLiteral("pinned"), QStringList{"tools.awake", "window.isolate", "audio.preview", "finder.cut"});
     // A working folder and an application list, for the pages that show them.
-    Pref::set(QStringLiteral("organizer.folder"), QDir::homePath() + QStringLiteral("/Inbox"));
+    Pref::set(QStringLiteral("organizer.folder"), plat::Paths::home() + QStringLiteral("/Inbox"));
     plat::Sim::instance().workspace().install(QStringLiteral("com.apple.Safari"), QStringLiteral("Safari"));
     Pref::set(QStringLiteral("window.redApps"), QStringLiteral("com.apple.Safari, Mail"));
     testsupport::settle();

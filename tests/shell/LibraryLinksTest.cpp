@@ -2,6 +2,7 @@
 // list filter's effect, and where its buttons lead.
 
 #include "shell/LibraryLinks.h"
+#include "platform/Paths.h"
 #include "shell/LibraryLinksView.h"
 #include "shell/ShellFixture.h"
 #include "shell/ToolListView.h"
@@ -149,7 +150,7 @@ class FolderLine : public ::testing::TestWithParam<Folder> {};
 
 TEST_P(FolderLine, ShowsTheStoredFolderWithATildeForHome)
 {
-    const QString home = QDir::homePath();
+    const QString home = plat::Paths::home();
     Pref::set("organizer.folder", QString(GetParam().stored).replace("$HOME", home));
     EXPECT_EQ(LibraryLinks::folderText("organizer.folder", "File rules"),
               "File rules  ·  " + QString(GetParam().shown).replace("$HOME", home));
@@ -180,7 +181,7 @@ TEST_F(Links, RunButtonsRunTheirTools)
 TEST_F(Links, FilterSwitchHidesTheFolderLineAndKeepsTheButtons)
 {
     startCenter();
-    Pref::set("organizer.folder", QDir::homePath() + "/Sorted");
+    Pref::set("organizer.folder", plat::Paths::home() + "/Sorted");
     show(new LibraryLinksView(*center, Group::files));
     EXPECT_EQ(window->findChild<QWidget*>(LibraryLinksView::folderName)->findChild<QLabel*>()->text(),
               "File rules  ·  ~/Sorted");
