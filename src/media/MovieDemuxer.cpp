@@ -10,6 +10,7 @@ extern "C" {
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace media {
 
@@ -37,10 +38,20 @@ bool movieFirstVideo(const QString& path, QSize* size, double* rotation)
     const char* format = input.context->iformat ? input.context->iformat->name : "";
     if (std::strstr(format, "hls") || std::strstr(format, "concat"))
         return false;
+    // Still pictures and text that FFmpeg would play as video (by extension or content) are no
+    // movies: their pictures are measured as images or not at all.
+    const std::string_view name(format);
+    if (name.starts_with("image2") || name.ends_with("_pipe"))
+        return false;
+    for (const char* text : {"tty", "bin", "xbin", "adf", "idf"})
+        if (name == text)
+            return false;
     for (unsigned i = 0; i < input.context->nb_streams; ++i) {
         const AVStream* stream = input.context->streams[i];
         if (stream->codecpar->codec_type != AVMEDIA_TYPE_VIDEO || (stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
             continue;
+        if (stream->codecpar->width <= 0 || stream->codecpar->height <= 0)
+            return false;
         *size = QSize(stream->codecpar->width, stream->codecpar->height);
         *rotation = 0;
         size_t bytes = 0;

@@ -117,6 +117,38 @@ TEST_F(FinderTransfer, DetailsRefuseAFileWithoutTheDetail)
               QStringLiteral("1 byte\n1 byte"));
 }
 
+// Files that only look like pictures or movies have no pixel size: no "Pixels" line, and "Copy
+// dimensions" refuses them.
+TEST_F(FinderTransfer, DimensionsAreNoneForWhatCannotBeMeasured)
+{
+    namespace img = testsupport::images;
+    const QByteArray png = img::encoded(img::drawn({96, 64}), "PNG");
+    const QByteArray words = QByteArray("These are words, not pixels.\n").repeated(40);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"words.png", words},
+                 {"words.jpg", words},
+                 {"words.mov", words},
+                 {"words.txt", words},
+                 {"cut.png", png.left(40)},
+                 {"header.png", png.left(8)},
+                 {"empty.png", QByteArray()},
+                 {"cut.mp4", QByteArray("\0\0\0\x20"
+                                        "ftypisom",
+                                        12)}};
+    for (const auto& c : cases) {
+        const QString path = fx::root() + "/" + c.name;
+        fx::write(path, c.bytes);
+        EXPECT_EQ(FinderModule::dimensions(QUrl::fromLocalFile(path)), std::nullopt) << c.name;
+        EXPECT_EQ(refusal([&] { module.details({QUrl::fromLocalFile(path)}, FinderTask::dimensions); }),
+                  QString("This detail isn’t available for %1.").arg(c.name))
+            << c.name;
+        const QString info = module.details({QUrl::fromLocalFile(path)}, FinderTask::info);
+        EXPECT_FALSE(info.contains("Pixels")) << c.name << ": " << info.toStdString();
+    }
+}
+
 TEST_F(FinderTransfer, ComparingThreeFilesOfWhichTwoMatchReportsOneMatchingSet)
 {
     const QString folder = folderWith(QStringLiteral("Same"), {});
