@@ -12,7 +12,8 @@ namespace plat {
 // after a reset), which of them refuse to share now, and a journal of what was shared. Sharing
 // through AirDrop opens its sheet: a window of the AirDrop sharing extension
 // ("com.apple.share.AirDrop.send", started when it does not run) with one "AXRow" per nearby
-// device, titled with the device's name, whose "AXFocused" can be set.
+// device, titled with the device's name, whose "AXFocused" can be set. There is one sheet at a
+// time: a new AirDrop share takes the place of an open one, and a send or cancel closes it.
 class SimSharing {
 public:
     struct Shared {
@@ -33,6 +34,9 @@ public:
     const std::vector<Shared>& journal() const { return m_journal; }
     // The device whose row in the open AirDrop sheet has the focus; empty when none (or no sheet).
     QString focusedRecipient() const;
+    bool isSheetOpen() const;
+    // The person sends to a device or cancels: the sheet closes either way.
+    void closeSheet();
 
     void reset() { *this = SimSharing(); }
 
@@ -47,6 +51,7 @@ private:
     std::vector<Shared> m_journal;
     QStringList m_recipients;
     std::vector<quint64> m_sheetRows;
+    quint64 m_sheet = 0;
 };
 
 } // namespace plat
