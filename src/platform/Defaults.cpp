@@ -1,6 +1,7 @@
 #include "platform/Defaults.h"
 
 #include "platform/Files.h"
+#include "platform/FilesStep.h"
 #include "platform/Paths.h"
 #include "platform/Plist.h"
 #include "platform/Timer.h"
@@ -265,6 +266,13 @@ bool Defaults::synchronize()
     }
     // A folder of another owner stays as it is; the save below then tells whether it can be used.
     Files::makePrivateFolder(QFileInfo(m_filePath).absolutePath());
+    // The saved file takes the place of the old one: neither may be locked, as on a Mac.
+    try {
+        files::refuseLocked(m_filePath, FileError::Operation::write, files::Guard::itemAndEntry);
+    } catch (const FileError& locked) {
+        fail(QString::fromUtf8(locked.what()));
+        return false;
+    }
     QSaveFile file(m_filePath);
     if (!bytes || !file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), fileMode) != 0 ||
         file.write(*bytes) != bytes->size() || !file.commit()) {

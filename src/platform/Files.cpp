@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/FileDescriptor.h"
+#include "platform/FileMeta.h"
 #include "platform/FilesStep.h"
 #include "platform/Paths.h"
 #include "platform/Uuid.h"
@@ -85,6 +86,9 @@ ReadResult readRegular(const QString& path, qint64 limit)
 
 QString keepAside(const QString& path)
 {
+    // What the user locked stays where it is: the caller then leaves it untouched.
+    if (FileMeta::isLocked(path) || FileMeta::isLocked(QFileInfo(path).absolutePath()))
+        return {};
     const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QByteArray from = QFile::encodeName(path);
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -1,5 +1,6 @@
 #include "platform/Instance.h"
 
+#include "platform/FileMeta.h"
 #include "platform/Files.h"
 #include "platform/InstanceSocket.h"
 #include "platform/Timer.h"
@@ -89,6 +90,9 @@ bool Instance::listen()
     if (m_lockFd < 0 || m_listenFd >= 0)
         return m_listenFd >= 0;
     if (!Files::makePrivateFolder(socketFolder()))
+        return false;
+    // A folder the user locked gives up no entry and takes no new one.
+    if (FileMeta::isLocked(socketFolder()))
         return false;
     // Whatever is there (a socket left by a crashed instance, or anything else) is not the holder's.
     const QByteArray path = QFile::encodeName(socketPath());

@@ -1,5 +1,6 @@
 #include "platform/Defaults.h"
 #include "platform/Clock.h"
+#include "platform/FileMeta.h"
 #include "platform/Paths.h"
 #include "platform/Plist.h"
 #include "support/TestEnvironment.h"
@@ -192,6 +193,51 @@ TEST(Defaults, FailedSaveIsReportedAndKeepsTheValue)
     EXPECT_FALSE(defaults.synchronize());
     EXPECT_EQ(failures, 1);
     EXPECT_TRUE(defaults.boolean("sounds"));
+}
+
+// The user's lock holds for the app's own settings as for any file: a locked file or folder is
+// not replaced, and an unreadable locked file is not moved aside (nor, then, written over).
+TEST(Defaults, ALockedSettingsFileOrFolderIsLeftAsItIs)
+{
+    for (const bool lockFolder : {false, true}) {
+        const QString folder = testsupport::FreshWorld::home() + (lockFolder ? "/lockedFolder" : "/lockedFile");
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/prefs.plist");
+        {
+            Defaults first(path);
+            first.set("sounds", true);
+            ASSERT_TRUE(first.synchronize());
+        }
+        plat::FileMeta::setLocked(lockFolder ? folder : path, true);
+        Defaults defaults(path);
+        int failures = 0;
+        QObject::connect(&defaults, &Defaults::writeFailed, [&] { ++failures; });
+        defaults.set("sounds", false);
+        EXPECT_FALSE(defaults.synchronize()) << lockFolder;
+        EXPECT_EQ(failures, 1) << lockFolder;
+        EXPECT_FALSE(defaults.boolean("sounds")) << "kept in memory";
+        EXPECT_EQ(storedOnDisk(path).value("sounds"), QVariant(true)) << lockFolder;
+        EXPECT_TRUE(plat::FileMeta::isLocked(lockFolder ? folder : path)) << lockFolder;
+    }
+}
+
+TEST(Defaults, AnUnreadableLockedFileIsNeitherMovedNorOverwritten)
+{
+    QDir().mkpath(testsupport::FreshWorld::home());
+    {
+        QFile file(domainPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("this is not a property list");
+    }
+    plat::FileMeta::setLocked(domainPath(), true);
+    Defaults defaults(domainPath());
+    EXPECT_TRUE(defaults.keptAside().isEmpty());
+    defaults.set("dock.show", false);
+    EXPECT_FALSE(defaults.synchronize());
+    QFile file(domainPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("this is not a property list"));
+    EXPECT_EQ(QDir(testsupport::FreshWorld::home()).entryList(QDir::Files), QStringList{"test.plist"});
 }
 
 TEST(Defaults, StandardDomainLivesUnderTheAppHome)

@@ -4,6 +4,7 @@
 
 #include "platform/Instance.h"
 #include "platform/Clock.h"
+#include "platform/FileMeta.h"
 #include "platform/Files.h"
 #include "support/Mutator.h"
 #include "support/TestEnvironment.h"
@@ -150,6 +151,22 @@ TEST_F(InstanceTest, OneProcessHoldsAHomeAndOnlyItListens)
     first.reset();
     EXPECT_TRUE(second.acquire());
     EXPECT_TRUE(second.listen());
+}
+
+TEST_F(InstanceTest, ASocketFolderTheUserLockedIsLeftAsItIs)
+{
+    {
+        auto first = running();
+    }
+    const QString folder = Instance::socketFolder();
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    plat::FileMeta::setLocked(folder, true);
+    Instance instance;
+    ASSERT_TRUE(instance.acquire());
+    EXPECT_FALSE(instance.listen());
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
+    plat::FileMeta::setLocked(folder, false);
+    EXPECT_TRUE(instance.listen());
 }
 
 TEST_F(InstanceTest, OfManyProcessesStartedTogetherExactlyOneHoldsTheHome)
