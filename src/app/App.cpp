@@ -5,6 +5,7 @@
 #include "app/PerformCommand.h"
 #include "app/PermissionRelaunch.h"
 #include "app/QuorvaDelegate.h"
+#include "app/SecondStart.h"
 #include "finder/FinderServices.h"
 #include "input/InputLockView.h"
 #include "input/InputModule.h"
@@ -21,25 +22,9 @@
 #include "shell/kit/ApplicationLook.h"
 
 #include <QApplication>
-#include <QJsonArray>
 #include <QTextStream>
 
 #include <memory>
-
-namespace {
-
-const QString scheme = QStringLiteral("quorvantelis:");
-
-QStringList urlsIn(const QStringList& arguments)
-{
-    QStringList urls;
-    for (const QString& argument : arguments.mid(1))
-        if (argument.startsWith(scheme, Qt::CaseInsensitive))
-            urls.append(argument);
-    return urls;
-}
-
-} // namespace
 
 int runApplication(int argc, char** argv)
 {
@@ -58,11 +43,11 @@ int runApplication(int argc, char** argv)
 
     // One process per home, for its whole life: taken before any stored file is read.
     plat::Instance instance;
-    const QStringList urls = urlsIn(arguments);
+    const QStringList urls = SecondStart::urls(arguments);
     if (!instance.acquire()) {
-        // Another instance runs: hand it the links.
-        if (!urls.isEmpty()) {
-            const auto exchange = plat::Instance::send({{QStringLiteral("urls"), QJsonArray::fromStringList(urls)}});
+        // Another instance runs: hand it the links, or bring it forward.
+        if (const QJsonObject request = SecondStart::request(arguments); !request.isEmpty()) {
+            const auto exchange = plat::Instance::send(request);
             if (exchange.outcome != plat::Instance::Outcome::answered)
                 QTextStream(stderr) << PerformClient::problem(exchange.outcome) << "\n";
         }
@@ -83,6 +68,7 @@ int runApplication(int argc, char** argv)
     PointerHUDView::attach(center.pointer().hud());
     QuorvaDelegate delegate(center);
     instance.openUrls = [&delegate](const QStringList& opened) { delegate.openUrls(opened); };
+    instance.reopen = [] { plat::Application::shared().reopen(); };
     instance.performTool = [&center](const QJsonValue& parameter) {
         return PerformCommand::perform(center, parameter);
     };

@@ -33,8 +33,10 @@ public:
     // active application, as clicking a window does on a Mac.
     void followDesktopActivation();
 
+    // The app is opened again while it runs (a Dock click, a second launch).
+    void reopen() { Q_EMIT reopenRequested(); }
+
     // The simulated Mac's side.
-    void simulateReopen() { Q_EMIT reopenRequested(); }
     void reset();
 
 Q_SIGNALS:

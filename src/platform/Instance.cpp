@@ -218,6 +218,11 @@ QJsonObject Instance::answer(const QJsonObject& request)
             openUrls(urls);
         return {{QStringLiteral("ok"), true}};
     }
+    if (request.value(QStringLiteral("reopen")) == QJsonValue(true)) {
+        if (reopen)
+            reopen();
+        return {{QStringLiteral("ok"), true}};
+    }
     if (request.contains(QStringLiteral("performTool")) && performTool) {
         const Reply reply = performTool(request.value(QStringLiteral("performTool")));
         QJsonObject out;

@@ -61,9 +61,11 @@ public:
     // Connections being served now.
     int clientCount() const { return int(m_clients.size()); }
 
-    // Handlers of the running instance; both run on the main thread.
+    // Handlers of the running instance; all run on the main thread.
     // URLs arrive as the text that was opened: their case matters to the handler.
     std::function<void(const QStringList&)> openUrls;
+    // A plain second start of the app: it comes forward.
+    std::function<void()> reopen;
     std::function<Reply(const QJsonValue& directParameter)> performTool;
 
     // The answer line to one request line.

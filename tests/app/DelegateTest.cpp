@@ -427,7 +427,7 @@ TEST_F(Delegate, DockClickShowsTheWindow)
 {
     launch({"quorvantelis", "--background"});
     EXPECT_FALSE(windowShown());
-    plat::Application::shared().simulateReopen();
+    plat::Application::shared().reopen();
     EXPECT_TRUE(windowShown());
 }
 

@@ -139,6 +139,19 @@ TEST_F(InstanceTest, TheSocketLivesInAFolderOnlyThisUserCanEnter)
     EXPECT_EQ(asked, QStringList{"tools.awake"});
 }
 
+TEST_F(InstanceTest, APlainSecondStartReopensTheRunningApp)
+{
+    auto instance = running();
+    int reopened = 0;
+    instance->reopen = [&] { ++reopened; };
+    const auto reply = exchange({{"reopen", true}});
+    ASSERT_EQ(reply.outcome, Outcome::answered);
+    EXPECT_EQ(reply.reply.value("ok"), QJsonValue(true));
+    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(exchange({{"reopen", "yes"}}).reply.value("error"), QJsonValue("unknown request"));
+    EXPECT_EQ(reopened, 1);
+}
+
 TEST_F(InstanceTest, OneProcessHoldsAHomeAndOnlyItListens)
 {
     auto first = running();
