@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test; then again under AddressSanitizer and
+# Installs what is missing, builds, and runs every test; then again optimised, under AddressSanitizer and
 # UndefinedBehaviorSanitizer; then the audio tests under ThreadSanitizer (the one place where a
 # real-time thread shares state with the main thread). Exit code = result.
 set -euo pipefail
@@ -16,6 +16,15 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVA_BUILD_TESTS=ON -DQUORVA_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" --parallel "$jobs"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300
+
+if [ "${QUORVA_RELEASE:-1}" = "1" ]; then
+  # Once optimised too, as the app and the benchmarks are built: the optimiser may remove what a
+  # test relies on.
+  cmake -S . -B "$build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVA_BUILD_TESTS=ON \
+    -DQUORVA_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build-release" --parallel "$jobs"
+  ctest --test-dir "$build-release" --output-on-failure --parallel "$jobs" --timeout 300
+fi
 
 if [ "${QUORVA_SANITIZE:-1}" = "1" ]; then
   sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"

@@ -95,7 +95,8 @@ TEST_F(RouteOnTheIOThread, AnAllocatingBlockIsCaught)
     ASSERT_EQ(A::createAggregateDevice(careless, device), A::noErr);
     A::IOProcID proc = 0;
     ASSERT_EQ(A::createIOProc(
-                  device, [](auto, auto) { delete new int(1); }, proc),
+                  // Called directly, the allocation functions are kept by an optimising compiler too.
+                  device, [](auto, auto) { ::operator delete(::operator new(sizeof(int))); }, proc),
               A::noErr);
     ASSERT_EQ(A::start(device, proc), A::noErr);
     audio.runCycles(device, 2);
