@@ -2,12 +2,13 @@
 
 #include "app/FileActionError.h"
 #include "app/Pref.h"
+#include "finder/FinderFamilies.h"
 #include "finder/FinderKeys.h"
-#include "finder/QVFiles.h"
-#include "platform/Dialogs.h"
 #include "platform/FileError.h"
 #include "platform/Files.h"
+#include "platform/KeyCodes.h"
 #include "platform/Paths.h"
+#include "platform/Timer.h"
 
 #include <QDir>
 
@@ -16,24 +17,20 @@ namespace {
 const QString spacerFolder = QStringLiteral("/Quorvantelis/Sidebar");
 // A name that looks empty in Finder's sidebar.
 const QChar blankPattern = QChar(0x2800);
-// The configuration alerts' pop-up.
-const QSizeF popUpSize(380, 26);
 
 bool isOn(const QString& key)
 {
     return Pref::defaults().boolean(key);
 }
 
-// A stored path counts only when it is absolute.
-std::optional<QString> storedPath(const QString& key)
-{
-    const QString value = Pref::defaults().string(key);
-    return value.startsWith(QLatin1Char('/')) ? std::optional<QString>(value) : std::nullopt;
-}
-
 } // namespace
 
-FinderModule::FinderModule() = default;
+FinderModule::FinderModule()
+    : m_families(std::make_unique<FinderFamilies>(
+          *this, finderAuthorized, [this](const QPointF& at) { showMenu(at); },
+          [this](FinderTask task) { invoke(task, {}, true); }))
+{
+}
 
 FinderModule::~FinderModule()
 {
@@ -61,41 +58,38 @@ void FinderModule::stop()
 {
     QObject::disconnect(m_focusObserver);
     m_focusObserver = {};
-    m_pendingResize.cancel();
-    heldFiles.clear();
-    closedTabs.clear();
-    cut = {};
+    m_families->forget();
     if (plat::Services::provider() == this)
         plat::Services::setProvider(nullptr);
 }
 
 void FinderModule::finderActivated(const plat::RunningApp& app)
 {
-    if (app.bundleIdentifier() != finderBundle)
+    if (app.bundleIdentifier() != FinderBridge::finderBundle)
         return;
     plat::after(activationDelay, this, [this] {
-        const auto running = finder();
-        if (!running || !running->isActive())
+        if (!m_families->bridge.inFront())
             return;
-        if (isOn(FinderKeys::newOnFocus) && finderAuthorized && finderAuthorized()) {
+        if (isOn(FinderKeys::newOnFocus) && m_families->context.authorized()) {
             try {
-                script(QStringLiteral("if (count of Finder windows) is 0 then make new Finder window"));
+                m_families->bridge.script(
+                    QStringLiteral("if (count of Finder windows) is 0 then make new Finder window"));
             } catch (const FileActionError&) {
                 // Opening a window is a courtesy: a refusal changes nothing else.
             }
         }
-        scheduleResize();
+        m_families->columns.scheduleResize();
     });
 }
 
 void FinderModule::changed(const QString& id)
 {
     if (id == FinderKeys::reopen)
-        closedTabs.clear();
+        m_families->behaviours.forget();
     else if (id == FinderKeys::cut)
-        cut = {};
+        m_families->cutKeys.setCut({});
     else if (id == FinderKeys::autoWidth)
-        scheduleResize();
+        m_families->columns.scheduleResize();
 }
 
 std::vector<plat::EventType> FinderModule::eventTypes() const
@@ -134,19 +128,20 @@ void FinderModule::run(const QString& id)
         else if (id == FinderKeys::spacer)
             createSpacer();
         else
-            configure(id);
+            m_families->configuration.configure(id);
     } catch (const std::exception&) {
-        plat::Dialogs::showMessage(QStringLiteral("Finder"), message(std::current_exception()));
+        m_families->prompts.showMessage(QStringLiteral("Finder"), FinderPrompts::message(std::current_exception()));
     }
 }
 
 void FinderModule::showFinder()
 {
-    if (const auto running = finder(); running && running->isActive()) {
+    if (const auto running = m_families->bridge.finder(); running && running->isActive()) {
         running->hide();
         return;
     }
-    script(QStringLiteral("activate\nif (count of Finder windows) is 0 then make new Finder window"));
+    m_families->bridge.script(
+        QStringLiteral("activate\nif (count of Finder windows) is 0 then make new Finder window"));
 }
 
 void FinderModule::createSpacer()
@@ -162,91 +157,40 @@ void FinderModule::createSpacer()
     plat::Workspace::shared().reveal({spacer});
 }
 
-// Configuration dialogs.
+// Events: the cut keys and the behaviours.
 
-void FinderModule::configure(const QString& id)
+bool FinderModule::handle(plat::EventType type, plat::Event& event)
 {
-    if (id == FinderKeys::editor || id == FinderKeys::terminal || id == FinderKeys::templates)
-        configurePath(id);
-    else if (id == FinderKeys::favorites)
-        configureFavorites();
-}
+    namespace Key = plat::KeyCodes::Code;
+    using T = plat::EventType;
+    FinderFamilies& families = *m_families;
+    if (type == T::keyDown)
+        families.cutKeys.keyDown(event);
+    else if (type == T::otherMouseUp && families.behaviours.swallowsUp(event))
+        return true;
 
-void FinderModule::configurePath(const QString& id)
-{
-    const QString title = id == FinderKeys::editor     ? QStringLiteral("Text editor")
-                          : id == FinderKeys::terminal ? QStringLiteral("Terminal app")
-                                                       : QStringLiteral("Template folder");
-    if (const auto current = storedPath(id)) {
-        plat::Alert alert;
-        alert.messageText = title;
-        alert.informativeText = *current;
-        alert.popUp = plat::AlertPopUp{{QStringLiteral("Change…"), QStringLiteral("Reset to default")}, 0, popUpSize};
-        alert.buttons = {{QStringLiteral("Continue"), {}}, {QStringLiteral("Cancel"), QStringLiteral("\x1b")}};
-        alert.bringAppForward = true;
-        int selected = 0;
-        if (plat::Dialogs::runAlert(alert, &selected) != 0)
-            return;
-        if (selected == 1) {
-            Pref::set(id, QString());
-            return;
-        }
+    const auto front = plat::Workspace::shared().frontmostApplication();
+    if (!front)
+        return false;
+    const auto manager = FinderCut::manager(front->bundleIdentifier());
+    if (!manager)
+        return false;
+    if (type == T::keyDown && (event.keyCode == Key::v || event.keyCode == Key::x))
+        return families.cutKeys.handleTransfer(event, *front, *manager);
+    if (*manager != FinderCut::Manager::finder)
+        return false;
+
+    switch (type) {
+    case T::otherMouseDown:
+        return families.behaviours.handleMiddleClick(event);
+    case T::rightMouseDown:
+        return families.behaviours.handleMenuClick(event, *front);
+    case T::leftMouseUp:
+        families.columns.scheduleResize();
+        return false;
+    case T::keyDown:
+        return families.behaviours.handleKey(event, *front);
+    default:
+        return false;
     }
-    const bool folder = id == FinderKeys::templates;
-    const QList<QUrl> chosen =
-        choose(title, folder ? Choose::no : Choose::yes, folder ? Choose::yes : Choose::no, Choose::no,
-               folder ? std::nullopt : std::optional<QStringList>(QStringList{plat::applicationBundle}));
-    if (chosen.isEmpty())
-        return;
-    Pref::set(id, chosen.front().toLocalFile());
-}
-
-void FinderModule::configureFavorites()
-{
-    QStringList favorites = Pref::defaults().stringList(FinderKeys::favorites);
-    plat::Alert alert;
-    alert.messageText = QStringLiteral("Favorite destinations");
-    alert.informativeText = QStringLiteral("Available for Copy to favorite and Move to favorite.");
-    QStringList items{QStringLiteral("Add folders…")};
-    for (const QString& path : favorites)
-        items.append(QStringLiteral("Remove ") + path);
-    alert.popUp = plat::AlertPopUp{items, 0, popUpSize};
-    alert.buttons = {{QStringLiteral("Continue"), {}}, {QStringLiteral("Cancel"), QStringLiteral("\x1b")}};
-    alert.bringAppForward = true;
-    int selected = 0;
-    if (plat::Dialogs::runAlert(alert, &selected) != 0)
-        return;
-    if (selected > 0 && selected <= favorites.size()) {
-        favorites.removeAt(selected - 1);
-    } else {
-        const QList<QUrl> chosen =
-            choose(QStringLiteral("Choose favorite destinations"), Choose::no, Choose::yes, Choose::yes);
-        for (const QUrl& url : chosen)
-            if (const QString path = url.toLocalFile(); !favorites.contains(path))
-                favorites.append(path);
-    }
-    Pref::set(FinderKeys::favorites, favorites);
-}
-
-QList<QUrl> FinderModule::choose(const QString& message, Choose files, Choose folders, Choose multiple,
-                                 const std::optional<QStringList>& types, const QString& startFolder)
-{
-    plat::OpenPanel panel;
-    panel.message = message;
-    panel.files = files == Choose::yes;
-    panel.folders = folders == Choose::yes;
-    panel.multiple = multiple == Choose::yes;
-    panel.contentTypes = types.value_or(QStringList());
-    panel.bringAppForward = true;
-    panel.startFolder = startFolder;
-    const auto paths = plat::Dialogs::runOpenPanel(panel);
-    QList<QUrl> chosen;
-    if (!paths)
-        return chosen;
-    for (const QString& path : *paths) {
-        const QUrl url = QUrl::fromLocalFile(path);
-        QVFiles::check(url, QVFiles::AllowLink::no);
-        chosen.append(url);
-    }
-    return chosen;
 }

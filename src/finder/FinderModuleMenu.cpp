@@ -4,6 +4,7 @@
 #include "finder/FinderModule.h"
 
 #include "app/Pref.h"
+#include "finder/FinderFamilies.h"
 #include "finder/FinderKeys.h"
 #include "finder/QVFilesPath.h"
 #include "platform/MenuModel.h"
@@ -120,7 +121,7 @@ plat::MenuModel FinderModule::menu(const QList<QUrl>& selection)
         menu.addSeparator();
 
     for (const Frequent& item : frequent)
-        if (item.task != FinderTask::paste || !heldFiles.isEmpty())
+        if (item.task != FinderTask::paste || !m_families->organize.heldFiles().isEmpty())
             command(item.task, menu, QString::fromLatin1(item.symbol));
 
     plat::MenuModel& more = submenu(QStringLiteral("More Finder actions"), menu, QStringLiteral("ellipsis.circle"));
@@ -152,18 +153,20 @@ plat::MenuModel FinderModule::menu(const QList<QUrl>& selection)
                     in.add(plat::MenuItem::make(title, [self, selection, folder, operation = operation, title] {
                         if (!self)
                             return;
-                        self->transfer(selection, folder, operation, QVFiles::Naming::asIs,
-                                       [title](bool, std::exception_ptr failure) {
-                                           if (failure)
-                                               showFailure(title, failure);
-                                       });
+                        const FinderPrompts* prompts = &self->m_families->prompts;
+                        self->m_families->transfers.transfer(selection, folder, operation, QVFiles::Naming::asIs,
+                                                             [title, prompts](bool, std::exception_ptr failure) {
+                                                                 if (failure)
+                                                                     prompts->showFailure(title, failure);
+                                                             });
                     }));
                 item.symbol = symbol;
             }
         }
     }
 
-    const std::vector<plat::SharingService> services = filteredServices(selection);
+    using Recipient = FinderSharingTasks::Recipient;
+    const std::vector<plat::SharingService> services = FinderSharingTasks::filteredServices(selection);
     if (!services.empty()) {
         plat::MenuModel& in = submenu(QStringLiteral("Share via"), menu, QStringLiteral("square.and.arrow.up"));
         const auto airDrop = plat::Sharing::named(plat::Sharing::airDrop);
@@ -174,10 +177,10 @@ plat::MenuModel FinderModule::menu(const QList<QUrl>& selection)
                 if (!self)
                     return;
                 try {
-                    self->startSharing(service, selection, recipient);
+                    self->m_families->sharing.startSharing(service, selection, recipient);
                 } catch (...) {
                     // Choosing a service must not end the program when it refuses the items.
-                    showFailure(service.title, std::current_exception());
+                    self->m_families->prompts.showFailure(service.title, std::current_exception());
                 }
             }));
         }
@@ -187,19 +190,18 @@ plat::MenuModel FinderModule::menu(const QList<QUrl>& selection)
 
 void FinderModule::showMenu(const QPointF& at)
 {
-    const auto running = finder();
-    if (!running || !running->isActive() || !Pref::defaults().boolean(FinderKeys::menu) || !finderAuthorized ||
-        !finderAuthorized())
+    if (!m_families->bridge.inFront() || !Pref::defaults().boolean(FinderKeys::menu) ||
+        !m_families->context.authorized())
         return;
     QList<QUrl> urls;
     try {
-        urls = selection();
+        urls = m_families->bridge.selection();
         if (urls.isEmpty())
             return;
         for (const QUrl& url : urls)
             QVFiles::check(url, QVFiles::AllowLink::no);
     } catch (...) {
-        showFailure(alertTitle, std::current_exception());
+        m_families->prompts.showFailure(alertTitle, std::current_exception());
         return;
     }
     plat::MenuPresenter::popUp(menu(urls), plat::Screens::flipped(at).toPoint());

@@ -1,14 +1,10 @@
 #include "finder/FinderModule.h"
 
-#include "app/Pref.h"
-#include "app/QV.h"
-#include "capture/CaptureKeys.h"
+#include "finder/FinderFamilies.h"
 #include "finder/FinderKeys.h"
 #include "finder/FinderServices.h"
-#include "platform/Dialogs.h"
 #include "platform/LinkScanner.h"
-
-#include <QPointer>
+#include "platform/Timer.h"
 
 namespace {
 
@@ -76,61 +72,18 @@ void FinderModule::openLinks(const QList<QUrl>& links, const QString& userData)
         lines.append(link.toString(QUrl::FullyEncoded));
     const QString text = lines.join(QLatin1Char('\n'));
     if (userData == FinderKeys::filesCopyURLs) {
-        copyToPasteboard(text);
+        FinderResults::copyToPasteboard(text);
         return;
     }
+    const FinderPrompts& prompts = m_families->prompts;
     if (links.size() > linkLimit) {
-        plat::Dialogs::showMessage(QStringLiteral("Choose at most 25 links at once."), QString());
+        prompts.showMessage(QStringLiteral("Choose at most 25 links at once."), QString());
         return;
     }
     if (userData != FinderKeys::filesOpenURLs)
         return;
-    if (!QV::confirm(QStringLiteral("Open these links?"), text, QStringLiteral("Open")))
+    if (!prompts.confirm(QStringLiteral("Open these links?"), text, QStringLiteral("Open")))
         return;
     for (const QUrl& link : links)
         plat::Workspace::shared().openURL(link);
-}
-
-void FinderModule::launch(const QList<QUrl>& urls, const QUrl& application)
-{
-    QStringList paths;
-    for (const QUrl& url : urls)
-        paths.append(url.toLocalFile());
-    plat::Workspace::shared().openFiles(paths, application.toLocalFile(), this, [](const QString& error) {
-        if (!error.isEmpty())
-            plat::Dialogs::showMessage(QStringLiteral("Couldn’t open selection"), error);
-    });
-}
-
-void FinderModule::created(const QUrl& url, MayOpen mayOpen)
-{
-    if (mayOpen == MayOpen::yes && Pref::defaults().boolean(FinderKeys::autoOpen)) {
-        const QString editor = Pref::defaults().string(FinderKeys::editor);
-        if (editor.startsWith(QLatin1Char('/')))
-            launch({url}, QUrl::fromLocalFile(editor));
-        else
-            plat::Workspace::shared().openFiles({url.toLocalFile()}, QString(), this);
-        return;
-    }
-    reveal({url});
-}
-
-std::vector<plat::SharingService> FinderModule::filteredServices(const QList<QUrl>& urls)
-{
-    const std::pair<QString, QString> hideable[] = {{CaptureKeys::hideAirdrop, plat::Sharing::airDrop},
-                                                    {CaptureKeys::hideMail, plat::Sharing::mail},
-                                                    {CaptureKeys::hideMessages, plat::Sharing::messages}};
-    QStringList hidden;
-    for (const auto& [key, name] : hideable)
-        if (Pref::defaults().boolean(key))
-            if (const auto service = plat::Sharing::named(name))
-                hidden.append(service->title);
-    QStringList paths;
-    for (const QUrl& url : urls)
-        paths.append(url.toLocalFile());
-    std::vector<plat::SharingService> services;
-    for (const plat::SharingService& service : plat::Sharing::services(paths))
-        if (!hidden.contains(service.title))
-            services.push_back(service);
-    return services;
 }

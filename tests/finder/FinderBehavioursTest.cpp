@@ -93,7 +93,7 @@ TEST_F(FinderBehaviours, WindowKeysNeedAutomationOfFinder)
     EXPECT_TRUE(press(Key::q, command));
     EXPECT_TRUE(press(Key::n, Flag::alternate));
     plat::Clock::advance(1);
-    EXPECT_TRUE(module.closedTabs.isEmpty());
+    EXPECT_TRUE(module.families().behaviours.closedTabs().isEmpty());
 }
 
 TEST_F(FinderBehaviours, ClosedFoldersReopenLastFirst)
@@ -111,7 +111,7 @@ TEST_F(FinderBehaviours, ClosedFoldersReopenLastFirst)
     // Closed front first (Three, Two, One): reopened last-closed first.
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(press(Key::t, command | Flag::shift));
-        plat::Clock::advance(FinderModule::reopenDelay);
+        plat::Clock::advance(::FinderBehaviours::reopenDelay);
         EXPECT_EQ(finder->currentFolder(), folders[i]);
     }
     EXPECT_TRUE(press(Key::t, command | Flag::shift)) << "nothing left to reopen: Finder's own ⇧⌘T";
@@ -120,15 +120,15 @@ TEST_F(FinderBehaviours, ClosedFoldersReopenLastFirst)
 TEST_F(FinderBehaviours, TheOldestClosedFolderIsForgottenPastTheLimit)
 {
     QStringList folders;
-    for (int i = 0; i <= FinderModule::closedTabLimit; ++i) {
+    for (int i = 0; i <= ::FinderBehaviours::closedTabLimit; ++i) {
         folders.append(folderWith(QStringLiteral("F%1").arg(i), {}));
         finder->openWindow(folders.back(), plat::SimFinder::View::list);
         press(Key::w, command);
         plat::Clock::advance(0.05);
     }
-    ASSERT_EQ(module.closedTabs.size(), FinderModule::closedTabLimit);
-    EXPECT_EQ(module.closedTabs.front(), QUrl::fromLocalFile(folders[1] + QLatin1Char('/')));
-    EXPECT_EQ(module.closedTabs.back(), QUrl::fromLocalFile(folders.back() + QLatin1Char('/')));
+    ASSERT_EQ(module.families().behaviours.closedTabs().size(), ::FinderBehaviours::closedTabLimit);
+    EXPECT_EQ(module.families().behaviours.closedTabs().front(), QUrl::fromLocalFile(folders[1] + QLatin1Char('/')));
+    EXPECT_EQ(module.families().behaviours.closedTabs().back(), QUrl::fromLocalFile(folders.back() + QLatin1Char('/')));
 }
 
 TEST_F(FinderBehaviours, CommandWIsDroppedWhenAnotherWindowTookTheFocusMeanwhile)
@@ -137,7 +137,7 @@ TEST_F(FinderBehaviours, CommandWIsDroppedWhenAnotherWindowTookTheFocusMeanwhile
     finder->openWindow(folderWith(QStringLiteral("Other"), {}), plat::SimFinder::View::list);
     plat::Clock::advance(0.1);
     EXPECT_EQ(finder->windows().size(), 2u);
-    EXPECT_TRUE(module.closedTabs.isEmpty());
+    EXPECT_TRUE(module.families().behaviours.closedTabs().isEmpty());
 }
 
 TEST_F(FinderBehaviours, RepeatedKeysAreSwallowedWithoutEffectButEscapeRepeats)
@@ -158,7 +158,7 @@ TEST_F(FinderBehaviours, RepeatedKeysAreSwallowedWithoutEffectButEscapeRepeats)
     plat::Clock::advance(0.1);
     finder->openWindow(source);
     EXPECT_TRUE(press(Key::t, command | Flag::shift, true)) << "a repeated ⇧⌘T is Finder's";
-    EXPECT_EQ(module.closedTabs.size(), 1);
+    EXPECT_EQ(module.families().behaviours.closedTabs().size(), 1);
 }
 
 TEST_F(FinderBehaviours, OptionNMakesATextFileInTheFrontFolder)
@@ -196,7 +196,7 @@ TEST_F(FinderBehaviours, GoBackSelectsTheFolderLeftInItsParent)
     EXPECT_FALSE(press(Key::deleteKey));
     EXPECT_EQ(postedKeys(), (Posted{{Key::leftBracket, command}}));
     EXPECT_EQ(finder->currentFolder(), source);
-    plat::Clock::advance(FinderModule::selectBackDelay);
+    plat::Clock::advance(::FinderBehaviours::selectBackDelay);
     EXPECT_EQ(finder->selection(), QStringList{inner});
 }
 
@@ -232,7 +232,7 @@ TEST_F(FinderBehaviours, AMiddleClickOnTheSidebarBecomesACommandClickAndItsRelea
     const QPointF documents = plat::SimFinder::centre(finder->sidebarRow(QStringLiteral("Documents")));
     EXPECT_FALSE(click(Type::otherMouseDown, documents, 0, 2));
     EXPECT_FALSE(click(Type::otherMouseUp, documents, 0, 2));
-    EXPECT_FALSE(module.suppressUp);
+    EXPECT_FALSE(module.families().behaviours.suppressUp());
     ASSERT_EQ(finder->windows().size(), 2u) << "the place opened in a new tab";
     EXPECT_EQ(finder->currentFolder(), plat::Paths::documents());
     EXPECT_TRUE(click(Type::otherMouseUp, documents, 0, 2)) << "only the one release";

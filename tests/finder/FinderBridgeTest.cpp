@@ -12,18 +12,20 @@ using namespace findertest;
 using plat::SimFinder;
 namespace A = plat::AX::Attribute;
 
+const ::FinderBridge bridge;
+
 class FinderBridge : public FinderScene {};
 
 TEST(FinderBridgeWithoutFinder, FindsNoFinderWhenItDoesNotRun)
 {
-    EXPECT_FALSE(FinderModule::finder().has_value());
+    EXPECT_FALSE(bridge.finder().has_value());
     plat::Sim::instance().workspace().launch(QStringLiteral("com.apple.finder"), QStringLiteral("Finder"));
-    EXPECT_TRUE(FinderModule::finder().has_value());
+    EXPECT_TRUE(bridge.finder().has_value());
 }
 
 TEST_F(FinderBridge, SendsTheStatementsInATellBlockToFinder)
 {
-    FinderModule::script(QStringLiteral("close every Finder window"));
+    bridge.script(QStringLiteral("close every Finder window"));
     EXPECT_EQ(plat::Sim::instance().appleScript().sent().back(),
               QStringLiteral("tell application id \"com.apple.finder\"\nclose every Finder window\nend tell"));
 }
@@ -44,34 +46,33 @@ TEST_P(FinderBridgeAutomation, EveryScriptIsRefusedWithTheAutomationMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, FinderBridgeAutomation,
-    ::testing::Values(ScriptCase{"selection", [] { FinderModule::selection(); }},
-                      ScriptCase{"currentFolder", [] { FinderModule::currentFolder(); }},
-                      ScriptCase{"closeWindows",
-                                 [] { FinderModule::script(QStringLiteral("close every Finder window")); }},
-                      ScriptCase{"unknownStatement", [] { FinderModule::script(QStringLiteral("beep")); }}),
+    ::testing::Values(ScriptCase{"selection", [] { bridge.selection(); }},
+                      ScriptCase{"currentFolder", [] { bridge.currentFolder(); }},
+                      ScriptCase{"closeWindows", [] { bridge.script(QStringLiteral("close every Finder window")); }},
+                      ScriptCase{"unknownStatement", [] { bridge.script(QStringLiteral("beep")); }}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FinderBridge, AnUndecidedAutomationAsksOnceAndKeepsTheAnswer)
 {
     allow(plat::SimPrivacy::Automation::notDetermined);
     plat::Sim::instance().privacy().setPromptAnswer(SimFinder::bundleId, plat::SimPrivacy::PromptAnswer::deny);
-    EXPECT_EQ(refusal([] { FinderModule::selection(); }), automationMessage);
-    EXPECT_EQ(refusal([] { FinderModule::selection(); }), automationMessage);
+    EXPECT_EQ(refusal([] { bridge.selection(); }), automationMessage);
+    EXPECT_EQ(refusal([] { bridge.selection(); }), automationMessage);
     EXPECT_EQ(plat::Sim::instance().privacy().prompts(), QStringList{SimFinder::bundleId});
 }
 
 TEST_F(FinderBridge, OtherFailuresCarryFinderMessageOrTheGenericOne)
 {
     EXPECT_EQ(refusal([] {
-                  FinderModule::script(QStringLiteral("set target of front Finder window to (POSIX file "
-                                                      "\"/nowhere\" as alias)"));
+                  bridge.script(QStringLiteral("set target of front Finder window to (POSIX file "
+                                               "\"/nowhere\" as alias)"));
               }),
               QStringLiteral("Can’t get Finder window 1."));
     plat::AppleScript::Result silent;
     silent.errorNumber = -10000;
     plat::Sim::instance().appleScript().answer(plat::AppleScript::tell(SimFinder::bundleId, QStringLiteral("beep")),
                                                silent);
-    EXPECT_EQ(refusal([] { FinderModule::script(QStringLiteral("beep")); }),
+    EXPECT_EQ(refusal([] { bridge.script(QStringLiteral("beep")); }),
               QStringLiteral("Finder couldn't complete that action."));
 }
 
@@ -83,7 +84,7 @@ TEST_F(FinderBridge, SelectionComesInFinderSelectionOrder)
     const QStringList picked{folder + "/b.txt", folder + "/Inner", folder + "/a.txt"};
     finder->select(picked);
 
-    const QList<QUrl> urls = FinderModule::selection();
+    const QList<QUrl> urls = bridge.selection();
     ASSERT_EQ(urls.size(), 3);
     EXPECT_EQ(urls[0].toLocalFile(), folder + "/b.txt");
     EXPECT_EQ(QDir::cleanPath(urls[1].toLocalFile()), folder + "/Inner"); // a folder's POSIX path ends with "/"
@@ -93,7 +94,7 @@ TEST_F(FinderBridge, SelectionComesInFinderSelectionOrder)
 TEST_F(FinderBridge, AnEmptySelectionGivesNoItems)
 {
     finder->openWindow(folderWith(QStringLiteral("Work"), {QStringLiteral("a.txt")}));
-    EXPECT_TRUE(FinderModule::selection().isEmpty());
+    EXPECT_TRUE(bridge.selection().isEmpty());
 }
 
 TEST_F(FinderBridge, ASelectionInsideALowerCaseDownloadsFolderIsRefusedWhole)
@@ -102,7 +103,7 @@ TEST_F(FinderBridge, ASelectionInsideALowerCaseDownloadsFolderIsRefusedWhole)
     const QString outside = folderWith(QStringLiteral("Work"), {QStringLiteral("a.txt")});
     finder->openWindow(outside);
     finder->select({outside + "/a.txt", inside + "/x.zip"});
-    EXPECT_EQ(refusal([] { FinderModule::selection(); }), scopeMessage);
+    EXPECT_EQ(refusal([] { bridge.selection(); }), scopeMessage);
 }
 
 TEST_F(FinderBridge, ALinkIntoDownloadsCountsWhereItSits)
@@ -112,71 +113,71 @@ TEST_F(FinderBridge, ALinkIntoDownloadsCountsWhereItSits)
     fx::link(folder + "/x link", downloads + "/x.zip");
     finder->openWindow(folder);
     finder->select({folder + "/x link"});
-    EXPECT_EQ(paths(FinderModule::selection()), QStringList{folder + "/x link"});
+    EXPECT_EQ(paths(bridge.selection()), QStringList{folder + "/x link"});
 }
 
 TEST_F(FinderBridge, ItemsWithoutAPathAreSkipped)
 {
-    FinderModule::selection(); // learns the exact source
+    bridge.selection(); // learns the exact source
     const QString source = plat::Sim::instance().appleScript().sent().back();
     plat::AppleScript::Result answer;
     answer.list = QVariantList{QStringLiteral("/a/one.txt"), QVariant(), QVariant(42), QStringLiteral("/a/two.txt")};
     plat::Sim::instance().appleScript().answer(source, answer);
-    EXPECT_EQ(paths(FinderModule::selection()), (QStringList{"/a/one.txt", "/a/two.txt"}));
+    EXPECT_EQ(paths(bridge.selection()), (QStringList{"/a/one.txt", "/a/two.txt"}));
 }
 
 TEST_F(FinderBridge, CurrentFolderIsTheFrontWindowsOrTheDesktop)
 {
-    EXPECT_EQ(QDir::cleanPath(FinderModule::currentFolder().toLocalFile()), finder->desktop());
+    EXPECT_EQ(QDir::cleanPath(bridge.currentFolder().toLocalFile()), finder->desktop());
     const QString work = folderWith(QStringLiteral("Work"), {});
     finder->openWindow(work);
-    EXPECT_EQ(QDir::cleanPath(FinderModule::currentFolder().toLocalFile()), work);
+    EXPECT_EQ(QDir::cleanPath(bridge.currentFolder().toLocalFile()), work);
 }
 
 TEST_F(FinderBridge, CurrentFolderPassesOnFinderErrorForAPlaceWithoutAFolder)
 {
     finder->openWindow(QString());
-    EXPECT_EQ(refusal([] { FinderModule::currentFolder(); }),
+    EXPECT_EQ(refusal([] { bridge.currentFolder(); }),
               QStringLiteral("Can’t make target of Finder window 1 into type alias."));
 }
 
 TEST_F(FinderBridge, CurrentFolderRefusesAFolderOutOfScope)
 {
     finder->openWindow(folderWith(QStringLiteral("DOWNLOADS"), {}));
-    EXPECT_EQ(refusal([] { FinderModule::currentFolder(); }), scopeMessage);
+    EXPECT_EQ(refusal([] { bridge.currentFolder(); }), scopeMessage);
 }
 
 TEST_F(FinderBridge, AxValueGivesNoneForMissingOrOtherTypes)
 {
     const auto app = application();
-    EXPECT_EQ(FinderModule::axValue<QString>(app, A::role), QStringLiteral("AXApplication"));
-    EXPECT_FALSE(FinderModule::axValue<QString>(app, QStringLiteral("AXNothing")));
-    EXPECT_FALSE(FinderModule::axValue<plat::AXElement>(app, A::role));
-    EXPECT_FALSE(FinderModule::axValue<QString>(app, A::windows));
-    EXPECT_TRUE(FinderModule::axValue<std::vector<plat::AXElement>>(app, A::windows));
+    EXPECT_EQ(::FinderBridge::axValue<QString>(app, A::role), QStringLiteral("AXApplication"));
+    EXPECT_FALSE(::FinderBridge::axValue<QString>(app, QStringLiteral("AXNothing")));
+    EXPECT_FALSE(::FinderBridge::axValue<plat::AXElement>(app, A::role));
+    EXPECT_FALSE(::FinderBridge::axValue<QString>(app, A::windows));
+    EXPECT_TRUE(::FinderBridge::axValue<std::vector<plat::AXElement>>(app, A::windows));
 }
 
 TEST_F(FinderBridge, BrowsingOnlyWithTheFocusOnFilesInAStandardWindowWithoutSheet)
 {
     const QString folder = folderWith(QStringLiteral("Work"), {QStringLiteral("a.txt")});
-    EXPECT_FALSE(FinderModule::browsing(application())); // no window: nothing focused
+    EXPECT_FALSE(bridge.browsing(application())); // no window: nothing focused
     finder->openWindow(folder, SimFinder::View::list);
-    EXPECT_TRUE(FinderModule::browsing(application()));
+    EXPECT_TRUE(bridge.browsing(application()));
 
     finder->select({folder + "/a.txt"});
     finder->beginRename();
-    EXPECT_FALSE(FinderModule::browsing(application())) << "editing a name";
+    EXPECT_FALSE(bridge.browsing(application())) << "editing a name";
     finder->endRename();
-    EXPECT_TRUE(FinderModule::browsing(application()));
+    EXPECT_TRUE(bridge.browsing(application()));
 
     finder->openSheet();
-    EXPECT_FALSE(FinderModule::browsing(application())) << "a sheet is open";
+    EXPECT_FALSE(bridge.browsing(application())) << "a sheet is open";
     finder->closeSheet();
 
     finder->showQuickLook();
-    EXPECT_FALSE(FinderModule::browsing(application())) << "Quick Look is in front";
+    EXPECT_FALSE(bridge.browsing(application())) << "Quick Look is in front";
     finder->closeQuickLook();
-    EXPECT_TRUE(FinderModule::browsing(application()));
+    EXPECT_TRUE(bridge.browsing(application()));
 }
 
 struct ViewCase {
@@ -200,17 +201,17 @@ TEST_P(FinderBridgeViews, SelectedItemOnlyForASelectedItemOfTheFocusedWindow)
     };
     const plat::AXElement selected = hit(finder->itemNode(folder + "/a.txt"));
     const plat::AXElement unselected = hit(finder->itemNode(folder + "/b.txt"));
-    EXPECT_TRUE(FinderModule::selectedItem(selected, application()));
-    EXPECT_FALSE(FinderModule::selectedItem(unselected, application()));
-    EXPECT_FALSE(FinderModule::selectedItem(element(finder->content()), application())) << "the list's background";
+    EXPECT_TRUE(bridge.selectedItem(selected, application()));
+    EXPECT_FALSE(bridge.selectedItem(unselected, application()));
+    EXPECT_FALSE(bridge.selectedItem(element(finder->content()), application())) << "the list's background";
 
     // Another window comes to the front: the item no longer counts.
     const plat::AXElement keep = selected;
     const auto first = finder->front()->node;
     finder->openWindow(folderWith(QStringLiteral("Other"), {}));
-    EXPECT_FALSE(FinderModule::selectedItem(keep, application()));
+    EXPECT_FALSE(bridge.selectedItem(keep, application()));
     finder->focus(first);
-    EXPECT_TRUE(FinderModule::selectedItem(keep, application()));
+    EXPECT_TRUE(bridge.selectedItem(keep, application()));
     EXPECT_TRUE(ax.exists(first));
 }
 
@@ -224,9 +225,9 @@ TEST_F(FinderBridge, SidebarIsFoundFromAnyRowButNotFromTheFiles)
 {
     const QString folder = folderWith(QStringLiteral("Work"), {QStringLiteral("a.txt")});
     finder->openWindow(folder, SimFinder::View::list);
-    EXPECT_TRUE(FinderModule::sidebar(SimFinder::centre(finder->sidebarRow(QStringLiteral("Documents")))));
-    EXPECT_FALSE(FinderModule::sidebar(SimFinder::centre(finder->itemNode(folder + "/a.txt"))));
-    EXPECT_FALSE(FinderModule::sidebar(QPointF(5, 900))) << "nothing there";
+    EXPECT_TRUE(bridge.sidebar(SimFinder::centre(finder->sidebarRow(QStringLiteral("Documents")))));
+    EXPECT_FALSE(bridge.sidebar(SimFinder::centre(finder->itemNode(folder + "/a.txt"))));
+    EXPECT_FALSE(bridge.sidebar(QPointF(5, 900))) << "nothing there";
 }
 
 TEST_F(FinderBridge, SidebarMatchesAnIdentifierInAnyLetterCase)
@@ -240,9 +241,9 @@ TEST_F(FinderBridge, SidebarMatchesAnIdentifierInAnyLetterCase)
     ax.setAttribute(*outline, A::identifier, QStringLiteral("LEFT-SIDEBAR-OUTLINE"));
     const auto scroll = ax.nodeOf(*ax.element(*outline).element(A::parent));
     ax.removeAttribute(*scroll, A::description);
-    EXPECT_TRUE(FinderModule::sidebar(SimFinder::centre(row)));
+    EXPECT_TRUE(bridge.sidebar(SimFinder::centre(row)));
     ax.setAttribute(*outline, A::identifier, QStringLiteral("source list"));
-    EXPECT_FALSE(FinderModule::sidebar(SimFinder::centre(row)));
+    EXPECT_FALSE(bridge.sidebar(SimFinder::centre(row)));
 }
 
 TEST_F(FinderBridge, AHangingFinderFailsAtTheTimeOutWithoutBlocking)
@@ -251,13 +252,13 @@ TEST_F(FinderBridge, AHangingFinderFailsAtTheTimeOutWithoutBlocking)
     finder->openWindow(folder, SimFinder::View::list);
     finder->select({folder + "/a.txt"});
     const plat::AXElement item = element(finder->itemNode(folder + "/a.txt"));
-    ASSERT_TRUE(FinderModule::selectedItem(item, application()));
+    ASSERT_TRUE(bridge.selectedItem(item, application()));
 
     auto& ax = plat::Sim::instance().ax();
     ax.setLatency(finder->app().pid(), plat::SimAX::unresponsive);
     ax.clearJournal();
     const auto before = plat::Clock::uptime();
-    EXPECT_FALSE(FinderModule::selectedItem(item, application()));
+    EXPECT_FALSE(bridge.selectedItem(item, application()));
     EXPECT_EQ(plat::Clock::uptime(), before);
     ASSERT_FALSE(ax.journal().empty());
     EXPECT_DOUBLE_EQ(ax.longestBlock(), 0.035);
@@ -267,7 +268,7 @@ TEST_F(FinderBridge, AHangingFinderFailsAtTheTimeOutWithoutBlocking)
 
 TEST_F(FinderBridge, ASelectionOfAnyPathsNeverCrashesAndNeverLetsDownloadsThrough)
 {
-    FinderModule::selection();
+    bridge.selection();
     const QString source = plat::Sim::instance().appleScript().sent().back();
     testsupport::Mutator mutator({QByteArray("/Users/me/a.txt\n/Users/me/Folder/\n/Users/me/Downloads/x"),
                                   QByteArray("/a/b/../Downloads/c\n/x/./y//z\nrelative/path")},
@@ -279,7 +280,7 @@ TEST_F(FinderBridge, ASelectionOfAnyPathsNeverCrashesAndNeverLetsDownloadsThroug
             answer.list->append(QString::fromUtf8(line));
         plat::Sim::instance().appleScript().answer(source, answer);
         try {
-            for (const QUrl& url : FinderModule::selection())
+            for (const QUrl& url : bridge.selection())
                 if (QDir::cleanPath(url.toLocalFile())
                         .split(QLatin1Char('/'))
                         .contains(QStringLiteral("downloads"), Qt::CaseInsensitive))

@@ -22,7 +22,7 @@ class FinderColumnWidth : public ::testing::TestWithParam<WidthCase> {};
 
 TEST_P(FinderColumnWidth, IsTheNameRoundedUpPlusTheMarginWithinBounds)
 {
-    EXPECT_EQ(FinderModule::fittedWidth(GetParam().measured), GetParam().width);
+    EXPECT_EQ(::FinderColumns::fittedWidth(GetParam().measured), GetParam().width);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, FinderColumnWidth,
@@ -37,7 +37,7 @@ protected:
     {
         FinderScene::SetUp();
         // Each name measures ten points per character, whatever fonts the machine has.
-        module.measure = [this](const QString& name) {
+        module.families().columns.measure = [this](const QString& name) {
             ++measured;
             return 10.0 * name.size();
         };
@@ -60,17 +60,18 @@ TEST_F(FinderColumns, EachColumnGetsItsOwnLongestVisibleName)
     fx::write(folder + "/a-rather-long-file-name-here.txt", "x");
     fx::write(folder + "/b.txt", "x");
     finder->openWindow(folder, plat::SimFinder::View::column);
-    module.resize();
+    module.families().columns.resize();
     const auto columns = finder->columns();
     ASSERT_GE(columns.size(), 2u);
-    EXPECT_EQ(widthOf(columns.back()), FinderModule::fittedWidth(10.0 * 32));
+    EXPECT_EQ(widthOf(columns.back()), ::FinderColumns::fittedWidth(10.0 * 32));
 }
 
 TEST_F(FinderColumns, ReportsWhyItCannotFit)
 {
-    EXPECT_EQ(refusal([&] { module.resize(); }), QStringLiteral("Open a Finder window in column view."));
+    EXPECT_EQ(refusal([&] { module.families().columns.resize(); }),
+              QStringLiteral("Open a Finder window in column view."));
     finder->openWindow(finder->home(), plat::SimFinder::View::list);
-    EXPECT_EQ(refusal([&] { module.resize(); }), noColumns);
+    EXPECT_EQ(refusal([&] { module.families().columns.resize(); }), noColumns);
 }
 
 TEST_F(FinderColumns, TwentyArrowPressesATenthOfASecondApartFitOnce)
@@ -79,7 +80,7 @@ TEST_F(FinderColumns, TwentyArrowPressesATenthOfASecondApartFitOnce)
     plat::Sim::instance().workspace().bringToFront(finder->app());
     Pref::set(FinderKeys::autoWidth, true);
     for (int press = 0; press < 20; ++press) {
-        module.scheduleResize();
+        module.families().columns.scheduleResize();
         plat::Clock::advance(0.1);
     }
     EXPECT_EQ(measured, 0) << "nothing is measured while keys keep coming";
@@ -96,7 +97,7 @@ TEST_F(FinderColumns, NothingIsScheduledWhileTheSettingIsOff)
 {
     finder->openWindow(finder->home(), plat::SimFinder::View::column);
     plat::Sim::instance().workspace().bringToFront(finder->app());
-    module.scheduleResize();
+    module.families().columns.scheduleResize();
     plat::Clock::advance(1);
     EXPECT_EQ(measured, 0);
 }

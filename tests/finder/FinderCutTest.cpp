@@ -85,13 +85,13 @@ TEST_F(FinderCutTest, CommandXThenCommandVMovesTheFiles)
     EXPECT_EQ(pasteboard().changeCount(), before + 1) << "the posted ⌘C copied once";
     EXPECT_EQ(pasteboard().fileURLs().size(), 2);
     plat::Clock::advance(0.03);
-    EXPECT_TRUE(module.cut.ready.has_value());
+    EXPECT_TRUE(module.families().cutKeys.cut().ready.has_value());
 
     goToTarget();
     EXPECT_FALSE(press(keyV, command));
     EXPECT_TRUE(inTarget("a.txt") && inTarget("b.txt"));
     EXPECT_FALSE(inSource("a.txt") || inSource("b.txt")) << "moved, not copied";
-    EXPECT_FALSE(module.cut.active());
+    EXPECT_FALSE(module.families().cutKeys.cut().active());
 
     // The cut is used once: the next ⌘V is Finder's own paste.
     EXPECT_TRUE(press(keyV, command));
@@ -105,7 +105,7 @@ TEST_F(FinderCutTest, APasteFasterThanTheFirstCheckConfirmsTheCutItself)
     EXPECT_TRUE(inTarget("a.txt"));
     EXPECT_FALSE(inSource("a.txt"));
     plat::Clock::advance(1); // the checks of the used cut change nothing
-    EXPECT_FALSE(module.cut.active());
+    EXPECT_FALSE(module.families().cutKeys.cut().active());
 }
 
 TEST_F(FinderCutTest, ASecondPasteboardChangeDropsTheCutAndCommandVCopies)
@@ -113,7 +113,7 @@ TEST_F(FinderCutTest, ASecondPasteboardChangeDropsTheCutAndCommandVCopies)
     press(keyX, command);
     pasteboard().copyFromAnotherApp(QStringLiteral("a clipboard tool"));
     plat::Clock::advance(0.03);
-    EXPECT_FALSE(module.cut.active());
+    EXPECT_FALSE(module.families().cutKeys.cut().active());
     finder->select({sourceFile("b.txt")});
     press(keyC, command); // the user copies again: the pasteboard holds files once more
     goToTarget();
@@ -127,9 +127,9 @@ TEST_F(FinderCutTest, NoCopyByHalfASecondDropsTheCut)
     finder->select({});
     press(keyX, command);
     plat::Clock::advance(0.3);
-    EXPECT_TRUE(module.cut.ticket.has_value()) << "still waiting before the last check";
+    EXPECT_TRUE(module.families().cutKeys.cut().ticket.has_value()) << "still waiting before the last check";
     plat::Clock::advance(0.2);
-    EXPECT_FALSE(module.cut.active());
+    EXPECT_FALSE(module.families().cutKeys.cut().active());
 }
 
 TEST_F(FinderCutTest, ACopyUndoOrNewCutAnywhereDropsAPendingOrReadyCut)
@@ -139,16 +139,16 @@ TEST_F(FinderCutTest, ACopyUndoOrNewCutAnywhereDropsAPendingOrReadyCut)
     for (const std::uint16_t key : {keyC, keyZ}) {
         press(keyX, command);
         plat::Clock::advance(0.03);
-        ASSERT_TRUE(module.cut.ready.has_value());
+        ASSERT_TRUE(module.families().cutKeys.cut().ready.has_value());
         sim().workspace().bringToFront(textEdit);
         press(key, command | Flag::shift);
-        EXPECT_FALSE(module.cut.active()) << key;
+        EXPECT_FALSE(module.families().cutKeys.cut().active()) << key;
         sim().workspace().bringToFront(finder->app());
     }
     press(keyX, command);
-    const QUuid first = *module.cut.ticket;
+    const QUuid first = *module.families().cutKeys.cut().ticket;
     press(keyX, command);
-    EXPECT_NE(module.cut.ticket, first) << "a new cut replaces the pending one";
+    EXPECT_NE(module.families().cutKeys.cut().ticket, first) << "a new cut replaces the pending one";
 }
 
 TEST_F(FinderCutTest, SwitchingAwayBeforeTheCopyIsConfirmedDropsTheCut)
@@ -158,14 +158,14 @@ TEST_F(FinderCutTest, SwitchingAwayBeforeTheCopyIsConfirmedDropsTheCut)
     press(keyX, command);
     sim().workspace().bringToFront(textEdit);
     plat::Clock::advance(0.03);
-    EXPECT_FALSE(module.cut.active());
+    EXPECT_FALSE(module.families().cutKeys.cut().active());
 }
 
 TEST_F(FinderCutTest, AnAutoRepeatedCommandXIsSwallowedWithoutEffect)
 {
     sim().events().clearPosted();
     EXPECT_FALSE(press(keyX, command, true));
-    EXPECT_FALSE(module.cut.active());
+    EXPECT_FALSE(module.families().cutKeys.cut().active());
     EXPECT_TRUE(postedKeys().empty());
 }
 
@@ -175,7 +175,7 @@ TEST_F(FinderCutTest, OptionCommandVIsTheUsersOwnMoveAndDropsTheCut)
     plat::Clock::advance(0.03);
     goToTarget();
     EXPECT_TRUE(press(keyV, optionCommand));
-    EXPECT_FALSE(module.cut.active());
+    EXPECT_FALSE(module.families().cutKeys.cut().active());
     EXPECT_TRUE(inTarget("a.txt")) << "Finder moved it itself";
 }
 
@@ -183,18 +183,18 @@ TEST_F(FinderCutTest, KeysTypedIntoANameOrASheetPass)
 {
     finder->beginRename();
     EXPECT_TRUE(press(keyX, command));
-    EXPECT_FALSE(module.cut.active());
+    EXPECT_FALSE(module.families().cutKeys.cut().active());
     finder->endRename();
     finder->openSheet();
     EXPECT_TRUE(press(keyX, command));
-    EXPECT_FALSE(module.cut.active());
+    EXPECT_FALSE(module.families().cutKeys.cut().active());
 }
 
 TEST_F(FinderCutTest, WithTheSettingOffBothKeysPass)
 {
     Pref::set(FinderKeys::cut, false);
     EXPECT_TRUE(press(keyX, command));
-    EXPECT_FALSE(module.cut.active());
+    EXPECT_FALSE(module.families().cutKeys.cut().active());
     EXPECT_TRUE(press(keyV, command));
 }
 

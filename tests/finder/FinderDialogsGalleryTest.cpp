@@ -4,6 +4,7 @@
 
 #include "app/FileActionError.h"
 #include "app/Pref.h"
+#include "finder/FinderFamilies.h"
 #include "finder/FinderKeys.h"
 #include "finder/FinderModule.h"
 #include "platform/Appearance.h"
@@ -86,13 +87,13 @@ TEST_P(FinderDialogsGallery, ReportAndQuestionShowTheirTextUnclipped)
     plat::Appearance::shared().setSystem(GetParam());
     auto& dialogs = plat::Sim::instance().dialogs();
     dialogs.answerNext(QStringLiteral("Done"));
-    FinderModule::report(QStringLiteral("1 matching sets"),
-                         QStringLiteral("Matching set 1\n/Users/me/Desktop/IMG_0042.jpg\n/Users/me/Pictures/"
-                                        "IMG_0042 copy.jpg\n\nUnique files\n/Users/me/Desktop/notes.txt"),
-                         FinderModule::More::yes);
+    FinderPrompts().report(QStringLiteral("1 matching sets"),
+                           QStringLiteral("Matching set 1\n/Users/me/Desktop/IMG_0042.jpg\n/Users/me/Pictures/"
+                                          "IMG_0042 copy.jpg\n\nUnique files\n/Users/me/Desktop/notes.txt"),
+                           FinderPrompts::More::yes);
     dialogs.answerNext(QStringLiteral("Cancel"));
-    FinderModule::input(QStringLiteral("Rename"), QStringLiteral("Enter a new name for the 3 selected items."),
-                        QStringLiteral("Quarterly report"), QStringLiteral("Rename"));
+    FinderPrompts().input(QStringLiteral("Rename"), QStringLiteral("Enter a new name for the 3 selected items."),
+                          QStringLiteral("Quarterly report"), QStringLiteral("Rename"));
     ASSERT_EQ(dialogs.shown().size(), 2u);
 
     const QStringList names{QStringLiteral("finder-report"), QStringLiteral("finder-question")};
@@ -111,15 +112,15 @@ TEST_P(FinderDialogsGallery, FolderTaskDialogsShowTheirTextUnclipped)
     auto& dialogs = plat::Sim::instance().dialogs();
     const QString folder = QStringLiteral("/Users/me/Documents/Projects/Quarterly reports 2024/Drafts and notes");
     dialogs.answerNext(QStringLiteral("Cancel"));
-    FinderModule::pick(
+    FinderPrompts().pick(
         QStringLiteral("Move to favorite"),
         {QStringLiteral("/Users/me/Projects/Quarterly reports 2024"), QStringLiteral("/Volumes/Archive")},
         QStringLiteral("Continue"));
     dialogs.answerNext(QStringLiteral("Cancel"));
-    FinderModule::input(QStringLiteral("New text file"), folder, QStringLiteral("Untitled.txt"),
-                        QStringLiteral("Create"));
+    FinderPrompts().input(QStringLiteral("New text file"), folder, QStringLiteral("Untitled.txt"),
+                          QStringLiteral("Create"));
     dialogs.answerNext(QStringLiteral("OK"));
-    FinderModule::showFailure(
+    FinderPrompts().showFailure(
         QStringLiteral("Paste text or image as a file"),
         std::make_exception_ptr(FileActionError(QStringLiteral("The clipboard changed. Try again."))));
     ASSERT_EQ(dialogs.shown().size(), 3u);
@@ -146,13 +147,14 @@ TEST_P(FinderDialogsGallery, ManageAndCopyTaskDialogsShowTheirTextUnclipped)
                 .arg(i)));
     FinderModule module;
     dialogs.answerNext(QStringLiteral("Cancel"));
-    module.modify(FinderTask::delete_, items);
+    module.families().manage.modify(FinderManageTasks::Change::delete_, items);
     dialogs.answerNext(QStringLiteral("Cancel"));
-    FinderModule::pick(QStringLiteral("Set folder tag color"), FinderModule::labelColors, QStringLiteral("Apply"));
+    FinderPrompts().pick(QStringLiteral("Set folder tag color"), FinderManageTasks::labelColors,
+                         QStringLiteral("Apply"));
     dialogs.answerNext(QStringLiteral("Cancel"));
-    FinderModule::pick(QStringLiteral("Choose a checksum"), QVFiles::hashNames, QStringLiteral("Copy"));
+    FinderPrompts().pick(QStringLiteral("Choose a checksum"), QVFiles::hashNames, QStringLiteral("Copy"));
     dialogs.answerNext(QStringLiteral("OK"));
-    FinderModule::showFailure(
+    FinderPrompts().showFailure(
         QStringLiteral("Move to Trash"),
         std::make_exception_ptr(plat::FileError::locked(QStringLiteral("/Users/me/Documents/Contract signed.pdf"),
                                                         plat::FileError::Operation::trash,
@@ -176,7 +178,7 @@ TEST_P(FinderDialogsGallery, FinderMenuShowsItsHeaderAndSymbols)
     plat::Appearance::shared().setSystem(GetParam());
     Pref::set(FinderKeys::favorites, QStringList{QStringLiteral("/Users/me/Projects")});
     FinderModule module;
-    module.heldFiles = {QUrl::fromLocalFile(QStringLiteral("/Users/me/b.txt"))};
+    module.families().organize.hold({QUrl::fromLocalFile(QStringLiteral("/Users/me/b.txt"))});
     const plat::MenuModel model = module.menu({QUrl::fromLocalFile(
         QStringLiteral("/Users/me/Quarterly report for the board, final version, with notes.pdf"))});
     std::unique_ptr<QMenu> menu(plat::MenuPresenter::build(model));

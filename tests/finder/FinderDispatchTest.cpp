@@ -304,11 +304,11 @@ TEST_F(FinderDispatch, CreatedOpensWhenAllowedAndRevealsOtherwise)
     const QString folder = folderWith(QStringLiteral("Work"), {"new.txt"});
     const QUrl item = QUrl::fromLocalFile(folder + "/new.txt");
     Pref::set(FinderKeys::autoOpen, true);
-    module.created(item, FinderModule::MayOpen::no);
+    module.families().results.created(item, FinderResults::MayOpen::no);
     EXPECT_EQ(plat::Sim::instance().workspace().revealed().back(), QStringList{item.toLocalFile()});
-    module.created(item, FinderModule::MayOpen::yes);
+    module.families().results.created(item, FinderResults::MayOpen::yes);
     Pref::set(FinderKeys::editor, QStringLiteral("/Applications/Editor.app"));
-    module.created(item, FinderModule::MayOpen::yes);
+    module.families().results.created(item, FinderResults::MayOpen::yes);
     testsupport::settle();
     using Opened = plat::SimWorkspace::Opened;
     EXPECT_EQ(plat::Sim::instance().workspace().openedFiles(),
@@ -319,7 +319,7 @@ TEST_F(FinderDispatch, CreatedOpensWhenAllowedAndRevealsOtherwise)
 TEST_F(FinderDispatch, ALaunchTheSystemRefusesIsShownInAnAlert)
 {
     plat::Sim::instance().workspace().setOpenFails(QStringLiteral("The application can’t be opened."));
-    module.launch({QUrl::fromLocalFile("/tmp/x")}, QUrl::fromLocalFile("/Applications/Editor.app"));
+    module.families().results.launch({QUrl::fromLocalFile("/tmp/x")}, QUrl::fromLocalFile("/Applications/Editor.app"));
     testsupport::settle();
     EXPECT_EQ(alerts(), QStringList{"Couldn’t open selection: The application can’t be opened."});
 }
@@ -329,7 +329,7 @@ TEST_F(FinderDispatch, FilteredServicesLeaveOutTheHiddenOnes)
     const QList<QUrl> files{QUrl::fromLocalFile(fx::root() + "/a.txt")};
     const auto titles = [&] {
         QStringList list;
-        for (const auto& service : FinderModule::filteredServices(files))
+        for (const auto& service : FinderSharingTasks::filteredServices(files))
             list.append(service.title);
         return list;
     };

@@ -2,6 +2,7 @@
 
 #include "app/FileActionError.h"
 #include "app/Pref.h"
+#include "finder/FinderFamilies.h"
 #include "finder/FinderKeys.h"
 #include "finder/FinderModule.h"
 #include "input/InputRouter.h"
@@ -126,7 +127,7 @@ private:
             EXPECT_FALSE(outcome.finished) << "a task ends once";
             outcome.finished = true;
             if (failure)
-                outcome.failure = FinderModule::message(failure);
+                outcome.failure = FinderPrompts::message(failure);
         };
     }
 };

@@ -347,14 +347,14 @@ TEST_F(FinderFolderTasks, ADeclinedPasteKeepsTheHeldFilesForALaterPaste)
 
     dialogs().answerNext(QStringLiteral("Cancel"));
     EXPECT_EQ(inFolder(FinderTask::paste, to).failure, QString());
-    EXPECT_EQ(paths(module.heldFiles), QStringList{from + "/b.txt"});
+    EXPECT_EQ(paths(module.families().organize.heldFiles()), QStringList{from + "/b.txt"});
     EXPECT_EQ(fx::names(to), QStringList{"b.txt"});
 
     dialogs().answerNext(QStringLiteral("Move"));
     EXPECT_EQ(inFolder(FinderTask::paste, to).failure, QString());
     EXPECT_EQ(fx::names(to), (QStringList{"b 2.txt", "b.txt"})) << "only the latest cut moves, under a new name";
     EXPECT_EQ(fx::names(from), QStringList{"a.txt"});
-    EXPECT_TRUE(module.heldFiles.isEmpty());
+    EXPECT_TRUE(module.families().organize.heldFiles().isEmpty());
 }
 
 TEST_F(FinderFolderTasks, ACutMadeWhileThePasteIsAskingIsKept)
@@ -362,11 +362,12 @@ TEST_F(FinderFolderTasks, ACutMadeWhileThePasteIsAskingIsKept)
     const QString from = folderWith(QStringLiteral("From"), {"a.txt", "b.txt"});
     const QString to = folderWith(QStringLiteral("To"), {});
     onItems(FinderTask::cut, {from + "/a.txt"});
-    dialogs().setWhileOpen([&](const plat::Alert&) { module.heldFiles = {QUrl::fromLocalFile(from + "/b.txt")}; });
+    dialogs().setWhileOpen(
+        [&](const plat::Alert&) { module.families().organize.hold({QUrl::fromLocalFile(from + "/b.txt")}); });
     dialogs().answerNext(QStringLiteral("Move"));
     EXPECT_EQ(inFolder(FinderTask::paste, to).failure, QString());
     EXPECT_EQ(fx::names(to), QStringList{"a.txt"});
-    EXPECT_EQ(paths(module.heldFiles), QStringList{from + "/b.txt"});
+    EXPECT_EQ(paths(module.families().organize.heldFiles()), QStringList{from + "/b.txt"});
 }
 
 TEST_F(FinderFolderTasks, ANewFolderFromTheStatusMenuLandsInTheFrontWindowsFolder)

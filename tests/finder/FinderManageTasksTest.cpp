@@ -22,19 +22,11 @@ const QString protectedMessage = QStringLiteral("This location cannot be changed
 
 class FinderManageTasks : public FinderTaskScene {
 protected:
-    // Runs `modify` answering its question with `answer`: the failure's text, or "".
+    // Runs the task answering its question with `answer`: the failure's text, or "".
     QString confirm(FinderTask task, const QStringList& items, const QString& answer)
     {
         dialogs().answerNext(answer);
-        QList<QUrl> urls;
-        for (const QString& item : items)
-            urls.append(QUrl::fromLocalFile(item));
-        try {
-            module.modify(task, urls);
-        } catch (...) {
-            return FinderModule::message(std::current_exception());
-        }
-        return {};
+        return onItems(task, items).failure;
     }
     static int permissionsOf(const QString& path) { return plat::FileMeta::read(path).permissions; }
     static QString trashed() { return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files"); }

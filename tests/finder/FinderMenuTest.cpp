@@ -137,7 +137,7 @@ TEST_F(FinderMenu, StudioActionsGetASeparatorBelowThem)
 TEST_F(FinderMenu, PasteCutFilesOnlyWhileFilesAreHeld)
 {
     EXPECT_EQ(module.menu(urls({"a.txt"})).find(QStringLiteral("Paste cut files")), nullptr);
-    module.heldFiles = urls({"b.txt"});
+    module.families().organize.hold(urls({"b.txt"}));
     const plat::MenuModel menu = module.menu(urls({"a.txt"}));
     EXPECT_EQ(titles(menu).mid(1, 6), QStringList(frequentTitles) << "Paste cut files");
     EXPECT_EQ(menu.find(QStringLiteral("Paste cut files"))->symbol, "doc.on.clipboard");
@@ -145,7 +145,7 @@ TEST_F(FinderMenu, PasteCutFilesOnlyWhileFilesAreHeld)
 
 TEST_F(FinderMenu, MoreActionsListsTheNineSectionsWithEveryOtherTaskOnce)
 {
-    module.heldFiles = urls({"b.txt"});
+    module.families().organize.hold(urls({"b.txt"}));
     const plat::MenuModel menu = module.menu(urls({"a.txt"}));
     const plat::MenuItem* more = menu.find(moreActions);
     ASSERT_NE(more, nullptr);
@@ -259,7 +259,7 @@ TEST_F(FinderMenu, AirDropFocusesThePreferredRecipient)
 
     EXPECT_EQ(sharing.journal(),
               (std::vector<plat::SimSharing::Shared>{{plat::Sharing::airDrop, paths(urls({"a.txt"}))}}));
-    EXPECT_EQ(module.shareService->name, plat::Sharing::airDrop);
+    EXPECT_EQ(module.families().sharing.shareService()->name, plat::Sharing::airDrop);
     EXPECT_EQ(sharing.focusedRecipient(), "Kitchen Laptop");
 }
 

@@ -253,47 +253,48 @@ TEST_F(FinderModuleTest, ChooseChecksEveryItemItReturns)
 {
     const QString work = folderWith(QStringLiteral("Work"), {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
     plat::Sim::instance().dialogs().chooseNext({work + "/b.txt", work + "/a.txt"});
-    const auto chosen = FinderModule::choose(QStringLiteral("Pick"), FinderModule::Choose::yes,
-                                             FinderModule::Choose::no, FinderModule::Choose::yes);
+    const auto chosen = FinderPrompts().choose(QStringLiteral("Pick"), FinderPrompts::Choose::yes,
+                                               FinderPrompts::Choose::no, FinderPrompts::Choose::yes);
     EXPECT_EQ(paths(chosen), (QStringList{work + "/b.txt", work + "/a.txt"}));
 
     const QString linked = fx::root() + QStringLiteral("/link");
     fx::link(linked, folderWith(QStringLiteral("downloads"), {}));
     plat::Sim::instance().dialogs().chooseNext({work + "/a.txt", linked});
     EXPECT_EQ(refusal([] {
-                  FinderModule::choose(QStringLiteral("Pick"), FinderModule::Choose::yes, FinderModule::Choose::yes,
-                                       FinderModule::Choose::yes);
+                  FinderPrompts().choose(QStringLiteral("Pick"), FinderPrompts::Choose::yes, FinderPrompts::Choose::yes,
+                                         FinderPrompts::Choose::yes);
               }),
               scopeMessage);
     plat::Sim::instance().dialogs().cancelNextPanel();
-    EXPECT_TRUE(FinderModule::choose(QStringLiteral("Pick"), FinderModule::Choose::yes, FinderModule::Choose::no,
-                                     FinderModule::Choose::no)
+    EXPECT_TRUE(FinderPrompts()
+                    .choose(QStringLiteral("Pick"), FinderPrompts::Choose::yes, FinderPrompts::Choose::no,
+                            FinderPrompts::Choose::no)
                     .isEmpty());
 }
 
 TEST_F(FinderModuleTest, SwitchingTheBehavioursForgetsTheirState)
 {
-    module.closedTabs = {QUrl::fromLocalFile(QStringLiteral("/a"))};
-    module.cut.origin = 4;
+    module.families().behaviours.remember(QUrl::fromLocalFile(QStringLiteral("/a")));
+    module.families().cutKeys.setCut(FinderCut{std::nullopt, 4, std::nullopt});
     module.changed(FinderKeys::open);
-    EXPECT_EQ(module.closedTabs.size(), 1);
+    EXPECT_EQ(module.families().behaviours.closedTabs().size(), 1);
     module.changed(FinderKeys::reopen);
-    EXPECT_TRUE(module.closedTabs.isEmpty());
-    EXPECT_EQ(module.cut.origin, 4);
+    EXPECT_TRUE(module.families().behaviours.closedTabs().isEmpty());
+    EXPECT_EQ(module.families().cutKeys.cut().origin, 4);
     module.changed(FinderKeys::cut);
-    EXPECT_EQ(module.cut, FinderCut{});
+    EXPECT_EQ(module.families().cutKeys.cut(), FinderCut{});
 }
 
 TEST_F(FinderModuleTest, StopForgetsHeldFilesTabsAndTheCut)
 {
     module.start();
-    module.heldFiles = {QUrl::fromLocalFile(QStringLiteral("/a"))};
-    module.closedTabs = {QUrl::fromLocalFile(QStringLiteral("/b"))};
-    module.cut.ticket = QUuid::createUuid();
+    module.families().organize.hold({QUrl::fromLocalFile(QStringLiteral("/a"))});
+    module.families().behaviours.remember(QUrl::fromLocalFile(QStringLiteral("/b")));
+    module.families().cutKeys.setCut(FinderCut{QUuid::createUuid(), std::nullopt, std::nullopt});
     module.stop();
-    EXPECT_TRUE(module.heldFiles.isEmpty());
-    EXPECT_TRUE(module.closedTabs.isEmpty());
-    EXPECT_EQ(module.cut, FinderCut{});
+    EXPECT_TRUE(module.families().organize.heldFiles().isEmpty());
+    EXPECT_TRUE(module.families().behaviours.closedTabs().isEmpty());
+    EXPECT_EQ(module.families().cutKeys.cut(), FinderCut{});
 }
 
 } // namespace

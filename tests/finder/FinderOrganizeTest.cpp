@@ -231,7 +231,7 @@ TEST_F(FinderOrganize, CutFilesHoldsOnlyTheLatestSelectionAndShowsNothing)
     const QString folder = folderWith(QStringLiteral("Work"), {"a.txt", "b.txt"});
     onItems(FinderTask::cut, {folder + "/a.txt"});
     onItems(FinderTask::cut, {folder + "/b.txt"});
-    EXPECT_EQ(paths(module.heldFiles), QStringList{folder + "/b.txt"});
+    EXPECT_EQ(paths(module.families().organize.heldFiles()), QStringList{folder + "/b.txt"});
     EXPECT_TRUE(dialogs().shown().empty());
     EXPECT_EQ(fx::names(folder), (QStringList{"a.txt", "b.txt"}));
 }
@@ -243,7 +243,7 @@ TEST_F(FinderOrganize, DetailsAreReportedForInfoAndCopiedForTheOtherInformationT
     plat::Pasteboard::general().copyFromAnotherApp(QStringLiteral("earlier"));
     EXPECT_EQ(onItems(FinderTask::size, {folder + "/b.txt"}).failure, QString());
     EXPECT_EQ(plat::Pasteboard::general().string(),
-              module.details({QUrl::fromLocalFile(folder + "/b.txt")}, FinderTask::size));
+              FinderReports::details({QUrl::fromLocalFile(folder + "/b.txt")}, FinderTask::size));
     EXPECT_TRUE(dialogs().shown().empty());
 
     dialogs().answerNext(QStringLiteral("Done"));

@@ -69,7 +69,7 @@ TEST_F(FinderSharingTasks, TheChosenServiceSharesTheItemsWithoutFocusingARecipie
     EXPECT_EQ(dialogs().shown()[0].alert.messageText, "Choose a service");
     EXPECT_EQ(dialogs().shown()[0].alert.popUp->items, (QStringList{"AirDrop", "Messages"}));
     EXPECT_EQ(sharing().journal(), (std::vector<plat::SimSharing::Shared>{{plat::Sharing::airDrop, twoFiles()}}));
-    EXPECT_EQ(module.shareService->name, plat::Sharing::airDrop);
+    EXPECT_EQ(module.families().sharing.shareService()->name, plat::Sharing::airDrop);
     EXPECT_EQ(sharing().focusedRecipient(), QString());
 }
 
@@ -163,7 +163,7 @@ TEST_F(FinderSharingTasks, AShortcutEndingWithAnErrorStatusGivesTheShortcutMessa
 
 TEST_F(FinderSharingTasks, AShortcutToolThatCannotStartGivesTheSystemsError)
 {
-    tools().failLaunch(FinderModule::shortcutsTool, QStringLiteral("The file “shortcuts” doesn’t exist."));
+    tools().failLaunch(::FinderSharingTasks::shortcutsTool, QStringLiteral("The file “shortcuts” doesn’t exist."));
     dialogs().typeNext(QStringLiteral("Resize"));
     dialogs().answerNext(QStringLiteral("Run"));
     EXPECT_EQ(onItems(FinderTask::shortcut, twoFiles()).failure, "The file “shortcuts” doesn’t exist.");

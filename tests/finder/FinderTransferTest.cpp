@@ -19,13 +19,13 @@ protected:
     Outcome run(const QList<QUrl>& selection, const QString& to, QVFiles::Operation operation)
     {
         Outcome outcome;
-        module.transfer(selection, QUrl::fromLocalFile(to), operation, QVFiles::Naming::asIs,
-                        [&](bool transferred, std::exception_ptr failure) {
-                            outcome.finished = true;
-                            outcome.transferred = transferred;
-                            if (failure)
-                                outcome.failure = FinderModule::message(failure);
-                        });
+        module.families().transfers.transfer(selection, QUrl::fromLocalFile(to), operation, QVFiles::Naming::asIs,
+                                             [&](bool transferred, std::exception_ptr failure) {
+                                                 outcome.finished = true;
+                                                 outcome.transferred = transferred;
+                                                 if (failure)
+                                                     outcome.failure = FinderPrompts::message(failure);
+                                             });
         testsupport::settle();
         return outcome;
     }
@@ -85,10 +85,10 @@ TEST_F(FinderTransfer, DetailsOfATurnedJpegShowItsUprightSize)
     namespace img = testsupport::images;
     const QString photo = fx::root() + "/photo.jpg";
     fx::write(photo, img::withOrientation(img::encoded(img::drawn({96, 64}), "JPEG"), 6));
-    const QString info = module.details({QUrl::fromLocalFile(photo)}, FinderTask::info);
+    const QString info = FinderReports::details({QUrl::fromLocalFile(photo)}, FinderTask::info);
     EXPECT_TRUE(info.startsWith(photo + "\nSize  ")) << info.toStdString();
     EXPECT_TRUE(info.contains("\nPixels  64 × 96")) << info.toStdString();
-    EXPECT_EQ(module.details({QUrl::fromLocalFile(photo)}, FinderTask::dimensions), QStringLiteral("64 × 96"));
+    EXPECT_EQ(FinderReports::details({QUrl::fromLocalFile(photo)}, FinderTask::dimensions), QStringLiteral("64 × 96"));
 }
 
 TEST_F(FinderTransfer, DimensionsOfAMovieFollowItsTrackTurn)
@@ -100,7 +100,7 @@ TEST_F(FinderTransfer, DimensionsOfAMovieFollowItsTrackTurn)
     for (const auto& turn : cases) {
         const QString movie = fx::root() + QString("/clip%1.mp4").arg(turn.degrees);
         ASSERT_TRUE(testsupport::movies::writeTurned(movie, {64, 32}, turn.degrees));
-        EXPECT_EQ(module.details({QUrl::fromLocalFile(movie)}, FinderTask::dimensions), QString(turn.shown))
+        EXPECT_EQ(FinderReports::details({QUrl::fromLocalFile(movie)}, FinderTask::dimensions), QString(turn.shown))
             << turn.degrees;
     }
 }
@@ -108,13 +108,15 @@ TEST_F(FinderTransfer, DimensionsOfAMovieFollowItsTrackTurn)
 TEST_F(FinderTransfer, DetailsRefuseAFileWithoutTheDetail)
 {
     const QString folder = folderWith(QStringLiteral("Things"), {"notes.txt", "b.txt"});
-    EXPECT_EQ(refusal([&] { module.details({QUrl::fromLocalFile(folder + "/notes.txt")}, FinderTask::dimensions); }),
-              QStringLiteral("This detail isn’t available for notes.txt."));
-    const QString folderInfo = module.details({QUrl::fromLocalFile(folder)}, FinderTask::info);
+    EXPECT_EQ(
+        refusal([&] { FinderReports::details({QUrl::fromLocalFile(folder + "/notes.txt")}, FinderTask::dimensions); }),
+        QStringLiteral("This detail isn’t available for notes.txt."));
+    const QString folderInfo = FinderReports::details({QUrl::fromLocalFile(folder)}, FinderTask::info);
     EXPECT_FALSE(folderInfo.contains("Size")) << folderInfo.toStdString();
-    EXPECT_EQ(module.details({QUrl::fromLocalFile(folder + "/notes.txt"), QUrl::fromLocalFile(folder + "/b.txt")},
-                             FinderTask::size),
-              QStringLiteral("1 byte\n1 byte"));
+    EXPECT_EQ(
+        FinderReports::details({QUrl::fromLocalFile(folder + "/notes.txt"), QUrl::fromLocalFile(folder + "/b.txt")},
+                               FinderTask::size),
+        QStringLiteral("1 byte\n1 byte"));
 }
 
 // Files that only look like pictures or movies have no pixel size: no "Pixels" line, and "Copy
@@ -157,7 +159,7 @@ TEST_F(FinderTransfer, ComparingThreeFilesOfWhichTwoMatchReportsOneMatchingSet)
     fx::write(folder + "/c", "other");
     plat::Sim::instance().dialogs().answerNext(QStringLiteral("Copy report"));
     bool done = false;
-    module.compare(
+    module.families().reports.compare(
         {QUrl::fromLocalFile(folder + "/a"), QUrl::fromLocalFile(folder + "/b"), QUrl::fromLocalFile(folder + "/c")},
         [&](std::exception_ptr failure) { done = !failure; });
     testsupport::settle();
@@ -174,9 +176,9 @@ TEST_F(FinderTransfer, InputTrimsTheAnswerAndCancelGivesNone)
     auto& dialogs = plat::Sim::instance().dialogs();
     dialogs.typeNext(QStringLiteral("   "));
     dialogs.answerNext(QStringLiteral("Rename"));
-    EXPECT_EQ(FinderModule::input("Name", "A new name", "old", "Rename"), QString(""));
+    EXPECT_EQ(FinderPrompts().input("Name", "A new name", "old", "Rename"), QString(""));
     dialogs.answerNext(QStringLiteral("Cancel"));
-    EXPECT_EQ(FinderModule::input("Name", "A new name", "old", "Rename"), std::nullopt);
+    EXPECT_EQ(FinderPrompts().input("Name", "A new name", "old", "Rename"), std::nullopt);
 }
 
 } // namespace

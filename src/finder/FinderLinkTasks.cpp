@@ -1,15 +1,14 @@
-// The app, repository and link tasks: App Store pages and links of applications, the root of a
-// Git working copy, a file's page on GitHub, symbolic links beside items and the targets of links
-// and aliases.
-
-#include "finder/FinderModule.h"
+#include "finder/FinderLinkTasks.h"
 
 #include "app/FileActionError.h"
+#include "finder/FinderResults.h"
+#include "finder/QVFiles.h"
 #include "finder/QVFilesPath.h"
 #include "platform/Bundle.h"
 #include "platform/FileError.h"
 #include "platform/FileMeta.h"
 #include "platform/Files.h"
+#include "platform/Workspace.h"
 
 #include <cerrno>
 
@@ -58,7 +57,7 @@ QUrl storeLink(FinderTask task, const QUrl& item)
 
 } // namespace
 
-void FinderModule::appStore(FinderTask task, const QList<QUrl>& items)
+void FinderLinkTasks::appStore(FinderTask task, const QList<QUrl>& items)
 {
     QList<QUrl> links;
     for (const QUrl& item : items)
@@ -71,10 +70,20 @@ void FinderModule::appStore(FinderTask task, const QList<QUrl>& items)
     QStringList lines;
     for (const QUrl& link : links)
         lines.append(link.toString(QUrl::FullyEncoded));
-    copyToPasteboard(lines.join(QLatin1Char('\n')));
+    FinderResults::copyToPasteboard(lines.join(QLatin1Char('\n')));
 }
 
-void FinderModule::makeLinks(const QList<QUrl>& items)
+void FinderLinkTasks::openGitRoot(const QList<QUrl>& items)
+{
+    plat::Workspace::shared().openURL(QVFiles::gitRoot(items.front()));
+}
+
+void FinderLinkTasks::openOnGitHub(const QList<QUrl>& items)
+{
+    plat::Workspace::shared().openURL(QVFiles::githubURL(items.front()));
+}
+
+void FinderLinkTasks::makeLinks(const QList<QUrl>& items)
 {
     QList<QUrl> made;
     for (const QUrl& item : items) {
@@ -85,10 +94,10 @@ void FinderModule::makeLinks(const QList<QUrl>& items)
         plat::Files::createSymbolicLink(link.toLocalFile(), original);
         made.append(link);
     }
-    reveal(made);
+    FinderResults::reveal(made);
 }
 
-void FinderModule::revealTargets(const QList<QUrl>& items)
+void FinderLinkTasks::revealTargets(const QList<QUrl>& items)
 {
     QList<QUrl> targets;
     for (const QUrl& item : items) {
@@ -108,5 +117,5 @@ void FinderModule::revealTargets(const QList<QUrl>& items)
         QVFiles::check(url, QVFiles::AllowLink::no);
         targets.append(url);
     }
-    reveal(targets);
+    FinderResults::reveal(targets);
 }

@@ -1,7 +1,8 @@
-#include "finder/FinderModule.h"
+#include "finder/FinderColumns.h"
 
 #include "app/FileActionError.h"
 #include "app/Pref.h"
+#include "finder/FinderBridge.h"
 #include "finder/FinderKeys.h"
 #include "platform/AX.h"
 #include "platform/Privacy.h"
@@ -29,6 +30,11 @@ const QString noWindowMessage = QStringLiteral("Open a Finder window in column v
 const QString noColumnsMessage = QStringLiteral(
     "Finder didn’t expose resizable columns. Use column view and double-click a column divider to fit it manually.");
 
+template <typename T> std::optional<T> axValue(const plat::AXElement& element, const QString& attribute)
+{
+    return FinderBridge::axValue<T>(element, attribute);
+}
+
 // Lists with thousands of rows never hold the column browser.
 bool opaque(const QString& role)
 {
@@ -45,12 +51,12 @@ std::optional<plat::AXElement> findBrowser(const plat::AXElement& window)
         const plat::AXElement element = queue.front();
         queue.pop_front();
         ++examined;
-        const QString role = FinderModule::axValue<QString>(element, A::role).value_or(QString());
+        const QString role = axValue<QString>(element, A::role).value_or(QString());
         if (role == plat::AX::Role::browser)
             return element;
         if (opaque(role))
             continue;
-        const auto children = FinderModule::axValue<std::vector<plat::AXElement>>(element, A::children);
+        const auto children = axValue<std::vector<plat::AXElement>>(element, A::children);
         if (!children)
             continue;
         for (size_t i = 0; i < children->size() && int(i) < childrenPerElement; ++i)
@@ -61,7 +67,7 @@ std::optional<plat::AXElement> findBrowser(const plat::AXElement& window)
 
 } // namespace
 
-double FinderModule::nameWidth(const QString& name) const
+double FinderColumns::nameWidth(const QString& name) const
 {
     if (measure)
         return measure(name);
@@ -69,21 +75,20 @@ double FinderModule::nameWidth(const QString& name) const
     return metrics.horizontalAdvance(name);
 }
 
-double FinderModule::fittedWidth(double nameWidth)
+double FinderColumns::fittedWidth(double nameWidth)
 {
     return std::clamp(std::ceil(nameWidth) + margin, narrowest, widest);
 }
 
-void FinderModule::scheduleResize()
+void FinderColumns::scheduleResize()
 {
     if (!Pref::defaults().boolean(FinderKeys::autoWidth))
         return;
     m_pendingResize.cancel();
-    m_pendingResize = plat::after(resizeDelay, this, [this] {
+    m_pendingResize = plat::after(resizeDelay, &m_context.owner, [this] {
         if (!Pref::defaults().boolean(FinderKeys::autoWidth))
             return;
-        const auto running = finder();
-        if (!running || !running->isActive() || !plat::Privacy::isTrusted())
+        if (!m_context.bridge.inFront() || !plat::Privacy::isTrusted())
             return;
         try {
             resize();
@@ -93,10 +98,10 @@ void FinderModule::scheduleResize()
     });
 }
 
-void FinderModule::resize()
+void FinderColumns::resize()
 {
     namespace A = plat::AX::Attribute;
-    const auto running = finder();
+    const auto running = m_context.bridge.finder();
     if (!running)
         throw FileActionError(noWindowMessage);
     const auto window = axValue<plat::AXElement>(plat::AX::application(running->pid()), A::focusedWindow);
@@ -139,4 +144,9 @@ void FinderModule::resize()
     }
     if (!fitted)
         throw FileActionError(noColumnsMessage);
+}
+
+void FinderColumns::cancel()
+{
+    m_pendingResize.cancel();
 }

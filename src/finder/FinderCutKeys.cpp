@@ -1,8 +1,9 @@
-#include "finder/FinderModule.h"
+#include "finder/FinderCutKeys.h"
 
 #include "app/Pref.h"
 #include "app/QV.h"
 #include "clipboard/ClipboardScope.h"
+#include "finder/FinderBridge.h"
 #include "finder/FinderKeys.h"
 #include "platform/AX.h"
 #include "platform/KeyCodes.h"
@@ -23,28 +24,36 @@ bool holdsFiles(const QStringList& types)
 
 } // namespace
 
-bool FinderModule::handleTransfer(const plat::Event& event, const plat::RunningApp& application,
-                                  FinderCut::Manager manager)
+void FinderCutKeys::keyDown(const plat::Event& event)
+{
+    // A copy, a new cut or an undo anywhere drops a pending cut.
+    const bool transferKey = event.keyCode == Key::z || event.keyCode == Key::x || event.keyCode == Key::c;
+    if (m_cut.active() && (event.flags & Flag::command) && transferKey && !event.autorepeat)
+        m_cut = {};
+}
+
+bool FinderCutKeys::handleTransfer(const plat::Event& event, const plat::RunningApp& application,
+                                   FinderCut::Manager manager)
 {
     const std::uint16_t code = event.keyCode;
     const plat::EventFlags mods = event.flags & Flag::modifiers;
     if (mods != Flag::command) {
         // The user's own move: a pending cut must not be used a second time.
         if (mods == (Flag::alternate | Flag::command) && code == Key::v)
-            cut = {};
+            m_cut = {};
         return false;
     }
     if (code != Key::x && code != Key::v)
         return false;
     const bool cutOn = Pref::defaults().boolean(FinderKeys::cut);
     const bool pasteOn = manager == FinderCut::Manager::finder && Pref::defaults().boolean(FinderKeys::pasteFile) &&
-                         finderAuthorized && finderAuthorized();
+                         m_context.authorized();
     if (!cutOn && !(code == Key::v && pasteOn))
         return false;
 
     plat::AXElement ax = plat::AX::application(application.pid());
     ax.setMessagingTimeout(transferTimeout);
-    if (!browsing(ax))
+    if (!m_context.bridge.browsing(ax))
         return false; // a name field, the search field, a sheet or a dialog has the focus
     if (event.autorepeat)
         return true;
@@ -52,18 +61,19 @@ bool FinderModule::handleTransfer(const plat::Event& event, const plat::RunningA
     auto& pasteboard = plat::Pasteboard::general();
     if (code == Key::x) {
         const QUuid ticket = QUuid::createUuid();
-        cut = FinderCut{ticket, pasteboard.changeCount(), std::nullopt};
+        m_cut = FinderCut{ticket, pasteboard.changeCount(), std::nullopt};
         QV::key(Key::c, Flag::command); // the file manager copies its selection
         for (const double delay : cutChecks)
-            plat::after(delay, this, [this, ticket, application, delay] { checkCut(ticket, application, delay); });
+            plat::after(delay, &m_context.owner,
+                        [this, ticket, application, delay] { checkCut(ticket, application, delay); });
         return true;
     }
 
-    if (!cut.active() && !pasteOn)
+    if (!m_cut.active() && !pasteOn)
         return false;
     const QStringList types = pasteboard.types();
     const bool files = holdsFiles(types);
-    if (cutOn && cut.consume(pasteboard.changeCount(), files)) {
+    if (cutOn && m_cut.consume(pasteboard.changeCount(), files)) {
         QV::key(Key::v, Flag::alternate | Flag::command); // the file manager moves what it copied
         return true;
     }
@@ -75,38 +85,37 @@ bool FinderModule::handleTransfer(const plat::Event& event, const plat::RunningA
                           types.contains(plat::Pasteboard::textType);
     if (!pastable)
         return false;
-    plat::post(this, [this, count = pasteboard.changeCount()] { pasteAsFile(count); });
+    plat::post(&m_context.owner, [this, count = pasteboard.changeCount()] { pasteAsFile(count); });
     return true;
 }
 
 // One of the checks after ⌘X: has the file manager's copy reached the pasteboard?
-void FinderModule::checkCut(const QUuid& ticket, const plat::RunningApp& application, double delay)
+void FinderCutKeys::checkCut(const QUuid& ticket, const plat::RunningApp& application, double delay)
 {
-    if (cut.ticket != ticket || !cut.origin)
+    if (m_cut.ticket != ticket || !m_cut.origin)
         return; // consumed, reset or replaced by a newer cut
     if (!application.isActive()) {
-        cut = {};
+        m_cut = {};
         return;
     }
     const auto& pasteboard = plat::Pasteboard::general();
     const qint64 count = pasteboard.changeCount();
-    const qint64 origin = *cut.origin;
+    const qint64 origin = *m_cut.origin;
     const bool last = delay >= cutChecks[std::size(cutChecks) - 1];
     if (!last && count == origin)
         return; // not copied yet: the next check looks again
-    cut = {};
+    m_cut = {};
     // Exactly one change, and it brought files: the copy made for the cut.
     if (count == origin + 1 && holdsFiles(pasteboard.types()))
-        cut.ready = count;
+        m_cut.ready = count;
 }
 
 // ⌘V with text or an image on the clipboard: saved as a new file in Finder's front folder.
-void FinderModule::pasteAsFile(qint64 changeCount)
+void FinderCutKeys::pasteAsFile(qint64 changeCount)
 {
     if (plat::Pasteboard::general().changeCount() != changeCount)
         return;
-    const auto running = finder();
-    if (!running || !running->isActive())
+    if (!m_context.bridge.inFront())
         return;
-    invoke(FinderTask::pasteFile, {}, true);
+    m_runInFront(FinderTask::pasteFile);
 }

@@ -1,7 +1,8 @@
-#include "finder/FinderModule.h"
+#include "finder/FinderTransfer.h"
 
-#include "app/QV.h"
 #include "finder/FinderBackground.h"
+#include "finder/FinderPrompts.h"
+#include "finder/FinderResults.h"
 
 #include <QFileInfo>
 
@@ -36,15 +37,15 @@ QString moveText(const QList<QUrl>& selection, const QUrl& to)
 
 } // namespace
 
-void FinderModule::transfer(const QList<QUrl>& selection, const QUrl& to, QVFiles::Operation operation,
-                            QVFiles::Naming naming, Transferred done)
+void FinderTransfer::transfer(const QList<QUrl>& selection, const QUrl& to, QVFiles::Operation operation,
+                              QVFiles::Naming naming, Transferred done)
 {
     if (selection.isEmpty()) {
         done(false, nullptr);
         return;
     }
     finder::inBackground<QVFiles::Plan>(
-        this, [selection, to, operation, naming] { return QVFiles::plan(selection, to, operation, naming); },
+        &m_owner, [selection, to, operation, naming] { return QVFiles::plan(selection, to, operation, naming); },
         [this, selection, to, operation, naming, done](std::shared_ptr<QVFiles::Plan> plan,
                                                        std::exception_ptr failure) {
             if (failure) {
@@ -52,12 +53,12 @@ void FinderModule::transfer(const QList<QUrl>& selection, const QUrl& to, QVFile
                 return;
             }
             if (operation == QVFiles::Operation::move &&
-                !QV::confirm(moveTitle(selection.size(), to), moveText(selection, to), QStringLiteral("Move"))) {
+                !m_prompts.confirm(moveTitle(selection.size(), to), moveText(selection, to), QStringLiteral("Move"))) {
                 done(false, nullptr);
                 return;
             }
             finder::inBackground<bool>(
-                this,
+                &m_owner,
                 [plan, operation] {
                     QVFiles::transfer(*plan, operation);
                     return true;
@@ -69,14 +70,19 @@ void FinderModule::transfer(const QList<QUrl>& selection, const QUrl& to, QVFile
                     }
                     if (naming == QVFiles::Naming::expandTokens && !plan->isEmpty() &&
                         !QVFiles::isDirectory(plan->front().target)) {
-                        created(plan->front().target, MayOpen::yes);
+                        m_results.created(plan->front().target, FinderResults::MayOpen::yes);
                     } else {
                         QList<QUrl> targets;
                         for (const QVFiles::Pair& pair : *plan)
                             targets.append(pair.target);
-                        reveal(targets);
+                        FinderResults::reveal(targets);
                     }
                     done(true, nullptr);
                 });
         });
+}
+
+FinderTransfer::Transferred FinderTransfer::ending(finder::Done done)
+{
+    return [done = std::move(done)](bool, std::exception_ptr failure) { done(failure); };
 }

@@ -1,8 +1,11 @@
-#include "finder/FinderModule.h"
+#include "finder/FinderBehaviours.h"
 
 #include "app/Pref.h"
 #include "app/QV.h"
+#include "finder/FinderBridge.h"
+#include "finder/FinderColumns.h"
 #include "finder/FinderKeys.h"
+#include "finder/FinderPrompts.h"
 #include "finder/QVFilesPath.h"
 #include "platform/AX.h"
 #include "platform/EventState.h"
@@ -24,6 +27,11 @@ const QString quickLook = QStringLiteral("QuickLook");
 const QString floatingWindow = QStringLiteral("AXFloatingWindow");
 const QString trashChoice = QStringLiteral("Move to Trash");
 const QString backChoice = QStringLiteral("Go back");
+
+template <typename T> std::optional<T> axValue(const plat::AXElement& element, const QString& attribute)
+{
+    return FinderBridge::axValue<T>(element, attribute);
+}
 
 bool isOn(const QString& key)
 {
@@ -47,49 +55,18 @@ std::optional<QUrl> fileURL(const std::optional<QString>& text)
 
 } // namespace
 
-bool FinderModule::handle(plat::EventType type, plat::Event& event)
+bool FinderBehaviours::swallowsUp(const plat::Event& event)
 {
-    using T = plat::EventType;
-    if (type == T::keyDown) {
-        // A copy, a new cut or an undo anywhere drops a pending cut.
-        const bool transferKey = event.keyCode == Key::z || event.keyCode == Key::x || event.keyCode == Key::c;
-        if (cut.active() && (event.flags & Flag::command) && transferKey && !event.autorepeat)
-            cut = {};
-    } else if (type == T::otherMouseUp && suppressUp && event.buttonNumber == middleButton) {
-        suppressUp = false;
-        return true;
-    }
-
-    const auto front = plat::Workspace::shared().frontmostApplication();
-    if (!front)
+    if (!m_suppressUp || event.buttonNumber != middleButton)
         return false;
-    const auto manager = FinderCut::manager(front->bundleIdentifier());
-    if (!manager)
-        return false;
-    if (type == T::keyDown && (event.keyCode == Key::v || event.keyCode == Key::x))
-        return handleTransfer(event, *front, *manager);
-    if (*manager != FinderCut::Manager::finder)
-        return false;
-
-    switch (type) {
-    case T::otherMouseDown:
-        return handleMiddleClick(event);
-    case T::rightMouseDown:
-        return handleMenuClick(event, *front);
-    case T::leftMouseUp:
-        scheduleResize();
-        return false;
-    case T::keyDown:
-        return handleKey(event, *front);
-    default:
-        return false;
-    }
+    m_suppressUp = false;
+    return true;
 }
 
 // A middle click on the sidebar opens the place as a ⌘-click does (in a new tab).
-bool FinderModule::handleMiddleClick(const plat::Event& event)
+bool FinderBehaviours::handleMiddleClick(const plat::Event& event)
 {
-    if (!isOn(FinderKeys::middle) || event.buttonNumber != middleButton || !sidebar(event.location))
+    if (!isOn(FinderKeys::middle) || event.buttonNumber != middleButton || !m_context.bridge.sidebar(event.location))
         return false;
     for (const auto type : {plat::EventType::leftMouseDown, plat::EventType::leftMouseUp}) {
         auto click = plat::Events::mouse(type, event.location, 0);
@@ -99,16 +76,16 @@ bool FinderModule::handleMiddleClick(const plat::Event& event)
         click->flags = Flag::command;
         plat::Events::post(*click, plat::Events::TapLocation::hid);
     }
-    suppressUp = true;
+    m_suppressUp = true;
     return true;
 }
 
 // Option-right-click on a selected item: the module's menu instead of Finder's.
-bool FinderModule::handleMenuClick(const plat::Event& event, const plat::RunningApp& application)
+bool FinderBehaviours::handleMenuClick(const plat::Event& event, const plat::RunningApp& application)
 {
-    if (!isOn(FinderKeys::menu) || !(event.flags & Flag::alternate) || !finderAuthorized || !finderAuthorized())
+    if (!isOn(FinderKeys::menu) || !(event.flags & Flag::alternate) || !m_context.authorized())
         return false;
-    const auto hit = elementAt(event.location);
+    const auto hit = m_context.bridge.elementAt(event.location);
     if (!hit)
         return false;
     qint64 pid = 0;
@@ -116,18 +93,18 @@ bool FinderModule::handleMenuClick(const plat::Event& event, const plat::Running
         return false;
     plat::AXElement ax = plat::AX::application(pid);
     ax.setMessagingTimeout(keyTimeout);
-    if (!selectedItem(*hit, ax))
+    if (!m_context.bridge.selectedItem(*hit, ax))
         return false;
     const QPointF at = plat::Pointer::locationBottomLeft();
-    plat::post(this, [this, pid, item = *hit, at] {
+    plat::post(&m_context.owner, [this, pid, item = *hit, at] {
         // The selection may have changed before this turn.
-        if (selectedItem(item, plat::AX::application(pid)))
-            showMenu(at);
+        if (m_context.bridge.selectedItem(item, plat::AX::application(pid)))
+            m_showMenu(at);
     });
     return true;
 }
 
-bool FinderModule::handleKey(const plat::Event& event, const plat::RunningApp& application)
+bool FinderBehaviours::handleKey(const plat::Event& event, const plat::RunningApp& application)
 {
     const std::uint16_t code = event.keyCode;
     switch (code) {
@@ -137,12 +114,12 @@ bool FinderModule::handleKey(const plat::Event& event, const plat::RunningApp& a
     case Key::right:
     case Key::down:
     case Key::up:
-        scheduleResize();
+        m_columns.scheduleResize();
         return false;
     case Key::deleteKey:
     case Key::escape:
     case Key::returnKey:
-        scheduleResize();
+        m_columns.scheduleResize();
         break;
     case Key::q:
     case Key::w:
@@ -160,10 +137,10 @@ bool FinderModule::handleKey(const plat::Event& event, const plat::RunningApp& a
 
     plat::AXElement ax = plat::AX::application(application.pid());
     ax.setMessagingTimeout(keyTimeout);
-    if (!browsing(ax))
+    if (!m_context.bridge.browsing(ax))
         return false;
     const bool repeated = event.autorepeat;
-    const bool authorized = finderAuthorized && finderAuthorized();
+    const bool authorized = m_context.authorized();
 
     switch (code) {
     case Key::returnKey:
@@ -193,23 +170,23 @@ bool FinderModule::handleKey(const plat::Event& event, const plat::RunningApp& a
         if (!window)
             return false; // Finder closes the window itself; nothing is remembered
         if (!repeated)
-            plat::post(this, [this, window = *window] { closeTab(window); });
+            plat::post(&m_context.owner, [this, window = *window] { closeTab(window); });
         return true;
     }
     case Key::t: {
         if (mods != (Flag::shift | Flag::command) || !isOn(FinderKeys::reopen) || !authorized || repeated ||
-            closedTabs.isEmpty())
+            m_closedTabs.isEmpty())
             return false;
-        const QUrl folder = closedTabs.takeLast();
+        const QUrl folder = m_closedTabs.takeLast();
         QV::key(Key::t, Flag::command);
-        plat::after(reopenDelay, this, [this, folder] { reopen(folder); });
+        plat::after(reopenDelay, &m_context.owner, [this, folder] { reopen(folder); });
         return true;
     }
     case Key::n:
         if (mods != Flag::alternate || !isOn(FinderKeys::newText) || !authorized)
             return false;
         if (!repeated)
-            plat::post(this, [this] { invoke(FinderTask::newFile, {}, true); });
+            plat::post(&m_context.owner, [this] { m_runInFront(FinderTask::newFile); });
         return true;
     case Key::deleteKey: {
         if (mods != 0)
@@ -244,7 +221,7 @@ bool FinderModule::handleKey(const plat::Event& event, const plat::RunningApp& a
         if (mods != Flag::command || !isOn(FinderKeys::quit) || !authorized)
             return false;
         if (!repeated)
-            plat::post(this, [this] { closeFinderWindows(); });
+            plat::post(&m_context.owner, [this] { closeFinderWindows(); });
         return true;
     default:
         return false;
@@ -252,10 +229,10 @@ bool FinderModule::handleKey(const plat::Event& event, const plat::RunningApp& a
 }
 
 // ⌘W, once the key has left the tap: remembers the folder of the window being closed.
-void FinderModule::closeTab(const plat::AXElement& window)
+void FinderBehaviours::closeTab(const plat::AXElement& window)
 {
-    const auto stillFocused = [&window] {
-        const auto running = finder();
+    const auto stillFocused = [this, &window] {
+        const auto running = m_context.bridge.finder();
         if (!running || !running->isActive())
             return false;
         const auto focused =
@@ -265,51 +242,47 @@ void FinderModule::closeTab(const plat::AXElement& window)
     if (!stillFocused())
         return;
     std::optional<QUrl> folder;
-    if (finderAuthorized && finderAuthorized()) {
+    if (m_context.authorized()) {
         try {
-            folder = currentFolder();
+            folder = m_context.bridge.currentFolder();
         } catch (const std::exception&) {
             // The window still closes; its folder is not remembered.
         }
     }
     if (!stillFocused())
         return;
-    if (folder) {
-        closedTabs.append(*folder);
-        while (closedTabs.size() > closedTabLimit)
-            closedTabs.removeFirst();
-    }
+    if (folder)
+        remember(*folder);
     QV::key(Key::w, Flag::command);
 }
 
-void FinderModule::reopen(const QUrl& folder)
+void FinderBehaviours::reopen(const QUrl& folder)
 {
-    const auto running = finder();
-    if (!running || !running->isActive() || !finderAuthorized || !finderAuthorized())
+    if (!m_context.bridge.inFront() || !m_context.authorized())
         return;
     try {
-        script(QStringLiteral("set target of front Finder window to (POSIX file ") +
-               plat::AppleScript::quoted(QVFiles::path::of(folder)) + QStringLiteral(" as alias)"));
+        m_context.bridge.script(QStringLiteral("set target of front Finder window to (POSIX file ") +
+                                plat::AppleScript::quoted(QVFiles::path::of(folder)) + QStringLiteral(" as alias)"));
     } catch (const std::exception&) {
-        showFailure(QStringLiteral("Reopen folder"), std::current_exception());
+        m_context.prompts.showFailure(QStringLiteral("Reopen folder"), std::current_exception());
     }
 }
 
 // ⌘Q closes Finder's windows and hides it; Finder itself keeps running.
-void FinderModule::closeFinderWindows()
+void FinderBehaviours::closeFinderWindows()
 {
-    const auto running = finder();
-    if (!running || !running->isActive() || !finderAuthorized || !finderAuthorized())
+    const auto running = m_context.bridge.finder();
+    if (!running || !running->isActive() || !m_context.authorized())
         return;
     try {
-        script(QStringLiteral("close every Finder window"));
+        m_context.bridge.script(QStringLiteral("close every Finder window"));
         running->hide();
     } catch (const std::exception&) {
-        showFailure(QStringLiteral("Close Finder windows"), std::current_exception());
+        m_context.prompts.showFailure(QStringLiteral("Close Finder windows"), std::current_exception());
     }
 }
 
-void FinderModule::navigateBack(const plat::RunningApp& application, const plat::AXElement& ax)
+void FinderBehaviours::navigateBack(const plat::RunningApp& application, const plat::AXElement& ax)
 {
     const auto window = axValue<plat::AXElement>(ax, plat::AX::Attribute::focusedWindow);
     if (!window) {
@@ -323,17 +296,17 @@ void FinderModule::navigateBack(const plat::RunningApp& application, const plat:
     // The scope rule on the URL itself, not standardized.
     if (!previous || QVFiles::path::hasDownloads(previous->path()))
         return;
-    plat::after(selectBackDelay, this, [this, application, ax, window = *window, previous = *previous] {
+    plat::after(selectBackDelay, &m_context.owner, [this, application, ax, window = *window, previous = *previous] {
         selectFolderLeft(application, ax, window, previous);
     });
 }
 
 // After Back: the folder just left is selected in its parent, unless something already is.
-void FinderModule::selectFolderLeft(const plat::RunningApp& application, const plat::AXElement& ax,
-                                    const plat::AXElement& window, const QUrl& previous)
+void FinderBehaviours::selectFolderLeft(const plat::RunningApp& application, const plat::AXElement& ax,
+                                        const plat::AXElement& window, const QUrl& previous)
 {
-    if (!application.isActive() || Pref::defaults().string(FinderKeys::deleteKey) != backChoice || !finderAuthorized ||
-        !finderAuthorized())
+    if (!application.isActive() || Pref::defaults().string(FinderKeys::deleteKey) != backChoice ||
+        !m_context.authorized())
         return;
     const auto focused = axValue<plat::AXElement>(ax, plat::AX::Attribute::focusedWindow);
     if (!focused || !(*focused == window))
@@ -345,12 +318,25 @@ void FinderModule::selectFolderLeft(const plat::RunningApp& application, const p
     if (left == now || QVFiles::path::parent(left) != now)
         return;
     try {
-        script(QStringLiteral("if (count of Finder windows) is 0 then return\n"
-                              "if (target of front Finder window as alias) is not (POSIX file %1 as alias) then "
-                              "return\n"
-                              "if (count of selection) is 0 then select (POSIX file %2 as alias)")
-                   .arg(plat::AppleScript::quoted(now), plat::AppleScript::quoted(left)));
+        m_context.bridge.script(
+            QStringLiteral("if (count of Finder windows) is 0 then return\n"
+                           "if (target of front Finder window as alias) is not (POSIX file %1 as alias) then "
+                           "return\n"
+                           "if (count of selection) is 0 then select (POSIX file %2 as alias)")
+                .arg(plat::AppleScript::quoted(now), plat::AppleScript::quoted(left)));
     } catch (const std::exception&) {
         // Selecting the folder left is a courtesy.
     }
+}
+
+void FinderBehaviours::remember(const QUrl& folder)
+{
+    m_closedTabs.append(folder);
+    while (m_closedTabs.size() > closedTabLimit)
+        m_closedTabs.removeFirst();
+}
+
+void FinderBehaviours::forget()
+{
+    m_closedTabs.clear();
 }

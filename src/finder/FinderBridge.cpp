@@ -1,4 +1,4 @@
-#include "finder/FinderModule.h"
+#include "finder/FinderBridge.h"
 
 #include "app/FileActionError.h"
 #include "finder/QVFiles.h"
@@ -25,12 +25,18 @@ bool oneOf(const QString& role, std::initializer_list<const char*> roles)
 
 } // namespace
 
-std::optional<plat::RunningApp> FinderModule::finder()
+std::optional<plat::RunningApp> FinderBridge::finder() const
 {
     return plat::Workspace::shared().running(finderBundle);
 }
 
-plat::AppleScript::Result FinderModule::script(const QString& statements)
+bool FinderBridge::inFront() const
+{
+    const auto running = finder();
+    return running && running->isActive();
+}
+
+plat::AppleScript::Result FinderBridge::script(const QString& statements) const
 {
     const QString source = plat::AppleScript::tell(finderBundle, statements);
     plat::AppleScript::Result result = plat::AppleScript::run(source);
@@ -43,7 +49,7 @@ plat::AppleScript::Result FinderModule::script(const QString& statements)
     throw FileActionError(QStringLiteral("Finder couldn't complete that action."));
 }
 
-QList<QUrl> FinderModule::selection()
+QList<QUrl> FinderBridge::selection() const
 {
     const auto result = script(QStringLiteral("set picked to {}\n"
                                               "repeat with itm in (get selection)\n"
@@ -64,7 +70,7 @@ QList<QUrl> FinderModule::selection()
     return urls;
 }
 
-QUrl FinderModule::currentFolder()
+QUrl FinderBridge::currentFolder() const
 {
     const auto result =
         script(QStringLiteral("if (count of Finder windows) is 0 then return POSIX path of (desktop as alias)\n"
@@ -75,13 +81,13 @@ QUrl FinderModule::currentFolder()
 }
 
 template <>
-std::optional<QString> FinderModule::axValue<QString>(const plat::AXElement& element, const QString& attribute)
+std::optional<QString> FinderBridge::axValue<QString>(const plat::AXElement& element, const QString& attribute)
 {
     return element.string(attribute);
 }
 
 template <>
-std::optional<plat::AXElement> FinderModule::axValue<plat::AXElement>(const plat::AXElement& element,
+std::optional<plat::AXElement> FinderBridge::axValue<plat::AXElement>(const plat::AXElement& element,
                                                                       const QString& attribute)
 {
     return element.element(attribute);
@@ -89,12 +95,12 @@ std::optional<plat::AXElement> FinderModule::axValue<plat::AXElement>(const plat
 
 template <>
 std::optional<std::vector<plat::AXElement>>
-FinderModule::axValue<std::vector<plat::AXElement>>(const plat::AXElement& element, const QString& attribute)
+FinderBridge::axValue<std::vector<plat::AXElement>>(const plat::AXElement& element, const QString& attribute)
 {
     return element.elements(attribute);
 }
 
-bool FinderModule::browsing(const plat::AXElement& application)
+bool FinderBridge::browsing(const plat::AXElement& application) const
 {
     namespace A = plat::AX::Attribute;
     const auto focused = axValue<plat::AXElement>(application, A::focusedUIElement);
@@ -115,7 +121,7 @@ bool FinderModule::browsing(const plat::AXElement& application)
     return true;
 }
 
-bool FinderModule::selectedItem(const plat::AXElement& element, const plat::AXElement& application)
+bool FinderBridge::selectedItem(const plat::AXElement& element, const plat::AXElement& application) const
 {
     namespace A = plat::AX::Attribute;
     plat::AXElement current = element;
@@ -146,7 +152,7 @@ bool FinderModule::selectedItem(const plat::AXElement& element, const plat::AXEl
     return false;
 }
 
-std::optional<plat::AXElement> FinderModule::elementAt(const QPointF& point)
+std::optional<plat::AXElement> FinderBridge::elementAt(const QPointF& point) const
 {
     // The system-wide element's time-out is everyone's default: it is shortened for this one call.
     plat::AXElement systemWide = plat::AX::systemWide();
@@ -160,7 +166,7 @@ std::optional<plat::AXElement> FinderModule::elementAt(const QPointF& point)
     return found;
 }
 
-bool FinderModule::sidebar(const QPointF& point)
+bool FinderBridge::sidebar(const QPointF& point) const
 {
     namespace A = plat::AX::Attribute;
     const auto found = elementAt(point);

@@ -1,10 +1,10 @@
-// The sending tasks: sharing through a service the user picks, AirDrop or a new e-mail, and
-// passing the items to a Shortcut through the "shortcuts" command-line tool.
-
-#include "finder/FinderModule.h"
+#include "finder/FinderSharingTasks.h"
 
 #include "app/FileActionError.h"
+#include "app/Pref.h"
 #include "capture/CaptureAX.h"
+#include "capture/CaptureKeys.h"
+#include "finder/FinderPrompts.h"
 #include "finder/QVFilesPath.h"
 #include "platform/ProcessRunner.h"
 
@@ -22,18 +22,19 @@ QStringList pathsOf(const QList<QUrl>& items)
 
 } // namespace
 
-void FinderModule::startSharing(const plat::SharingService& service, const QList<QUrl>& items, Recipient recipient)
+void FinderSharingTasks::startSharing(const plat::SharingService& service, const QList<QUrl>& items,
+                                      Recipient recipient)
 {
     const QStringList paths = pathsOf(items);
     if (!plat::Sharing::canPerform(service, paths))
         throw FileActionError(unavailable);
-    shareService = service;
+    m_shareService = service;
     plat::Sharing::perform(service, paths);
     if (recipient == Recipient::focus)
         CaptureAX::focusRecipient();
 }
 
-void FinderModule::share(const QList<QUrl>& items)
+void FinderSharingTasks::share(const QList<QUrl>& items)
 {
     const std::vector<plat::SharingService> services = filteredServices(items);
     if (services.empty())
@@ -41,14 +42,14 @@ void FinderModule::share(const QList<QUrl>& items)
     QStringList titles;
     for (const plat::SharingService& service : services)
         titles.append(service.title);
-    const auto chosen = pick(QStringLiteral("Choose a service"), titles, QStringLiteral("Share"));
+    const auto chosen = m_context.prompts.pick(QStringLiteral("Choose a service"), titles, QStringLiteral("Share"));
     if (!chosen)
         return;
     // A service picked here never has its recipient focused, even AirDrop.
     startSharing(services[std::size_t(*chosen)], items, Recipient::leave);
 }
 
-void FinderModule::shareNamed(FinderTask task, const QList<QUrl>& items)
+void FinderSharingTasks::shareNamed(FinderTask task, const QList<QUrl>& items)
 {
     const bool airDrop = task == FinderTask::airDrop;
     const auto service = plat::Sharing::named(airDrop ? plat::Sharing::airDrop : plat::Sharing::mail);
@@ -57,11 +58,11 @@ void FinderModule::shareNamed(FinderTask task, const QList<QUrl>& items)
     startSharing(*service, items, airDrop ? Recipient::focus : Recipient::leave);
 }
 
-void FinderModule::runShortcut(const QList<QUrl>& items, const Done& done)
+void FinderSharingTasks::runShortcut(const QList<QUrl>& items, const finder::Done& done)
 {
-    const auto name =
-        input(QStringLiteral("Run Shortcut"), QStringLiteral("Pass %1 files to a shortcut by name.").arg(items.size()),
-              QString(), QStringLiteral("Run"));
+    const auto name = m_context.prompts.input(QStringLiteral("Run Shortcut"),
+                                              QStringLiteral("Pass %1 files to a shortcut by name.").arg(items.size()),
+                                              QString(), QStringLiteral("Run"));
     if (!name || name->isEmpty()) {
         done(nullptr);
         return;
@@ -75,4 +76,24 @@ void FinderModule::runShortcut(const QList<QUrl>& items, const Done& done)
     if (result.status != 0)
         throw FileActionError(QStringLiteral("The shortcut didn't finish. Check its name and file input settings."));
     done(nullptr);
+}
+
+std::vector<plat::SharingService> FinderSharingTasks::filteredServices(const QList<QUrl>& urls)
+{
+    const std::pair<QString, QString> hideable[] = {{CaptureKeys::hideAirdrop, plat::Sharing::airDrop},
+                                                    {CaptureKeys::hideMail, plat::Sharing::mail},
+                                                    {CaptureKeys::hideMessages, plat::Sharing::messages}};
+    QStringList hidden;
+    for (const auto& [key, name] : hideable)
+        if (Pref::defaults().boolean(key))
+            if (const auto service = plat::Sharing::named(name))
+                hidden.append(service->title);
+    QStringList paths;
+    for (const QUrl& url : urls)
+        paths.append(url.toLocalFile());
+    std::vector<plat::SharingService> services;
+    for (const plat::SharingService& service : plat::Sharing::services(paths))
+        if (!hidden.contains(service.title))
+            services.push_back(service);
+    return services;
 }

@@ -1,9 +1,11 @@
-#include "finder/FinderModule.h"
+#include "finder/FinderReports.h"
 
 #include "app/FileActionError.h"
 #include "finder/FinderBackground.h"
+#include "finder/FinderPrompts.h"
+#include "finder/FinderResults.h"
+#include "finder/QVFiles.h"
 #include "platform/Bundle.h"
-#include "platform/Dialogs.h"
 #include "platform/FileMeta.h"
 #include "platform/Files.h"
 #include "platform/ImageFile.h"
@@ -88,7 +90,7 @@ std::optional<QString> movieDimensions(const QString& path)
 
 } // namespace
 
-std::optional<QString> FinderModule::dimensions(const QUrl& url)
+std::optional<QString> FinderReports::dimensions(const QUrl& url)
 {
     const QString path = url.toLocalFile();
     if (auto image = imageDimensions(path))
@@ -96,7 +98,7 @@ std::optional<QString> FinderModule::dimensions(const QUrl& url)
     return movieDimensions(path);
 }
 
-QString FinderModule::details(const QList<QUrl>& urls, FinderTask task)
+QString FinderReports::details(const QList<QUrl>& urls, FinderTask task)
 {
     QStringList entries;
     for (const QUrl& url : urls) {
@@ -146,16 +148,16 @@ QString FinderModule::details(const QList<QUrl>& urls, FinderTask task)
     return entries.join(task == FinderTask::info ? QStringLiteral("\n\n") : QStringLiteral("\n"));
 }
 
-void FinderModule::compare(const QList<QUrl>& urls, Done done)
+void FinderReports::compare(const QList<QUrl>& urls, finder::Done done)
 {
     compareRound(urls, std::move(done));
 }
 
-void FinderModule::compareRound(QList<QUrl> urls, Done done)
+void FinderReports::compareRound(QList<QUrl> urls, finder::Done done)
 {
     using Groups = QList<QList<QUrl>>;
     finder::inBackground<Groups>(
-        this, [urls] { return QVFiles::grouped(urls); },
+        &m_context.owner, [urls] { return QVFiles::grouped(urls); },
         [this, urls, done](std::shared_ptr<Groups> groups, std::exception_ptr failure) mutable {
             if (failure) {
                 done(failure);
@@ -180,13 +182,15 @@ void FinderModule::compareRound(QList<QUrl> urls, Done done)
                                   : groups->size() == 1 ? QStringLiteral("All files match")
                                   : matching > 0        ? QStringLiteral("%1 matching sets").arg(matching)
                                                         : QStringLiteral("Every file is different");
-            if (!report(title, sections.join(QStringLiteral("\n\n")), More::yes)) {
+            if (!m_context.prompts.report(title, sections.join(QStringLiteral("\n\n")), FinderPrompts::More::yes)) {
                 done(nullptr);
                 return;
             }
             QList<QUrl> chosen;
             try {
-                chosen = choose(QStringLiteral("Compare more files"), Choose::yes, Choose::no, Choose::yes);
+                using Choose = FinderPrompts::Choose;
+                chosen = m_context.prompts.choose(QStringLiteral("Compare more files"), Choose::yes, Choose::no,
+                                                  Choose::yes);
             } catch (...) {
                 done(std::current_exception());
                 return;
@@ -202,32 +206,12 @@ void FinderModule::compareRound(QList<QUrl> urls, Done done)
         });
 }
 
-bool FinderModule::report(const QString& title, const QString& body, More more)
+void FinderReports::showDetails(const QList<QUrl>& items)
 {
-    plat::Alert alert;
-    alert.messageText = title;
-    alert.text = plat::AlertText{body, QSizeF(490, 300), 12, 8, true};
-    alert.buttons = {{QStringLiteral("Done"), {}}, {QStringLiteral("Copy report"), {}}};
-    if (more == More::yes)
-        alert.buttons.push_back({QStringLiteral("Add files…"), {}});
-    alert.bringAppForward = true;
-    const plat::AlertResponse response = plat::Dialogs::runAlert(alert);
-    if (response == 1)
-        copyToPasteboard(body);
-    return more == More::yes && response == 2;
+    m_context.prompts.report(QStringLiteral("File details"), details(items, FinderTask::info), FinderPrompts::More::no);
 }
 
-std::optional<QString> FinderModule::input(const QString& title, const QString& message, const QString& value,
-                                           const QString& label)
+void FinderReports::copyDetail(FinderTask task, const QList<QUrl>& items)
 {
-    plat::Alert alert;
-    alert.messageText = title;
-    alert.informativeText = message;
-    alert.field = plat::AlertField{value};
-    alert.buttons = {{label, {}}, {QStringLiteral("Cancel"), {}}};
-    alert.bringAppForward = true;
-    QString text;
-    if (plat::Dialogs::runAlert(alert, text) != 0)
-        return std::nullopt;
-    return text.trimmed();
+    FinderResults::copyToPasteboard(details(items, task));
 }

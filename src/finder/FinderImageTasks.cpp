@@ -1,11 +1,10 @@
-// The image and naming tasks: copies without location data or metadata, the payloads of the codes
-// in images, and names suggested by the on-device language model.
+#include "finder/FinderImageTasks.h"
 
-#include "finder/FinderModule.h"
-
-#include "app/QV.h"
 #include "capture/CaptureScanner.h"
 #include "finder/FinderBackground.h"
+#include "finder/FinderPrompts.h"
+#include "finder/FinderResults.h"
+#include "finder/QVFiles.h"
 #include "finder/QVFilesPath.h"
 
 #include <memory>
@@ -23,17 +22,17 @@ QString nameOf(const QUrl& url)
 } // namespace
 
 // A renaming in the making: what is planned so far and the paths promised to it.
-struct FinderModule::Naming {
+struct FinderImageTasks::Naming {
     QList<QUrl> items;
     QVFiles::Plan plan;
     QSet<QString> reserved;
 };
 
-void FinderModule::stripCopies(FinderTask task, const QList<QUrl>& items, const Done& done)
+void FinderImageTasks::stripCopies(FinderTask task, const QList<QUrl>& items, const finder::Done& done)
 {
     const auto removal = task == FinderTask::removeGPS ? QVFiles::Removal::location : QVFiles::Removal::allMetadata;
     finder::inBackground<QList<QUrl>>(
-        this,
+        &m_context.owner,
         [items, removal] {
             QList<QUrl> copies;
             for (const QUrl& item : items)
@@ -42,15 +41,15 @@ void FinderModule::stripCopies(FinderTask task, const QList<QUrl>& items, const 
         },
         [done](std::shared_ptr<QList<QUrl>> copies, std::exception_ptr failure) {
             if (!failure)
-                reveal(*copies);
+                FinderResults::reveal(*copies);
             done(failure);
         });
 }
 
-void FinderModule::copyCodes(const QList<QUrl>& items, const Done& done)
+void FinderImageTasks::copyCodes(const QList<QUrl>& items, const finder::Done& done)
 {
     finder::inBackground<QString>(
-        this,
+        &m_context.owner,
         [items] {
             QStringList payloads;
             for (const QUrl& item : items)
@@ -59,19 +58,19 @@ void FinderModule::copyCodes(const QList<QUrl>& items, const Done& done)
         },
         [done](std::shared_ptr<QString> text, std::exception_ptr failure) {
             if (!failure)
-                copyToPasteboard(*text);
+                FinderResults::copyToPasteboard(*text);
             done(failure);
         });
 }
 
-void FinderModule::aiName(const QList<QUrl>& items, const Done& done)
+void FinderImageTasks::aiName(const QList<QUrl>& items, const finder::Done& done)
 {
     auto naming = std::make_shared<Naming>();
     naming->items = items;
     nameNext(naming, done);
 }
 
-void FinderModule::nameNext(std::shared_ptr<Naming> naming, const Done& done)
+void FinderImageTasks::nameNext(std::shared_ptr<Naming> naming, const finder::Done& done)
 {
     const qsizetype index = naming->plan.size();
     if (index == naming->items.size()) {
@@ -87,7 +86,7 @@ void FinderModule::nameNext(std::shared_ptr<Naming> naming, const Done& done)
     }
     // One item at a time: the model is never asked twice at once.
     finder::inBackground<QString>(
-        this, [item] { return CaptureScanner::aiTitle(CaptureScanner::read(item, namingPixels)); },
+        &m_context.owner, [item] { return CaptureScanner::aiTitle(CaptureScanner::read(item, namingPixels)); },
         [this, naming, item, done](std::shared_ptr<QString> title, std::exception_ptr failure) {
             if (failure) {
                 done(failure);
@@ -109,18 +108,18 @@ void FinderModule::nameNext(std::shared_ptr<Naming> naming, const Done& done)
         });
 }
 
-void FinderModule::renamePlanned(const QVFiles::Plan& plan, const Done& done)
+void FinderImageTasks::renamePlanned(const QVFiles::Plan& plan, const finder::Done& done)
 {
     QStringList lines;
     for (const QVFiles::Pair& pair : plan)
         lines.append(nameOf(pair.source) + QStringLiteral(" → ") + nameOf(pair.target));
-    if (!QV::confirm(QStringLiteral("Rename %1 files?").arg(plan.size()), lines.join(QLatin1Char('\n')),
-                     QStringLiteral("Rename"))) {
+    if (!m_context.prompts.confirm(QStringLiteral("Rename %1 files?").arg(plan.size()), lines.join(QLatin1Char('\n')),
+                                   QStringLiteral("Rename"))) {
         done(nullptr);
         return;
     }
     finder::inBackground<bool>(
-        this,
+        &m_context.owner,
         [plan] {
             QVFiles::transfer(plan, QVFiles::Operation::move);
             return true;

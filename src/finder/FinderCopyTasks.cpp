@@ -1,9 +1,9 @@
-// The copy tasks: paths, file URLs, Markdown links, names, text contents, folder trees and
-// checksums of the items, put on the pasteboard as one plain text, one line per item.
-
-#include "finder/FinderModule.h"
+#include "finder/FinderCopyTasks.h"
 
 #include "finder/FinderBackground.h"
+#include "finder/FinderPrompts.h"
+#include "finder/FinderResults.h"
+#include "finder/QVFiles.h"
 #include "finder/QVFilesPath.h"
 
 namespace {
@@ -30,54 +30,57 @@ QString absoluteString(const QUrl& url)
            QString::fromLatin1(QUrl::toPercentEncoding(url.toLocalFile(), "!$&'()*+,/:;=@"));
 }
 
-QString lineOf(FinderTask task, const QUrl& url)
+QString lineOf(FinderCopyTasks::Line line, const QUrl& url)
 {
-    switch (task) {
-    case FinderTask::path:
+    using Line = FinderCopyTasks::Line;
+    switch (line) {
+    case Line::path:
         return url.toLocalFile();
-    case FinderTask::fileURL:
+    case Line::fileURL:
         return absoluteString(url);
-    case FinderTask::markdown:
+    case Line::markdown:
         return QStringLiteral("[%1](<%2>)").arg(linkText(nameOf(url)), absoluteString(url));
-    default:
+    case Line::name:
         return nameOf(url);
     }
+    return nameOf(url);
 }
 
 } // namespace
 
-void FinderModule::copyLines(FinderTask task, const QList<QUrl>& items, const Done& done)
+void FinderCopyTasks::copyLines(Line line, const QList<QUrl>& items, const finder::Done& done)
 {
     QStringList lines;
     for (const QUrl& item : items)
-        lines.append(lineOf(task, item));
-    copyToPasteboard(lines.join(QLatin1Char('\n')));
+        lines.append(lineOf(line, item));
+    FinderResults::copyToPasteboard(lines.join(QLatin1Char('\n')));
     done(nullptr);
 }
 
-void FinderModule::copyContents(FinderTask task, const QList<QUrl>& items, const Done& done)
+void FinderCopyTasks::copyContents(FinderTask task, const QList<QUrl>& items, const finder::Done& done)
 {
     finder::inBackground<QString>(
-        this,
+        &m_context.owner,
         [task, items] { return task == FinderTask::tree ? QVFiles::tree(items, treeLimit) : QVFiles::contents(items); },
         [done](std::shared_ptr<QString> text, std::exception_ptr failure) {
             // A failure leaves the pasteboard as it was.
             if (!failure)
-                copyToPasteboard(*text);
+                FinderResults::copyToPasteboard(*text);
             done(failure);
         });
 }
 
-void FinderModule::copyChecksum(const QList<QUrl>& items, const Done& done)
+void FinderCopyTasks::copyChecksum(const QList<QUrl>& items, const finder::Done& done)
 {
-    const auto chosen = pick(QStringLiteral("Choose a checksum"), QVFiles::hashNames, QStringLiteral("Copy"));
+    const auto chosen =
+        m_context.prompts.pick(QStringLiteral("Choose a checksum"), QVFiles::hashNames, QStringLiteral("Copy"));
     if (!chosen) {
         done(nullptr);
         return;
     }
     const QString algorithm = QVFiles::hashNames[*chosen];
     finder::inBackground<QString>(
-        this,
+        &m_context.owner,
         [items, algorithm] {
             QStringList lines;
             for (const QUrl& item : items) {
@@ -89,7 +92,7 @@ void FinderModule::copyChecksum(const QList<QUrl>& items, const Done& done)
         },
         [done](std::shared_ptr<QString> text, std::exception_ptr failure) {
             if (!failure)
-                copyToPasteboard(*text);
+                FinderResults::copyToPasteboard(*text);
             done(failure);
         });
 }

@@ -1,11 +1,9 @@
-// The manage tasks that change items in place: lock, unlock, touch, make executable, lower-case
-// extensions, print, trash and delete, each after one confirmation and never on the system's own
-// locations; and the folder label colour.
-
-#include "finder/FinderModule.h"
+#include "finder/FinderManageTasks.h"
 
 #include "app/FileActionError.h"
-#include "app/QV.h"
+#include "finder/FinderBridge.h"
+#include "finder/FinderPrompts.h"
+#include "finder/QVFiles.h"
 #include "finder/QVFilesPath.h"
 #include "platform/AppleScript.h"
 #include "platform/Clock.h"
@@ -14,6 +12,7 @@
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/Trash.h"
+#include "platform/Workspace.h"
 
 namespace {
 
@@ -35,6 +34,31 @@ const QStringList protectedTrees = {QStringLiteral("/System"), QStringLiteral("/
 QString comparable(const QString& path)
 {
     return QVFiles::path::standardized(plat::Files::resolved(QVFiles::path::standardized(path)));
+}
+
+// The task a change is made by, for its title.
+FinderTask taskOf(FinderManageTasks::Change change)
+{
+    using C = FinderManageTasks::Change;
+    switch (change) {
+    case C::lock:
+        return FinderTask::lock;
+    case C::unlock:
+        return FinderTask::unlock;
+    case C::touch:
+        return FinderTask::touch;
+    case C::executable:
+        return FinderTask::executable;
+    case C::lower:
+        return FinderTask::lower;
+    case C::print:
+        return FinderTask::printFiles;
+    case C::trash:
+        return FinderTask::trash;
+    case C::delete_:
+        return FinderTask::delete_;
+    }
+    return FinderTask::delete_;
 }
 
 QString confirmationTitle(FinderTask task, qsizetype count)
@@ -61,49 +85,13 @@ void refuseLink(const QString& path)
         throw FileActionError(QStringLiteral("Choose the original instead of a link."));
 }
 
-void change(FinderTask task, const QUrl& url)
-{
-    const QString path = QVFiles::path::of(url);
-    switch (task) {
-    case FinderTask::lock:
-    case FinderTask::unlock:
-        refuseLink(path);
-        plat::FileMeta::setLocked(path, task == FinderTask::lock);
-        return;
-    case FinderTask::touch:
-        refuseLink(path);
-        plat::Files::setModified(path, plat::Clock::now());
-        return;
-    case FinderTask::executable:
-        QVFiles::file(url);
-        plat::Files::setPermissions(path, plat::FileMeta::read(path).permissions | ownerExecute);
-        return;
-    case FinderTask::lower:
-        QVFiles::lowercaseExtension(url);
-        return;
-    case FinderTask::printFiles:
-        QVFiles::file(url);
-        FinderModule::script(QStringLiteral("print (POSIX file %1 as alias)").arg(plat::AppleScript::quoted(path)));
-        return;
-    case FinderTask::trash:
-        plat::Trash::moveToTrash(path);
-        return;
-    case FinderTask::delete_:
-        QVFiles::file(url);
-        plat::Files::removeTree(path);
-        return;
-    default:
-        return;
-    }
-}
-
 } // namespace
 
-const QStringList FinderModule::labelColors = {
+const QStringList FinderManageTasks::labelColors = {
     QStringLiteral("None"), QStringLiteral("Gray"),   QStringLiteral("Green"), QStringLiteral("Purple"),
     QStringLiteral("Blue"), QStringLiteral("Yellow"), QStringLiteral("Red"),   QStringLiteral("Orange")};
 
-bool FinderModule::isProtected(const QString& resolvedPath)
+bool FinderManageTasks::isProtected(const QString& resolvedPath)
 {
     QStringList exact = {comparable(plat::Paths::macRoot()), comparable(plat::Paths::home())};
     for (const QString& folder : protectedFolders)
@@ -122,32 +110,67 @@ bool FinderModule::isProtected(const QString& resolvedPath)
     return false;
 }
 
-void FinderModule::modify(FinderTask task, const QList<QUrl>& urls)
+void FinderManageTasks::modify(Change change, const QList<QUrl>& urls)
 {
     for (const QUrl& url : urls) {
         if (isProtected(comparable(QVFiles::path::of(url))))
             throw FileActionError(QStringLiteral("This location cannot be changed here."));
-        if (task == FinderTask::delete_ && QVFiles::isDirectory(url))
+        if (change == Change::delete_ && QVFiles::isDirectory(url))
             throw FileActionError(
                 QStringLiteral("Permanent deletion accepts individual files only. Use Move to Trash for folders."));
     }
 
-    const bool deleting = task == FinderTask::delete_;
+    const bool deleting = change == Change::delete_;
     const QString text =
         deleting ? QStringLiteral("This cannot be undone. The files will bypass the Trash.\n\n") + listOf(urls)
                  : listOf(urls);
     const QString button = deleting ? QStringLiteral("Delete permanently") : QStringLiteral("Continue");
-    if (!QV::confirm(confirmationTitle(task, urls.size()), text, button))
+    if (!m_context.prompts.confirm(confirmationTitle(taskOf(change), urls.size()), text, button))
         return;
 
     // In order; a failure stops here and the items before it keep their change.
     for (const QUrl& url : urls)
-        change(task, url);
+        apply(change, url);
 }
 
-void FinderModule::setColor(const QList<QUrl>& items)
+void FinderManageTasks::apply(Change change, const QUrl& url) const
 {
-    const auto chosen = pick(FinderTasks::title(FinderTask::color), labelColors, QStringLiteral("Apply"));
+    const QString path = QVFiles::path::of(url);
+    switch (change) {
+    case Change::lock:
+    case Change::unlock:
+        refuseLink(path);
+        plat::FileMeta::setLocked(path, change == Change::lock);
+        return;
+    case Change::touch:
+        refuseLink(path);
+        plat::Files::setModified(path, plat::Clock::now());
+        return;
+    case Change::executable:
+        QVFiles::file(url);
+        plat::Files::setPermissions(path, plat::FileMeta::read(path).permissions | ownerExecute);
+        return;
+    case Change::lower:
+        QVFiles::lowercaseExtension(url);
+        return;
+    case Change::print:
+        QVFiles::file(url);
+        m_context.bridge.script(QStringLiteral("print (POSIX file %1 as alias)").arg(plat::AppleScript::quoted(path)));
+        return;
+    case Change::trash:
+        plat::Trash::moveToTrash(path);
+        return;
+    case Change::delete_:
+        QVFiles::file(url);
+        plat::Files::removeTree(path);
+        return;
+    }
+}
+
+void FinderManageTasks::setColor(const QList<QUrl>& items)
+{
+    const auto chosen =
+        m_context.prompts.pick(FinderTasks::title(FinderTask::color), labelColors, QStringLiteral("Apply"));
     if (!chosen)
         return;
     for (const QUrl& item : items) {

@@ -1,16 +1,18 @@
-// The folder tasks: new text files and folders, templates, moving or copying chosen items here,
-// the clipboard saved as a file, the folder in a new Finder window or a terminal, and pasting the
-// files held by "Cut files".
-
-#include "finder/FinderModule.h"
+#include "finder/FinderFolderTasks.h"
 
 #include "app/FileActionError.h"
 #include "app/Pref.h"
 #include "clipboard/ClipboardScope.h"
+#include "finder/FinderBridge.h"
 #include "finder/FinderKeys.h"
+#include "finder/FinderPrompts.h"
+#include "finder/FinderResults.h"
+#include "finder/FinderTransfer.h"
+#include "finder/QVFiles.h"
 #include "platform/Files.h"
 #include "platform/ImageFile.h"
 #include "platform/Pasteboard.h"
+#include "platform/Workspace.h"
 
 namespace {
 
@@ -41,60 +43,26 @@ QString newFileExtension()
 
 } // namespace
 
-void FinderModule::perform(FinderTask task, const QUrl& folder, Done done)
-{
-    try {
-        switch (task) {
-        case FinderTask::newFile:
-        case FinderTask::newFolder:
-            createItem(task, folder);
-            break;
-        case FinderTask::fromTemplate:
-        case FinderTask::moveHere:
-        case FinderTask::copyHere:
-            bringIn(task, folder, done);
-            return;
-        case FinderTask::pasteFile:
-            pasteClipboard(folder);
-            break;
-        case FinderTask::newWindow:
-            openInNewWindow(folder);
-            break;
-        case FinderTask::terminal:
-            openInTerminal(folder);
-            break;
-        case FinderTask::paste:
-            pasteHeld(folder, done);
-            return;
-        default:
-            break;
-        }
-    } catch (...) {
-        done(std::current_exception());
-        return;
-    }
-    done(nullptr);
-}
-
-void FinderModule::createItem(FinderTask task, const QUrl& folder)
+void FinderFolderTasks::createItem(FinderTask task, const QUrl& folder)
 {
     const bool isFolder = task == FinderTask::newFolder;
     const QString proposed =
         isFolder ? QStringLiteral("Untitled Folder") : QStringLiteral("Untitled.") + newFileExtension();
-    const auto entered = input(FinderTasks::title(task), folder.toLocalFile(), proposed, QStringLiteral("Create"));
+    const auto entered =
+        m_context.prompts.input(FinderTasks::title(task), folder.toLocalFile(), proposed, QStringLiteral("Create"));
     if (!entered)
         return;
     const QUrl target = QVFiles::newURL(folder, *entered, {});
     if (isFolder) {
         plat::Files::createFolder(target.toLocalFile());
-        created(target, MayOpen::no);
+        m_context.results.created(target, FinderResults::MayOpen::no);
     } else {
         plat::Files::createFile(target.toLocalFile(), {});
-        created(target, MayOpen::yes);
+        m_context.results.created(target, FinderResults::MayOpen::yes);
     }
 }
 
-void FinderModule::bringIn(FinderTask task, const QUrl& folder, const Done& done)
+void FinderFolderTasks::bringIn(FinderTask task, const QUrl& folder, const finder::Done& done)
 {
     QString startFolder;
     if (task == FinderTask::fromTemplate) {
@@ -106,13 +74,15 @@ void FinderModule::bringIn(FinderTask task, const QUrl& folder, const Done& done
     }
     const QString message = FinderTasks::title(task) + QStringLiteral(" → ") + folder.toLocalFile();
     // Cancelling chooses nothing, and a transfer of nothing ends at once.
-    const QList<QUrl> chosen = choose(message, Choose::yes, Choose::yes, Choose::yes, std::nullopt, startFolder);
+    using Choose = FinderPrompts::Choose;
+    const QList<QUrl> chosen =
+        m_context.prompts.choose(message, Choose::yes, Choose::yes, Choose::yes, std::nullopt, startFolder);
     const auto operation = task == FinderTask::moveHere ? QVFiles::Operation::move : QVFiles::Operation::copy;
     const auto naming = task == FinderTask::fromTemplate ? QVFiles::Naming::expandTokens : QVFiles::Naming::asIs;
-    transfer(chosen, folder, operation, naming, ending(done));
+    m_context.transfers.transfer(chosen, folder, operation, naming, FinderTransfer::ending(done));
 }
 
-void FinderModule::pasteClipboard(const QUrl& folder)
+void FinderFolderTasks::pasteClipboard(const QUrl& folder)
 {
     const auto& pasteboard = plat::Pasteboard::general();
     const qint64 noted = pasteboard.changeCount();
@@ -138,16 +108,16 @@ void FinderModule::pasteClipboard(const QUrl& folder)
     if (pasteboard.changeCount() != noted)
         throw FileActionError(QStringLiteral("The clipboard changed. Try again."));
     plat::Files::createFile(target.toLocalFile(), data);
-    reveal({target});
+    FinderResults::reveal({target});
 }
 
-void FinderModule::openInNewWindow(const QUrl& folder)
+void FinderFolderTasks::openInNewWindow(const QUrl& folder)
 {
-    script(QStringLiteral("make new Finder window to (POSIX file ") + plat::AppleScript::quoted(folder.toLocalFile()) +
-           QStringLiteral(" as alias)\nactivate"));
+    m_context.bridge.script(QStringLiteral("make new Finder window to (POSIX file ") +
+                            plat::AppleScript::quoted(folder.toLocalFile()) + QStringLiteral(" as alias)\nactivate"));
 }
 
-void FinderModule::openInTerminal(const QUrl& folder)
+void FinderFolderTasks::openInTerminal(const QUrl& folder)
 {
     QString application = Pref::defaults().string(FinderKeys::terminal);
     if (!application.startsWith(QLatin1Char('/'))) {
@@ -155,19 +125,5 @@ void FinderModule::openInTerminal(const QUrl& folder)
         if (application.isEmpty())
             throw FileActionError(QStringLiteral("Choose a terminal app in the Finder settings."));
     }
-    launch({folder}, QUrl::fromLocalFile(application));
-}
-
-void FinderModule::pasteHeld(const QUrl& folder, const Done& done)
-{
-    if (heldFiles.isEmpty())
-        throw FileActionError(QStringLiteral("Use Cut files from Quorvantelis first."));
-    const QList<QUrl> taken = heldFiles;
-    transfer(taken, folder, QVFiles::Operation::move, QVFiles::Naming::asIs,
-             [this, taken, done](bool transferred, std::exception_ptr failure) {
-                 // A declined move, a failure or a newer cut keeps what is held.
-                 if (transferred && !failure && heldFiles == taken)
-                     heldFiles.clear();
-                 done(failure);
-             });
+    m_context.results.launch({folder}, QUrl::fromLocalFile(application));
 }
