@@ -142,11 +142,11 @@ TEST_F(FinderTransfer, DimensionsAreNoneForWhatCannotBeMeasured)
     for (const auto& c : cases) {
         const QString path = fx::root() + "/" + c.name;
         fx::write(path, c.bytes);
-        EXPECT_EQ(FinderModule::dimensions(QUrl::fromLocalFile(path)), std::nullopt) << c.name;
-        EXPECT_EQ(refusal([&] { module.details({QUrl::fromLocalFile(path)}, FinderTask::dimensions); }),
+        EXPECT_EQ(FinderReports::dimensions(QUrl::fromLocalFile(path)), std::nullopt) << c.name;
+        EXPECT_EQ(refusal([&] { FinderReports::details({QUrl::fromLocalFile(path)}, FinderTask::dimensions); }),
                   QString("This detail isn’t available for %1.").arg(c.name))
             << c.name;
-        const QString info = module.details({QUrl::fromLocalFile(path)}, FinderTask::info);
+        const QString info = FinderReports::details({QUrl::fromLocalFile(path)}, FinderTask::info);
         EXPECT_FALSE(info.contains("Pixels")) << c.name << ": " << info.toStdString();
     }
 }
