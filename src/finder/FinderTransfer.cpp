@@ -4,16 +4,17 @@
 #include "finder/FinderPrompts.h"
 #include "finder/FinderResults.h"
 
-#include <QFileInfo>
+#include "finder/QVFilesPath.h"
 
 namespace {
 
 // How many names the move confirmation lists before "…".
 constexpr int listedNames = 6;
 
+// Also for a folder's URL, which ends in a slash.
 QString lastComponent(const QUrl& url)
 {
-    return QFileInfo(url.toLocalFile()).fileName();
+    return QVFiles::path::lastName(QVFiles::path::of(url));
 }
 
 QString moveTitle(qsizetype count, const QUrl& to)
@@ -29,7 +30,7 @@ QString moveText(const QList<QUrl>& selection, const QUrl& to)
     QStringList names;
     for (qsizetype i = 0; i < selection.size() && i < listedNames; ++i)
         names.append(lastComponent(selection[i]));
-    QString text = to.toLocalFile() + QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
+    QString text = QVFiles::path::of(to) + QStringLiteral("\n\n") + names.join(QLatin1Char('\n'));
     if (selection.size() > listedNames)
         text += QStringLiteral("\n…");
     return text + QStringLiteral("\n\nExisting files are kept. Duplicate names get a number.");

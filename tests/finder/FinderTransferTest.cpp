@@ -4,6 +4,8 @@
 #include "support/MovieFixtures.h"
 #include "support/Settle.h"
 
+#include <QDir>
+
 namespace {
 
 using namespace findertest;
@@ -67,6 +69,19 @@ TEST_F(FinderTransfer, ACopyIsNotConfirmedAndAMoveOfOneItemSaysItem)
     const QString to = folderWith(QStringLiteral("Box"), {});
     run(one, to, QVFiles::Operation::move);
     EXPECT_EQ(plat::Sim::instance().dialogs().shown().back().alert.messageText, QStringLiteral("Move 1 item to Box?"));
+}
+
+// Finder gives folders with a trailing slash: the question still names them.
+TEST_F(FinderTransfer, AMoveQuestionNamesFoldersGivenWithATrailingSlash)
+{
+    const QString from = folderWith(QStringLiteral("From"), {"a.txt"});
+    QDir(from).mkdir(QStringLiteral("Sub"));
+    const QString to = folderWith(QStringLiteral("Archive"), {});
+    run({QUrl::fromLocalFile(from + "/Sub/"), QUrl::fromLocalFile(from + "/a.txt")}, to + "/",
+        QVFiles::Operation::move);
+    const auto& alert = plat::Sim::instance().dialogs().shown().back().alert;
+    EXPECT_EQ(alert.messageText, QStringLiteral("Move 2 items to Archive?"));
+    EXPECT_EQ(alert.informativeText, to + "\n\nSub\na.txt\n\nExisting files are kept. Duplicate names get a number.");
 }
 
 TEST_F(FinderTransfer, ARefusedPlanChangesNothingAndAsksNothing)
