@@ -1,11 +1,9 @@
 #include "platform/Digest.h"
 
 #include "platform/FilesStep.h"
+#include "platform/LibCrypto.h"
 
-#include <openssl/evp.h>
 #include <zlib.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -19,53 +17,13 @@ namespace plat {
 
 namespace {
 
-// OpenSSL's digest calls, found in libcrypto when the first digest starts: mapping and
-// relocating the library would cost every start a few milliseconds, digest or not.
-struct Evp {
-    decltype(&EVP_MD_CTX_new) contextNew = nullptr;
-    decltype(&EVP_MD_CTX_free) contextFree = nullptr;
-    decltype(&EVP_DigestInit_ex) init = nullptr;
-    decltype(&EVP_DigestUpdate) update = nullptr;
-    decltype(&EVP_DigestFinal_ex) final = nullptr;
-    decltype(&EVP_sha1) sha1 = nullptr;
-    decltype(&EVP_sha256) sha256 = nullptr;
-    decltype(&EVP_sha384) sha384 = nullptr;
-    decltype(&EVP_sha512) sha512 = nullptr;
-    decltype(&EVP_md5) md5 = nullptr;
+using Evp = libcrypto::Calls;
 
-    bool loaded() const
-    {
-        return contextNew && contextFree && init && update && final && sha1 && sha256 && sha384 && sha512 && md5;
-    }
-};
-
-template <typename Function> void resolve(void* library, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(library, name));
-}
-
-// Null when libcrypto (OpenSSL 3) cannot be loaded or lacks a call.
+// Null when libcrypto (OpenSSL 3) cannot be loaded or lacks a digest call.
 const Evp* evpCalls()
 {
-    static const Evp calls = [] {
-        Evp found;
-        // Kept for the life of the process.
-        void* library = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
-        if (!library)
-            return found;
-        resolve(library, "EVP_MD_CTX_new", found.contextNew);
-        resolve(library, "EVP_MD_CTX_free", found.contextFree);
-        resolve(library, "EVP_DigestInit_ex", found.init);
-        resolve(library, "EVP_DigestUpdate", found.update);
-        resolve(library, "EVP_DigestFinal_ex", found.final);
-        resolve(library, "EVP_sha1", found.sha1);
-        resolve(library, "EVP_sha256", found.sha256);
-        resolve(library, "EVP_sha384", found.sha384);
-        resolve(library, "EVP_sha512", found.sha512);
-        resolve(library, "EVP_md5", found.md5);
-        return found;
-    }();
-    return calls.loaded() ? &calls : nullptr;
+    const Evp& calls = libcrypto::calls();
+    return calls.hasDigests() ? &calls : nullptr;
 }
 
 const EVP_MD* evp(const Evp& calls, Digest::Algorithm algorithm)
@@ -245,9 +203,9 @@ Digest::Digest(Algorithm algorithm) : m_state(std::make_unique<State>())
     if (!calls)
         throw std::runtime_error("OpenSSL cannot start a digest: libcrypto cannot be loaded");
     m_state->evp = calls;
-    m_state->context = calls->contextNew();
-    if (!m_state->context || calls->init(m_state->context, evp(*calls, algorithm), nullptr) != 1) {
-        calls->contextFree(m_state->context);
+    m_state->context = calls->digestNew();
+    if (!m_state->context || calls->digestInit(m_state->context, evp(*calls, algorithm), nullptr) != 1) {
+        calls->digestFree(m_state->context);
         throw std::runtime_error("OpenSSL cannot start a digest");
     }
 }
@@ -255,7 +213,7 @@ Digest::Digest(Algorithm algorithm) : m_state(std::make_unique<State>())
 Digest::~Digest()
 {
     if (m_state->evp)
-        m_state->evp->contextFree(m_state->context);
+        m_state->evp->digestFree(m_state->context);
 }
 
 void Digest::add(QByteArrayView bytes)
@@ -269,7 +227,7 @@ void Digest::add(QByteArrayView bytes)
         }
         return;
     }
-    m_state->evp->update(m_state->context, bytes.data(), size_t(bytes.size()));
+    m_state->evp->digestUpdate(m_state->context, bytes.data(), size_t(bytes.size()));
 }
 
 QByteArray Digest::result()
@@ -281,7 +239,7 @@ QByteArray Digest::result()
     }
     unsigned char bytes[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    m_state->evp->final(m_state->context, bytes, &size);
+    m_state->evp->digestFinal(m_state->context, bytes, &size);
     return QByteArray(reinterpret_cast<const char*>(bytes), int(size));
 }
 

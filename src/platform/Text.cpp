@@ -79,19 +79,50 @@ QString byteCount(qint64 bytes)
     return {};
 }
 
-QString dateTime(const QDateTime& moment)
+namespace {
+
+// The locale's long date without the weekday and with short month names ("MMM d, yyyy").
+QString abbreviatedDateFormat(const QLocale& locale)
 {
-    const QLocale locale;
-    // The locale's long date without the weekday and with short month names; its long time
-    // without the zone.
     QString date = locale.dateFormat(QLocale::LongFormat);
     date.remove(QRegularExpression(QStringLiteral("d{4}[,.]?\\s*")));
     date.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    QString time = locale.timeFormat(QLocale::LongFormat);
+    return date.trimmed();
+}
+
+// The locale's time format of this length without the zone.
+QString timeFormat(const QLocale& locale, QLocale::FormatType length)
+{
+    QString time = locale.timeFormat(length);
     time.remove(QRegularExpression(QStringLiteral("\\s*t+")));
-    const QDateTime local = moment.toLocalTime();
+    return time.trimmed();
+}
+
+} // namespace
+
+QString abbreviatedDate(const QDateTime& moment)
+{
+    const QLocale locale;
+    return locale.toString(moment.toLocalTime().date(), abbreviatedDateFormat(locale));
+}
+
+QString shortTime(const QDateTime& moment)
+{
+    const QLocale locale;
+    return locale.toString(moment.toLocalTime().time(), timeFormat(locale, QLocale::ShortFormat));
+}
+
+QString standardTime(const QDateTime& moment)
+{
+    const QLocale locale;
+    return locale.toString(moment.toLocalTime().time(), timeFormat(locale, QLocale::LongFormat));
+}
+
+QString dateTime(const QDateTime& moment)
+{
+    const QLocale locale;
     const QString joiner = locale.language() == QLocale::English ? QStringLiteral(" at ") : QStringLiteral(", ");
-    return locale.toString(local.date(), date.trimmed()) + joiner + locale.toString(local.time(), time.trimmed());
+    return abbreviatedDate(moment) + joiner + standardTime(moment);
 }
 
 } // namespace plat::Text

@@ -32,6 +32,7 @@ void StudioModule::stop()
 {
     workspace.finish(WorkspaceKit::Ending::quit);
     workspace.mixer.stop();
+    creative.stop();
 }
 
 void StudioModule::run(const QString& id)

@@ -25,4 +25,93 @@ TEST(Text, FinderOrderKeepsTheOrderOfNamesThatCompareEqual)
     EXPECT_EQ(finderSorted({"READ", "read", "Read"}), (QStringList{"READ", "read", "Read"}));
 }
 
+using plat::Text::Regex;
+
+TEST(Text, CountsAndCutsCharactersAsTheUserSeesThem)
+{
+    const QString accented = QStringLiteral("e\u0301"); // e and a combining accent
+    const QString family =
+        QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467"); // one emoji of five code points
+    const QString flag = QStringLiteral("\U0001F1E9\U0001F1EA");
+    EXPECT_EQ(plat::Text::graphemeCount(u""), 0);
+    EXPECT_EQ(plat::Text::graphemeCount(accented + family + flag + "a"), 4);
+    EXPECT_EQ(plat::Text::graphemePrefix(accented + family + flag + "a", 2), accented + family);
+    EXPECT_EQ(plat::Text::graphemePrefix("abc", 5), "abc");
+    EXPECT_EQ(plat::Text::graphemePrefix("abc", 0), "");
+    EXPECT_EQ(plat::Text::graphemePrefix("a\r\nb", 2), "a\r\n"); // a line break pair is one character
+}
+
+TEST(Text, Utf8SizeCountsTheEncodedBytes)
+{
+    for (const QString& text : {QString(), QStringLiteral("abc"), QStringLiteral("é€"), QStringLiteral("\U0001F600x"),
+                                QString(20000, QChar(0x20AC))})
+        EXPECT_EQ(plat::Text::utf8Size(text), text.toUtf8().size()) << text.toStdString();
+    EXPECT_EQ(plat::Text::utf8Size(QString(QChar(0xD800))), 3); // a lone surrogate is written as U+FFFD
+}
+
+TEST(Text, CanonicallyEquivalentTextsAreEqual)
+{
+    EXPECT_TRUE(plat::Text::canonicallyEqual(QStringLiteral("caf\u00e9"), QStringLiteral("cafe\u0301")));
+    EXPECT_EQ(plat::Text::nfc(QStringLiteral("cafe\u0301")), QStringLiteral("caf\u00e9"));
+    EXPECT_FALSE(plat::Text::canonicallyEqual("Cafe", "cafe"));
+    // Compatibility forms are not canonical ones.
+    EXPECT_FALSE(plat::Text::canonicallyEqual(QStringLiteral("\uFB01"), "fi"));
+}
+
+TEST(Text, CaseMappingsAreUnicodesDefaultInEveryLocale)
+{
+    EXPECT_EQ(plat::Text::uppercased(QStringLiteral("straße")), "STRASSE");
+    EXPECT_EQ(plat::Text::lowercased(QStringLiteral("ΟΔΟΣ ΚΑΙ")), QStringLiteral("οδος και"));
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    EXPECT_EQ(plat::Text::uppercased("istanbul"), "ISTANBUL"); // no dotted capital I
+    EXPECT_EQ(plat::Text::titleCased("istanbul"), "Istanbul");
+    QLocale::setDefault(before);
+}
+
+TEST(Text, TitleCaseCapitalisesEveryWordAndLowersTheRest)
+{
+    EXPECT_EQ(plat::Text::titleCased("don't STOP me now"), "Don't Stop Me Now");
+    EXPECT_EQ(plat::Text::titleCased("hello-world\rsecond LINE"), "Hello-World\rSecond Line");
+    EXPECT_EQ(plat::Text::titleCased(QStringLiteral("ÉCOLE été")), QStringLiteral("École Été"));
+    EXPECT_EQ(plat::Text::titleCased(""), "");
+}
+
+TEST(Text, DatesAndTimesInTheStandardStyles)
+{
+    const QDateTime moment(QDate(2026, 3, 18), QTime(9, 41, 5));
+    EXPECT_EQ(plat::Text::abbreviatedDate(moment), "Mar 18, 2026");
+    EXPECT_EQ(plat::Text::shortTime(moment), "9:41 AM");
+    EXPECT_EQ(plat::Text::standardTime(moment), "9:41:05 AM");
+    EXPECT_EQ(plat::Text::dateTime(moment), "Mar 18, 2026 at 9:41:05 AM");
+}
+
+TEST(Text, RegexFindsEveryMatchInIcuSyntax)
+{
+    const auto words = Regex::compile(R"((?i)\bcat\w*)");
+    ASSERT_TRUE(words);
+    const QString text = QStringLiteral("Cats and a catalog; concat cat");
+    std::vector<QString> found;
+    for (const auto& match : words->matches(text))
+        found.push_back(text.sliced(match.start, match.length));
+    EXPECT_EQ(found, (std::vector<QString>{"Cats", "catalog", "cat"}));
+    EXPECT_TRUE(words->search(text));
+    EXPECT_FALSE(words->search(u"dog"));
+    // ICU's own classes: \p{...} and possessive quantifiers, which PCRE-style engines spell otherwise.
+    const auto letters = Regex::compile(R"(\p{Lu}\p{Ll}++)");
+    ASSERT_TRUE(letters);
+    EXPECT_EQ(letters->matches(QStringLiteral("Élan and Ödön")).size(), 2u);
+    // Positions are in UTF-16 units of the text, as QString counts them.
+    const auto smile = Regex::compile("x");
+    const auto at = smile->matches(QStringLiteral("\U0001F600x"));
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_EQ(at[0].start, 2);
+}
+
+TEST(Text, ARegexThatDoesNotCompileIsNone)
+{
+    EXPECT_FALSE(Regex::compile("(unclosed"));
+    EXPECT_FALSE(Regex::compile("[z-a]"));
+}
+
 } // namespace
