@@ -15,7 +15,8 @@ TEST(Sealer, ABoxIsNonceCiphertextAndTagAndOpensToTheSameBytes)
         const auto box = sealer.seal(plain);
         ASSERT_TRUE(box);
         EXPECT_EQ(box->size(), Sealer::nonceSize + plain.size() + Sealer::tagSize);
-        if (!plain.isEmpty())
+        // A single byte turns up in random bytes by chance; a long run never does.
+        if (plain.size() > 16)
             EXPECT_FALSE(box->contains(plain));
         EXPECT_EQ(sealer.open(*box), plain);
     }
