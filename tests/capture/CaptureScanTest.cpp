@@ -1,7 +1,8 @@
 // Pictures into text: the codes from the top down, recognised lines in reading order, and a
 // sampled colour written in the chosen format.
 
-#include "capture/CaptureError.h"
+#include "CaptureFailure.h"
+
 #include "capture/CaptureScanner.h"
 #include "support/FileFixtures.h"
 #include "support/ImageFixtures.h"
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <limits>
 
 namespace {
@@ -19,15 +19,7 @@ namespace {
 namespace fx = testsupport::files;
 namespace img = testsupport::images;
 
-QString failure(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const CaptureError& error) {
-        return error.message();
-    }
-    return {};
-}
+using capturetest::failure;
 
 // The codes placed on one white sheet at the given top-left points.
 QImage sheet(QSize size, const std::vector<std::pair<QString, QPoint>>& codes)
