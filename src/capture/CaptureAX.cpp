@@ -108,4 +108,17 @@ void focusRecipient()
     tryFrom(1, name);
 }
 
+// Placeholders until the notification, menu-bar and field-check automations are built.
+
+void notify(const QString&) {}
+
+void dismissAutomation() {}
+
+void menu(const QString&) {}
+
+bool canNavigate(const plat::RunningApp&)
+{
+    return false;
+}
+
 } // namespace CaptureAX

@@ -10,23 +10,34 @@ namespace CaptureKeys {
 inline const QString text = QStringLiteral("capture.text");
 inline const QString translate = QStringLiteral("capture.translate");
 inline const QString codes = QStringLiteral("capture.codes");
+inline const QString clipCodes = QStringLiteral("capture.clipCodes");
 inline const QString color = QStringLiteral("capture.color");
 inline const QString format = QStringLiteral("capture.format");
 
 inline const QString screenshotsFolder = QStringLiteral("screenshots.folder");
 inline const QString screenshotsOpen = QStringLiteral("screenshots.open");
 inline const QString screenshotsViewer = QStringLiteral("screenshots.viewer");
+inline const QString screenshotsApp = QStringLiteral("screenshots.app");
+inline const QString screenshotsName = QStringLiteral("screenshots.name");
+// Every setting of the screenshot folder watcher begins so.
+inline const QString screenshotsPrefix = QStringLiteral("screenshots.");
 // The folder of screenshot automation.
 inline const QString screenshotsPath = QStringLiteral("screenshots.path");
 
 inline const QString notificationsClick = QStringLiteral("notifications.click");
 inline const QString notificationsClear = QStringLiteral("notifications.clear");
+inline const QString notificationsDismiss = QStringLiteral("notifications.dismiss");
+
+inline const QString menuPasswords = QStringLiteral("menuBar.passwords");
+inline const QString menuWeather = QStringLiteral("menuBar.weather");
+inline const QString menuNow = QStringLiteral("menuBar.now");
 
 inline const QString sharingPreferences = QStringLiteral("sharing.preferences");
 inline const QString sharingExtensions = QStringLiteral("sharing.extensions");
 
 inline const QString appleMail = QStringLiteral("apple.mail");
 inline const QString appleNotes = QStringLiteral("apple.notes");
+inline const QString appleSafari = QStringLiteral("apple.safari");
 inline const QString appleTextEdit = QStringLiteral("apple.textedit");
 inline const QString appleMaps = QStringLiteral("apple.maps");
 

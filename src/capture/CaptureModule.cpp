@@ -1,29 +1,59 @@
 #include "capture/CaptureModule.h"
 
+#include "app/Pref.h"
+#include "capture/CaptureAX.h"
+#include "capture/CaptureKeys.h"
 #include "capture/NoteLink.h"
 #include "platform/AppleScript.h"
 #include "platform/Dialogs.h"
+#include "platform/LanguageModel.h"
 
-CaptureModule::CaptureModule() = default;
+CaptureModule::CaptureModule() : m_features(catalogue()) {}
 
 std::vector<Feature> CaptureModule::features() const
 {
-    return catalogue();
+    return m_features;
 }
 
-void CaptureModule::start() {}
-void CaptureModule::stop() {}
-void CaptureModule::run(const QString&) {}
-void CaptureModule::changed(const QString&) {}
-
-bool CaptureModule::handle(plat::EventType, plat::Event&)
+void CaptureModule::start()
 {
-    return false;
+    m_shots.refresh(false);
+    updateDismiss();
 }
 
-std::vector<plat::EventType> CaptureModule::eventTypes() const
+void CaptureModule::stop()
 {
-    return {};
+    m_shots.stop();
+    m_dismissTimer.stop();
+    endCapture();
+}
+
+void CaptureModule::changed(const QString& id)
+{
+    if (id.startsWith(CaptureKeys::screenshotsPrefix)) {
+        if (id == CaptureKeys::screenshotsName && Pref::defaults().boolean(id) && !plat::LanguageModel::isAvailable()) {
+            // Switched back off at once; the watcher keeps what it had.
+            Pref::set(id, false);
+            plat::Alert alert;
+            alert.messageText = QStringLiteral("Naming needs Apple Intelligence");
+            alert.informativeText = QStringLiteral("Use macOS 27 or later with Apple Intelligence enabled.");
+            alert.bringAppForward = true;
+            plat::Dialogs::runAlert(alert);
+            return;
+        }
+        m_shots.refresh(true);
+    }
+    if (id == CaptureKeys::notificationsDismiss)
+        updateDismiss();
+}
+
+void CaptureModule::updateDismiss()
+{
+    m_dismissTimer.stop();
+    if (!Pref::defaults().boolean(CaptureKeys::notificationsDismiss))
+        return;
+    m_dismissTimer.setTolerance(dismissTolerance);
+    m_dismissTimer.start(dismissInterval, plat::Repeat::repeating, [] { CaptureAX::dismissAutomation(); });
 }
 
 void CaptureModule::openNote(const QString& url)

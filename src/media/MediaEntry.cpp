@@ -16,6 +16,8 @@ extern "C" __attribute__((visibility("default"))) const QuorvaMediaTable* quorva
         .exifMetadata = media::exifMetadata,
         .exifWithoutLocation = media::exifWithoutLocation,
         .codesRead = media::codesRead,
+        .textRecognize = media::textRecognize,
+        .pdfFirstPage = media::pdfFirstPage,
     };
     return &table;
 }

@@ -20,4 +20,9 @@ bool exifWithoutLocation(const QByteArray& bytes, QByteArray* written, QString* 
 
 void codesRead(const QImage& image, QList<plat::CodeReader::Code>* codes);
 
+bool textRecognize(const QImage& gray, const QString& dataFolder, bool dictionary, QList<QuorvaTextLine>* lines,
+                   QString* failure);
+
+bool pdfFirstPage(const QByteArray& bytes, int longEdge, QImage* into);
+
 } // namespace media

@@ -61,7 +61,7 @@ const QuorvaMediaTable* table()
                 return;
             tried << failure;
         }
-        qWarning().noquote() << "Images, movies and codes cannot be read: the media module"
+        qWarning().noquote() << "Images, movies, codes, text and PDF pages cannot be read: the media module"
                              << (tried.isEmpty() ? QStringLiteral("%1 is missing").arg(QLatin1String(fileName))
                                                  : tried.join(QStringLiteral("; ")));
     });

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// The media module (FFmpeg, libheif, exiv2, ZXing and everything they pull in), loaded on first use
+// The media module (FFmpeg, libheif, exiv2, ZXing, Tesseract, Poppler and everything they pull in), loaded on first use
 // so that none of it is loaded at start. It sits beside the program; programs that run from another
 // folder (tests, benchmarks) find it where the build put it.
 namespace plat::MediaModule {

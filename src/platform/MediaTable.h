@@ -1,6 +1,6 @@
 #pragma once
 
-// The functions of the media module (FFmpeg, libheif, exiv2, ZXing), loaded on first use by
+// The functions of the media module (FFmpeg, libheif, exiv2, ZXing, Tesseract, Poppler), loaded on first use by
 // plat::MediaModule. Both sides share the same Qt libraries, so Qt value types cross as they are.
 // The module calls nothing of the platform layer; what the layer adds (limits, checks, order) is
 // done before or after a call.
@@ -11,10 +11,19 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <cstddef>
+
+// One line as the text engine read it: its best text, its box in the image's pixels (top-left
+// origin) and its confidence from 0 to 100.
+struct QuorvaTextLine {
+    QString text;
+    QRect box;
+    float confidence = 0;
+};
 
 struct QuorvaMediaTable {
     // The table's size as the module was built: a module built from other sources is refused.
@@ -39,6 +48,16 @@ struct QuorvaMediaTable {
 
     // Every code found, in the reader's own order.
     void (*codesRead)(const QImage& image, QList<plat::CodeReader::Code>* codes);
+
+    // One recognition run over 8-bit grey pixels with the English data in `dataFolder`, lines in the
+    // engine's reading order; `dictionary` false leaves the language's word lists unloaded. False with
+    // the engine's reason when it cannot start.
+    bool (*textRecognize)(const QImage& gray, const QString& dataFolder, bool dictionary, QList<QuorvaTextLine>* lines,
+                          QString* failure);
+
+    // The first page's crop box, upright, drawn on white with its longer side `longEdge` pixels
+    // (each side floored, at least one); false when the document is damaged, locked or has no page.
+    bool (*pdfFirstPage)(const QByteArray& bytes, int longEdge, QImage* into);
 };
 
 // The one symbol the module exports, an `extern "C"` function returning its table.

@@ -1,7 +1,8 @@
 // Image reading and file-name suggestions of the capture scanner.
 
+#include "CaptureFailure.h"
+
 #include "capture/CaptureScanner.h"
-#include "capture/CaptureError.h"
 #include "platform/Process.h"
 #include "platform/Sim.h"
 #include "support/FileFixtures.h"
@@ -16,15 +17,7 @@ namespace {
 namespace fx = testsupport::files;
 namespace img = testsupport::images;
 
-QString failure(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const CaptureError& error) {
-        return error.message();
-    }
-    return {};
-}
+using capturetest::failure;
 
 struct TitleCase {
     const char* name;

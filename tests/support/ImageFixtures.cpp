@@ -1,8 +1,12 @@
 #include "support/ImageFixtures.h"
 
 #include <QBuffer>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImageWriter>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QtEndian>
 
 #include <ZXing/BitMatrix.h>
@@ -11,6 +15,7 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -237,6 +242,56 @@ QByteArray pdf()
            "trailer <</Root 1 0 R>>\n%%EOF\n";
 }
 
+QByteArray pdfPage(const QSizeF& points, const QStringList& lines)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72); // one unit a point
+        writer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF());
+        QPainter painter(&writer);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(36);
+        painter.setFont(font);
+        for (int line = 0; line < lines.size(); ++line)
+            painter.drawText(QPointF(36, 72 + 60 * line), lines[line]);
+    }
+    return buffer.data();
+}
+
+namespace {
+
+QImage qrCodeOf(const std::wstring& contents, ZXing::CharacterSet encoding)
+{
+    constexpr int side = 200;
+    const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
+                                        .setEncoding(encoding)
+                                        .setMargin(0)
+                                        .encode(contents, side, side);
+    QImage code(matrix.width(), matrix.height(), QImage::Format_Grayscale8);
+    for (int row = 0; row < matrix.height(); ++row)
+        for (int column = 0; column < matrix.width(); ++column)
+            code.setPixel(column, row, matrix.get(column, row) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return code;
+}
+
+} // namespace
+
+QImage qrCode(const QString& text)
+{
+    return qrCodeOf(text.toStdWString(), ZXing::CharacterSet::UTF8);
+}
+
+QImage binaryQrCode(const QByteArray& bytes)
+{
+    std::wstring contents;
+    for (const char byte : bytes)
+        contents.push_back(wchar_t(static_cast<unsigned char>(byte)));
+    return qrCodeOf(contents, ZXing::CharacterSet::BINARY);
+}
+
 QImage qrCodes(const QStringList& texts)
 {
     constexpr int side = 200;
@@ -246,18 +301,29 @@ QImage qrCodes(const QStringList& texts)
     QPainter painter(&sheet);
     int x = gap;
     for (const QString& text : texts) {
-        const ZXing::BitMatrix matrix = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::QRCode)
-                                            .setEncoding(ZXing::CharacterSet::UTF8)
-                                            .setMargin(0)
-                                            .encode(text.toStdWString(), side, side);
-        QImage code(matrix.width(), matrix.height(), QImage::Format_Grayscale8);
-        for (int row = 0; row < matrix.height(); ++row)
-            for (int column = 0; column < matrix.width(); ++column)
-                code.setPixel(column, row, matrix.get(column, row) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-        painter.drawImage(x, gap, code);
+        painter.drawImage(x, gap, qrCode(text));
         x += side + gap;
     }
     return sheet;
+}
+
+QImage textLines(const QStringList& lines, int pixelSize)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    const QFontMetrics metrics(font);
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    QImage image(width + 2 * pixelSize, (2 * int(lines.size()) + 1) * pixelSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (int line = 0; line < lines.size(); ++line)
+        painter.drawText(QRect(pixelSize, (2 * line + 1) * pixelSize, width, pixelSize + pixelSize / 2),
+                         Qt::AlignLeft | Qt::AlignTop, lines[line]);
+    return image;
 }
 
 bool near(const QColor& color, const QColor& expected)

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -45,8 +46,21 @@ QByteArray animatedGif();
 QByteArray twoPageTiff();
 QByteArray pdf();
 
+// A one-page PDF written by Qt, its page `points` large (no crop box of its own), with the lines
+// drawn 36 points high from its top-left corner.
+QByteArray pdfPage(const QSizeF& points, const QStringList& lines = {});
+
+// One QR code for the text, 200 pixels square, black on white, without a quiet zone.
+QImage qrCode(const QString& text);
+// The same for bytes that are no text (a reader finds no text payload in it).
+QImage binaryQrCode(const QByteArray& bytes);
 // A white image with a QR code for each text, side by side.
 QImage qrCodes(const QStringList& texts);
+
+// Black text on white, one line each, in DejaVu Sans `pixelSize` high: the lines start one
+// `pixelSize` from the left, the first one's top one `pixelSize` down, each two `pixelSize` below
+// the last.
+QImage textLines(const QStringList& lines, int pixelSize = 64);
 
 // Whether the colour is near `expected` (compressed images do not keep exact values).
 bool near(const QColor& color, const QColor& expected);
