@@ -28,13 +28,13 @@ QUrl storeLink(FinderTask task, const QUrl& item)
     if (!identifier)
         throw FileActionError(QStringLiteral("Select app bundles."));
 
-    std::optional<qint64> storeId;
+    std::optional<quint64> storeId;
     try {
         storeId = plat::FileMeta::read(path).appStoreId;
     } catch (const plat::FileError&) {
         // Without readable metadata the app simply has no known store id.
     }
-    if (storeId && *storeId > 0) {
+    if (storeId) {
         const QUrl page(storePages + QStringLiteral("/app/id") + QString::number(*storeId));
         if (page.isValid())
             return page;

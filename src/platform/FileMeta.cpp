@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/limits.h>
@@ -51,6 +52,16 @@ std::optional<qint64> number(const QByteArray& text)
     return ok ? std::optional(value) : std::nullopt;
 }
 
+// A decimal number of digits alone that fits 64 bits; 0 is one too.
+std::optional<quint64> storeNumber(const QByteArray& text)
+{
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    bool ok = false;
+    const quint64 value = text.toULongLong(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
 void applyFlag(FileMeta& meta, const QByteArray& name, const QByteArray& value)
 {
     if (name == packageKey) {
@@ -75,9 +86,7 @@ void applyFlag(FileMeta& meta, const QByteArray& name, const QByteArray& value)
         if (target.startsWith(QLatin1Char('/')) && !target.contains(QChar(0)))
             meta.aliasTarget = target;
     } else if (name == appStoreKey) {
-        const auto id = number(value);
-        if (id && *id > 0)
-            meta.appStoreId = *id;
+        meta.appStoreId = storeNumber(value);
     }
 }
 
@@ -231,7 +240,7 @@ void FileMeta::setAlias(const QString& path, std::optional<QString> target)
     writeUnlocked(path, aliasKey, target ? std::optional(target->toUtf8()) : std::nullopt);
 }
 
-void FileMeta::setAppStoreId(const QString& path, std::optional<qint64> id)
+void FileMeta::setAppStoreId(const QString& path, std::optional<quint64> id)
 {
     writeUnlocked(path, appStoreKey, id ? std::optional(QByteArray::number(*id)) : std::nullopt);
 }

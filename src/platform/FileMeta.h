@@ -35,7 +35,7 @@ struct FileMeta {
     bool locked = false;                // the user's lock: nothing in plat changes the item (see Files.h)
     int label = 0;                      // the Finder label, 0 (none) to 7
     std::optional<QString> aliasTarget; // set for an alias file: the path it points at
-    std::optional<qint64> appStoreId;   // an application bundle's App Store id
+    std::optional<quint64> appStoreId;  // an application bundle's App Store id
     // When the item came into its folder: a recorded date, explicitly none, or not recorded
     // (then `dateAdded()` falls back to the birth time, else the change time).
     std::optional<std::optional<QDateTime>> recordedDateAdded;
@@ -60,7 +60,7 @@ struct FileMeta {
     // none: the date is recorded as unknown.
     static void setDateAdded(const QString& path, std::optional<QDateTime> when);
     static void setAlias(const QString& path, std::optional<QString> target);
-    static void setAppStoreId(const QString& path, std::optional<qint64> id);
+    static void setAppStoreId(const QString& path, std::optional<quint64> id);
 
     // Whether a copy takes the extended attribute along: all the user's but the date added, which
     // a copy gets anew.

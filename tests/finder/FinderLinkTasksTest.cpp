@@ -9,6 +9,9 @@
 
 #include <QFile>
 
+#include <cstring>
+#include <sys/xattr.h>
+
 namespace {
 
 using namespace findertest;
@@ -18,7 +21,7 @@ const QString id40 = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
 class FinderLinkTasks : public FinderTaskScene {
 protected:
     // An installed application with an App Store id, or none; its local path.
-    static QString app(const QString& bundleId, const QString& name, std::optional<qint64> storeId = std::nullopt)
+    static QString app(const QString& bundleId, const QString& name, std::optional<quint64> storeId = std::nullopt)
     {
         const QString path = plat::Paths::local(workspace().install(bundleId, name));
         if (storeId)
@@ -43,6 +46,35 @@ TEST_F(FinderLinkTasks, FindOnTheAppStoreOpensOnlyTheFirstAppsPage)
     EXPECT_EQ(onItems(FinderTask::appStore, {sample, notes}).failure, QString());
     EXPECT_EQ(workspace().openedURLs().back(), "macappstore://apps.apple.com/search?term=Sample")
         << "an app without a store id is searched for by its name";
+}
+
+// The store id is the text of the app's metadata: any decimal number that fits 64 bits makes a page.
+TEST_F(FinderLinkTasks, EveryDecimalStoreIdThatFits64BitsMakesThePage)
+{
+    const struct {
+        const char* stored;
+        const char* link; // empty: the app has no store id
+    } cases[] = {{"0", "https://apps.apple.com/app/id0"},
+                 {"42", "https://apps.apple.com/app/id42"},
+                 {"18446744073709551615", "https://apps.apple.com/app/id18446744073709551615"},
+                 {"18446744073709551616", ""},
+                 {"-5", ""},
+                 {"12a", ""},
+                 {" 7", ""},
+                 {"", ""}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString path = app(QString("com.example.app%1").arg(n), QString("App %1").arg(n));
+        ++n;
+        ::lsetxattr(QFile::encodeName(path).constData(), "user.quorva.appStoreId", c.stored, std::strlen(c.stored), 0);
+        const QString failure = onItems(FinderTask::appStoreLink, {path}).failure;
+        if (*c.link) {
+            EXPECT_EQ(failure, QString()) << c.stored;
+            EXPECT_EQ(pasteboardText(), c.link) << c.stored;
+        } else {
+            EXPECT_EQ(failure, "This app doesn't expose an App Store ID. Try Find on the App Store.") << c.stored;
+        }
+    }
 }
 
 TEST_F(FinderLinkTasks, AnItemThatIsNoAppEndsTheTaskBeforeAnythingOpens)

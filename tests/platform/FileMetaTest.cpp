@@ -131,7 +131,13 @@ TEST(FileMeta, AnyStoredFlagValueReadsSafely)
         const QByteArray& name = names[round++ % std::size(names)];
         ::lsetxattr(QFile::encodeName(path).constData(), name.constData(), input.constData(), size_t(input.size()), 0);
         const FileMeta meta = FileMeta::read(path);
-        return meta.label >= 0 && meta.label <= 7 && (!meta.appStoreId || *meta.appStoreId > 0) &&
+        // A store id read is the number the attribute spells, leading zeros aside.
+        QByteArray significant = input;
+        while (significant.size() > 1 && significant.startsWith('0'))
+            significant.remove(0, 1);
+        const bool storeIdRead =
+            name != "user.quorva.appStoreId" || !meta.appStoreId || QByteArray::number(*meta.appStoreId) == significant;
+        return meta.label >= 0 && meta.label <= 7 && storeIdRead &&
                (!meta.aliasTarget || meta.aliasTarget->startsWith('/')) && meta.size == 8 &&
                fx::read(path) == "contents";
     });
