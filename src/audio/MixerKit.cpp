@@ -17,14 +17,6 @@ using namespace plat::AudioSystem;
 
 namespace {
 
-std::optional<ObjectID> defaultOutput()
-{
-    ObjectID device = unknownObject;
-    if (getUInt32(systemObject, {Selector::defaultOutputDevice}, device) != noErr)
-        return std::nullopt;
-    return device;
-}
-
 // The device's main volume, when it reads as a number from 0 to 1.
 std::optional<float> mainVolume(ObjectID device)
 {
@@ -225,7 +217,7 @@ void MixerKit::refresh(Origin origin)
         std::none_of(m_devices.begin(), m_devices.end(), [&](const MixerOutput& o) { return o.id == m_preferred; });
     publish(m_devices, outs, &MixerKit::devicesChanged);
 
-    const ObjectID def = defaultOutput().value_or(unknownObject);
+    const ObjectID def = defaultDevice(Scope::output).value_or(unknownObject);
     const QString id = currentId(outs, def);
     const bool outputChanged = id != m_current;
     publish(m_current, id, &MixerKit::currentChanged);
@@ -298,7 +290,7 @@ float MixerKit::limited(float level, const QString& uid) const
 void MixerKit::setLevel(float level)
 {
     const auto shown = output();
-    if (!shown || defaultOutput() != shown->device) {
+    if (!shown || defaultDevice(Scope::output) != shown->device) {
         refresh(Origin::manual); // the page showed a stale output
         return;
     }
@@ -313,9 +305,7 @@ void MixerKit::setLevel(float level)
 
 void MixerKit::readMicrophone()
 {
-    ObjectID input = unknownObject;
-    if (getUInt32(systemObject, {Selector::defaultInputDevice}, input) != noErr)
-        input = unknownObject;
+    const ObjectID input = defaultDevice(Scope::input).value_or(unknownObject);
     auto name = HAL::name(input, Selector::name);
     if (!name || name->isEmpty())
         name = QStringLiteral("Default input");
@@ -333,7 +323,7 @@ void MixerKit::readMicrophone()
 void MixerKit::readPanelDevices()
 {
     const std::vector<MixerOutput> outs = outputs();
-    const ObjectID def = defaultOutput().value_or(unknownObject);
+    const ObjectID def = defaultDevice(Scope::output).value_or(unknownObject);
     const QString id = currentId(outs, def);
     const std::optional<float> reading = mainVolume(def);
     publish(m_devices, outs, &MixerKit::devicesChanged);
@@ -358,7 +348,7 @@ void MixerKit::panelLimit(int percent)
     const auto shown = output();
     if (!m_running || !shown)
         return;
-    if (defaultOutput() != shown->device)
+    if (defaultDevice(Scope::output) != shown->device)
         return;
     if (!m_volume || percent < 0 || percent > 100)
         return;

@@ -4,6 +4,7 @@
 
 #include "app/QV.h"
 #include "platform/Dialogs.h"
+#include "platform/AudioSystem.h"
 #include "platform/Privacy.h"
 #include "platform/Timer.h"
 #include "windows/WindowGeometry.h"
@@ -175,7 +176,7 @@ void WorkspaceKit::end(Ending ending, const WorkspaceSession& session)
 
     if (session.oldOutput || session.volume) {
         const std::vector<MixerOutput> outputs = MixerKit::outputs();
-        const std::uint32_t current = WorkspaceSound::defaultOutput();
+        const auto current = plat::AudioSystem::defaultDevice(plat::AudioSystem::Scope::output);
         if (session.oldOutput) {
             const auto previous = WorkspaceSound::withId(outputs, *session.oldOutput);
             const auto now = WorkspaceSound::onDevice(outputs, current);
