@@ -58,24 +58,24 @@ MixerKit::~MixerKit() = default;
 
 void MixerKit::setVolume(std::optional<float> volume)
 {
-    publish(m_volume, volume, &MixerKit::volumeChanged);
+    publish(this, m_volume, volume, &MixerKit::volumeChanged);
 }
 
 void MixerKit::setMicMuted(std::optional<bool> muted)
 {
-    publish(m_micMuted, muted, &MixerKit::micMutedChanged);
+    publish(this, m_micMuted, muted, &MixerKit::micMutedChanged);
 }
 
 void MixerKit::setRules(QMap<QString, OutputRule> rules)
 {
     Pref::defaults().set(AudioKeys::outputRules, OutputRule::encode(rules));
-    publish(m_rules, std::move(rules), &MixerKit::rulesChanged);
+    publish(this, m_rules, std::move(rules), &MixerKit::rulesChanged);
 }
 
 void MixerKit::setPreferred(QString uid)
 {
     Pref::defaults().set(AudioKeys::preferredOutput, uid);
-    publish(m_preferred, std::move(uid), &MixerKit::preferredChanged);
+    publish(this, m_preferred, std::move(uid), &MixerKit::preferredChanged);
 }
 
 std::optional<MixerOutput> MixerKit::output() const
@@ -215,12 +215,12 @@ void MixerKit::refresh(Origin origin)
     const bool preferredReturned =
         !m_devices.empty() && !m_preferred.isEmpty() &&
         std::none_of(m_devices.begin(), m_devices.end(), [&](const MixerOutput& o) { return o.id == m_preferred; });
-    publish(m_devices, outs, &MixerKit::devicesChanged);
+    publish(this, m_devices, outs, &MixerKit::devicesChanged);
 
     const ObjectID def = defaultDevice(Scope::output).value_or(unknownObject);
     const QString id = currentId(outs, def);
     const bool outputChanged = id != m_current;
-    publish(m_current, id, &MixerKit::currentChanged);
+    publish(this, m_current, id, &MixerKit::currentChanged);
 
     if (def != m_watched) {
         dropDeviceListeners();
@@ -250,7 +250,7 @@ void MixerKit::refresh(Origin origin)
         m_selectedManually.reset();
     // The reading before any lowering: the lowering announces itself and brings another refresh.
     setVolume(reading);
-    publish(m_volumeSettable, volumeIsSettable(def), &MixerKit::volumeSettableChanged);
+    publish(this, m_volumeSettable, volumeIsSettable(def), &MixerKit::volumeSettableChanged);
     if (watching || origin == Origin::manual)
         readMicrophone();
 }
@@ -315,9 +315,9 @@ void MixerKit::readMicrophone()
     if (getUInt32(input, mute, value) == noErr)
         muted = value != 0;
     const bool settable = input != unknownObject && isSettable(input, mute);
-    publish(m_microphone, *name, &MixerKit::microphoneChanged);
+    publish(this, m_microphone, *name, &MixerKit::microphoneChanged);
     setMicMuted(muted);
-    publish(m_micMuteSettable, settable, &MixerKit::micMuteSettableChanged);
+    publish(this, m_micMuteSettable, settable, &MixerKit::micMuteSettableChanged);
 }
 
 void MixerKit::readPanelDevices()
@@ -326,10 +326,10 @@ void MixerKit::readPanelDevices()
     const ObjectID def = defaultDevice(Scope::output).value_or(unknownObject);
     const QString id = currentId(outs, def);
     const std::optional<float> reading = mainVolume(def);
-    publish(m_devices, outs, &MixerKit::devicesChanged);
-    publish(m_current, id, &MixerKit::currentChanged);
+    publish(this, m_devices, outs, &MixerKit::devicesChanged);
+    publish(this, m_current, id, &MixerKit::currentChanged);
     setVolume(reading);
-    publish(m_volumeSettable, volumeIsSettable(def), &MixerKit::volumeSettableChanged);
+    publish(this, m_volumeSettable, volumeIsSettable(def), &MixerKit::volumeSettableChanged);
 }
 
 void MixerKit::panelSelect(const MixerOutput& output)

@@ -147,7 +147,7 @@ void MixerKit::updateClients()
         if (first != found.end())
             std::rotate(found.begin(), first, first + 1);
     }
-    publish(m_clients, std::move(found), &MixerKit::clientsChanged);
+    publish(this, m_clients, std::move(found), &MixerKit::clientsChanged);
 
     if (!watching && !panelVisible && m_mutes.empty() && m_routes.empty())
         m_timer.stop();
@@ -159,7 +159,7 @@ void MixerKit::focus(const std::optional<plat::RunningApp>& app)
     std::optional<QString> focused;
     if (app && isCandidate(*app) && !app->bundleIdentifier().isEmpty())
         focused = app->bundleIdentifier();
-    publish(m_focused, focused, &MixerKit::focusedChanged);
+    publish(this, m_focused, focused, &MixerKit::focusedChanged);
     if (m_running && watching)
         updateClients();
 }
@@ -167,7 +167,7 @@ void MixerKit::focus(const std::optional<plat::RunningApp>& app)
 void MixerKit::prioritize(const MixerClient& client)
 {
     m_focusName = client.name;
-    publish(m_focused, std::optional<QString>(client.id), &MixerKit::focusedChanged);
+    publish(this, m_focused, std::optional<QString>(client.id), &MixerKit::focusedChanged);
     if (m_running)
         updateClients();
 }

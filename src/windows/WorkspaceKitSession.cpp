@@ -2,6 +2,7 @@
 
 #include "windows/WorkspaceKit.h"
 
+#include "app/Publish.h"
 #include "app/QV.h"
 #include "platform/Dialogs.h"
 #include "platform/AudioSystem.h"
@@ -74,8 +75,8 @@ void WorkspaceKit::begin(const WorkspacePreset& preset)
         return;
     m_session = std::make_shared<WorkspaceSession>(preset);
     const QString name = preset.displayName();
-    publish(m_active, std::optional<QString>(name), &WorkspaceKit::activeChanged);
-    publish(m_busy, true, &WorkspaceKit::busyChanged);
+    publish(this, m_active, std::optional<QString>(name), &WorkspaceKit::activeChanged);
+    publish(this, m_busy, true, &WorkspaceKit::busyChanged);
     report(QStringLiteral("Opening ") + name + QStringLiteral("…"), false);
     m_launching = std::make_shared<WorkspaceStart>(*this, m_session);
     m_launching->begin();
@@ -85,7 +86,7 @@ void WorkspaceKit::started(const std::shared_ptr<WorkspaceSession>& session, con
 {
     if (m_session != session)
         return; // the session ended meanwhile
-    publish(m_busy, false, &WorkspaceKit::busyChanged);
+    publish(this, m_busy, false, &WorkspaceKit::busyChanged);
     const QString joined = issues.join(QStringLiteral("  "));
     report(issues.isEmpty() ? session->preset.displayName() + QStringLiteral(" is active") : joined, !issues.isEmpty());
     if (!issues.isEmpty() && !plat::Workspace::shared().isActive())
@@ -148,8 +149,8 @@ void WorkspaceKit::finish(Ending ending)
         m_launching->cancel();
         plat::post(nullptr, [run = std::move(m_launching)] {});
     }
-    publish(m_active, std::optional<QString>(), &WorkspaceKit::activeChanged);
-    publish(m_busy, false, &WorkspaceKit::busyChanged);
+    publish(this, m_active, std::optional<QString>(), &WorkspaceKit::activeChanged);
+    publish(this, m_busy, false, &WorkspaceKit::busyChanged);
     end(ending, *session);
 }
 
