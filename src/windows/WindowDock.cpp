@@ -77,7 +77,7 @@ std::optional<plat::RunningApp> runningApp(const WindowElement& element)
         return std::nullopt;
     const QString wanted = standardized(url->toLocalFile());
     for (const plat::RunningApp& app : plat::Workspace::shared().runningApplications()) {
-        if (app.activationPolicy() != plat::ActivationPolicy::regular || app.isCurrent() || app.isTerminated())
+        if (!app.isOtherRegularApp())
             continue;
         const QString path = app.bundlePath();
         if (!path.isEmpty() && standardized(path) == wanted)

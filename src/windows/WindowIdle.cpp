@@ -27,11 +27,6 @@ const QString removeTitle = QStringLiteral("Remove rule");
 constexpr int quitIndex = 1;
 constexpr int removeIndex = 2;
 
-bool isCandidate(const plat::RunningApp& app)
-{
-    return app.activationPolicy() == plat::ActivationPolicy::regular && !app.isCurrent() && !app.isTerminated();
-}
-
 // A list of object ids read from `count` then `fill`; none when either read fails.
 template <typename Size, typename Data> std::optional<std::vector<std::uint32_t>> objectList(Size count, Data fill)
 {
@@ -148,7 +143,8 @@ void WindowIdle::tick()
 
     std::vector<plat::RunningApp> ruled;
     for (const plat::RunningApp& app : plat::Workspace::shared().runningApplications())
-        if (isCandidate(app) && app.bundleIdentifier() != finderIdentifier && m_rules.contains(app.bundleIdentifier()))
+        if (app.isOtherRegularApp() && app.bundleIdentifier() != finderIdentifier &&
+            m_rules.contains(app.bundleIdentifier()))
             ruled.push_back(app);
 
     for (auto it = m_clocks.begin(); it != m_clocks.end();) {
@@ -207,7 +203,7 @@ void WindowIdle::configure()
         put(bundle, rule.name);
     for (const plat::RunningApp& app : plat::Workspace::shared().runningApplications()) {
         const QString bundle = app.bundleIdentifier();
-        if (!isCandidate(app) || bundle.isEmpty() || bundle == finderIdentifier)
+        if (!app.isOtherRegularApp() || bundle.isEmpty() || bundle == finderIdentifier)
             continue;
         const QString name = app.localizedName();
         put(bundle, name.isEmpty() ? bundle : name);
