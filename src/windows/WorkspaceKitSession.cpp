@@ -4,8 +4,8 @@
 
 #include "app/Publish.h"
 #include "app/QV.h"
-#include "platform/Dialogs.h"
 #include "platform/AudioSystem.h"
+#include "platform/Dialogs.h"
 #include "platform/Privacy.h"
 #include "platform/Timer.h"
 #include "windows/WindowGeometry.h"
@@ -20,16 +20,6 @@
 
 namespace {
 
-// A plain alert with one default button, the application brought to the front first.
-void tell(const QString& title, const QString& text)
-{
-    plat::Alert alert;
-    alert.messageText = title;
-    alert.informativeText = text;
-    alert.bringAppForward = true;
-    plat::Dialogs::runAlert(alert);
-}
-
 // How close a volume must still be to the one the session set to count as untouched.
 constexpr float volumeSlack = 0.015f;
 
@@ -38,11 +28,11 @@ constexpr float volumeSlack = 0.015f;
 void WorkspaceKit::apply(const WorkspacePreset& preset)
 {
     if (m_busy || m_session) {
-        tell(busyTitle, busyText);
+        plat::Dialogs::showMessage(busyTitle, busyText);
         return;
     }
     if (!preset.configured()) {
-        tell(setUpTitle, setUpText);
+        plat::Dialogs::showMessage(setUpTitle, setUpText);
         return;
     }
     if (preset.needsLayout()) {
@@ -90,7 +80,7 @@ void WorkspaceKit::started(const std::shared_ptr<WorkspaceSession>& session, con
     const QString joined = issues.join(QStringLiteral("  "));
     report(issues.isEmpty() ? session->preset.displayName() + QStringLiteral(" is active") : joined, !issues.isEmpty());
     if (!issues.isEmpty() && !plat::Workspace::shared().isActive())
-        tell(attentionTitle, joined);
+        plat::Dialogs::showMessage(attentionTitle, joined);
 }
 
 std::optional<QUrl> WorkspaceKit::shortcutURL(const QString& name)
@@ -116,7 +106,7 @@ bool WorkspaceKit::shortcut(const QString& name)
 void WorkspaceKit::restore()
 {
     if (!m_session) {
-        tell(noSession, QString());
+        plat::Dialogs::showMessage(noSession, QString());
         return;
     }
     if (m_session->windows.empty()) {
