@@ -3,6 +3,7 @@
 #include "app/CenterKeys.h"
 #include "app/Pages.h"
 #include "app/Pref.h"
+#include "app/Publish.h"
 #include "audio/AudioKeys.h"
 #include "audio/AudioModule.h"
 #include "capture/CaptureKeys.h"
@@ -202,7 +203,7 @@ void Center::start()
     connect(m_router.get(), &InputRouter::tapSuspended, this, [this] {
         input().unlock(InputModule::AfterUnlock::refreshRoutes);
         input().hyper().sync();
-        publish(m_inputSuspended, true, &Center::inputSuspendedChanged);
+        publish(this, m_inputSuspended, true, &Center::inputSuspendedChanged);
     });
     m_router->modules = m_modules;
     m_pointer->inputLocked = [self] {
@@ -293,8 +294,8 @@ void Center::navigate(const QString& title)
     m_query.clear();
     m_page = title;
     const bool scopeReset = resetScopeOnTitleChange(before);
-    publish(m_welcome, false, &Center::welcomeChanged);
-    publish(m_connections, false, &Center::connectionsChanged);
+    publish(this, m_welcome, false, &Center::welcomeChanged);
+    publish(this, m_connections, false, &Center::connectionsChanged);
     if (queryCleared)
         Q_EMIT queryChanged(m_query);
     if (scopeReset)
@@ -373,20 +374,20 @@ bool Center::resetScopeOnTitleChange(const QString& before)
 
 void Center::setScope(const QString& scope)
 {
-    publish(m_scope, scope, &Center::scopeChanged);
+    publish(this, m_scope, scope, &Center::scopeChanged);
 }
 
 void Center::setWelcome(bool welcome)
 {
-    publish(m_welcome, welcome, &Center::welcomeChanged);
+    publish(this, m_welcome, welcome, &Center::welcomeChanged);
 }
 
 void Center::setConnections(bool connections)
 {
-    publish(m_connections, connections, &Center::connectionsChanged);
+    publish(this, m_connections, connections, &Center::connectionsChanged);
 }
 
 void Center::setAccessHelp(bool accessHelp)
 {
-    publish(m_accessHelp, accessHelp, &Center::accessHelpChanged);
+    publish(this, m_accessHelp, accessHelp, &Center::accessHelpChanged);
 }

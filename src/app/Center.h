@@ -253,19 +253,6 @@ Q_SIGNALS:
     void menuRequested();
 
 private:
-    // Stores a published value and announces it, only when it really changes.
-    template <class T, class... Arguments> bool publish(T& field, T value, void (Center::*announce)(Arguments...))
-    {
-        if (field == value)
-            return false;
-        field = std::move(value);
-        if constexpr (sizeof...(Arguments) == 0)
-            Q_EMIT(this->*announce)();
-        else
-            Q_EMIT(this->*announce)(field);
-        return true;
-    }
-
     // The tool-list scope returns to "All" whenever the title differs from `before`; true when
     // that changed it (the caller announces it once the rest is in place).
     bool resetScopeOnTitleChange(const QString& before);

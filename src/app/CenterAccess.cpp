@@ -6,6 +6,7 @@
 #include "app/Pages.h"
 
 #include "app/Pref.h"
+#include "app/Publish.h"
 #include "audio/AudioKeys.h"
 #include "audio/AudioModule.h"
 #include "finder/FinderKeys.h"
@@ -145,7 +146,7 @@ void Center::update(const PermissionKey& key, PermissionState newState)
     }
     Q_EMIT permissionsChanged();
     if (helpEnds)
-        publish(m_accessHelp, false, &Center::accessHelpChanged);
+        publish(this, m_accessHelp, false, &Center::accessHelpChanged);
     if (first)
         return;
     if (key == PermissionKey::accessibility() && routerStarted()) {
@@ -284,7 +285,7 @@ void Center::verify(const AccessIntent& intent)
             return self->m_permissions.value(k, PermissionState::unknown) != PermissionState::granted;
         });
         if (self->expandedPermission() != std::optional<PermissionKey>(*first))
-            self->publish(self->m_accessHelp, false, &Center::accessHelpChanged);
+            publish(self.data(), self->m_accessHelp, false, &Center::accessHelpChanged);
         if (!self->m_pendingAccess) {
             self->m_pendingAccess = intent;
             Q_EMIT self->pendingAccessChanged();
@@ -310,14 +311,14 @@ void Center::dismissAccess()
     if (!m_isRelaunching)
         Pref::defaults().remove(CenterKeys::permissionsResume);
     Q_EMIT pendingAccessChanged();
-    publish(m_accessHelp, false, &Center::accessHelpChanged);
+    publish(this, m_accessHelp, false, &Center::accessHelpChanged);
 }
 
 void Center::cancelRequest()
 {
     m_requestToken.reset();
     m_requestStarted.reset();
-    publish(m_requesting, std::optional<PermissionKey>(), &Center::requestingChanged);
+    publish(this, m_requesting, std::optional<PermissionKey>(), &Center::requestingChanged);
 }
 
 void Center::requestPermission(const PermissionKey& key, bool settings)
@@ -343,7 +344,7 @@ void Center::requestPermission(const PermissionKey& key, bool settings)
     const QUuid token = QUuid::createUuid();
     m_requestToken = token;
     m_requestStarted = plat::Clock::now();
-    publish(m_requesting, std::optional<PermissionKey>(key), &Center::requestingChanged);
+    publish(this, m_requesting, std::optional<PermissionKey>(key), &Center::requestingChanged);
     QPointer<Center> self = this;
     m_probes.request(key, [self, token] {
         if (!self || self->m_requestToken != token)

@@ -2,6 +2,7 @@
 
 #include "app/Center.h"
 
+#include "app/Publish.h"
 #include "capture/CaptureKeys.h"
 #include "input/BindingCenter.h"
 #include "input/InputKeys.h"
@@ -109,10 +110,10 @@ bool Center::recorded(const plat::Event& keyDown)
     const Chord chord = Chord::fromEvent(keyDown);
     const QString id = *m_recording;
     if (id == InputKeys::inspect) {
-        publish(m_hint, chord.pretty() + QStringLiteral("   •   ") + m_bindings->inspect(chord, inspectNames()),
+        publish(this, m_hint, chord.pretty() + QStringLiteral("   •   ") + m_bindings->inspect(chord, inspectNames()),
                 &Center::hintChanged);
     } else if (!chord.acceptable()) {
-        publish(m_hint, modifierHint, &Center::hintChanged);
+        publish(this, m_hint, modifierHint, &Center::hintChanged);
     } else if (id == InputKeys::sound) {
         cancel();
         m_input->setSound(chord);
@@ -121,7 +122,7 @@ bool Center::recorded(const plat::Event& keyDown)
         cancel();
         return true;
     } else {
-        publish(m_hint, takenHint, &Center::hintChanged);
+        publish(this, m_hint, takenHint, &Center::hintChanged);
     }
     return true;
 }
@@ -134,8 +135,8 @@ void Center::cancel()
         m_token.release()->deleteLater();
     }
     m_router->paused = false;
-    publish(m_hint, QString(), &Center::hintChanged);
-    publish(m_recording, std::optional<QString>(), &Center::recordingChanged);
+    publish(this, m_hint, QString(), &Center::hintChanged);
+    publish(this, m_recording, std::optional<QString>(), &Center::recordingChanged);
 }
 
 void Center::toggleInputSuspension()
@@ -144,7 +145,7 @@ void Center::toggleInputSuspension()
         m_router->suspended = false;
         m_router->update();
         m_input->hyper().sync();
-        publish(m_inputSuspended, false, &Center::inputSuspendedChanged);
+        publish(this, m_inputSuspended, false, &Center::inputSuspendedChanged);
         return;
     }
     m_router->suspend();

@@ -129,8 +129,7 @@ void Center::execute(const Feature& entry, Module* owner, std::optional<plat::Ru
     if (!needsTarget && !resumed) {
         workspace.hideSelf();
     } else {
-        bool usable = target && target->activationPolicy() == plat::ActivationPolicy::regular && !target->isCurrent() &&
-                      !target->isTerminated();
+        bool usable = target && target->isOtherRegularApp();
         if (usable && (resumed || isPaste) && target->bundleIdentifier() == systemSettings)
             usable = false;
         if (usable) {

@@ -6,6 +6,7 @@
 #include "app/Pages.h"
 
 #include "app/Pref.h"
+#include "app/Publish.h"
 #include "app/QV.h"
 #include "platform/Application.h"
 #include "platform/Clock.h"
@@ -79,7 +80,7 @@ void Center::closeSetup()
             Pref::defaults().remove(CenterKeys::permissionsGuide);
         Q_EMIT setupChanged();
     }
-    publish(m_accessHelp, false, &Center::accessHelpChanged);
+    publish(this, m_accessHelp, false, &Center::accessHelpChanged);
 }
 
 void Center::showWelcomeIfNeeded()
@@ -90,7 +91,7 @@ void Center::showWelcomeIfNeeded()
     Pref::defaults().set(CenterKeys::guidedSetupSeen, true);
     Pref::defaults().set(CenterKeys::welcomed, true);
     navigate(Pages::permissions);
-    publish(m_welcome, true, &Center::welcomeChanged);
+    publish(this, m_welcome, true, &Center::welcomeChanged);
 }
 
 void Center::saveGuide()
@@ -201,8 +202,8 @@ void Center::restoreGuide(const QVariantMap& record)
     m_setup = PermissionPlan{keys, size_t(step.toLongLong())};
     if (state(keys[m_setup->index]) != PermissionState::granted)
         m_attempted.insert(keys[m_setup->index]);
-    publish(m_welcome, welcome.typeId() == QMetaType::Bool && welcome.toBool(), &Center::welcomeChanged);
-    publish(m_connections, connections.typeId() == QMetaType::Bool && connections.toBool(),
+    publish(this, m_welcome, welcome.typeId() == QMetaType::Bool && welcome.toBool(), &Center::welcomeChanged);
+    publish(this, m_connections, connections.typeId() == QMetaType::Bool && connections.toBool(),
             &Center::connectionsChanged);
     Q_EMIT setupChanged();
     Q_EMIT permissionsChanged();

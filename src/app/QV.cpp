@@ -5,14 +5,20 @@
 
 namespace QV {
 
+plat::Alert alert(const QString& message, const QString& informative)
+{
+    plat::Alert built;
+    built.messageText = message;
+    built.informativeText = informative;
+    built.bringAppForward = true;
+    return built;
+}
+
 bool confirm(const QString& message, const QString& informative, const QString& button)
 {
-    plat::Alert alert;
-    alert.messageText = message;
-    alert.informativeText = informative;
-    alert.buttons = {{button, {}}, {QStringLiteral("Cancel"), QStringLiteral("\r")}};
-    alert.bringAppForward = true;
-    return plat::Dialogs::runAlert(alert) == 0;
+    plat::Alert confirmation = alert(message, informative);
+    confirmation.buttons = {{button, {}}, {QStringLiteral("Cancel"), QStringLiteral("\r")}};
+    return plat::Dialogs::runAlert(confirmation) == 0;
 }
 
 void key(std::uint16_t keyCode, plat::EventFlags flags)

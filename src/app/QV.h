@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Dialogs.h"
 #include "platform/Event.h"
 
 #include <QString>
@@ -12,6 +13,11 @@ namespace QV {
 // Marks the program's own synthetic events (event-source user data) and, read as the four-character
 // code 'QVTL', signs its global hot keys. The event tap passes events carrying it untouched.
 inline constexpr std::uint32_t eventTag = 0x5156544C;
+
+// An alert that brings this application forward before it shows, whatever else is active; the
+// caller adds buttons, pop-ups or a field and runs it. (`plat::Dialogs::showMessage` shows the
+// plain one-button form at once.)
+plat::Alert alert(const QString& message, const QString& informative = {});
 
 // A modal confirmation alert with `button` and "Cancel" (which takes Return); true only when the
 // user chose `button`.

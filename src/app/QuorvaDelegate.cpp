@@ -72,7 +72,7 @@ void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
             m_status->performClick();
     });
     // Every settings write may change the icon's marks and the HUD's session.
-    connect(&m_model, &Center::revisionChanged, this, [this] {
+    connect(&m_model, &Center::settingChanged, this, [this] {
         icon();
         updateSession();
     });

@@ -52,10 +52,7 @@ QString QuorvaDelegate::stateMarks()
     if (indicator == QLatin1String("Off"))
         return title;
     const bool output = indicator.startsWith(QLatin1String("Output"));
-    std::uint32_t device = 0;
-    if (getUInt32(systemObject, {output ? Selector::defaultOutputDevice : Selector::defaultInputDevice}, device) !=
-        noErr)
-        device = 0;
+    const std::uint32_t device = defaultDevice(output ? Scope::output : Scope::input).value_or(unknownObject);
     std::uint32_t muted = 0;
     if (getUInt32(device, {Selector::mute, output ? Scope::output : Scope::input, mainElement}, muted) != noErr)
         return title;

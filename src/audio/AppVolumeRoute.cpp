@@ -62,9 +62,10 @@ IOBlock AppVolumeRoute::makeIO(std::shared_ptr<StreamGain> gain)
 
 AppVolumeRoute::AppVolumeRoute(MixerClient client, int percent) : m_client(std::move(client))
 {
-    ObjectID device = unknownObject;
-    if (getUInt32(systemObject, {Selector::defaultOutputDevice}, device) != noErr || device == unknownObject)
+    const auto output = defaultDevice(Scope::output);
+    if (!output)
         throw Error(Failure::output);
+    const ObjectID device = *output;
     if (m_client.targets.empty())
         throw Error(Failure::output);
     const auto outputUID = HAL::name(device, Selector::deviceUID);
@@ -126,8 +127,7 @@ AppVolumeRoute::AppVolumeRoute(MixerClient client, int percent) : m_client(std::
         io = 0;
         throw failed(Failure::start);
     }
-    ObjectID current = unknownObject;
-    if (getUInt32(systemObject, {Selector::defaultOutputDevice}, current) != noErr || current != device)
+    if (defaultDevice(Scope::output) != device)
         throw failed(Failure::start); // the output changed while the route was being built
     if (start(aggregate, io) != noErr)
         throw failed(Failure::start);
@@ -145,8 +145,7 @@ bool AppVolumeRoute::attached() const
 {
     if (m_closed)
         return false;
-    ObjectID current = unknownObject;
-    if (getUInt32(systemObject, {Selector::defaultOutputDevice}, current) != noErr || current != m_device)
+    if (defaultDevice(Scope::output) != m_device)
         return false;
     return HAL::name(m_device, Selector::deviceUID) == m_outputUID && HAL::name(m_tap, Selector::tapUID) == m_uid &&
            PreviewMute::tapUIDs(m_aggregate) == QStringList{m_uid};

@@ -60,10 +60,7 @@ void AudioModule::stop()
 void AudioModule::run(const QString& id)
 {
     const bool input = id == AudioKeys::input || id == AudioKeys::mic;
-    ObjectID device = unknownObject;
-    if (getUInt32(systemObject, {input ? Selector::defaultInputDevice : Selector::defaultOutputDevice}, device) !=
-        noErr)
-        device = unknownObject;
+    const ObjectID device = defaultDevice(input ? Scope::input : Scope::output).value_or(unknownObject);
     if (id == AudioKeys::mic)
         toggleMicrophone({});
     else if (id == AudioKeys::mute)
@@ -135,9 +132,7 @@ void AudioModule::wake()
     bool isNumber = false;
     const float percent = limit.toFloat(&isNumber);
     if (isNumber && std::isfinite(percent)) {
-        ObjectID output = unknownObject;
-        if (getUInt32(systemObject, {Selector::defaultOutputDevice}, output) != noErr)
-            output = unknownObject;
+        const ObjectID output = defaultDevice(Scope::output).value_or(unknownObject);
         const Address volume{Selector::virtualMainVolume, Scope::output, mainElement};
         float level = 0;
         // Only ever lowered.

@@ -18,15 +18,6 @@ QString titleOf(ObjectID device)
     return HAL::name(device, Selector::name).value_or(QStringLiteral("Device %1").arg(device));
 }
 
-ObjectID defaultDevice(std::uint32_t scope)
-{
-    ObjectID device = unknownObject;
-    const auto selector = scope == Scope::input ? Selector::defaultInputDevice : Selector::defaultOutputDevice;
-    if (getUInt32(systemObject, {selector}, device) != noErr)
-        return unknownObject;
-    return device;
-}
-
 } // namespace
 
 void AudioModule::toggleOutputMute(ObjectID device)
@@ -74,7 +65,7 @@ void AudioModule::chooseDevices()
         popUp.size = {280, 26};
         for (ObjectID device : devices)
             popUp.items.append(titleOf(device));
-        const auto current = std::find(devices.begin(), devices.end(), defaultDevice(scope));
+        const auto current = std::find(devices.begin(), devices.end(), defaultDevice(scope).value_or(unknownObject));
         popUp.selected = current == devices.end() ? -1 : int(current - devices.begin());
         alert.popUpRows.push_back(popUp);
         lists.push_back(devices);

@@ -118,11 +118,8 @@ void AudioModule::controlByScript(const QString& player, const QString& word)
     const QString source = QStringLiteral("tell application \"") + player + QStringLiteral("\" to ") + word;
     if (plat::AppleScript::run(source).ok())
         return;
-    plat::Alert alert;
-    alert.messageText = QStringLiteral("Couldn’t control ") + player;
-    alert.informativeText = QStringLiteral("Check that the app is installed and Automation access is allowed.");
-    alert.bringAppForward = true;
-    plat::Dialogs::runAlert(alert);
+    plat::Dialogs::showMessage(QStringLiteral("Couldn’t control ") + player,
+                               QStringLiteral("Check that the app is installed and Automation access is allowed."));
 }
 
 void AudioModule::launched(const plat::RunningApp& app)

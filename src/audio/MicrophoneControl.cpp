@@ -11,13 +11,13 @@ const Address inputMute{Selector::mute, Scope::input, mainElement};
 
 std::optional<MicrophoneControl::Input> defaultInput()
 {
-    ObjectID device = unknownObject;
-    if (getUInt32(systemObject, {Selector::defaultInputDevice}, device) != noErr || device == unknownObject)
+    const auto device = defaultDevice(Scope::input);
+    if (!device)
         return std::nullopt;
-    const auto uid = HAL::name(device, Selector::deviceUID);
+    const auto uid = HAL::name(*device, Selector::deviceUID);
     if (!uid || uid->isEmpty())
         return std::nullopt;
-    return MicrophoneControl::Input{device, *uid};
+    return MicrophoneControl::Input{*device, *uid};
 }
 
 std::optional<bool> readMute(const MicrophoneControl::Input& input)

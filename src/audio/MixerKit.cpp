@@ -17,14 +17,6 @@ using namespace plat::AudioSystem;
 
 namespace {
 
-std::optional<ObjectID> defaultOutput()
-{
-    ObjectID device = unknownObject;
-    if (getUInt32(systemObject, {Selector::defaultOutputDevice}, device) != noErr)
-        return std::nullopt;
-    return device;
-}
-
 // The device's main volume, when it reads as a number from 0 to 1.
 std::optional<float> mainVolume(ObjectID device)
 {
@@ -66,24 +58,24 @@ MixerKit::~MixerKit() = default;
 
 void MixerKit::setVolume(std::optional<float> volume)
 {
-    publish(m_volume, volume, &MixerKit::volumeChanged);
+    publish(this, m_volume, volume, &MixerKit::volumeChanged);
 }
 
 void MixerKit::setMicMuted(std::optional<bool> muted)
 {
-    publish(m_micMuted, muted, &MixerKit::micMutedChanged);
+    publish(this, m_micMuted, muted, &MixerKit::micMutedChanged);
 }
 
 void MixerKit::setRules(QMap<QString, OutputRule> rules)
 {
     Pref::defaults().set(AudioKeys::outputRules, OutputRule::encode(rules));
-    publish(m_rules, std::move(rules), &MixerKit::rulesChanged);
+    publish(this, m_rules, std::move(rules), &MixerKit::rulesChanged);
 }
 
 void MixerKit::setPreferred(QString uid)
 {
     Pref::defaults().set(AudioKeys::preferredOutput, uid);
-    publish(m_preferred, std::move(uid), &MixerKit::preferredChanged);
+    publish(this, m_preferred, std::move(uid), &MixerKit::preferredChanged);
 }
 
 std::optional<MixerOutput> MixerKit::output() const
@@ -223,12 +215,12 @@ void MixerKit::refresh(Origin origin)
     const bool preferredReturned =
         !m_devices.empty() && !m_preferred.isEmpty() &&
         std::none_of(m_devices.begin(), m_devices.end(), [&](const MixerOutput& o) { return o.id == m_preferred; });
-    publish(m_devices, outs, &MixerKit::devicesChanged);
+    publish(this, m_devices, outs, &MixerKit::devicesChanged);
 
-    const ObjectID def = defaultOutput().value_or(unknownObject);
+    const ObjectID def = defaultDevice(Scope::output).value_or(unknownObject);
     const QString id = currentId(outs, def);
     const bool outputChanged = id != m_current;
-    publish(m_current, id, &MixerKit::currentChanged);
+    publish(this, m_current, id, &MixerKit::currentChanged);
 
     if (def != m_watched) {
         dropDeviceListeners();
@@ -258,7 +250,7 @@ void MixerKit::refresh(Origin origin)
         m_selectedManually.reset();
     // The reading before any lowering: the lowering announces itself and brings another refresh.
     setVolume(reading);
-    publish(m_volumeSettable, volumeIsSettable(def), &MixerKit::volumeSettableChanged);
+    publish(this, m_volumeSettable, volumeIsSettable(def), &MixerKit::volumeSettableChanged);
     if (watching || origin == Origin::manual)
         readMicrophone();
 }
@@ -298,7 +290,7 @@ float MixerKit::limited(float level, const QString& uid) const
 void MixerKit::setLevel(float level)
 {
     const auto shown = output();
-    if (!shown || defaultOutput() != shown->device) {
+    if (!shown || defaultDevice(Scope::output) != shown->device) {
         refresh(Origin::manual); // the page showed a stale output
         return;
     }
@@ -313,9 +305,7 @@ void MixerKit::setLevel(float level)
 
 void MixerKit::readMicrophone()
 {
-    ObjectID input = unknownObject;
-    if (getUInt32(systemObject, {Selector::defaultInputDevice}, input) != noErr)
-        input = unknownObject;
+    const ObjectID input = defaultDevice(Scope::input).value_or(unknownObject);
     auto name = HAL::name(input, Selector::name);
     if (!name || name->isEmpty())
         name = QStringLiteral("Default input");
@@ -325,21 +315,21 @@ void MixerKit::readMicrophone()
     if (getUInt32(input, mute, value) == noErr)
         muted = value != 0;
     const bool settable = input != unknownObject && isSettable(input, mute);
-    publish(m_microphone, *name, &MixerKit::microphoneChanged);
+    publish(this, m_microphone, *name, &MixerKit::microphoneChanged);
     setMicMuted(muted);
-    publish(m_micMuteSettable, settable, &MixerKit::micMuteSettableChanged);
+    publish(this, m_micMuteSettable, settable, &MixerKit::micMuteSettableChanged);
 }
 
 void MixerKit::readPanelDevices()
 {
     const std::vector<MixerOutput> outs = outputs();
-    const ObjectID def = defaultOutput().value_or(unknownObject);
+    const ObjectID def = defaultDevice(Scope::output).value_or(unknownObject);
     const QString id = currentId(outs, def);
     const std::optional<float> reading = mainVolume(def);
-    publish(m_devices, outs, &MixerKit::devicesChanged);
-    publish(m_current, id, &MixerKit::currentChanged);
+    publish(this, m_devices, outs, &MixerKit::devicesChanged);
+    publish(this, m_current, id, &MixerKit::currentChanged);
     setVolume(reading);
-    publish(m_volumeSettable, volumeIsSettable(def), &MixerKit::volumeSettableChanged);
+    publish(this, m_volumeSettable, volumeIsSettable(def), &MixerKit::volumeSettableChanged);
 }
 
 void MixerKit::panelSelect(const MixerOutput& output)
@@ -358,7 +348,7 @@ void MixerKit::panelLimit(int percent)
     const auto shown = output();
     if (!m_running || !shown)
         return;
-    if (defaultOutput() != shown->device)
+    if (defaultDevice(Scope::output) != shown->device)
         return;
     if (!m_volume || percent < 0 || percent > 100)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Publish.h"
 #include "audio/ClientMute.h"
 #include "audio/MixerClient.h"
 #include "audio/MixerOutput.h"
@@ -72,7 +73,7 @@ public:
     const QSet<QString>& silenced() const { return m_silenced; }
     const QString& issue() const { return m_issue; }
     // The views clear a warning the user dismissed.
-    void setIssue(const QString& issue) { publish(m_issue, issue, &MixerKit::issueChanged); }
+    void setIssue(const QString& issue) { publish(this, m_issue, issue, &MixerKit::issueChanged); }
     const QHash<QString, int>& playerLevels() const { return m_playerLevels; }
     const QHash<QString, int>& appLevels() const { return m_appLevels; }
     // Read-write: every assignment is stored at once.
@@ -167,13 +168,6 @@ Q_SIGNALS:
     void preferredChanged();
 
 private:
-    template <class T> void publish(T& field, T value, void (MixerKit::*announce)())
-    {
-        if (field == value)
-            return;
-        field = std::move(value);
-        Q_EMIT(this->*announce)();
-    }
     void silence(const QString& bundleId, bool silenced);
     void setAppLevelValue(const QString& bundleId, std::optional<int> level);
     void setPlayerLevel(const QString& bundleId, std::optional<int> level);

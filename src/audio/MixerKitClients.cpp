@@ -15,16 +15,10 @@ using namespace plat::AudioSystem;
 
 namespace {
 
-// The applications sound may belong to: regular, running, and not this one.
-bool isCandidate(const plat::RunningApp& app)
-{
-    return app.activationPolicy() == plat::ActivationPolicy::regular && !app.isCurrent() && !app.isTerminated();
-}
-
 std::optional<plat::RunningApp> runningPlayer(const QString& bundleId)
 {
     for (const plat::RunningApp& app : plat::Workspace::shared().runningApplications())
-        if (app.bundleIdentifier() == bundleId && isCandidate(app))
+        if (app.bundleIdentifier() == bundleId && app.isOtherRegularApp())
             return app;
     return std::nullopt;
 }
@@ -35,7 +29,7 @@ void MixerKit::updateClients()
 {
     std::vector<plat::RunningApp> candidates;
     for (const plat::RunningApp& app : plat::Workspace::shared().runningApplications())
-        if (isCandidate(app))
+        if (app.isOtherRegularApp())
             candidates.push_back(app);
     const QString own = plat::Workspace::shared().current().bundleIdentifier();
 
@@ -147,7 +141,7 @@ void MixerKit::updateClients()
         if (first != found.end())
             std::rotate(found.begin(), first, first + 1);
     }
-    publish(m_clients, std::move(found), &MixerKit::clientsChanged);
+    publish(this, m_clients, std::move(found), &MixerKit::clientsChanged);
 
     if (!watching && !panelVisible && m_mutes.empty() && m_routes.empty())
         m_timer.stop();
@@ -157,9 +151,9 @@ void MixerKit::focus(const std::optional<plat::RunningApp>& app)
 {
     m_focusName = app ? app->localizedName() : QString();
     std::optional<QString> focused;
-    if (app && isCandidate(*app) && !app->bundleIdentifier().isEmpty())
+    if (app && app->isOtherRegularApp() && !app->bundleIdentifier().isEmpty())
         focused = app->bundleIdentifier();
-    publish(m_focused, focused, &MixerKit::focusedChanged);
+    publish(this, m_focused, focused, &MixerKit::focusedChanged);
     if (m_running && watching)
         updateClients();
 }
@@ -167,7 +161,7 @@ void MixerKit::focus(const std::optional<plat::RunningApp>& app)
 void MixerKit::prioritize(const MixerClient& client)
 {
     m_focusName = client.name;
-    publish(m_focused, std::optional<QString>(client.id), &MixerKit::focusedChanged);
+    publish(this, m_focused, std::optional<QString>(client.id), &MixerKit::focusedChanged);
     if (m_running)
         updateClients();
 }

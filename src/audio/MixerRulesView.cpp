@@ -1,8 +1,8 @@
 #include "audio/MixerRulesView.h"
 
 #include "audio/MixerKit.h"
-#include "setup/DisclosureGroupView.h"
 #include "shell/kit/Color.h"
+#include "shell/kit/DisclosureGroupView.h"
 #include "shell/kit/Divider.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/LayoutClearing.h"

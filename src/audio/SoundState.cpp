@@ -12,14 +12,6 @@ namespace {
 
 const Address volumeAddress{Selector::virtualMainVolume, Scope::output, mainElement};
 
-std::optional<ObjectID> defaultOutput()
-{
-    ObjectID device = unknownObject;
-    if (getUInt32(systemObject, {Selector::defaultOutputDevice}, device) != noErr || device == unknownObject)
-        return std::nullopt;
-    return device;
-}
-
 QString percent(float fraction)
 {
     return QString::number(std::lround(double(fraction) * 100)) + QLatin1Char('%');
@@ -71,7 +63,7 @@ QString SoundState::deviceName() const
 void SoundState::readOutput()
 {
     Output reading;
-    if (const auto device = defaultOutput()) {
+    if (const auto device = defaultDevice(Scope::output)) {
         const auto uid = HAL::name(*device, Selector::deviceUID);
         if (uid && !uid->isEmpty()) {
             reading.device = MixerOutput{
@@ -100,7 +92,7 @@ void SoundState::setLevel(float level, const std::optional<MixerOutput>& device)
         return;
     const float limited = m_mixer.limited(std::clamp(level, 0.0f, 1.0f), device->id);
     // The output may have changed since the last reading: never write to another device.
-    const auto current = defaultOutput();
+    const auto current = defaultDevice(Scope::output);
     const auto uid = current ? HAL::name(*current, Selector::deviceUID) : std::nullopt;
     if (current == device->device && uid && *uid == device->id) {
         if (setFloat(device->device, volumeAddress, std::clamp(limited, 0.0f, 1.0f)) != noErr)

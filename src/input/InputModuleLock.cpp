@@ -3,6 +3,7 @@
 
 #include "input/InputModule.h"
 
+#include "app/QV.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/EventState.h"
@@ -28,15 +29,13 @@ void InputModule::lock(LockMode mode)
     const auto confirmed = qScopeGuard([this] { m_confirming = false; });
 
     const QString title = clean ? cleanTitle : catTitle;
-    plat::Alert alert;
-    alert.messageText = QStringLiteral("Start ") + title + QStringLiteral("?");
-    alert.informativeText =
+    plat::Alert alert = QV::alert(
+        QStringLiteral("Start ") + title + QStringLiteral("?"),
         (clean ? QStringLiteral("All displays will go dark.") : QStringLiteral("Your screens will stay visible.")) +
-        QStringLiteral(" Clicks, scrolling and typing will pause for two minutes. Press Escape or tap Command six "
-                       "times to resume immediately.");
+            QStringLiteral(" Clicks, scrolling and typing will pause for two minutes. Press Escape or tap Command six "
+                           "times to resume immediately."));
     alert.buttons = {{QStringLiteral("Pause input"), {}}, {QStringLiteral("Cancel"), QStringLiteral("\x1b")}};
     alert.hasDefaultButton = false; // Return confirms nothing
-    alert.bringAppForward = true;
     plat::Workspace::shared().current().unhide();
     if (plat::Dialogs::runAlert(alert) != 0)
         return;

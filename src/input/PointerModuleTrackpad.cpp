@@ -156,9 +156,7 @@ void PointerModule::receive(PointerReader::Device device, const PointerFrame& fr
 void PointerModule::changeVolume(float step)
 {
     namespace Audio = plat::AudioSystem;
-    Audio::ObjectID device = Audio::unknownObject;
-    if (Audio::getUInt32(Audio::systemObject, {Audio::Selector::defaultOutputDevice}, device) != Audio::noErr)
-        device = Audio::unknownObject;
+    const Audio::ObjectID device = Audio::defaultDevice(Audio::Scope::output).value_or(Audio::unknownObject);
     const Audio::Address volume{Audio::Selector::virtualMainVolume, Audio::Scope::output, Audio::mainElement};
     float value = 0;
     if (Audio::getFloat(device, volume, value) == Audio::noErr && std::isfinite(value)) {

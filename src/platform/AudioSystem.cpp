@@ -98,6 +98,15 @@ bool isSettable(ObjectID object, const Address& address)
     return sim().isSettable(object, address);
 }
 
+std::optional<ObjectID> defaultDevice(std::uint32_t scope)
+{
+    const std::uint32_t selector = scope == Scope::input ? Selector::defaultInputDevice : Selector::defaultOutputDevice;
+    ObjectID device = unknownObject;
+    if (getUInt32(systemObject, {selector}, device) != noErr || device == unknownObject)
+        return std::nullopt;
+    return device;
+}
+
 // Listeners.
 
 Listener addListener(ObjectID object, const Address& address, QObject* context, ListenerBlock block)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -120,6 +121,11 @@ int setFloat(ObjectID object, const Address& address, float value);
 int getUInt32(ObjectID object, const Address& address, std::uint32_t& value);
 int setUInt32(ObjectID object, const Address& address, std::uint32_t value);
 bool isSettable(ObjectID object, const Address& address);
+
+// The system's default device for `scope`: the input device for `Scope::input`, the output device
+// for any other scope. None when the read fails or names no device (object 0): callers show that as
+// having no device.
+std::optional<ObjectID> defaultDevice(std::uint32_t scope);
 
 // Property listeners. A change is delivered on a later turn of the main thread, unless `context`
 // (held weakly) is gone by then or the listener was removed first. A registration is identified by

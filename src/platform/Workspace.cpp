@@ -60,6 +60,11 @@ bool RunningApp::isCurrent() const
     return isValid() && sim().current() == *this;
 }
 
+bool RunningApp::isOtherRegularApp() const
+{
+    return activationPolicy() == ActivationPolicy::regular && !isCurrent() && !isTerminated();
+}
+
 void RunningApp::activate() const
 {
     sim().requestActivate(*this, SimWorkspace::Requester::user);

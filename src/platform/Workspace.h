@@ -30,6 +30,8 @@ public:
     bool isHidden() const;
     bool isTerminated() const;
     bool isCurrent() const; // this application
+    // An application the tools act on: regular (it has a Dock icon), not this one, still running.
+    bool isOtherRegularApp() const;
 
     // Requests; the simulated window server carries them out a moment later, as the real one does.
     void activate() const;

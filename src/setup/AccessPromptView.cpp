@@ -4,7 +4,6 @@
 #include "setup/AccessInstructionsView.h"
 #include "setup/AccessPrompt.h"
 #include "setup/PermissionPresentation.h"
-#include "setup/SpinnerView.h"
 #include "shell/kit/AccentIcon.h"
 #include "shell/kit/AppearanceFollower.h"
 #include "shell/kit/Color.h"
@@ -14,6 +13,7 @@
 #include "shell/kit/Shadow.h"
 #include "shell/kit/SheetCard.h"
 #include "shell/kit/SoftButton.h"
+#include "shell/kit/SpinnerView.h"
 #include "shell/kit/SymbolIcon.h"
 #include "shell/kit/TextBlock.h"
 

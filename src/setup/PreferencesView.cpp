@@ -360,13 +360,8 @@ void PreferencesView::refresh()
 void PreferencesView::toggleLogin(bool on)
 {
     const auto failure = on ? plat::LoginItem::registerMainApp() : plat::LoginItem::unregisterMainApp();
-    if (failure) {
-        plat::Alert alert;
-        alert.messageText = QStringLiteral("Couldn’t change login behavior");
-        alert.informativeText = *failure;
-        alert.bringAppForward = true;
-        plat::Dialogs::runAlert(alert);
-    }
+    if (failure)
+        plat::Dialogs::showMessage(QStringLiteral("Couldn’t change login behavior"), *failure);
     // Show what the system did, whatever was asked.
     m_model.raiseRevision();
     if (plat::LoginItem::status() == LoginStatus::requiresApproval)
@@ -382,9 +377,6 @@ void PreferencesView::toggleDock(bool on)
         return;
     }
     m_model.raiseRevision(); // the switch returns to the stored value
-    plat::Alert alert;
-    alert.messageText = QStringLiteral("Couldn’t change Dock visibility");
-    alert.informativeText = QStringLiteral("Try reopening Quorvantelis.");
-    alert.bringAppForward = true;
-    plat::Dialogs::runAlert(alert);
+    plat::Dialogs::showMessage(QStringLiteral("Couldn’t change Dock visibility"),
+                               QStringLiteral("Try reopening Quorvantelis."));
 }

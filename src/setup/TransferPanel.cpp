@@ -3,6 +3,7 @@
 #include "app/Center.h"
 #include "app/DecodingError.h"
 #include "app/FileActionError.h"
+#include "app/QV.h"
 #include "finder/QVFiles.h"
 #include "input/BindingCenter.h"
 #include "platform/Dialogs.h"
@@ -128,13 +129,10 @@ void TransferPanel::review(Center& center)
         return;
     }
 
-    plat::Alert alert;
-    alert.messageText = reviewTitle;
-    alert.informativeText = reviewText;
+    plat::Alert alert = QV::alert(reviewTitle, reviewText);
     alert.text = plat::AlertText{plan->preview(center)};
     // Applying takes a deliberate click: Return belongs to "Cancel".
     alert.buttons = {{applyTitle, {}}, {QStringLiteral("Cancel"), QStringLiteral("\r")}};
-    alert.bringAppForward = true;
     if (plat::Dialogs::runAlert(alert) != 0)
         return;
     report(plan->apply(center), false);

@@ -75,6 +75,11 @@ std::vector<Tip> tips()
     };
 }
 
+bool tipsFollow(const QString& key)
+{
+    return key == AudioKeys::preview;
+}
+
 const std::vector<Guide>& guides()
 {
     static const std::vector<Guide> list{

@@ -31,6 +31,8 @@ struct Tip {
 };
 // The four "Getting started" tips; the first follows the Quick Look mute setting.
 std::vector<Tip> tips();
+// Whether the tips read the setting under `key`.
+bool tipsFollow(const QString& key);
 
 struct Guide {
     QString file; // shipped as <file>.md

@@ -140,7 +140,10 @@ AboutQuorvantelisView::AboutQuorvantelisView(Center& center, QWidget* parent) : 
     layout->addWidget(privacy());
     layout->addWidget(guidesSection());
     layout->addStretch(1);
-    connect(&center, &Center::revisionChanged, this, &AboutQuorvantelisView::refresh); // a tip follows a setting
+    connect(&center, &Center::settingChanged, this, [this](const QString& key) {
+        if (AboutQuorvantelis::tipsFollow(key))
+            refresh();
+    });
 }
 
 QWidget* AboutQuorvantelisView::heading(const QString& title)

@@ -72,7 +72,10 @@ ApplicationScopeView::ApplicationScopeView(Center& center, const Feature& featur
     add->setObjectName(addName);
     connect(add, &SoftButton::clicked, this, [this] { m_scope.add(); });
     m_column->addWidget(add, 0, Qt::AlignRight);
-    connect(&center, &Center::revisionChanged, this, &ApplicationScopeView::refresh);
+    connect(&center, &Center::settingChanged, this, [this](const QString& key) {
+        if (key == m_scope.feature().id)
+            refresh();
+    });
     refresh();
 }
 

@@ -90,7 +90,7 @@ DashboardView::DashboardView(Center& center, QWidget* parent) : QWidget(parent),
     // page is rebuilt only when that list differs (see refreshPage).
     for (auto signal : {&Center::pageChanged, &Center::queryChanged, &Center::scopeChanged})
         connect(&center, signal, this, &DashboardView::refreshPage);
-    connect(&center, &Center::revisionChanged, this, &DashboardView::refreshPage);
+    connect(&center, &Center::settingChanged, this, &DashboardView::refreshPage);
     connect(&center, &Center::catalogueChanged, this, &DashboardView::refreshPage);
     connect(&center, &Center::permissionsChanged, this, &DashboardView::refreshPage);
     m_expanded = center.expandedPermission();

@@ -84,7 +84,7 @@ HeaderBarView::HeaderBarView(Center& center, QWidget* parent) : QWidget(parent),
     connect(&center, &Center::queryChanged, this, &HeaderBarView::refresh);
     connect(&center, &Center::catalogueChanged, this, &HeaderBarView::refresh);
     connect(&center, &Center::setupChanged, this, &HeaderBarView::refresh);
-    connect(&center, &Center::revisionChanged, this, &HeaderBarView::refresh);
+    connect(&center, &Center::settingChanged, this, &HeaderBarView::refresh);
     connect(&center, &Center::permissionsChanged, this, &HeaderBarView::refresh);
 }
 

@@ -44,7 +44,10 @@ LibraryLinksView::LibraryLinksView(Center& center, std::optional<Group> group, Q
     stack(this, 0);
     // The files and utilities blocks follow the list filter, the folder lines their settings.
     connect(&center, &Center::scopeChanged, this, &LibraryLinksView::rebuild);
-    connect(&center, &Center::revisionChanged, this, &LibraryLinksView::rebuild); // the folders it names
+    connect(&center, &Center::settingChanged, this, [this](const QString& key) {
+        if (key == OrganizerKeys::folder || key == CaptureKeys::screenshotsPath)
+            rebuild();
+    });
     rebuild();
 }
 

@@ -3,6 +3,7 @@
 #include "app/Center.h"
 #include "app/Pref.h"
 #include "input/BindingCenter.h"
+#include "input/InputKeys.h"
 #include "platform/MenuPresenter.h"
 #include "shell/Dashboard.h"
 #include "shell/kit/AccentIcon.h"
@@ -99,7 +100,11 @@ OverviewTileView::OverviewTileView(Center& center, const Feature& entry, QWidget
 
     connect(this, &OverviewTileView::clicked, this, &OverviewTileView::activate);
     refresh();
-    connect(&center, &Center::revisionChanged, this, &OverviewTileView::refresh);
+    // The switch shows the tool's own setting, the subtitle its shortcut.
+    connect(&center, &Center::settingChanged, this, [this](const QString& key) {
+        if (key == m_entry.id || key == InputKeys::bindings)
+            refresh();
+    });
     connect(&center, &Center::permissionsChanged, this, &OverviewTileView::refresh);
 }
 

@@ -68,7 +68,9 @@ PanelLibraryView::PanelLibraryView(Center& model, ControlEditor& editor, QWidget
             m_search->setText(search);
         rebuild();
     });
-    connect(&model, &Center::revisionChanged, this, &PanelLibraryView::rebuild);
+    // The list shows the catalogue with the pins first.
+    connect(&model, &Center::pinsChanged, this, &PanelLibraryView::rebuild);
+    connect(&model, &Center::catalogueChanged, this, &PanelLibraryView::rebuild);
     connect(&model, &Center::permissionsChanged, this, &PanelLibraryView::rebuild);
     // Typing goes straight into the field once the library shows.
     QTimer::singleShot(0, m_search, [search = m_search] { search->setFocus(); });

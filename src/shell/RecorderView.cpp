@@ -115,7 +115,10 @@ RecorderView::RecorderView(Center& center, const QString& id, QWidget* parent)
     setFixedWidth(width + 2 * shadowRoom);
     refresh();
     connect(&center, &Center::hintChanged, this, &RecorderView::refresh);
-    connect(&center, &Center::revisionChanged, this, &RecorderView::refresh); // a saved shortcut
+    connect(&center, &Center::settingChanged, this, [this](const QString& key) {
+        if (key == InputKeys::bindings) // a saved shortcut
+            refresh();
+    });
 }
 
 void RecorderView::refresh()

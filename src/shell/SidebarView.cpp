@@ -146,7 +146,8 @@ SidebarView::SidebarView(Center& center, QWidget* parent) : QWidget(parent), m_c
         revealCurrent();
     });
     // The counts of pins and enabled tools and the badge of outstanding permissions.
-    connect(&center, &Center::revisionChanged, this, &SidebarView::refreshCounts);
+    // The counts of pins and of tools in effect follow the settings.
+    connect(&center, &Center::settingChanged, this, &SidebarView::refreshCounts);
     connect(&center, &Center::catalogueChanged, this, &SidebarView::refreshCounts);
     connect(&center, &Center::permissionsChanged, this, &SidebarView::refreshCounts);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Pref.h"
 #include "app/QV.h"
+#include "finder/QVFilesPath.h"
 #include "platform/Bundle.h"
 #include "platform/Dialogs.h"
 #include "platform/Plist.h"
@@ -11,7 +12,6 @@
 #include "windows/AppWindows.h"
 #include "windows/WindowKeys.h"
 
-#include <QDir>
 #include <QVariantMap>
 
 #include <cmath>
@@ -63,11 +63,6 @@ std::optional<QUrl> dockURL(const WindowElement& element)
     return url;
 }
 
-QString standardized(const QString& path)
-{
-    return QDir::cleanPath(path);
-}
-
 std::optional<plat::RunningApp> runningApp(const WindowElement& element)
 {
     if (element.text(subroleAttribute) != applicationItem)
@@ -75,12 +70,12 @@ std::optional<plat::RunningApp> runningApp(const WindowElement& element)
     const auto url = dockURL(element);
     if (!url)
         return std::nullopt;
-    const QString wanted = standardized(url->toLocalFile());
+    const QString wanted = QVFiles::path::standardized(url->toLocalFile());
     for (const plat::RunningApp& app : plat::Workspace::shared().runningApplications()) {
-        if (app.activationPolicy() != plat::ActivationPolicy::regular || app.isCurrent() || app.isTerminated())
+        if (!app.isOtherRegularApp())
             continue;
         const QString path = app.bundlePath();
-        if (!path.isEmpty() && standardized(path) == wanted)
+        if (!path.isEmpty() && QVFiles::path::standardized(path) == wanted)
             return app;
     }
     return std::nullopt;

@@ -29,11 +29,6 @@ QString mode(std::uint16_t key)
     return value.isEmpty() ? off : value;
 }
 
-bool isRegularOther(const plat::RunningApp& app)
-{
-    return app.activationPolicy() == plat::ActivationPolicy::regular && !app.isCurrent() && !app.isTerminated();
-}
-
 } // namespace
 
 void WindowGuards::clear()
@@ -124,7 +119,7 @@ void WindowGuards::observeClose(const plat::RunningApp& app)
     if (!windows || windows->size() != 1 || windows->front().text(subroleAttribute) != standardWindow)
         return;
     plat::after(lastWindowSeconds, nullptr, [app] {
-        if (!Pref::defaults().boolean(WindowKeys::appsQuitLast) || !isRegularOther(app))
+        if (!Pref::defaults().boolean(WindowKeys::appsQuitLast) || !app.isOtherRegularApp())
             return;
         const auto left = WindowElement::application(app.pid()).list(windowsAttribute);
         // An unreadable list leaves the application running.

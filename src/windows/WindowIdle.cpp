@@ -6,31 +6,18 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/Privacy.h"
-#include "platform/Text.h"
 #include "windows/WindowElement.h"
+#include "windows/WindowIdleRulesView.h"
+#include "windows/WindowIdleSelection.h"
 #include "windows/WindowKeys.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-const QString finderIdentifier = QStringLiteral("com.apple.finder");
 const QStringList sharingMarks = {QStringLiteral("screensharing"), QStringLiteral("screenrecording"),
                                   QStringLiteral("screencapture"), QStringLiteral("sharingyourscreen")};
-
-const QString hideTitle = QStringLiteral("Hide");
-const QString quitTitle = QStringLiteral("Quit normally");
-const QString removeTitle = QStringLiteral("Remove rule");
-constexpr int quitIndex = 1;
-constexpr int removeIndex = 2;
-
-bool isCandidate(const plat::RunningApp& app)
-{
-    return app.activationPolicy() == plat::ActivationPolicy::regular && !app.isCurrent() && !app.isTerminated();
-}
 
 // A list of object ids read from `count` then `fill`; none when either read fails.
 template <typename Size, typename Data> std::optional<std::vector<std::uint32_t>> objectList(Size count, Data fill)
@@ -148,7 +135,8 @@ void WindowIdle::tick()
 
     std::vector<plat::RunningApp> ruled;
     for (const plat::RunningApp& app : plat::Workspace::shared().runningApplications())
-        if (isCandidate(app) && app.bundleIdentifier() != finderIdentifier && m_rules.contains(app.bundleIdentifier()))
+        if (app.isOtherRegularApp() && app.bundleIdentifier() != WindowIdleRule::finderIdentifier &&
+            m_rules.contains(app.bundleIdentifier()))
             ruled.push_back(app);
 
     for (auto it = m_clocks.begin(); it != m_clocks.end();) {
@@ -190,104 +178,20 @@ void WindowIdle::tick()
 
 void WindowIdle::configure()
 {
-    struct Entry {
-        QString bundle;
-        QString name;
-    };
-    std::vector<Entry> entries;
-    auto put = [&entries](const QString& bundle, const QString& name) {
-        for (Entry& entry : entries)
-            if (entry.bundle == bundle) {
-                entry.name = name;
-                return;
-            }
-        entries.push_back({bundle, name});
-    };
-    for (const auto& [bundle, rule] : m_rules)
-        put(bundle, rule.name);
-    for (const plat::RunningApp& app : plat::Workspace::shared().runningApplications()) {
-        const QString bundle = app.bundleIdentifier();
-        if (!isCandidate(app) || bundle.isEmpty() || bundle == finderIdentifier)
-            continue;
-        const QString name = app.localizedName();
-        put(bundle, name.isEmpty() ? bundle : name);
-    }
-    plat::Text::sortFinderOrder<Entry>(entries, [](const Entry& entry) { return entry.name; });
-
-    if (entries.empty()) {
+    const WindowIdleSelection selection(m_rules, plat::Workspace::shared().runningApplications());
+    if (selection.entries().empty()) {
         plat::Dialogs::showMessage(QStringLiteral("Open an app to add a rule"), QString());
         return;
     }
-
-    plat::AlertPopUp apps;
-    apps.size = {330, 30};
-    for (const Entry& entry : entries) {
-        QString title = entry.name;
-        if (const auto rule = m_rules.find(entry.bundle); rule != m_rules.end())
-            title += QStringLiteral("  ·  %1 after %2 min")
-                         .arg(rule->second.quit ? QStringLiteral("Quit") : QStringLiteral("Hide"))
-                         .arg(rule->second.minutes);
-        apps.items.append(title);
-    }
-    plat::AlertPopUp actions;
-    actions.size = {330, 30};
-    actions.items = {hideTitle, quitTitle, removeTitle};
-
-    plat::Alert alert;
-    alert.messageText = QStringLiteral("Inactivity rules");
-    alert.informativeText =
-        QStringLiteral("Choose an app to update or remove its rule. Timers pause for detected microphone, camera or "
-                       "screen sharing activity. Screen sharing detection needs Accessibility and may miss some "
-                       "sessions.");
-    alert.buttons = {{QStringLiteral("Save"), {}}, {QStringLiteral("Cancel"), {}}};
-    alert.bringAppForward = true;
-    alert.field = plat::AlertField{QString(), QStringLiteral("minutes in the background (1–1440)"), {65, 24}};
-    // Choosing an application shows its rule, or proposes hiding after ten minutes.
-    const WindowIdleRules rules = m_rules;
-    auto change = [entries, rules](int index, plat::AlertState& state) {
-        if (index < 0 || index >= int(entries.size()) || state.rows.size() < 2)
-            return;
-        if (const auto rule = rules.find(entries[std::size_t(index)].bundle); rule != rules.end()) {
-            state.rows[1] = rule->second.quit ? quitIndex : 0;
-            state.field = QString::number(rule->second.minutes);
-        } else {
-            state.rows[1] = 0;
-            state.field = QString::number(proposedMinutes);
-        }
-    };
-    plat::AlertState initial{{0, 0}, QString()};
-    change(0, initial);
-    apps.selected = initial.rows[0];
-    actions.selected = initial.rows[1];
-    alert.field->value = initial.field;
-    alert.popUpRows = {apps, actions};
-    alert.rowChanged = [change](int row, plat::AlertState& state) {
-        if (row == 0)
-            change(state.rows[0], state);
-    };
-
-    plat::AlertState state;
-    if (plat::Dialogs::runAlert(alert, state) != 0)
+    const auto choice = WindowIdleRulesView::run(selection);
+    if (!choice)
         return;
-    const int index = state.rows.empty() ? -1 : state.rows[0];
-    if (index < 0 || index >= int(entries.size()))
+    const WindowIdleSelection::Outcome outcome = selection.save(m_rules, *choice);
+    if (!outcome.refusal.isEmpty())
+        plat::Dialogs::showMessage(outcome.refusal, QString());
+    if (!outcome.rules)
         return;
-    const Entry& entry = entries[std::size_t(index)];
-    const int action = state.rows.size() > 1 ? state.rows[1] : 0;
-    if (action == removeIndex) {
-        m_rules.erase(entry.bundle);
-        save();
-        return;
-    }
-    // A whole decimal number as written: no blanks, no fraction.
-    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
-    bool ok = whole.match(state.field).hasMatch();
-    const int minutes = ok ? state.field.toInt(&ok, 10) : 0;
-    if (!ok || minutes < WindowIdleRule::minimumMinutes || minutes > WindowIdleRule::maximumMinutes) {
-        plat::Dialogs::showMessage(QStringLiteral("Enter a whole number between 1 and 1440"), QString());
-        return;
-    }
-    m_rules[entry.bundle] = {entry.name, minutes, action == quitIndex};
+    m_rules = *outcome.rules;
     save();
 }
 

@@ -24,8 +24,6 @@ public:
     static constexpr double tickTolerance = 1.0;
     // A tick adds at most this much, so one after a sleep or a stall does not act at once.
     static constexpr double longestStep = 15.0;
-    // What the rules dialog proposes for an application without a rule.
-    static constexpr int proposedMinutes = 10;
 
     WindowIdle() = default;
 

@@ -17,6 +17,10 @@ struct WindowIdleRule {
 
     static constexpr int minimumMinutes = 1;
     static constexpr int maximumMinutes = 1440;
+    // What the rules dialog proposes for an application without a rule.
+    static constexpr int proposedMinutes = 10;
+    // Finder is never hidden or quit by a rule.
+    static inline const QString finderIdentifier = QStringLiteral("com.apple.finder");
     bool isEnabled() const { return minutes >= minimumMinutes && minutes <= maximumMinutes; }
 
     bool operator==(const WindowIdleRule&) const = default;

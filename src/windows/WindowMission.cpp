@@ -72,11 +72,6 @@ std::vector<WindowElement> childrenWithIdentifier(const std::vector<WindowElemen
     return found;
 }
 
-bool isCandidate(const plat::RunningApp& app)
-{
-    return app.activationPolicy() == plat::ActivationPolicy::regular && !app.isCurrent() && !app.isTerminated();
-}
-
 } // namespace
 
 QString WindowMission::actionFor(std::uint16_t key)
@@ -223,7 +218,7 @@ void WindowMission::act(const Thumbnail& thumbnail, const QString& action)
 {
     std::vector<plat::RunningApp> candidates;
     for (const plat::RunningApp& app : plat::Workspace::shared().runningApplications())
-        if (isCandidate(app) && (!thumbnail.bundleID || app.bundleIdentifier() == *thumbnail.bundleID))
+        if (app.isOtherRegularApp() && (!thumbnail.bundleID || app.bundleIdentifier() == *thumbnail.bundleID))
             candidates.push_back(app);
 
     const QString title = thumbnail.element.text(titleAttribute);

@@ -128,8 +128,7 @@ bool WindowModule::dockClicks()
 
 bool WindowModule::isTarget(const plat::RunningApp& app)
 {
-    return app.isValid() && app.activationPolicy() == plat::ActivationPolicy::regular && !app.isCurrent() &&
-           !app.isTerminated();
+    return app.isOtherRegularApp();
 }
 
 std::optional<plat::RunningApp> WindowModule::active() const

@@ -109,10 +109,7 @@ void WindowModule::quit(const QString& id, const std::optional<plat::RunningApp>
         quitting.push_back(app);
     }
     if (quitting.empty()) {
-        plat::Alert alert;
-        alert.messageText = QStringLiteral("No apps to quit");
-        alert.bringAppForward = true;
-        plat::Dialogs::runAlert(alert);
+        plat::Dialogs::showMessage(QStringLiteral("No apps to quit"), QString());
         return;
     }
     QStringList names;

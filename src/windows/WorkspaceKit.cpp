@@ -7,6 +7,7 @@
 #include "app/CenterKeys.h"
 #include "app/DecodingError.h"
 #include "app/Pref.h"
+#include "app/Publish.h"
 #include "app/QV.h"
 #include "input/BindingCenter.h"
 #include "platform/NotificationCenter.h"
@@ -86,7 +87,7 @@ void WorkspaceKit::setPresets(std::vector<WorkspacePreset> presets)
     Pref::defaults().set(StudioKeys::workspaces, *data);
     m_unreadable = false;
     const bool catalogue = signature(m_presets) != signature(presets);
-    publish(m_presets, std::move(presets), &WorkspaceKit::presetsChanged);
+    publish(this, m_presets, std::move(presets), &WorkspaceKit::presetsChanged);
     if (catalogue)
         announceCatalogue();
 }
@@ -94,7 +95,7 @@ void WorkspaceKit::setPresets(std::vector<WorkspacePreset> presets)
 void WorkspaceKit::setSelected(const QUuid& id)
 {
     Pref::defaults().set(StudioKeys::chosenWorkspace, plat::uuidString(id));
-    publish(m_selected, id, &WorkspaceKit::selectedChanged);
+    publish(this, m_selected, id, &WorkspaceKit::selectedChanged);
     // The studio's layout action takes its access flag from the chosen profile.
     announceCatalogue();
 }
@@ -106,8 +107,8 @@ void WorkspaceKit::announceCatalogue()
 
 void WorkspaceKit::report(const QString& message, bool warning)
 {
-    publish(m_message, message, &WorkspaceKit::messageChanged);
-    publish(m_warning, warning, &WorkspaceKit::warningChanged);
+    publish(this, m_message, message, &WorkspaceKit::messageChanged);
+    publish(this, m_warning, warning, &WorkspaceKit::warningChanged);
 }
 
 WorkspacePreset WorkspaceKit::choice() const
@@ -147,7 +148,7 @@ void WorkspaceKit::create(Source source)
     list.push_back(preset);
     setPresets(std::move(list));
     setSelected(preset.id);
-    publish(m_message, QString(), &WorkspaceKit::messageChanged);
+    publish(this, m_message, QString(), &WorkspaceKit::messageChanged);
 }
 
 void WorkspaceKit::remove()
@@ -173,7 +174,7 @@ void WorkspaceKit::remove()
     }
     setPresets(std::move(list));
     setSelected(m_presets.front().id);
-    publish(m_message, QString(), &WorkspaceKit::messageChanged);
+    publish(this, m_message, QString(), &WorkspaceKit::messageChanged);
 }
 
 std::vector<WorkspaceKit::Display> WorkspaceKit::displays()

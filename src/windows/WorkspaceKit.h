@@ -113,13 +113,6 @@ Q_SIGNALS:
 private:
     friend class WorkspaceStart;
 
-    template <class T> void publish(T& field, T value, void (WorkspaceKit::*announce)())
-    {
-        if (field == value)
-            return;
-        field = std::move(value);
-        Q_EMIT(this->*announce)();
-    }
     void announceCatalogue();
     void begin(const WorkspacePreset& preset);
     // Runs `action` once Accessibility is granted, through the central permission gate.

@@ -32,9 +32,8 @@ void WorkspaceKit::useApp(const std::optional<plat::RunningApp>& app)
     }
     // The system's record of where the application is installed stands for its bundle.
     const QString bundle = app ? plat::Workspace::shared().urlForApplication(app->bundleIdentifier()) : QString();
-    const bool acceptable = app && app->activationPolicy() == plat::ActivationPolicy::regular && !app->isCurrent() &&
-                            !app->isTerminated() && !bundle.isEmpty() && !app->bundleIdentifier().isEmpty() &&
-                            !app->localizedName().isEmpty();
+    const bool acceptable = app && app->isOtherRegularApp() && !bundle.isEmpty() &&
+                            !app->bundleIdentifier().isEmpty() && !app->localizedName().isEmpty();
     bool inScope = false;
     if (acceptable) {
         try {

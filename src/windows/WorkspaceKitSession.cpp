@@ -2,7 +2,9 @@
 
 #include "windows/WorkspaceKit.h"
 
+#include "app/Publish.h"
 #include "app/QV.h"
+#include "platform/AudioSystem.h"
 #include "platform/Dialogs.h"
 #include "platform/Privacy.h"
 #include "platform/Timer.h"
@@ -18,16 +20,6 @@
 
 namespace {
 
-// A plain alert with one default button, the application brought to the front first.
-void tell(const QString& title, const QString& text)
-{
-    plat::Alert alert;
-    alert.messageText = title;
-    alert.informativeText = text;
-    alert.bringAppForward = true;
-    plat::Dialogs::runAlert(alert);
-}
-
 // How close a volume must still be to the one the session set to count as untouched.
 constexpr float volumeSlack = 0.015f;
 
@@ -36,11 +28,11 @@ constexpr float volumeSlack = 0.015f;
 void WorkspaceKit::apply(const WorkspacePreset& preset)
 {
     if (m_busy || m_session) {
-        tell(busyTitle, busyText);
+        plat::Dialogs::showMessage(busyTitle, busyText);
         return;
     }
     if (!preset.configured()) {
-        tell(setUpTitle, setUpText);
+        plat::Dialogs::showMessage(setUpTitle, setUpText);
         return;
     }
     if (preset.needsLayout()) {
@@ -73,8 +65,8 @@ void WorkspaceKit::begin(const WorkspacePreset& preset)
         return;
     m_session = std::make_shared<WorkspaceSession>(preset);
     const QString name = preset.displayName();
-    publish(m_active, std::optional<QString>(name), &WorkspaceKit::activeChanged);
-    publish(m_busy, true, &WorkspaceKit::busyChanged);
+    publish(this, m_active, std::optional<QString>(name), &WorkspaceKit::activeChanged);
+    publish(this, m_busy, true, &WorkspaceKit::busyChanged);
     report(QStringLiteral("Opening ") + name + QStringLiteral("…"), false);
     m_launching = std::make_shared<WorkspaceStart>(*this, m_session);
     m_launching->begin();
@@ -84,11 +76,11 @@ void WorkspaceKit::started(const std::shared_ptr<WorkspaceSession>& session, con
 {
     if (m_session != session)
         return; // the session ended meanwhile
-    publish(m_busy, false, &WorkspaceKit::busyChanged);
+    publish(this, m_busy, false, &WorkspaceKit::busyChanged);
     const QString joined = issues.join(QStringLiteral("  "));
     report(issues.isEmpty() ? session->preset.displayName() + QStringLiteral(" is active") : joined, !issues.isEmpty());
     if (!issues.isEmpty() && !plat::Workspace::shared().isActive())
-        tell(attentionTitle, joined);
+        plat::Dialogs::showMessage(attentionTitle, joined);
 }
 
 std::optional<QUrl> WorkspaceKit::shortcutURL(const QString& name)
@@ -114,7 +106,7 @@ bool WorkspaceKit::shortcut(const QString& name)
 void WorkspaceKit::restore()
 {
     if (!m_session) {
-        tell(noSession, QString());
+        plat::Dialogs::showMessage(noSession, QString());
         return;
     }
     if (m_session->windows.empty()) {
@@ -147,8 +139,8 @@ void WorkspaceKit::finish(Ending ending)
         m_launching->cancel();
         plat::post(nullptr, [run = std::move(m_launching)] {});
     }
-    publish(m_active, std::optional<QString>(), &WorkspaceKit::activeChanged);
-    publish(m_busy, false, &WorkspaceKit::busyChanged);
+    publish(this, m_active, std::optional<QString>(), &WorkspaceKit::activeChanged);
+    publish(this, m_busy, false, &WorkspaceKit::busyChanged);
     end(ending, *session);
 }
 
@@ -175,7 +167,7 @@ void WorkspaceKit::end(Ending ending, const WorkspaceSession& session)
 
     if (session.oldOutput || session.volume) {
         const std::vector<MixerOutput> outputs = MixerKit::outputs();
-        const std::uint32_t current = WorkspaceSound::defaultOutput();
+        const auto current = plat::AudioSystem::defaultDevice(plat::AudioSystem::Scope::output);
         if (session.oldOutput) {
             const auto previous = WorkspaceSound::withId(outputs, *session.oldOutput);
             const auto now = WorkspaceSound::onDevice(outputs, current);

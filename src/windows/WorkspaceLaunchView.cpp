@@ -2,12 +2,12 @@
 
 #include "app/Center.h"
 #include "platform/MenuPresenter.h"
-#include "setup/SpinnerView.h"
 #include "shell/kit/ContinuousRect.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/LayoutClearing.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/SoftButton.h"
+#include "shell/kit/SpinnerView.h"
 #include "shell/kit/SymbolIcon.h"
 #include "shell/kit/TextBlock.h"
 #include "windows/WorkspaceKit.h"

@@ -1,7 +1,7 @@
 #include "windows/WorkspaceSessionView.h"
 
 #include "audio/MixerKit.h"
-#include "setup/DisclosureGroupView.h"
+#include "shell/kit/DisclosureGroupView.h"
 #include "shell/kit/Divider.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/PopUpButton.h"

@@ -1,6 +1,6 @@
 #include "windows/WorkspaceShortcutsView.h"
 
-#include "setup/DisclosureGroupView.h"
+#include "shell/kit/DisclosureGroupView.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/TextBlock.h"

@@ -20,14 +20,6 @@ std::optional<MixerOutput> first(const std::vector<MixerOutput>& outputs, auto m
 
 } // namespace
 
-std::uint32_t defaultOutput()
-{
-    ObjectID device = unknownObject;
-    if (getUInt32(systemObject, {Selector::defaultOutputDevice}, device) != noErr)
-        return 0;
-    return device;
-}
-
 std::optional<float> volume(std::uint32_t device)
 {
     float value = 0;
@@ -46,9 +38,11 @@ std::optional<MixerOutput> withId(const std::vector<MixerOutput>& outputs, const
     return first(outputs, [&](const MixerOutput& o) { return o.id == uid; });
 }
 
-std::optional<MixerOutput> onDevice(const std::vector<MixerOutput>& outputs, std::uint32_t device)
+std::optional<MixerOutput> onDevice(const std::vector<MixerOutput>& outputs, std::optional<std::uint32_t> device)
 {
-    return first(outputs, [&](const MixerOutput& o) { return o.device == device; });
+    if (!device)
+        return std::nullopt;
+    return first(outputs, [&](const MixerOutput& o) { return o.device == *device; });
 }
 
 } // namespace WorkspaceSound

@@ -1,6 +1,7 @@
 #include "windows/WorkspaceStart.h"
 
 #include "finder/QVFiles.h"
+#include "platform/AudioSystem.h"
 #include "platform/Paths.h"
 #include "platform/Privacy.h"
 #include "platform/Timer.h"
@@ -95,7 +96,7 @@ void WorkspaceStart::sound()
     if (m_preset.output.isEmpty() && !m_preset.adjustVolume)
         return;
     const std::vector<MixerOutput> outputs = MixerKit::outputs();
-    const std::uint32_t current = WorkspaceSound::defaultOutput();
+    const auto current = plat::AudioSystem::defaultDevice(plat::AudioSystem::Scope::output);
     const auto target = m_preset.output.isEmpty() ? WorkspaceSound::onDevice(outputs, current)
                                                   : WorkspaceSound::withId(outputs, m_preset.output);
     if (!target) {

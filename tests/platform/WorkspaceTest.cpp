@@ -77,6 +77,25 @@ TEST(Workspace, AccessoryAppsAreNeverFrontmost)
     EXPECT_TRUE(Workspace::shared().isActive());
 }
 
+TEST(Workspace, OnlyAnotherRunningRegularAppIsOneTheToolsActOn)
+{
+    const auto safari = sim().launch("com.apple.Safari", "Safari");
+    const auto helper = sim().launch("com.example.Helper", "Helper", plat::ActivationPolicy::accessory);
+    const auto agent = sim().launch("com.example.Agent", "Agent", plat::ActivationPolicy::prohibited);
+    const auto notes = sim().launch("com.apple.Notes", "Notes");
+    sim().terminate(notes);
+    EXPECT_TRUE(safari.isOtherRegularApp());
+    EXPECT_FALSE(helper.isOtherRegularApp());
+    EXPECT_FALSE(agent.isOtherRegularApp());
+    EXPECT_FALSE(notes.isOtherRegularApp());
+    EXPECT_FALSE(plat::RunningApp().isOtherRegularApp());
+    // This app counts not even with a Dock icon.
+    ASSERT_TRUE(Workspace::shared().setActivationPolicy(plat::ActivationPolicy::regular));
+    Clock::advance(plat::SimWorkspace::requestDelay);
+    EXPECT_EQ(Workspace::shared().activationPolicy(), plat::ActivationPolicy::regular);
+    EXPECT_FALSE(Workspace::shared().current().isOtherRegularApp());
+}
+
 TEST(Pasteboard, EveryWriteMovesTheChangeCountByOne)
 {
     auto& board = plat::Pasteboard::general();

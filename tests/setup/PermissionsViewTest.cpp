@@ -5,12 +5,12 @@
 #include "SetupFixture.h"
 
 #include "setup/AccessInstructionsView.h"
-#include "setup/DisclosureGroupView.h"
 #include "setup/Permissions.h"
 #include "setup/PermissionsView.h"
 #include "setup/SetupButtonView.h"
 #include "setup/SetupWelcomeView.h"
 #include "shell/DashboardView.h"
+#include "shell/kit/DisclosureGroupView.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/TextBlock.h"

@@ -7,11 +7,11 @@
 
 #include "app/Pref.h"
 #include "platform/Sim.h"
-#include "setup/DisclosureGroupView.h"
 #include "setup/PermissionsView.h"
 #include "shell/DashboardView.h"
 #include "shell/MainWindowView.h"
 #include "shell/kit/Color.h"
+#include "shell/kit/DisclosureGroupView.h"
 #include "support/LayoutCheck.h"
 
 #include <QDir>

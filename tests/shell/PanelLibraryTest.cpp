@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -82,6 +83,24 @@ TEST_F(Library, SearchFindsShortNamesAndHidesReorderButtons)
     testsupport::settle();
     EXPECT_FALSE(child<PlainButton>(PanelLibraryView::clearName)->isVisible());
     EXPECT_NE(button(QStringLiteral("Move ") + title("capture.color") + " earlier"), nullptr);
+}
+
+// The rows follow the pins and the catalogue; a write of any other setting leaves them as they are.
+TEST_F(Library, OnlyThePinsOrTheCatalogueRebuildTheRows)
+{
+    QPointer<QWidget> row = window->findChild<QWidget*>(PanelLibraryView::rowName("window.fill"));
+    ASSERT_NE(row, nullptr);
+    Pref::set(QStringLiteral("menu.classic"), true);
+    center->raiseRevision();
+    testsupport::settle();
+    EXPECT_NE(row, nullptr);
+    Pref::set(QStringLiteral("pinned"), QStringList{"window.fill"});
+    testsupport::settle();
+    EXPECT_EQ(row, nullptr);
+    row = window->findChild<QWidget*>(PanelLibraryView::rowName("window.fill"));
+    center->refreshCatalogue();
+    testsupport::settle();
+    EXPECT_EQ(row, nullptr);
 }
 
 } // namespace

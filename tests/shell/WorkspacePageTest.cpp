@@ -3,7 +3,7 @@
 
 #include "windows/WorkspacePage.h"
 #include "platform/Paths.h"
-#include "setup/DisclosureGroupView.h"
+#include "shell/kit/DisclosureGroupView.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/PopUpButton.h"
 #include "shell/kit/SoftButton.h"

@@ -374,6 +374,41 @@ TEST_F(WindowDockTest, SwipeOverAFolderOrAnIconOfAnAppThatDoesNotRunIsNotUsed)
     EXPECT_FALSE(WindowDock::swipe(item(dock.items[2]), event));
 }
 
+// An icon's URL and a running application's bundle meet as standardized file URLs: "." and ".."
+// go by name, and a ".." above the root stays at the root.
+struct IconURLCase {
+    const char* name;
+    const char* path;
+    bool safari;
+};
+
+class WindowDockIconURLTest : public WindowDockFixture, public ::testing::TestWithParam<IconURLCase> {};
+
+TEST_P(WindowDockIconURLTest, FindsTheApplicationByItsStandardizedBundlePath)
+{
+    sim.ax().setAttribute(dock.items[0], "AXURL", QUrl::fromLocalFile(GetParam().path));
+    plat::Event event;
+    event.scrollIsContinuous = true;
+    event.scrollDeltaY = -4;
+    sim.workspace().bringToFront(notes);
+    plat::Clock::advance(1);
+    sim.workspace().clearJournal();
+    EXPECT_EQ(WindowDock::swipe(item(dock.items[0]), event), GetParam().safari);
+    EXPECT_EQ(outcome(), GetParam().safari ? QStringList({activateSafari, "key 125 40000"}) : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WindowDockIconURLTest,
+    ::testing::Values(IconURLCase{"AsInstalled", "/Applications/Safari.app/", true},
+                      IconURLCase{"WithADot", "/Applications/./Safari.app", true},
+                      IconURLCase{"UpAndBackDown", "/Applications/Utilities/../Safari.app/", true},
+                      IconURLCase{"UpAboveTheRoot", "/../Applications/Safari.app/", true},
+                      IconURLCase{"TwiceUpAboveTheRoot", "/Applications/../../Applications/Safari.app", true},
+                      IconURLCase{"InsideTheBundleAndUp", "/Applications/Safari.app/Contents/..", true},
+                      IconURLCase{"AnotherFolder", "/Applications/Utilities/Safari.app", false},
+                      IconURLCase{"UpPastTheBundle", "/Applications/Safari.app/..", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Editing the Dock's preferences ----
 
 const QString domain = QStringLiteral("com.apple.dock");

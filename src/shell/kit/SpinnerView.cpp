@@ -1,4 +1,4 @@
-#include "setup/SpinnerView.h"
+#include "shell/kit/SpinnerView.h"
 
 #include "shell/kit/AppearanceFollower.h"
 

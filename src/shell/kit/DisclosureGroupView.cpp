@@ -1,4 +1,4 @@
-#include "setup/DisclosureGroupView.h"
+#include "shell/kit/DisclosureGroupView.h"
 
 #include "shell/kit/Color.h"
 #include "shell/kit/ContentButton.h"
