@@ -34,11 +34,8 @@ void CaptureModule::changed(const QString& id)
         if (id == CaptureKeys::screenshotsName && Pref::defaults().boolean(id) && !plat::LanguageModel::isAvailable()) {
             // Switched back off at once; the watcher keeps what it had.
             Pref::set(id, false);
-            plat::Alert alert;
-            alert.messageText = QStringLiteral("Naming needs Apple Intelligence");
-            alert.informativeText = QStringLiteral("Use macOS 27 or later with Apple Intelligence enabled.");
-            alert.bringAppForward = true;
-            plat::Dialogs::runAlert(alert);
+            plat::Dialogs::showMessage(QStringLiteral("Naming needs Apple Intelligence"),
+                                       QStringLiteral("Use macOS 27 or later with Apple Intelligence enabled."));
             return;
         }
         m_shots.refresh(true);

@@ -1,6 +1,7 @@
 #include "finder/FinderConfiguration.h"
 
 #include "app/Pref.h"
+#include "app/QV.h"
 #include "finder/FinderKeys.h"
 #include "finder/FinderPrompts.h"
 #include "platform/Dialogs.h"
@@ -37,12 +38,9 @@ void FinderConfiguration::configurePath(const QString& id)
                           : id == FinderKeys::terminal ? QStringLiteral("Terminal app")
                                                        : QStringLiteral("Template folder");
     if (const auto current = storedPath(id)) {
-        plat::Alert alert;
-        alert.messageText = title;
-        alert.informativeText = *current;
+        plat::Alert alert = QV::alert(title, *current);
         alert.popUp = plat::AlertPopUp{{QStringLiteral("Change…"), QStringLiteral("Reset to default")}, 0, popUpSize};
         alert.buttons = {{QStringLiteral("Continue"), {}}, {QStringLiteral("Cancel"), QStringLiteral("\x1b")}};
-        alert.bringAppForward = true;
         int selected = 0;
         if (plat::Dialogs::runAlert(alert, &selected) != 0)
             return;
@@ -64,15 +62,13 @@ void FinderConfiguration::configurePath(const QString& id)
 void FinderConfiguration::configureFavorites()
 {
     QStringList favorites = Pref::defaults().stringList(FinderKeys::favorites);
-    plat::Alert alert;
-    alert.messageText = QStringLiteral("Favorite destinations");
-    alert.informativeText = QStringLiteral("Available for Copy to favorite and Move to favorite.");
+    plat::Alert alert = QV::alert(QStringLiteral("Favorite destinations"),
+                                  QStringLiteral("Available for Copy to favorite and Move to favorite."));
     QStringList items{QStringLiteral("Add folders…")};
     for (const QString& path : favorites)
         items.append(QStringLiteral("Remove ") + path);
     alert.popUp = plat::AlertPopUp{items, 0, popUpSize};
     alert.buttons = {{QStringLiteral("Continue"), {}}, {QStringLiteral("Cancel"), QStringLiteral("\x1b")}};
-    alert.bringAppForward = true;
     int selected = 0;
     if (plat::Dialogs::runAlert(alert, &selected) != 0)
         return;

@@ -27,11 +27,7 @@ QString FinderPrompts::message(const std::exception_ptr& failure)
 
 void FinderPrompts::showFailure(const QString& title, const std::exception_ptr& failure) const
 {
-    plat::Alert alert;
-    alert.messageText = title;
-    alert.informativeText = message(failure);
-    alert.bringAppForward = true;
-    plat::Dialogs::runAlert(alert);
+    plat::Dialogs::showMessage(title, message(failure));
 }
 
 void FinderPrompts::showMessage(const QString& title, const QString& text) const
@@ -46,11 +42,9 @@ bool FinderPrompts::confirm(const QString& title, const QString& text, const QSt
 
 std::optional<int> FinderPrompts::pick(const QString& title, const QStringList& titles, const QString& action) const
 {
-    plat::Alert alert;
-    alert.messageText = title;
+    plat::Alert alert = QV::alert(title);
     alert.popUp = plat::AlertPopUp{titles, 0, pickerSize, {}};
     alert.buttons = {{action, {}}, {QStringLiteral("Cancel"), QStringLiteral("\x1b")}};
-    alert.bringAppForward = true;
     int selected = 0;
     if (plat::Dialogs::runAlert(alert, &selected) != 0 || selected < 0 || selected >= titles.size())
         return std::nullopt;
@@ -60,12 +54,9 @@ std::optional<int> FinderPrompts::pick(const QString& title, const QStringList& 
 std::optional<QString> FinderPrompts::input(const QString& title, const QString& message, const QString& value,
                                             const QString& label) const
 {
-    plat::Alert alert;
-    alert.messageText = title;
-    alert.informativeText = message;
+    plat::Alert alert = QV::alert(title, message);
     alert.field = plat::AlertField{value};
     alert.buttons = {{label, {}}, {QStringLiteral("Cancel"), {}}};
-    alert.bringAppForward = true;
     QString text;
     if (plat::Dialogs::runAlert(alert, text) != 0)
         return std::nullopt;
@@ -74,13 +65,11 @@ std::optional<QString> FinderPrompts::input(const QString& title, const QString&
 
 bool FinderPrompts::report(const QString& title, const QString& body, More more) const
 {
-    plat::Alert alert;
-    alert.messageText = title;
+    plat::Alert alert = QV::alert(title);
     alert.text = plat::AlertText{body, QSizeF(490, 300), 12, 8, true};
     alert.buttons = {{QStringLiteral("Done"), {}}, {QStringLiteral("Copy report"), {}}};
     if (more == More::yes)
         alert.buttons.push_back({QStringLiteral("Add files…"), {}});
-    alert.bringAppForward = true;
     const plat::AlertResponse response = plat::Dialogs::runAlert(alert);
     if (response == 1)
         FinderResults::copyToPasteboard(body);
@@ -96,7 +85,6 @@ QList<QUrl> FinderPrompts::choose(const QString& message, Choose files, Choose f
     panel.folders = folders == Choose::yes;
     panel.multiple = multiple == Choose::yes;
     panel.contentTypes = types.value_or(QStringList());
-    panel.bringAppForward = true;
     panel.startFolder = startFolder;
     const auto paths = plat::Dialogs::runOpenPanel(panel);
     QList<QUrl> chosen;
