@@ -52,6 +52,8 @@ MixerKit::MixerKit()
     if (const auto rules = OutputRule::decode(defaults.data(AudioKeys::outputRules)))
         m_rules = *rules;
     m_preferred = defaults.string(AudioKeys::preferredOutput);
+    // The output in use now is no newly connected one: the first refresh must not apply its preset.
+    m_current = currentId(outputs(), defaultDevice(Scope::output).value_or(unknownObject));
 }
 
 MixerKit::~MixerKit() = default;

@@ -99,6 +99,7 @@ TEST_F(MixerFixture, RefreshPublishesTheOutputSideOnlyWhenItChanges)
     for (auto signal : {&MixerKit::devicesChanged, &MixerKit::currentChanged, &MixerKit::volumeChanged,
                         &MixerKit::microphoneChanged, &MixerKit::micMutedChanged})
         QObject::connect(&kit, signal, [&] { ++announced; });
+    EXPECT_EQ(kit.current(), "BuiltInSpeakerDevice") << "known from the start";
     kit.refresh(Origin::manual);
     EXPECT_EQ(kit.devices().size(), 2u);
     EXPECT_EQ(kit.current(), "BuiltInSpeakerDevice");
@@ -106,9 +107,9 @@ TEST_F(MixerFixture, RefreshPublishesTheOutputSideOnlyWhenItChanges)
     EXPECT_EQ(kit.volume(), 0.5f);
     EXPECT_EQ(kit.microphone(), "MacBook Pro Microphone");
     EXPECT_EQ(kit.micMuted(), false);
-    EXPECT_EQ(announced, 5);
+    EXPECT_EQ(announced, 4);
     kit.refresh(Origin::manual);
-    EXPECT_EQ(announced, 5);
+    EXPECT_EQ(announced, 4);
 }
 
 TEST_F(MixerFixture, TheVolumeListenerFollowsTheDefaultOutput)
@@ -215,6 +216,20 @@ TEST_F(MixerFixture, AHandChosenOutputGetsItsCeilingAndAnAutomaticOneItsPreset)
     audio.setDefaultOutput(headphones);
     deliver();
     EXPECT_FLOAT_EQ(volumeOf(headphones), 0.3f);
+}
+
+// The output in use when the app starts is not a newly connected one: its preset stays unapplied
+// and only its ceiling holds.
+TEST_F(MixerFixture, TheOutputInUseAtStartGetsItsCeilingNotItsPreset)
+{
+    Pref::defaults().set(AudioKeys::outputRules, OutputRule::encode({{"BuiltInSpeakerDevice", {"Speakers", 70, 30}}}));
+    audio.device(speakers)->volume = 0.6f;
+    MixerKit& kit = started();
+    kit.refresh(Origin::automatic);
+    EXPECT_FLOAT_EQ(volumeOf(speakers), 0.6f);
+    audio.device(speakers)->volume = 0.9f;
+    kit.refresh(Origin::automatic);
+    EXPECT_FLOAT_EQ(volumeOf(speakers), 0.7f);
 }
 
 TEST_F(MixerFixture, ThePreferredOutputIsChosenOnlyWhenItComesBack)
