@@ -2,6 +2,7 @@
 
 #include "app/Group.h"
 #include "platform/MenuPresenter.h"
+#include "shell/kit/AppearanceFollower.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/GroupColor.h"
 #include "shell/kit/LayoutClearing.h"
@@ -32,9 +33,11 @@ public:
         setToolTip(path);
         setMinimumWidth(0);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, Color::ink().resolved());
-        setPalette(palette);
+        followAppearance(this, [this] {
+            QPalette palette = this->palette();
+            palette.setColor(QPalette::WindowText, Color::ink().resolved());
+            setPalette(palette);
+        });
     }
     QString path() const { return m_path; }
 

@@ -293,9 +293,10 @@ TEST_P(Layout, WorkspaceProfilesConfiguredAndFresh)
         app.screen = screen;
         full.apps.push_back(app);
     }
-    full.folders = {QUrl::fromLocalFile(plat::Paths::home() +
-                                        "/Projects/A folder with a rather long name/and a deeper folder inside it"),
-                    QUrl::fromLocalFile(plat::Paths::home() + "/Projects/Site")};
+    // Fixed sample paths, so that the renders compare pixel for pixel from run to run.
+    full.folders = {QUrl::fromLocalFile("/Users/user/Projects/A folder with a rather long name/and a deeper folder "
+                                        "inside it"),
+                    QUrl::fromLocalFile("/Users/user/Projects/Site")};
     full.output = QStringLiteral("UnpluggedDock");
     full.outputName = QStringLiteral("Dock speakers with a long name");
     full.adjustVolume = true;

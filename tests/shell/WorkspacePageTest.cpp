@@ -2,7 +2,9 @@
 // a started Center and its workspace kit.
 
 #include "windows/WorkspacePage.h"
+#include "platform/Appearance.h"
 #include "platform/Paths.h"
+#include "shell/kit/Color.h"
 #include "shell/kit/DisclosureGroupView.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/PopUpButton.h"
@@ -23,6 +25,7 @@
 #include "ShellFixture.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -399,6 +402,25 @@ TEST_F(WorkspacePageTest, FoldersOpenInFinderOrWarnWhenUnavailable)
     flush();
     ASSERT_EQ(stored(preset.id).folders.size(), 1u);
     EXPECT_EQ(stored(preset.id).folders[0], preset.folders[1]);
+}
+
+TEST_F(WorkspacePageTest, AFolderPathFollowsALiveAppearanceSwitch)
+{
+    using Mode = plat::Appearance::Mode;
+    plat::Appearance::shared().setSystem(Mode::light);
+    WorkspacePreset preset = WorkspacePreset::make();
+    preset.folders = {QUrl::fromLocalFile(plat::Paths::home() + QStringLiteral("/Project"))};
+    open({preset});
+    auto* row = shown<QWidget>(WorkspaceFoldersView::rowName(preset.folders[0]));
+    ASSERT_NE(row, nullptr);
+    auto* path = row->findChild<QLabel*>();
+    ASSERT_NE(path, nullptr);
+    const QColor light = path->palette().color(QPalette::WindowText);
+    EXPECT_EQ(light, Color::ink().resolved());
+    plat::Appearance::shared().setSystem(Mode::dark);
+    flush();
+    EXPECT_EQ(path->palette().color(QPalette::WindowText), Color::ink().resolved());
+    EXPECT_NE(path->palette().color(QPalette::WindowText), light);
 }
 
 TEST_F(WorkspacePageTest, AddingAppsAndFoldersFromTheOpenPanel)

@@ -17,6 +17,8 @@ int main(int argc, char** argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     ApplicationLook::install(); // every test sees the application's own style and palette
+    // A caret that does not blink, so that renders of a page compare pixel for pixel.
+    QApplication::setCursorFlashTime(0);
     ::testing::InitGoogleMock(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::FreshWorld);
     return RUN_ALL_TESTS();
