@@ -124,27 +124,36 @@ TEST_F(PreviewMarkup, PreviewInTheBackgroundIsLeftAlone)
     EXPECT_TRUE(sim.ax().journal().empty());
 }
 
-TEST_F(PreviewMarkup, AMenuWithoutTheItemOrNoMenuBarChangesNothing)
+struct MenuCase {
+    const char* name;
+    QString title;
+    bool menuBar;
+    bool shown;
+};
+
+void PrintTo(const MenuCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PreviewMenu : public PreviewMarkup, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(PreviewMenu, ShowsTheToolbarThroughItsItemAlone)
 {
     preview.start();
     sim.workspace().bringToFront(preview.app());
-    sim.ax().setAttribute(preview.markupItem(), Attr::title, QStringLiteral("Show Markup"));
+    sim.ax().setAttribute(preview.markupItem(), Attr::title, GetParam().title);
+    if (!GetParam().menuBar)
+        sim.ax().removeAttribute(sim.ax().application(preview.app().pid()), QStringLiteral("AXMenuBar"));
     CaptureAX::markup(preview.app());
-    EXPECT_FALSE(preview.isMarkupShown());
-
-    sim.ax().setAttribute(preview.markupItem(), Attr::title, QStringLiteral("SHOW MARKUP TOOLBAR"));
-    sim.ax().removeAttribute(sim.ax().application(preview.app().pid()), QStringLiteral("AXMenuBar"));
-    CaptureAX::markup(preview.app());
-    EXPECT_FALSE(preview.isMarkupShown());
+    EXPECT_EQ(preview.isMarkupShown(), GetParam().shown);
 }
 
-TEST_F(PreviewMarkup, TheItemsTitleIsComparedInAnyCase)
-{
-    preview.start();
-    sim.workspace().bringToFront(preview.app());
-    sim.ax().setAttribute(preview.markupItem(), Attr::title, QStringLiteral("SHOW MARKUP TOOLBAR"));
-    CaptureAX::markup(preview.app());
-    EXPECT_TRUE(preview.isMarkupShown());
-}
+INSTANTIATE_TEST_SUITE_P(Items, PreviewMenu,
+                         ::testing::Values(MenuCase{"theItem", "Show Markup Toolbar", true, true},
+                                           MenuCase{"anyCase", "SHOW MARKUP TOOLBAR", true, true},
+                                           MenuCase{"anotherItem", "Show Markup", true, false},
+                                           MenuCase{"noMenuBar", "Show Markup Toolbar", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
