@@ -151,7 +151,8 @@ TEST_F(AXTree, TheWalkNeverTakesTheChildrenBeyondItsLimit)
     const auto root = node(0, "root");
     tree.fill(root, "c", 100);
     std::vector<SimAX::NodeId> kids;
-    for (const auto& child : *ax.element(root).elements(Attr::children))
+    const auto children = ax.element(root).elements(Attr::children);
+    for (const auto& child : *children)
         kids.push_back(*ax.nodeOf(child));
     ax.clearJournal();
 
