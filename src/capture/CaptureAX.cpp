@@ -1,124 +1,137 @@
-#include "capture/CaptureAX.h"
+// The primitives of the accessibility automations.
 
-#include "app/Pref.h"
-#include "capture/CaptureKeys.h"
-#include "platform/AXElement.h"
-#include "platform/Privacy.h"
-#include "platform/Process.h"
-#include "platform/Sharing.h"
+#include "capture/CaptureAX.h"
+#include "capture/CaptureAXPrimitives.h"
+
+#include "platform/Dialogs.h"
 #include "platform/Timer.h"
 #include "platform/Workspace.h"
 
 #include <utility>
-#include <vector>
 
 namespace CaptureAX {
 
-namespace {
-
 namespace Attr = plat::AX::Attribute;
 
-constexpr double sheetTimeout = 0.15;
-constexpr int walkDepth = 10;
-constexpr int walkLimit = 100;
-const QStringList recipientRoles = {QStringLiteral("AXButton"), QStringLiteral("AXRadioButton"),
-                                    QStringLiteral("AXRow"), QStringLiteral("AXCell")};
-
-// The searchable text of an element: title, description and identifier, lower-cased.
-QString label(const plat::AXElement& element)
+std::optional<plat::AXElement> app(const QString& bundleId)
 {
-    return QStringList{element.string(Attr::title).value_or(QString()),
-                       element.string(Attr::description).value_or(QString()),
-                       element.string(Attr::identifier).value_or(QString())}
-        .join(QLatin1Char(' '))
+    const std::optional<plat::RunningApp> running = plat::Workspace::shared().running(bundleId);
+    if (!running)
+        return std::nullopt;
+    plat::AXElement application = plat::AX::application(running->pid());
+    application.setMessagingTimeout(messagingTimeout);
+    return application;
+}
+
+// A handle read through another keeps its time-out, so no call of an automation waits longer than
+// the one it set on the application.
+Elements children(const plat::AXElement& of, const QString& attribute)
+{
+    Elements found = of.elements(attribute).value_or(Elements{});
+    for (plat::AXElement& child : found)
+        child.setMessagingTimeout(of.messagingTimeout());
+    return found;
+}
+
+std::optional<plat::AXElement> element(const plat::AXElement& of, const QString& attribute)
+{
+    std::optional<plat::AXElement> found = of.element(attribute);
+    if (found)
+        found->setMessagingTimeout(of.messagingTimeout());
+    return found;
+}
+
+QString string(const plat::AXElement& of, const QString& attribute)
+{
+    return of.string(attribute).value_or(QString());
+}
+
+QString label(const plat::AXElement& of)
+{
+    return (string(of, Attr::title) + QLatin1Char(' ') + string(of, Attr::description) + QLatin1Char(' ') +
+            string(of, Attr::identifier))
         .toLower();
 }
 
-// The element and its subtree in pre-order, at most `limit` elements, at most `depth` levels down.
-std::vector<plat::AXElement> walk(const plat::AXElement& root, int depth, int limit)
+Elements walk(const Elements& roots, int depth, int limit)
 {
-    std::vector<plat::AXElement> result;
-    std::vector<std::pair<plat::AXElement, int>> stack{{root, 0}};
-    while (!stack.empty() && int(result.size()) < limit) {
-        auto [element, level] = stack.back();
+    Elements result;
+    if (limit <= 0)
+        return result;
+    // The top of the stack is taken next: roots and children go on in reverse.
+    std::vector<std::pair<plat::AXElement, int>> stack;
+    for (auto root = roots.rbegin(); root != roots.rend(); ++root)
+        stack.emplace_back(*root, 0);
+    while (!stack.empty()) {
+        auto [node, level] = std::move(stack.back());
         stack.pop_back();
-        result.push_back(element);
+        result.push_back(node);
+        if (int(result.size()) >= limit)
+            break;
         if (level >= depth)
             continue;
-        auto children = element.elements(Attr::children).value_or(std::vector<plat::AXElement>{});
-        if (int(children.size()) > limit)
-            children.resize(limit);
-        for (auto child = children.rbegin(); child != children.rend(); ++child)
-            stack.emplace_back(*child, level + 1);
+        Elements below = children(node, Attr::children);
+        if (int(below.size()) > limit)
+            below.resize(limit);
+        for (auto child = below.rbegin(); child != below.rend(); ++child)
+            stack.emplace_back(std::move(*child), level + 1);
     }
     return result;
 }
 
-bool focusIn(const plat::AXElement& window, const QString& name)
-{
-    std::vector<plat::AXElement> matches;
-    for (const plat::AXElement& element : walk(window, walkDepth, walkLimit)) {
-        if (!recipientRoles.contains(element.string(Attr::role).value_or(QString())))
-            continue;
-        if (element.string(Attr::title) == name || element.string(Attr::description) == name)
-            matches.push_back(element);
-    }
-    // Two elements carrying the name leave it unclear which one is the device.
-    return matches.size() == 1 && matches.front().set(Attr::focused, true) == plat::AX::success;
-}
+namespace {
 
-bool attempt(const QString& name)
+bool matches(const QString& text, const QStringList& candidates)
 {
-    const QStringList hosts = {plat::Sharing::airDrop, QStringLiteral("com.apple.SharingViewService"),
-                               plat::Process::infoValue(QStringLiteral("CFBundleIdentifier")).toString()};
-    for (const QString& host : hosts) {
-        if (host.isEmpty())
+    static const QLatin1String custom("name:");
+    for (const QString& candidate : candidates) {
+        if (text == candidate)
+            return true;
+        if (!text.startsWith(custom) || text.size() < custom.size() + candidate.size())
             continue;
-        const auto app = plat::Workspace::shared().running(host);
-        if (!app)
+        if (QStringView(text).sliced(custom.size(), candidate.size()) != candidate)
             continue;
-        plat::AXElement application = plat::AX::application(app->pid());
-        application.setMessagingTimeout(sheetTimeout);
-        for (const plat::AXElement& window :
-             application.elements(Attr::windows).value_or(std::vector<plat::AXElement>{})) {
-            if (host != plat::Sharing::airDrop && !label(window).contains(QLatin1String("airdrop")))
-                continue;
-            if (focusIn(window, name))
-                return true;
-        }
+        // The title ends the name or is followed by the rest of the action's parts.
+        const qsizetype after = custom.size() + candidate.size();
+        if (text.size() == after || text.at(after) == QLatin1Char(' '))
+            return true;
     }
     return false;
-}
-
-void tryFrom(int attemptNumber, const QString& name)
-{
-    plat::after(recipientPause, nullptr, [attemptNumber, name] {
-        if (!attempt(name) && attemptNumber < recipientAttempts)
-            tryFrom(attemptNumber + 1, name);
-    });
 }
 
 } // namespace
 
-void focusRecipient()
+bool action(const plat::AXElement& of, const QStringList& candidates)
 {
-    const QString name = Pref::defaults().string(CaptureKeys::recipient).trimmed();
-    if (name.isEmpty() || !plat::Privacy::isTrusted())
-        return;
-    tryFrom(1, name);
-}
-
-// Placeholders until the notification, menu-bar and field-check automations are built.
-
-void notify(const QString&) {}
-
-void dismissAutomation() {}
-
-void menu(const QString&) {}
-
-bool canNavigate(const plat::RunningApp&)
-{
+    QStringList names;
+    if (of.actionNames(names) != plat::AX::success)
+        return false;
+    for (const QString& name : names) {
+        QString description;
+        of.actionDescription(name, description);
+        if (!matches(name.toLower(), candidates) && !matches(description.toLower(), candidates))
+            continue;
+        if (of.perform(name) == plat::AX::success)
+            return true;
+    }
     return false;
 }
+
+void alert(const QString& message, const QString& informative)
+{
+    plat::Alert alert;
+    alert.messageText = message;
+    alert.informativeText = informative;
+    alert.bringAppForward = true;
+    plat::Dialogs::runAlert(alert);
+}
+
+void pause(double seconds, std::function<void()> then)
+{
+    plat::after(seconds, nullptr, std::move(then));
+}
+
+// Comes with the menu-bar tools.
+void menu(const QString&) {}
 
 } // namespace CaptureAX

@@ -24,6 +24,8 @@ Sim::Sim()
     m_events.addReceiver([this](qint64 pid, const Event& event) { return m_podcasts.receive(pid, event); });
     m_workspace.setDocumentHandler(SimTerminal::bundleId,
                                    [this](const QStringList& paths) { return m_terminal.open(paths); });
+    m_workspace.setDocumentHandler(SimPreview::bundleId,
+                                   [this](const QStringList& paths) { return m_preview.open(paths); });
 }
 
 void Sim::reset()
@@ -55,6 +57,9 @@ void Sim::reset()
     m_loginItem.reset();
     m_podcasts.reset();
     m_terminal.reset();
+    m_notificationCenter.reset();
+    m_safari.reset();
+    m_preview.reset();
     m_files.reset();
     m_power.reset();
     m_services.reset();

@@ -30,8 +30,11 @@
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/apps/SimDock.h"
 #include "platform/sim/apps/SimForkLift.h"
+#include "platform/sim/apps/SimNotificationCenter.h"
 #include "platform/sim/apps/SimPlayer.h"
 #include "platform/sim/apps/SimPodcasts.h"
+#include "platform/sim/apps/SimPreview.h"
+#include "platform/sim/apps/SimSafari.h"
 #include "platform/sim/apps/SimTerminal.h"
 
 namespace plat {
@@ -94,6 +97,12 @@ public:
     SimPodcasts& podcasts() { return m_podcasts; }
     // Terminal ("com.apple.Terminal"): opened with folders through the workspace, a window each.
     SimTerminal& terminal() { return m_terminal; }
+    // Notification Center ("com.apple.notificationcenterui"): banners and its list of notifications.
+    SimNotificationCenter& notificationCenter() { return m_notificationCenter; }
+    // Safari's page, address field and editable region, once a test or scene started it.
+    SimSafari& safari() { return m_safari; }
+    // Preview ("com.apple.Preview"): opened with files, its markup toolbar shown from its menu.
+    SimPreview& preview() { return m_preview; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
     // Power assertions held against idle sleep.
@@ -138,6 +147,9 @@ private:
     SimLoginItem m_loginItem;
     SimPodcasts m_podcasts;
     SimTerminal m_terminal;
+    SimNotificationCenter m_notificationCenter;
+    SimSafari m_safari;
+    SimPreview m_preview;
     SimFiles m_files;
     SimPower m_power;
 };

@@ -33,7 +33,6 @@ const std::vector<std::pair<QString, QString>> waiting{
     {QStringLiteral("capture."), captureFamily},
     {QStringLiteral("screenshots."), captureFamily},
     {QStringLiteral("menuBar."), captureFamily},
-    {QStringLiteral("notifications.click"), captureFamily},
     {QStringLiteral("sharing."), captureFamily},
     {QStringLiteral("apple."), captureFamily},
     {QStringLiteral("toggles."), captureFamily},

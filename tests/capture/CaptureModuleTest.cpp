@@ -125,14 +125,13 @@ TEST(CaptureDispatch, ToolsStillToComeDoNothingVisible)
     module.start();
     auto& sim = plat::Sim::instance();
     for (const Feature& entry : CaptureModule::catalogue()) {
-        if (!runs(entry))
+        // The notification tools are here (their own tests show what they do).
+        if (!runs(entry) || CaptureModule::work(entry.id) == Work::notifications)
             continue;
-        if (entry.id == CaptureKeys::notificationsClear)
-            dialogs().answerNext(QStringLiteral("Clear all"));
         module.run(entry.id);
     }
     plat::Clock::advance(10);
-    ASSERT_EQ(dialogs().shown().size(), 1u) << "the clearing's confirmation alone";
+    EXPECT_TRUE(dialogs().shown().empty());
     EXPECT_TRUE(dialogs().panels().empty());
     EXPECT_TRUE(dialogs().openPanels().empty());
     EXPECT_TRUE(sim.events().posted().empty());

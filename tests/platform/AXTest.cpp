@@ -170,6 +170,14 @@ TEST_F(AXTest, ActionsAreListedDescribedAndPerformedWithTheirEffect)
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(save.perform("AXRaise"), AX::actionUnsupported);
     EXPECT_EQ(pressed, 1);
+
+    // An application that refuses the action answers its error and does nothing.
+    ax.failAction(button, AX::Action::press, AX::cannotComplete);
+    EXPECT_EQ(save.perform(AX::Action::press), AX::cannotComplete);
+    EXPECT_EQ(pressed, 1);
+    ax.failAction(button, AX::Action::press, AX::success);
+    EXPECT_EQ(save.perform(AX::Action::press), AX::success);
+    EXPECT_EQ(pressed, 2);
 }
 
 TEST_F(AXTest, ASlowApplicationFailsAtTheTimeOutAtOnceAndIsJournaledAsBlocked)

@@ -1,6 +1,7 @@
 // The simulated AirDrop sheet: one at a time, gone once the person sends or cancels.
 
 #include "platform/AX.h"
+#include "platform/AXElement.h"
 #include "platform/Sharing.h"
 #include "platform/Sim.h"
 #include "platform/Workspace.h"
@@ -55,6 +56,33 @@ TEST(SimSharing, SendingOrCancellingClosesTheSheet)
     EXPECT_EQ(sheets().answered, 0);
     EXPECT_EQ(sheets().inTree, 0);
     EXPECT_EQ(sharing.focusedRecipient(), QString());
+}
+
+TEST(SimSharing, TheSharingViewServiceShowsTheSheetBesideItsOtherWindows)
+{
+    auto& sim = plat::Sim::instance();
+    auto& sharing = sim.sharing();
+    sim.privacy().grant(plat::SimPrivacy::Service::accessibility);
+    sharing.setRecipients({QStringLiteral("Phone")});
+    sharing.setSheetHost(plat::SimSharing::sharingViewService);
+    const auto host = sim.workspace().launch(plat::SimSharing::sharingViewService, "SharingViewService",
+                                             plat::ActivationPolicy::accessory);
+    auto& ax = sim.ax();
+    const auto app = ax.application(host.pid());
+    const auto other = ax.add(app, "AXWindow", {{plat::AX::Attribute::title, QStringLiteral("Share")}});
+    ax.setAttribute(app, plat::AX::Attribute::windows, QVariantList{QVariant::fromValue(ax.element(other))});
+    const auto windows = [&] { return ax.attribute(app, plat::AX::Attribute::windows).toList(); };
+
+    plat::Sharing::perform(*plat::Sharing::named(plat::Sharing::airDrop), {QStringLiteral("/tmp/a.txt")});
+    ASSERT_EQ(windows().size(), 2);
+    EXPECT_EQ(windows()[0].value<plat::AXElement>(), ax.element(sharing.sheet()));
+    EXPECT_EQ(ax.attribute(sharing.row("Phone"), plat::AX::Attribute::title).toString(), "Phone");
+    EXPECT_FALSE(plat::Workspace::shared().running(plat::Sharing::airDrop)) << "the extension is not started";
+
+    sharing.closeSheet();
+    ASSERT_EQ(windows().size(), 1);
+    EXPECT_EQ(windows()[0].value<plat::AXElement>(), ax.element(other));
+    EXPECT_EQ(sharing.sheet(), 0u);
 }
 
 } // namespace

@@ -30,6 +30,14 @@ void plausibleMac()
     sim.audio().play(workspace.launch(QStringLiteral("com.apple.Music"), QStringLiteral("Music")),
                      SimAudio::Signal::sine(0.3f, 220));
     sim.music().setPlaying(true);
+    sim.safari().start();
+    sim.preview().install();
+    sim.notificationCenter().start();
+    sim.notificationCenter().add(
+        {.texts = {QStringLiteral("Calendar"), QStringLiteral("Team meeting"), QStringLiteral("In 15 minutes")}});
+    sim.notificationCenter().add(
+        {.texts = {QStringLiteral("Messages"), QStringLiteral("Alex"), QStringLiteral("See you at noon")},
+         .close = SimNotificationCenter::Close::describedButton});
     sim.audio().add({0, QStringLiteral("ExternalHeadphones"), QStringLiteral("External Headphones"), true, 0.35f});
     sim.audio().setDriving(SimAudio::Driving::realTime); // running devices play at the pace of their buffers
     sim.multitouch().addDevice();                        // the built-in trackpad
@@ -81,7 +89,7 @@ MenuExtras menuExtras(const QString& bundleId, const QString& name, const std::v
         if (!extra.title.isEmpty())
             attributes.insert(AX::Attribute::title, extra.title);
         const SimAX::NodeId item = ax.add(built.bar, extra.role, attributes);
-        ax.addAction(item, AX::Action::press, QStringLiteral("press"));
+        ax.addAction(item, AX::Action::press, QStringLiteral("press"), extra.press);
         built.items.push_back(item);
     }
     return built;
@@ -94,7 +102,8 @@ MenuExtras controlCenter()
                         QStringLiteral("Clock"),
                         {},
                         QStringLiteral("AXMenuBarItem"),
-                        120},
+                        120,
+                        [] { Sim::instance().notificationCenter().clockPressed(); }},
                        {QStringLiteral("com.apple.menuextra.controlcenter"), QStringLiteral("Control Center")},
                        {QStringLiteral("com.apple.menuextra.sound"), QStringLiteral("Sound")},
                        {QStringLiteral("com.apple.menuextra.wifi"), QStringLiteral("Wi‑Fi")},

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // Scene builders: arrangements of the simulated Mac that tests and the app's start-up share.
@@ -19,6 +20,8 @@ struct MenuExtra {
     QString title;
     QString role = QStringLiteral("AXMenuBarItem");
     double width = 32;
+    // What pressing it does, beyond being pressed.
+    std::function<void()> press = {};
 };
 
 // The items as built: the owner, its extras menu bar and one node per item, in the given order.
@@ -36,8 +39,9 @@ struct MenuExtras {
 // answers the bar as "AXExtrasMenuBar".
 MenuExtras menuExtras(const QString& bundleId, const QString& name, const std::vector<MenuExtra>& extras);
 
-// Control Center with its usual extras, right to left: the clock, Control Center, Sound
-// ("com.apple.menuextra.sound", described "Sound"), Wi‑Fi and the battery.
+// Control Center with its usual extras, right to left: the clock (which opens and closes
+// Notification Center's window), Control Center, Sound ("com.apple.menuextra.sound", described
+// "Sound"), Wi‑Fi and the battery.
 MenuExtras controlCenter();
 
 // The Quick Look UI service, started (when it does not run yet) with one audio process playing
@@ -52,8 +56,9 @@ QuickLookPreview quickLookPreview(SimAudioSignal signal = SimAudioSignal::consta
 // created when missing), with no window open yet. Scripts and accessibility reach it from now on.
 SimFinder& finder();
 
-// Finder (one window on the home folder), Safari and Music running, Notes and Mail installed, headphones beside the
-// speakers, a built-in trackpad, Control Center's menu-bar extras.
+// Finder (one window on the home folder), Safari (its page) and Music running, Notes, Mail and Preview installed,
+// headphones beside the speakers, a built-in trackpad, Control Center's menu-bar extras, Notification Center
+// with two notifications.
 void plausibleMac();
 
 // The desktop's real screens as the simulated displays, the first with the notch of a built-in display.

@@ -88,6 +88,17 @@ void SimAX::addAction(NodeId id, const QString& name, const QString& description
         node->actions.push_back({name, description, std::move(effect)});
 }
 
+void SimAX::failAction(NodeId id, const QString& name, int error)
+{
+    Node* node = find(id);
+    if (!node)
+        return;
+    if (error == AX::success)
+        node->actionFailures.remove(name);
+    else
+        node->actionFailures.insert(name, error);
+}
+
 void SimAX::setLayer(NodeId id, int layer)
 {
     if (Node* node = find(id))
@@ -399,6 +410,11 @@ int SimAX::perform(const AXElement& element, const QString& action)
             effect = entry.effect;
             status = AX::success;
         }
+    if (const auto failure = node->actionFailures.constFind(action);
+        status == AX::success && failure != node->actionFailures.cend()) {
+        status = *failure;
+        effect = nullptr;
+    }
     const NodeId id = node->id;
     const double blocked = m_latency.value(node->pid, 0);
     answer(Call::Kind::perform, element, id, action, status, blocked);

@@ -54,6 +54,8 @@ public:
     void removeAttribute(NodeId node, const QString& name);
     void setSettable(NodeId node, const QString& name, bool settable = true);
     void addAction(NodeId node, const QString& name, const QString& description, std::function<void()> effect = {});
+    // Performing the action answers `error` without its effect (`AX::success` clears it).
+    void failAction(NodeId node, const QString& name, int error);
     void setLayer(NodeId node, int layer);
     // The node comes in front of its siblings (and of the other top-level nodes of its layer).
     void raise(NodeId node);
@@ -112,6 +114,7 @@ private:
         QSet<QString> settable;
         std::vector<ActionEntry> actions;
         QHash<QString, int> failures; // "" stands for every attribute
+        QHash<QString, int> actionFailures;
         // Shared, so that a write keeps it alive through a change of the tree without copying it.
         std::shared_ptr<const Writer> writer;
         bool onScreen = true;

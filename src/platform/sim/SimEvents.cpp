@@ -26,9 +26,11 @@ bool SimEvents::inject(Event event)
     m_delivered.push_back(event);
     if (event.type == EventType::systemDefined)
         SimMediaKeys::reach(event);
-    // The frontmost file manager answers its own shortcuts; other applications' windows the usual ones.
-    if (!Sim::instance().finder().reach(event) && !Sim::instance().forkLift().reach(event))
-        Sim::instance().windows().reach(event);
+    // The frontmost file manager or browser answers its own shortcuts; other applications' windows
+    // the usual ones.
+    auto& sim = Sim::instance();
+    if (!sim.finder().reach(event) && !sim.forkLift().reach(event) && !sim.safari().reach(event))
+        sim.windows().reach(event);
     return true;
 }
 

@@ -21,22 +21,37 @@ void SimSharing::setRefuses(const QString& name, bool refuses)
         m_refused.remove(name);
 }
 
+namespace {
+
+// The application's windows as it answers them.
+QVariantList windowsOf(SimAX& ax, SimAX::NodeId app)
+{
+    return ax.attribute(app, AX::Attribute::windows).toList();
+}
+
+} // namespace
+
 void SimSharing::record(const QString& name, const QStringList& paths)
 {
     m_journal.push_back({name, paths});
     if (name != Sharing::airDrop)
         return;
     auto& workspace = Sim::instance().workspace();
-    std::optional<RunningApp> extension = Workspace::shared().running(Sharing::airDrop);
-    if (!extension)
-        extension = workspace.launch(Sharing::airDrop, QStringLiteral("AirDrop"), ActivationPolicy::accessory);
+    std::optional<RunningApp> host = Workspace::shared().running(m_host);
+    if (!host)
+        host = workspace.launch(
+            m_host, m_host == Sharing::airDrop ? QStringLiteral("AirDrop") : QStringLiteral("SharingViewService"),
+            ActivationPolicy::accessory);
     closeSheet();
     auto& ax = Sim::instance().ax();
-    const SimAX::NodeId app = ax.application(extension->pid());
+    const SimAX::NodeId app = ax.application(host->pid());
     const SimAX::NodeId window =
         ax.add(app, QStringLiteral("AXWindow"), {{AX::Attribute::title, QStringLiteral("AirDrop")}});
-    ax.setAttribute(app, AX::Attribute::windows, QVariantList{QVariant::fromValue(ax.element(window))});
+    QVariantList windows = windowsOf(ax, app);
+    windows.prepend(QVariant::fromValue(ax.element(window)));
+    ax.setAttribute(app, AX::Attribute::windows, windows);
     m_sheet = window;
+    m_sheetPid = host->pid();
     for (const QString& device : m_recipients) {
         const SimAX::NodeId row =
             ax.add(window, QStringLiteral("AXRow"), {{AX::Attribute::title, device}, {AX::Attribute::focused, false}});
@@ -50,15 +65,28 @@ bool SimSharing::isSheetOpen() const
     return m_sheet != 0 && Sim::instance().ax().exists(m_sheet);
 }
 
+quint64 SimSharing::row(const QString& device) const
+{
+    const auto& ax = Sim::instance().ax();
+    for (const SimAX::NodeId row : m_sheetRows)
+        if (ax.exists(row) && ax.attribute(row, AX::Attribute::title).toString() == device)
+            return row;
+    return 0;
+}
+
 void SimSharing::closeSheet()
 {
     auto& ax = Sim::instance().ax();
     if (isSheetOpen()) {
-        if (const auto extension = Workspace::shared().running(Sharing::airDrop))
-            ax.setAttribute(ax.application(extension->pid()), AX::Attribute::windows, QVariantList{});
+        const SimAX::NodeId app = ax.application(m_sheetPid);
+        QVariantList windows = windowsOf(ax, app);
+        const AXElement sheet = ax.element(m_sheet);
+        windows.removeIf([&](const QVariant& window) { return window.value<AXElement>() == sheet; });
+        ax.setAttribute(app, AX::Attribute::windows, windows);
         ax.remove(m_sheet);
     }
     m_sheet = 0;
+    m_sheetPid = 0;
     m_sheetRows.clear();
 }
 

@@ -29,12 +29,19 @@ public:
     void setRefuses(const QString& name, bool refuses);
     // The devices the AirDrop sheet lists, in order (none after a reset).
     void setRecipients(QStringList names) { m_recipients = std::move(names); }
+    // The application that shows the next sheets: the AirDrop extension (after a reset) or
+    // `sharingViewService`; started as an accessory when it does not run. Its other windows stay.
+    static inline const QString sharingViewService = QStringLiteral("com.apple.SharingViewService");
+    void setSheetHost(const QString& bundleId) { m_host = bundleId; }
 
     // Read: what was shared, in order.
     const std::vector<Shared>& journal() const { return m_journal; }
     // The device whose row in the open AirDrop sheet has the focus; empty when none (or no sheet).
     QString focusedRecipient() const;
     bool isSheetOpen() const;
+    // The open sheet's window and the row of a device in it; 0 when there is none.
+    quint64 sheet() const { return isSheetOpen() ? m_sheet : 0; }
+    quint64 row(const QString& device) const;
     // The person sends to a device or cancels: the sheet closes either way.
     void closeSheet();
 
@@ -52,6 +59,8 @@ private:
     QStringList m_recipients;
     std::vector<quint64> m_sheetRows;
     quint64 m_sheet = 0;
+    QString m_host = Sharing::airDrop;
+    qint64 m_sheetPid = 0;
 };
 
 } // namespace plat
