@@ -3,7 +3,6 @@
 #include "capture/CaptureAX.h"
 #include "capture/CaptureAXPrimitives.h"
 
-#include "platform/Dialogs.h"
 #include "platform/Timer.h"
 #include "platform/Workspace.h"
 
@@ -115,15 +114,6 @@ bool action(const plat::AXElement& of, const QStringList& candidates)
             return true;
     }
     return false;
-}
-
-void alert(const QString& message, const QString& informative)
-{
-    plat::Alert alert;
-    alert.messageText = message;
-    alert.informativeText = informative;
-    alert.bringAppForward = true;
-    plat::Dialogs::runAlert(alert);
 }
 
 void pause(double seconds, std::function<void()> then)

@@ -2,9 +2,10 @@
 // dismissing the banners of running Shortcuts automations.
 
 #include "capture/CaptureAX.h"
-#include "capture/CaptureAXPrimitives.h"
 
+#include "capture/CaptureAXPrimitives.h"
 #include "capture/CaptureKeys.h"
+#include "platform/Dialogs.h"
 #include "platform/Privacy.h"
 
 namespace CaptureAX {
@@ -45,7 +46,7 @@ void openFirst()
             if ((role == Role::group || role == Role::window) && action(element, openWords))
                 return;
         }
-    alert(QStringLiteral("No visible notification to open"), QString());
+    plat::Dialogs::showMessage(QStringLiteral("No visible notification to open"), QString());
 }
 
 // Presses the first thing among the elements that clears: a button titled or described with a
@@ -97,8 +98,9 @@ void clearAttempt(bool clockOpened, int attempt)
     if (clockOpened && !windows(notificationCenter).empty())
         clickClock();
     if (attempt == 1 && !cleared)
-        alert(QStringLiteral("No dismissible notifications found"),
-              QStringLiteral("Menu labels and notification actions can vary with macOS and language."));
+        plat::Dialogs::showMessage(
+            QStringLiteral("No dismissible notifications found"),
+            QStringLiteral("Menu labels and notification actions can vary with macOS and language."));
 }
 
 bool isBanner(const plat::AXElement& window)

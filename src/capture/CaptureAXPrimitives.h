@@ -44,9 +44,6 @@ Elements walk(const Elements& roots, int depth, int limit);
 // followed by a blank), and that the application carries out. Candidates are lower case.
 bool action(const plat::AXElement& of, const QStringList& candidates);
 
-// A plain alert with the message and explanatory text and the one default button, this
-// application brought forward first.
-void alert(const QString& message, const QString& informative);
 // The pause of a waiting automation: `then` runs on the main thread after `seconds`. Never
 // cancelled; each automation carries its own state into `then`, so two can run side by side.
 void pause(double seconds, std::function<void()> then);

@@ -26,7 +26,7 @@ struct AlertPopUp {
     int selected = 0; // -1: no item selected
     QSizeF size{240, 26};
     // Shown before the pop-up on its row (rows of `Alert::popUpRows`).
-    QString label;
+    QString label = {};
 };
 
 // A read-only text in a scroll view with a vertical scroller and a bezel border, below the
@@ -45,7 +45,7 @@ struct AlertText {
 struct AlertField {
     QString value;
     // Shown after the field on its row; empty: none.
-    QString label;
+    QString label = {};
     QSizeF size{360, 26};
 };
 
@@ -84,9 +84,9 @@ struct ApplicationPanel {
     bool multiple = false;
     // Bring this application to the front first, whatever else is active.
     bool bringAppForward = true;
-    QString title;
+    QString title = {};
     // A line above the list; empty: none.
-    QString message;
+    QString message = {};
 };
 
 // An open panel for files and folders.

@@ -18,7 +18,13 @@ using Operation = Recipe::Operation;
 template <class Enum, size_t N> struct Titles {
     std::array<std::pair<Enum, const char*>, N> rows;
 
-    QString title(Enum value) const { return QString::fromUtf8(rows[size_t(value)].second); }
+    QString title(Enum value) const
+    {
+        for (const auto& [which, text] : rows)
+            if (which == value)
+                return QString::fromUtf8(text);
+        return {};
+    }
     Enum parse(const QJsonValue& value) const
     {
         if (!value.isString())

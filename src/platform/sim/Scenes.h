@@ -17,7 +17,7 @@ namespace plat::scene {
 struct MenuExtra {
     QString identifier;
     QString description;
-    QString title;
+    QString title = {};
     QString role = QStringLiteral("AXMenuBarItem");
     double width = 32;
     // What pressing it does, beyond being pressed.

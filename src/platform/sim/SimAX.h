@@ -114,9 +114,9 @@ private:
         QSet<QString> settable;
         std::vector<ActionEntry> actions;
         QHash<QString, int> failures; // "" stands for every attribute
-        QHash<QString, int> actionFailures;
+        QHash<QString, int> actionFailures = {};
         // Shared, so that a write keeps it alive through a change of the tree without copying it.
-        std::shared_ptr<const Writer> writer;
+        std::shared_ptr<const Writer> writer = {};
         bool onScreen = true;
         int layer = windowLayer;
         quint64 order = 0; // stacking among siblings: higher in front

@@ -61,7 +61,7 @@ PanelResponse SimDialogs::nextPanelAnswer()
 {
     if (m_panelAnswers.empty())
         return std::nullopt;
-    PanelResponse next = m_panelAnswers.front();
+    PanelResponse next = std::move(m_panelAnswers.front());
     m_panelAnswers.pop_front();
     return next;
 }
