@@ -196,6 +196,8 @@ void Center::start()
             self->settingsWritten(key);
     });
     m_saveWatch = connect(&Pref::defaults(), &plat::Defaults::writeFailed, this, &Center::settingsNotSaved);
+    m_refusalWatch = connect(&Pref::defaults(), &plat::Defaults::refused, this,
+                             [this](const QString&, const QString& message) { settingRefused(message); });
     pruneMissingDynamicActions();
     configureAccess();
 
@@ -258,10 +260,16 @@ void Center::settingsNotSaved()
     plat::post(this, [folder] { plat::Dialogs::showMessage(saveFailureTitle, saveFailureText(folder)); });
 }
 
+void Center::settingRefused(const QString& message)
+{
+    plat::post(this, [message] { plat::Dialogs::showMessage(saveFailureTitle, message); });
+}
+
 void Center::stop()
 {
     m_observer.reset();
     disconnect(m_saveWatch);
+    disconnect(m_refusalWatch);
     cancel();
     m_router->stop();
     m_bindings->stop();
