@@ -158,10 +158,8 @@ void Center::refreshCatalogue()
 
 bool Center::dynamicTargetExists(const QString& id) const
 {
-    if (id.startsWith(StudioKeys::recipePrefix)) {
-        const auto& recipes = m_studio->workshop.recipes();
-        return std::any_of(recipes.begin(), recipes.end(), [&](const Recipe& recipe) { return recipe.toolId() == id; });
-    }
+    if (id.startsWith(StudioKeys::recipePrefix))
+        return m_studio->workshop.storesRecipe(id);
     return m_studio->workspace.storesProfile(id);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/CameraSystem.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Privacy.h"
 #include "platform/Text.h"
 #include "windows/WindowElement.h"
@@ -116,6 +117,20 @@ bool sharesScreen()
 }
 
 } // namespace
+
+WindowIdle::WindowIdle() : m_store(Pref::defaults(), WindowKeys::appsRules) {}
+
+bool WindowIdle::storedRulesRead()
+{
+    const plat::Defaults& defaults = Pref::defaults();
+    return !defaults.isStored(WindowKeys::appsRules) ||
+           WindowIdleRuleCoding::decode(defaults.data(WindowKeys::appsRules)).has_value();
+}
+
+bool WindowIdle::keepsUnreadable() const
+{
+    return m_store.keepsUnreadable() || !storedRulesRead();
+}
 
 void WindowIdle::refresh()
 {
@@ -239,6 +254,8 @@ void WindowIdle::configure()
         QStringLiteral("Choose an app to update or remove its rule. Timers pause for detected microphone, camera or "
                        "screen sharing activity. Screen sharing detection needs Accessibility and may miss some "
                        "sessions.");
+    if (keepsUnreadable())
+        alert.informativeText += QStringLiteral("\n\n") + keptAside;
     alert.buttons = {{QStringLiteral("Save"), {}}, {QStringLiteral("Cancel"), {}}};
     alert.bringAppForward = true;
     alert.field = plat::AlertField{QString(), QStringLiteral("minutes in the background (1–1440)"), {65, 24}};
@@ -296,6 +313,10 @@ void WindowIdle::save()
     const auto data = WindowIdleRuleCoding::encode(m_rules);
     if (!data)
         return;
-    Pref::set(WindowKeys::appsRules, *data);
+    // Rules that did not read are set aside as stored before the first save over them.
+    if (!storedRulesRead())
+        m_store.markUnreadable();
+    m_store.write(*data);
+    plat::NotificationCenter::local().post(Pref::notification, WindowKeys::appsRules);
     refresh();
 }
