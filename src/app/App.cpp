@@ -1,7 +1,6 @@
 #include "app/App.h"
 
 #include "app/Center.h"
-#include "app/PerformClient.h"
 #include "app/PerformCommand.h"
 #include "app/PermissionRelaunch.h"
 #include "app/QuorvaDelegate.h"
@@ -45,13 +44,9 @@ int runApplication(int argc, char** argv)
     plat::Instance instance;
     const QStringList urls = SecondStart::urls(arguments);
     if (!instance.acquire()) {
-        // Another instance runs: hand it the links, or bring it forward.
-        if (const QJsonObject request = SecondStart::request(arguments); !request.isEmpty()) {
-            const auto exchange = plat::Instance::send(request);
-            if (exchange.outcome != plat::Instance::Outcome::answered)
-                QTextStream(stderr) << PerformClient::problem(exchange.outcome) << "\n";
-        }
-        return 0;
+        // Another instance runs: hand it the links, or bring it forward; or say why none can.
+        QTextStream err(stderr);
+        return SecondStart::handOver(arguments, instance.lockProblem(), err);
     }
     if (!instance.listen())
         QTextStream(stderr) << "Quorvantelis could not open its socket; links and scripts will not reach it.\n";

@@ -159,10 +159,8 @@ void Center::refreshCatalogue()
 
 bool Center::dynamicTargetExists(const QString& id) const
 {
-    if (id.startsWith(StudioKeys::recipePrefix)) {
-        const auto& recipes = m_studio->workshop.recipes();
-        return std::any_of(recipes.begin(), recipes.end(), [&](const Recipe& recipe) { return recipe.toolId() == id; });
-    }
+    if (id.startsWith(StudioKeys::recipePrefix))
+        return m_studio->workshop.storesRecipe(id);
     return m_studio->workspace.storesProfile(id);
 }
 
@@ -197,6 +195,8 @@ void Center::start()
             self->settingsWritten(key);
     });
     m_saveWatch = connect(&Pref::defaults(), &plat::Defaults::writeFailed, this, &Center::settingsNotSaved);
+    m_refusalWatch = connect(&Pref::defaults(), &plat::Defaults::refused, this,
+                             [this](const QString&, const QString& message) { settingRefused(message); });
     pruneMissingDynamicActions();
     configureAccess();
 
@@ -259,10 +259,16 @@ void Center::settingsNotSaved()
     plat::post(this, [folder] { plat::Dialogs::showMessage(saveFailureTitle, saveFailureText(folder)); });
 }
 
+void Center::settingRefused(const QString& message)
+{
+    plat::post(this, [message] { plat::Dialogs::showMessage(saveFailureTitle, message); });
+}
+
 void Center::stop()
 {
     m_observer.reset();
     disconnect(m_saveWatch);
+    disconnect(m_refusalWatch);
     cancel();
     m_router->stop();
     m_bindings->stop();

@@ -263,6 +263,8 @@ private:
     void registerCentralDefaults();
     void settingsWritten(const QString& key);
     void settingsNotSaved();
+    // A setting too large to store: said each time, since each is a change the user just made.
+    void settingRefused(const QString& message);
     bool dynamicTargetExists(const QString& id) const;
     void execute(const Feature& entry, Module* owner, std::optional<plat::RunningApp> target, bool resumed,
                  std::optional<qint64> pasteGeneration);
@@ -294,6 +296,7 @@ private:
     QHash<QString, qsizetype> m_positions; // where each id stands in m_features
     std::optional<plat::NotificationCenter::Observation> m_observer;
     QMetaObject::Connection m_saveWatch;
+    QMetaObject::Connection m_refusalWatch;
     bool m_toldSaveFailure = false;
     std::unique_ptr<plat::KeyMonitor> m_token;
 

@@ -18,10 +18,10 @@ inline bool isRequest(const QStringList& arguments)
 }
 
 // Sends the request and prints the answer; the exit status: 0 answered, 1 the tool's error,
-// 2 no instance or no answer, 3 a socket of someone else.
+// 2 no instance, no answer or a request the instance did not take, 3 a socket of someone else.
 int run(const QStringList& arguments);
 
-// What a start that reached no instance, or the wrong one, says.
-QString problem(plat::Instance::Outcome outcome);
+// What a start that reached no instance, or the wrong one, or whose request was not taken, says.
+QString problem(const plat::Instance::Exchange& exchange);
 
 } // namespace PerformClient

@@ -1,6 +1,11 @@
 #include "app/SecondStart.h"
 
+#include "app/PerformClient.h"
+#include "platform/Dialogs.h"
+#include "platform/Instance.h"
+
 #include <QJsonArray>
+#include <QTextStream>
 
 namespace SecondStart {
 
@@ -26,6 +31,22 @@ QJsonObject request(const QStringList& arguments)
     if (arguments.mid(1).contains(background))
         return {};
     return {{QStringLiteral("reopen"), true}};
+}
+
+int handOver(const QStringList& arguments, const QString& problem, QTextStream& err)
+{
+    if (!problem.isEmpty()) {
+        err << problem << "\n";
+        err.flush();
+        plat::Dialogs::showMessage(cannotStartTitle, problem);
+        return 1;
+    }
+    if (const QJsonObject handed = request(arguments); !handed.isEmpty()) {
+        const auto exchange = plat::Instance::send(handed);
+        if (const QString failure = PerformClient::problem(exchange); !failure.isEmpty())
+            err << failure << "\n";
+    }
+    return 0;
 }
 
 } // namespace SecondStart

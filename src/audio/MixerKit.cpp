@@ -46,11 +46,13 @@ QString currentId(const std::vector<MixerOutput>& outs, ObjectID device)
 
 } // namespace
 
-MixerKit::MixerKit()
+MixerKit::MixerKit() : m_rulesStore(Pref::defaults(), AudioKeys::outputRules)
 {
     auto& defaults = Pref::defaults();
     if (const auto rules = OutputRule::decode(defaults.data(AudioKeys::outputRules)))
         m_rules = *rules;
+    else
+        m_rulesStore.markUnreadable(); // nothing when nothing is stored
     m_preferred = defaults.string(AudioKeys::preferredOutput);
     // The output in use now is no newly connected one: the first refresh must not apply its preset.
     m_current = currentId(outputs(), defaultDevice(Scope::output).value_or(unknownObject));
@@ -70,7 +72,7 @@ void MixerKit::setMicMuted(std::optional<bool> muted)
 
 void MixerKit::setRules(QMap<QString, OutputRule> rules)
 {
-    Pref::defaults().set(AudioKeys::outputRules, OutputRule::encode(rules));
+    m_rulesStore.write(OutputRule::encode(rules));
     publish(this, m_rules, std::move(rules), &MixerKit::rulesChanged);
 }
 

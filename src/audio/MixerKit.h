@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Publish.h"
+#include "app/StoredRecord.h"
 #include "audio/ClientMute.h"
 #include "audio/MixerClient.h"
 #include "audio/MixerOutput.h"
@@ -76,9 +77,14 @@ public:
     void setIssue(const QString& issue) { publish(this, m_issue, issue, &MixerKit::issueChanged); }
     const QHash<QString, int>& playerLevels() const { return m_playerLevels; }
     const QHash<QString, int>& appLevels() const { return m_appLevels; }
-    // Read-write: every assignment is stored at once.
+    // Read-write: every assignment is stored at once (stored rules that did not read are kept aside
+    // unchanged first).
     const QMap<QString, OutputRule>& rules() const { return m_rules; }
     void setRules(QMap<QString, OutputRule> rules);
+    // Whether stored rules that could not be read are kept, in place or set aside.
+    bool keepsUnreadableRules() const { return m_rulesStore.keepsUnreadable(); }
+    static inline const QString keptAsideRules =
+        QStringLiteral("Saved output rules that couldn’t be read are kept aside unchanged.");
     const QString& preferred() const { return m_preferred; }
     void setPreferred(QString uid);
 
@@ -194,6 +200,7 @@ private:
     QString m_issue;
     QHash<QString, int> m_playerLevels;
     QMap<QString, OutputRule> m_rules;
+    StoredRecord m_rulesStore;
     QString m_preferred;
     plat::Timer m_timer;
     QHash<QString, int> m_appLevels;

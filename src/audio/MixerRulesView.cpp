@@ -82,6 +82,12 @@ void MixerRulesView::rebuild()
     QWidget* content = m_group->content();
     const MixerPage page = m_page;
 
+    if (page.mixer->keepsUnreadableRules()) {
+        auto* kept = new TextBlock(MixerKit::keptAsideRules, Fonts::system(rowSize), Color::soft(), content);
+        kept->setObjectName(keptAsideName);
+        kept->setSizePolicy(TextBlock::fillingWidth());
+        m_rules->addWidget(kept);
+    }
     auto* preferredRow = new QHBoxLayout();
     preferredRow->addWidget(line(QStringLiteral("Switch on connection"), Fonts::Weight::medium, content), 0,
                             Qt::AlignVCenter);

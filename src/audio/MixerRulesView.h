@@ -11,10 +11,11 @@ class DisclosureGroupView;
 class QVBoxLayout;
 class SoftButton;
 
-// The mixer page's output rules: a collapsible card (collapsed whenever the page is built) with the
-// preferred output and, for the current output while its volume can be changed, a volume limit and
-// a saved level. The content is rebuilt only when what it shows changes shape; the volume renames
-// the save button in place, so an open picker survives the mixer's polls.
+// The mixer page's output rules: a collapsible card (collapsed whenever the page is built) with a
+// line saying so when stored rules could not be read, the preferred output and, for the current
+// output while its volume can be changed, a volume limit and a saved level. The content is rebuilt
+// only when what it shows changes shape; the volume renames the save button in place, so an open
+// picker survives the mixer's polls.
 class MixerRulesView : public SheetCard {
     Q_OBJECT
 
@@ -31,6 +32,7 @@ public:
     static inline const QString applyName = QStringLiteral("mixerApplySaved");
     static inline const QString clearName = QStringLiteral("mixerClearSaved");
     static inline const QString saveName = QStringLiteral("mixerSaveLevel");
+    static inline const QString keptAsideName = QStringLiteral("mixerRulesKeptAside");
     static inline const QString detail = QStringLiteral(
         "The saved level can lower volume automatically on reconnection. Apply raises it only when you ask. Limits "
         "react to system changes and may take a moment on some devices.");

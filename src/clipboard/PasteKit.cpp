@@ -93,7 +93,7 @@ void PasteKit::setJournal(bool on)
 {
     if (!on)
         clearHistory();
-    publish(m_journal, on, &PasteKit::journalChanged);
+    publish(this, m_journal, on, &PasteKit::journalChanged);
 }
 
 void PasteKit::clearHistory()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Publish.h"
 #include "app/StoredRecord.h"
 #include "clipboard/PasteSnippet.h"
 #include "clipboard/PasteTransform.h"
@@ -55,42 +56,45 @@ public:
     const QString& text() const { return m_text; }
     void setText(const QString& text);
     const QString& queueDraft() const { return m_queueDraft; }
-    void setQueueDraft(const QString& draft) { publish(m_queueDraft, draft, &PasteKit::queueDraftChanged); }
+    void setQueueDraft(const QString& draft) { publish(this, m_queueDraft, draft, &PasteKit::queueDraftChanged); }
     const std::optional<QString>& lastSent() const { return m_lastSent; }
-    void setLastSent(const std::optional<QString>& text) { publish(m_lastSent, text, &PasteKit::lastSentChanged); }
+    void setLastSent(const std::optional<QString>& text)
+    {
+        publish(this, m_lastSent, text, &PasteKit::lastSentChanged);
+    }
     // The application a paste goes to, as last determined.
     const std::optional<plat::RunningApp>& destination() const { return m_destination; }
     void setDestination(const std::optional<plat::RunningApp>& app)
     {
-        publish(m_destination, app, &PasteKit::destinationChanged);
+        publish(this, m_destination, app, &PasteKit::destinationChanged);
     }
     const std::optional<UndoDraft>& undoDraft() const { return m_undoDraft; }
     void setUndoDraft(const std::optional<UndoDraft>& draft)
     {
-        publish(m_undoDraft, draft, &PasteKit::undoDraftChanged);
+        publish(this, m_undoDraft, draft, &PasteKit::undoDraftChanged);
     }
     PasteTransform transform() const { return m_transform; }
-    void setTransform(PasteTransform transform) { publish(m_transform, transform, &PasteKit::transformChanged); }
+    void setTransform(PasteTransform transform) { publish(this, m_transform, transform, &PasteKit::transformChanged); }
     // One of the four tab titles above.
     const QString& tab() const { return m_tab; }
-    void setTab(const QString& tab) { publish(m_tab, tab, &PasteKit::tabChanged); }
+    void setTab(const QString& tab) { publish(this, m_tab, tab, &PasteKit::tabChanged); }
     bool fullQueue() const { return m_fullQueue; }
-    void setFullQueue(bool full) { publish(m_fullQueue, full, &PasteKit::fullQueueChanged); }
+    void setFullQueue(bool full) { publish(this, m_fullQueue, full, &PasteKit::fullQueueChanged); }
     const QString& status() const { return m_status; }
-    void setStatus(const QString& status) { publish(m_status, status, &PasteKit::statusChanged); }
+    void setStatus(const QString& status) { publish(this, m_status, status, &PasteKit::statusChanged); }
     // The title typed for a new snippet.
     const QString& name() const { return m_name; }
-    void setName(const QString& name) { publish(m_name, name, &PasteKit::nameChanged); }
+    void setName(const QString& name) { publish(this, m_name, name, &PasteKit::nameChanged); }
     const QStringList& queue() const { return m_queue; }
-    void setQueue(const QStringList& queue) { publish(m_queue, queue, &PasteKit::queueChanged); }
+    void setQueue(const QStringList& queue) { publish(this, m_queue, queue, &PasteKit::queueChanged); }
     // The user's snippets, newest first. Removing one is followed by `persist()`.
     const std::vector<PasteSnippet>& saved() const { return m_saved; }
-    void setSaved(const std::vector<PasteSnippet>& saved) { publish(m_saved, saved, &PasteKit::savedChanged); }
+    void setSaved(const std::vector<PasteSnippet>& saved) { publish(this, m_saved, saved, &PasteKit::savedChanged); }
     // Sealed imports, newest first.
     const std::vector<PrivatePaste>& history() const { return m_history; }
     void setHistory(std::vector<PrivatePaste> history)
     {
-        publish(m_history, std::move(history), &PasteKit::historyChanged);
+        publish(this, m_history, std::move(history), &PasteKit::historyChanged);
     }
     // Whether imports are recorded. Every switch off (also when it is off already) empties the
     // history and replaces the key, so nothing sealed before opens again.
@@ -186,13 +190,6 @@ Q_SIGNALS:
     void journalChanged();
 
 private:
-    template <class T> void publish(T& field, T value, void (PasteKit::*announce)())
-    {
-        if (field == value)
-            return;
-        field = std::move(value);
-        Q_EMIT(this->*announce)();
-    }
     StoredRecord::Written store();
 
     QString m_text;

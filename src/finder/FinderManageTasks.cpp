@@ -162,7 +162,7 @@ void FinderManageTasks::apply(Change change, const QUrl& url) const
         return;
     case Change::delete_:
         QVFiles::file(url);
-        plat::Files::removeTree(path);
+        plat::Files::removeFile(path); // what was checked, or nothing
         return;
     }
 }

@@ -4,6 +4,7 @@
 #include "finder/QVFilesPath.h"
 
 #include "platform/Clock.h"
+#include "platform/FileError.h"
 #include "platform/Files.h"
 
 #include <exception>
@@ -58,10 +59,12 @@ void transfer(const Plan& plan, Operation operation)
             else
                 plat::Files::copy(path::of(pair.source), path::of(pair.target));
         } catch (const std::exception& failure) {
-            path::refuse(QStringLiteral("Completed %1 of %2 before stopping.\n%3")
-                             .arg(done)
-                             .arg(count)
-                             .arg(QString::fromUtf8(failure.what())));
+            const QString reason = QString::fromUtf8(failure.what());
+            // A first move across volumes that copied its item but kept the original says just that.
+            const auto* file = dynamic_cast<const plat::FileError*>(&failure);
+            if (done == 0 && file && !file->copiedTo().isEmpty())
+                path::refuse(reason);
+            path::refuse(QStringLiteral("Completed %1 of %2 before stopping.\n%3").arg(done).arg(count).arg(reason));
         }
     }
 }

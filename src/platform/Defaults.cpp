@@ -4,6 +4,7 @@
 #include "platform/FilesStep.h"
 #include "platform/Paths.h"
 #include "platform/Plist.h"
+#include "platform/PlistBinary.h"
 #include "platform/Timer.h"
 
 #include <QFile>
@@ -23,9 +24,6 @@ namespace plat {
 namespace {
 
 const QString domainName = QStringLiteral("local.quorva.Quorvantelis");
-
-// Far more than any settings this program writes; a larger file is not one of them.
-constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 
 // Settings may name the user's apps, folders and habits: only the user reads them.
 constexpr mode_t fileMode = 0600;
@@ -73,6 +71,12 @@ void Defaults::load()
         const auto root = Plist::fromData(file.bytes);
         if (root && root->typeId() == QMetaType::QVariantMap) {
             m_stored = root->toMap();
+            for (auto it = m_stored.cbegin(); it != m_stored.cend(); ++it) {
+                PlistBinary::Footprint pair = PlistBinary::footprint(it.key());
+                pair += PlistBinary::footprint(it.value());
+                m_footprints.insert(it.key(), pair);
+                m_contents += pair;
+            }
             return;
         }
     }
@@ -205,9 +209,23 @@ bool Defaults::set(const QString& key, const QVariant& value)
         return false;
     // Stored as read back from a file, so a list of strings reads the same before and after a restart.
     QVariant normal = value.typeId() == QMetaType::QStringList ? QVariant(value.toList()) : value;
+    PlistBinary::Footprint pair = PlistBinary::footprint(key);
+    pair += PlistBinary::footprint(normal);
     bool changed = true;
     {
-        std::lock_guard lock(m_lock);
+        std::unique_lock lock(m_lock);
+        // The reader refuses a larger file and would set the whole domain aside with it.
+        if (fileSizeWith(key, pair) > quint64(maxFileSize)) {
+            lock.unlock();
+            Q_EMIT refused(key, QStringLiteral("The setting “%1” was not stored: the settings file would grow past "
+                                               "%2 MB, more than Quorvantelis reads back.")
+                                    .arg(key)
+                                    .arg(maxFileSize / (1024 * 1024)));
+            return false;
+        }
+        m_contents -= m_footprints.value(key);
+        m_contents += pair;
+        m_footprints.insert(key, pair);
         auto it = m_stored.find(key);
         if (it == m_stored.end()) {
             m_stored.insert(key, normal);
@@ -228,8 +246,20 @@ void Defaults::remove(const QString& key)
         std::lock_guard lock(m_lock);
         if (m_stored.remove(key) == 0)
             return;
+        m_contents -= m_footprints.take(key);
     }
     scheduleSave();
+}
+
+quint64 Defaults::fileSizeWith(const QString& key, const PlistBinary::Footprint& pair) const
+{
+    PlistBinary::Footprint contents = m_contents;
+    contents -= m_footprints.value(key);
+    contents += pair;
+    const qsizetype pairs = m_stored.size() + (m_stored.contains(key) ? 0 : 1);
+    PlistBinary::Footprint root = PlistBinary::containerFootprint(quint64(pairs));
+    root += contents;
+    return PlistBinary::fileSize(root);
 }
 
 void Defaults::registerDefaults(const QVariantMap& values)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/PlistBinary.h"
+
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -15,7 +18,8 @@ namespace plat {
 // each reader. Writes are saved atomically on a later turn of the main queue (or by `synchronize`).
 // A stored file that cannot be read (or anything at its path that is not a regular file of bounded
 // size) is never overwritten: it is moved aside under a new name and the domain starts empty. The
-// file is the user's alone (0600, in a 0700 folder).
+// file is the user's alone (0600, in a 0700 folder). Nothing is stored that would make the file
+// larger than its reader takes: such a value is refused, so the file on disk always reads back.
 class Defaults : public QObject {
     Q_OBJECT
 
@@ -24,6 +28,9 @@ public:
     static Defaults& standard();
     // Tests: closes the standard domain so the next use opens it under the current app home.
     static void resetStandard();
+
+    // The largest settings file that is read; a larger one is set aside unread.
+    static constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 
     explicit Defaults(const QString& filePath, QObject* parent = nullptr);
     ~Defaults() override;
@@ -56,7 +63,8 @@ public:
     QVariantMap dictionary(const QString& key) const;
 
     // Stores a property-list value; a value written alike to the stored one schedules no save.
-    // Returns false (and stores nothing) for any other value.
+    // Returns false (and stores nothing) for any other value, and for a value that would make the
+    // file larger than maxFileSize, which also emits `refused`.
     bool set(const QString& key, const QVariant& value);
     void remove(const QString& key);
     // Merges into the registration domain; later registrations of a key replace earlier ones.
@@ -74,16 +82,24 @@ public:
 Q_SIGNALS:
     // A save failed; the values stay in memory and the next write tries again.
     void writeFailed(const QString& message);
+    // A value was not stored: the file would have grown past what is read back. The domain, in
+    // memory and on disk, is as it was.
+    void refused(const QString& key, const QString& message);
 
 private:
     void load();
     void scheduleSave();
     void fail(const QString& message);
+    // The size of the file once `key` holds a pair of this footprint (the key's and the value's).
+    quint64 fileSizeWith(const QString& key, const PlistBinary::Footprint& pair) const;
 
     QString m_filePath;
     QString m_keptAside;
     mutable std::mutex m_lock; // workers may read settings
     QVariantMap m_stored;
+    // What each stored pair, key and value, adds to the file, and their sum.
+    QHash<QString, PlistBinary::Footprint> m_footprints;
+    PlistBinary::Footprint m_contents;
     QVariantMap m_registered;
     bool m_dirty = false;
     bool m_saveScheduled = false;

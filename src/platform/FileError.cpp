@@ -54,6 +54,8 @@ QString reason(int code)
         return QStringLiteral(" because it isn’t text in the UTF-8 encoding");
     case EFBIG:
         return QStringLiteral(" because it is too large");
+    case EISDIR:
+        return QStringLiteral(" because it is a folder");
     default:
         return {};
     }
@@ -74,8 +76,22 @@ FileError FileError::locked(QString path, Operation operation, const QString& lo
     return error;
 }
 
+FileError FileError::originalKept(int code, QString path, QString copy)
+{
+    FileError error(code, std::move(path), Operation::move);
+    error.m_copy = std::move(copy);
+    error.m_utf8 = error.description().toUtf8();
+    return error;
+}
+
 QString FileError::description() const
 {
+    if (!m_copy.isEmpty()) {
+        const QString text = QStringLiteral("Copied to “%1”; the original could not be removed").arg(m_copy);
+        const QString because = reason(m_code);
+        return because.isEmpty() ? text + QStringLiteral(". (%1)").arg(QString::fromUtf8(::strerrordesc_np(m_code)))
+                                 : text + because + QLatin1Char('.');
+    }
     const QString name = QFileInfo(m_path).fileName();
     QString text =
         QStringLiteral("The file “%1” couldn’t be %2").arg(name.isEmpty() ? m_path : name, verb(m_operation));

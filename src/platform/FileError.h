@@ -17,11 +17,16 @@ public:
     FileError(int code, QString path, Operation operation);
     // The refusal of an item the user locked (`lockedItem`: the item itself or the folder holding it).
     static FileError locked(QString path, Operation operation, const QString& lockedItem);
+    // A move across volumes whose copy is whole at `copy` but whose original at `path` could not
+    // be removed (`code` says why): both are there.
+    static FileError originalKept(int code, QString path, QString copy);
 
     // The errno value.
     int code() const { return m_code; }
     // Whether the user's lock refused it.
     bool isLocked() const { return !m_lockedItem.isEmpty(); }
+    // Where the copy of a move whose original stayed is; empty for every other failure.
+    const QString& copiedTo() const { return m_copy; }
     const QString& path() const { return m_path; }
     Operation operation() const { return m_operation; }
     QString description() const;
@@ -32,6 +37,7 @@ private:
     QString m_path;
     Operation m_operation;
     QString m_lockedItem;
+    QString m_copy;
     QByteArray m_utf8;
 };
 

@@ -41,7 +41,7 @@ ReadResult readRegular(const QString& path, qint64 limit)
 {
     if (const int error = files::step(FileStep::open, path))
         return {statusOf(error), {}, error};
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = files::encoded(path);
     // Look before opening: opening some devices has effects of its own.
     struct stat info {};
     if (::stat(name.constData(), &info) != 0)
@@ -90,11 +90,11 @@ QString keepAside(const QString& path)
     if (FileMeta::isLocked(path) || FileMeta::isLocked(QFileInfo(path).absolutePath()))
         return {};
     const QString stamp = Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QByteArray from = QFile::encodeName(path);
+    const QByteArray from = files::encoded(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString suffix = attempt == 0 ? QString() : QStringLiteral("-%1").arg(attempt);
         const QString target = QStringLiteral("%1.unreadable-%2%3").arg(path, stamp, suffix);
-        const QByteArray to = QFile::encodeName(target);
+        const QByteArray to = files::encoded(target);
         if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
             return target;
         if (errno != EEXIST)
@@ -169,7 +169,7 @@ QString walk(const QString& path, Walk how)
                 QByteArray target(PATH_MAX, Qt::Uninitialized);
                 const ssize_t size = ::readlink(name.constData(), target.data(), target.size());
                 if (size > 0 && size < target.size() && ++links <= linkLimit) {
-                    const QString text = QFile::decodeName(target.left(size));
+                    const QString text = files::decoded(target.left(size));
                     pending = text.split(QLatin1Char('/'), Qt::SkipEmptyParts) + pending;
                     if (text.startsWith(QLatin1Char('/')))
                         done.clear();
@@ -224,7 +224,7 @@ std::vector<Entry> list(const QString& folder)
             type = ::fstatat(::dirfd(dir.get()), name, &info, AT_SYMLINK_NOFOLLOW) == 0 ? typeOf(info.st_mode)
                                                                                         : EntryType::other;
         }
-        entries.push_back({QFile::decodeName(name), *type});
+        entries.push_back({files::decoded(name), *type});
     }
     return entries;
 }
@@ -414,17 +414,17 @@ QString temporaryFile()
     QByteArray pattern = files::encoded(Paths::temp() + QStringLiteral("/file-XXXXXX"));
     const int fd = ::mkstemp(pattern.data()); // 0600
     if (fd < 0)
-        files::fail(QFile::decodeName(pattern), Operation::create, errno);
+        files::fail(files::decoded(pattern), Operation::create, errno);
     ::close(fd);
-    return QFile::decodeName(pattern);
+    return files::decoded(pattern);
 }
 
 QString temporaryFolder()
 {
     QByteArray pattern = files::encoded(Paths::temp() + QStringLiteral("/folder-XXXXXX"));
     if (!::mkdtemp(pattern.data())) // 0700
-        files::fail(QFile::decodeName(pattern), Operation::create, errno);
-    return QFile::decodeName(pattern);
+        files::fail(files::decoded(pattern), Operation::create, errno);
+    return files::decoded(pattern);
 }
 
 } // namespace plat::Files

@@ -92,6 +92,10 @@ void copy(const QString& from, const QString& to);
 // Removes the item at `path` and, for a folder, everything in it, never following a symbolic
 // link out of it. A locked item is refused (EPERM).
 void removeTree(const QString& path);
+// Removes the file (or the symbolic link itself) at `path` and nothing else: through its folder,
+// opened once, with no way to remove a folder, so a folder put there after the caller checked the
+// file is refused (EISDIR) and stays whole. A locked file is refused (EPERM).
+void removeFile(const QString& path);
 
 // Sets the permission bits (07777) of the item itself; a symbolic link is refused (ELOOP).
 void setPermissions(const QString& path, int mode);

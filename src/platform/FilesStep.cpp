@@ -3,6 +3,7 @@
 #include "platform/FileMeta.h"
 #include "platform/Uuid.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -24,6 +25,90 @@ struct DirCloser {
 
 } // namespace
 
+namespace {
+
+constexpr char16_t escapeBase = 0xDC00;
+
+// The length of the UTF-8 sequence at `at` and its code point; 0 when it is no valid sequence
+// (overlong forms, surrogates and values past U+10FFFF are not).
+int sequence(QByteArrayView bytes, qsizetype at, char32_t& point)
+{
+    const auto byte = [&](qsizetype i) { return quint8(bytes[at + i]); };
+    const quint8 lead = byte(0);
+    int length = 0;
+    char32_t least = 0;
+    if (lead < 0x80) {
+        point = lead;
+        return 1;
+    }
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, point = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, point = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, point = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size())
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        point = (point << 6) | (byte(i) & 0x3F);
+    }
+    if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+} // namespace
+
+QByteArray encoded(QStringView path)
+{
+    const bool escapes = std::any_of(path.begin(), path.end(), [](QChar c) { return c.isSurrogate(); });
+    if (!escapes)
+        return path.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(path.size() * 3);
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const QChar c = path[i];
+        if (c.isHighSurrogate() && i + 1 < path.size() && path[i + 1].isLowSurrogate()) {
+            bytes += path.mid(i, 2).toUtf8();
+            ++i;
+        } else if (c.unicode() >= escapeBase + 0x80 && c.unicode() <= escapeBase + 0xFF) {
+            bytes += char(c.unicode() - escapeBase);
+        } else {
+            bytes += QStringView(&c, 1).toUtf8();
+        }
+    }
+    return bytes;
+}
+
+QString decoded(QByteArrayView name)
+{
+    // Most names are UTF-8 throughout: Qt decodes up to the first byte that is not.
+    qsizetype at = 0;
+    char32_t point = 0;
+    while (at < name.size())
+        if (const int length = sequence(name, at, point))
+            at += length;
+        else
+            break;
+    QString text = QString::fromUtf8(name.first(at));
+    while (at < name.size()) {
+        const int length = sequence(name, at, point);
+        if (length == 0) {
+            text += QChar(char16_t(escapeBase + quint8(name[at])));
+            ++at;
+            continue;
+        }
+        text += QString::fromUcs4(&point, 1);
+        at += length;
+    }
+    return text;
+}
+
 QString parentOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -40,7 +125,7 @@ QString spelledOnDisk(const QString& path)
     if (!dir)
         return {};
     while (const dirent* entry = ::readdir(dir.get())) {
-        const QString other = QFile::decodeName(entry->d_name);
+        const QString other = decoded(entry->d_name);
         if (other != name && other.compare(name, Qt::CaseInsensitive) == 0)
             return parent == QLatin1String("/") ? QLatin1Char('/') + other : parent + QLatin1Char('/') + other;
     }
@@ -80,6 +165,11 @@ void placeNew(const QString& from, const QString& to, Operation operation)
     fail(to, operation, error);
 }
 
+int placeNewAt(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to)
+{
+    return ::renameat2(fromFolder, from.constData(), toFolder, to.constData(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
 void refuseLocked(const QString& path, Operation operation, Guard guard)
 {
     if (guard != Guard::entry && FileMeta::isLocked(path))
@@ -105,7 +195,7 @@ QString lockedWithin(const QString& path)
     while (const dirent* entry = ::readdir(dir.get())) {
         const char* name = entry->d_name;
         if (!(name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))))
-            children.push_back(path + QLatin1Char('/') + QFile::decodeName(name));
+            children.push_back(path + QLatin1Char('/') + decoded(name));
     }
     dir.reset();
     for (const QString& child : children)

@@ -29,10 +29,12 @@ inline void enter(FileStep which, const QString& path, FileError::Operation oper
     throw FileError(error, path, operation);
 }
 
-inline QByteArray encoded(const QString& path)
-{
-    return QFile::encodeName(path);
-}
+// A path as the kernel takes it. Names are UTF-8, but a name on disk may be any bytes (a Latin-1
+// "café.txt"): `decoded` keeps each byte of such a name that is no UTF-8 as a lone low surrogate
+// (U+DC80 to U+DCFF), which no UTF-8 text can hold, and `encoded` gives that byte back, so every
+// name read from disk names the same item again.
+QByteArray encoded(QStringView path);
+QString decoded(QByteArrayView name);
 
 // The folder holding `path` ("/" for an item at the root).
 QString parentOf(const QString& path);
@@ -51,6 +53,10 @@ bool takenIgnoringCase(const QString& path);
 // Puts the new item at `from` in place at `to` unless `to` is taken; the item stays at `from`
 // when that fails.
 void placeNew(const QString& from, const QString& to, FileError::Operation operation);
+
+// Puts the item `from` of the folder open at `fromFolder` under the unused name `to` in the
+// folder open at `toFolder`; never replaces what is there. 0, or the errno.
+int placeNewAt(int fromFolder, const QByteArray& from, int toFolder, const QByteArray& to);
 
 // What the user's lock guards, as on a Mac: a locked item is neither changed, moved nor removed,
 // and a locked folder takes no new entries and gives none up.

@@ -56,7 +56,7 @@ void removeAt(int parent, const QByteArray& name, const QString& path, Watched w
                 names.emplace_back(entry->d_name);
         try {
             for (const QByteArray& child : names)
-                removeAt(fd, child, path + QLatin1Char('/') + QFile::decodeName(child), watched);
+                removeAt(fd, child, path + QLatin1Char('/') + files::decoded(child), watched);
         } catch (...) {
             ::closedir(dir);
             throw;
@@ -264,8 +264,13 @@ void move(const QString& from, const QString& to)
         if (const QString locked = files::lockedWithin(from); !locked.isEmpty())
             throw FileError::locked(from, Operation::move, locked);
         copyIntoPlace(from, to, Operation::move);
-        // The copy is whole and in place; only now does the original go.
-        removeAt(AT_FDCWD, source, from, Watched::yes);
+        // The copy is whole and in place; only now does the original go. When it cannot, the
+        // move is half done, and says so.
+        try {
+            removeAt(AT_FDCWD, source, from, Watched::yes);
+        } catch (const FileError& kept) {
+            throw FileError::originalKept(kept.code(), from, to);
+        }
         return;
     }
     if (error == EINVAL && !S_ISDIR(info.st_mode)) {
@@ -295,6 +300,28 @@ void removeTree(const QString& path)
     if (const QString locked = files::lockedWithin(path); !locked.isEmpty())
         throw FileError::locked(path, Operation::remove, locked);
     removeAt(AT_FDCWD, files::encoded(path), path, Watched::yes);
+}
+
+void removeFile(const QString& path)
+{
+    files::refuseLocked(path, Operation::remove, files::Guard::itemAndEntry);
+    files::enter(FileStep::remove, path, Operation::remove);
+    const QString parent = files::parentOf(path);
+    const QByteArray name = files::encoded(QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+    const FileDescriptor folder(
+        ::open(files::encoded(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+    if (folder.get() < 0)
+        files::fail(path, Operation::remove, errno);
+    struct stat info {};
+    if (::fstatat(folder.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        files::fail(path, Operation::remove, errno);
+    if (S_ISDIR(info.st_mode))
+        files::fail(path, Operation::remove, EISDIR);
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+        files::fail(path, Operation::remove, EINVAL);
+    // Without AT_REMOVEDIR: whatever stands there by now, a folder is never removed.
+    if (::unlinkat(folder.get(), name.constData(), 0) != 0)
+        files::fail(path, Operation::remove, errno);
 }
 
 } // namespace plat::Files

@@ -48,6 +48,10 @@ public:
 
     QByteArray input;
     QByteArray output;
+    // The order of acceptance: the lowest is the oldest.
+    quint64 serial = 0;
+    // Still waiting for its request (not being answered).
+    bool idle() const { return m_fd >= 0 && m_readable->isEnabled(); }
 
 private:
     int m_fd;
@@ -73,12 +77,19 @@ bool Instance::acquire()
 {
     if (m_lockFd >= 0)
         return true;
+    m_problem.clear();
     const int fd = ::open(m_lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        m_problem = InstanceSocket::lockProblem(errno);
         return false;
+    }
     struct flock lock = InstanceSocket::wholeFile(F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        const int error = errno;
         ::close(fd);
+        // Held by another process; any other refusal means that no process could hold it.
+        if (error != EAGAIN && error != EACCES)
+            m_problem = InstanceSocket::lockProblem(error);
         return false;
     }
     m_lockFd = fd;
@@ -123,11 +134,25 @@ void Instance::acceptPending()
             return; // none left (or none to take now): the notifier calls again
         }
         const auto peer = InstanceSocket::peerUid(fd);
-        if (!peer || *peer != ::geteuid() || m_clients.size() >= maxClients) {
+        if (!peer || *peer != ::geteuid()) {
             ::close(fd);
             continue;
         }
+        if (m_clients.size() >= maxClients) {
+            // Connections that sent nothing yet must not lock every client out until they time out:
+            // the oldest of them makes room. When all are being answered, the newcomer goes.
+            Connection* oldest = nullptr;
+            for (Connection* client : std::as_const(m_clients))
+                if (client->idle() && (!oldest || client->serial < oldest->serial))
+                    oldest = client;
+            if (!oldest) {
+                ::close(fd);
+                continue;
+            }
+            drop(oldest);
+        }
         auto* connection = new Connection(fd, this);
+        connection->serial = ++m_accepted;
         m_clients.insert(connection);
         connect(connection->readable(), &QSocketNotifier::activated, this, [this, connection] { read(connection); });
         connect(connection->writable(), &QSocketNotifier::activated, this, [this, connection] { read(connection); });
@@ -157,20 +182,29 @@ void Instance::read(Connection* connection)
             break;
         }
         const qsizetype end = connection->input.indexOf('\n');
-        if (end < 0 || end > maxRequest) {
-            // Too long for a request, or the client left (or failed) before a whole line.
-            if (end >= 0 || connection->input.size() > maxRequest || ended)
+        const bool tooLong = end > maxRequest || (end < 0 && connection->input.size() > maxRequest);
+        if (end < 0 && !tooLong) {
+            // The client left (or failed) before a whole line.
+            if (ended)
                 drop(connection);
             return;
         }
         connection->readable()->setEnabled(false);
-        const QPointer<Connection> alive(connection);
-        const QByteArray answer = respond(connection->input.left(end + 1));
-        // The handler may have ended this instance's service of the client meanwhile (a dialog's
-        // event loop can run the time limit and the deferred deletion).
-        if (!alive || !m_clients.contains(connection))
-            return;
-        connection->output = answer;
+        if (tooLong) {
+            // Said, so that the client does not wait for an answer that cannot come.
+            connection->output =
+                QJsonDocument(QJsonObject{{QStringLiteral("error"), QStringLiteral("request too long")}})
+                    .toJson(QJsonDocument::Compact) +
+                '\n';
+        } else {
+            const QPointer<Connection> alive(connection);
+            const QByteArray answer = respond(connection->input.left(end + 1));
+            // The handler may have ended this instance's service of the client meanwhile (a
+            // dialog's event loop can run the time limit and the deferred deletion).
+            if (!alive || !m_clients.contains(connection))
+                return;
+            connection->output = answer;
+        }
     }
     while (!connection->output.isEmpty()) {
         const ssize_t n = ::send(connection->fd(), connection->output.constData(), size_t(connection->output.size()),

@@ -33,28 +33,39 @@ public:
     // How a request ended.
     enum class Outcome {
         answered,
-        notRunning, // no process holds the home
-        noAnswer,   // one does, but no answer came within the time-out
-        foreign,    // the socket or its folder belongs to someone else: nothing was sent
+        notRunning,  // no process holds the home
+        noAnswer,    // one does, but no answer came within the time-out
+        foreign,     // the socket or its folder belongs to someone else: nothing was sent
+        unavailable, // no process can hold the home: its lock cannot be taken (`problem` says why)
+        tooLong,     // the request is longer than an instance takes: nothing was sent
     };
     struct Exchange {
         Outcome outcome = Outcome::notRunning;
         QJsonObject reply;
+        QString problem; // with `unavailable`
     };
 
     // A connected client has this long to send its request; a silent one is dropped.
     static constexpr double clientLimit = 10.0;
-    // Connections served at once; more are closed at once.
+    // Connections served at once; a newcomer beyond them closes the oldest that has not sent its
+    // request yet, or is closed itself when every one is being answered.
     static constexpr int maxClients = 16;
-    // A request is one JSON object on one line, no longer than this.
+    // A request is one JSON object on one line, no longer than this; a longer one is answered
+    // {"error": "request too long"}.
     static constexpr qint64 maxRequest = 64 * 1024;
 
     Instance();
     ~Instance() override;
 
     // Takes the home's lock, kept until this object is destroyed. False when another process (or
-    // another Instance) holds it. Safe in a freshly forked child: only system calls.
+    // another Instance) holds it, or when it cannot be taken at all (`lockProblem` then says why:
+    // a folder or a link at its place, a home that takes no file). Safe in a freshly forked child.
     bool acquire();
+    // Why the last `acquire` could not take the lock, when no other process holds it; else empty.
+    const QString& lockProblem() const { return m_problem; }
+    // The same, found without taking the lock or making its file: why no process could hold the
+    // home now. Empty when one could (or does).
+    static QString lockProblemNow();
     bool holdsLock() const { return m_lockFd >= 0; }
     // Only while holding the lock: replaces whatever is at the socket path and listens.
     bool listen();
@@ -73,6 +84,7 @@ public:
 
     // Client side: sends a request to the running instance and waits for its answer; the
     // time-out bounds the whole exchange, including waiting for an instance that is still starting.
+    // A request longer than `maxRequest` is not sent.
     static Exchange send(const QJsonObject& request, int timeoutMs = 5000);
 
     // The private folder that holds the socket, the socket, and the lock file in the app home.
@@ -90,9 +102,11 @@ private:
 
     QByteArray m_lockPath;
     int m_lockFd = -1;
+    QString m_problem;
     int m_listenFd = -1;
     std::unique_ptr<QSocketNotifier> m_listening;
     QSet<Connection*> m_clients;
+    quint64 m_accepted = 0;
 };
 
 } // namespace plat

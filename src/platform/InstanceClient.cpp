@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -56,6 +57,34 @@ std::optional<sockaddr_un> addressOf(const QByteArray& path)
     return address;
 }
 
+QString lockProblem(int error)
+{
+    QString why;
+    switch (error) {
+    case EISDIR:
+        why = QStringLiteral("a folder is in its place");
+        break;
+    case ELOOP:
+        why = QStringLiteral("a symbolic link is in its place");
+        break;
+    case EROFS:
+        why = QStringLiteral("its folder is on a read-only volume");
+        break;
+    case EACCES:
+    case EPERM:
+        why = QStringLiteral("its folder does not let you write there");
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        why = QStringLiteral("its folder does not exist");
+        break;
+    default:
+        why = QString::fromUtf8(::strerrordesc_np(error)).toLower();
+        break;
+    }
+    return QStringLiteral("Quorvantelis can’t use its lock “%1” because %2.").arg(Instance::lockPath(), why);
+}
+
 } // namespace InstanceSocket
 
 namespace {
@@ -69,7 +98,8 @@ using Descriptor = FileDescriptor;
 
 bool lockHeld(const QByteArray& path)
 {
-    const Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    // Never through a link (the holder refuses one too) and never held up by a FIFO.
+    const Descriptor fd(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.get() < 0)
         return false;
     struct flock probe = InstanceSocket::wholeFile(F_WRLCK);
@@ -123,6 +153,29 @@ QString Instance::socketPath()
     return socketFolder() + QStringLiteral("/socket");
 }
 
+QString Instance::lockProblemNow()
+{
+    // What `acquire` would meet: the same checks the kernel makes, without opening or making the file.
+    const QByteArray path = QFile::encodeName(lockPath());
+    struct stat info {};
+    if (::lstat(path.constData(), &info) == 0) {
+        if (S_ISLNK(info.st_mode))
+            return InstanceSocket::lockProblem(ELOOP);
+        if (S_ISDIR(info.st_mode))
+            return InstanceSocket::lockProblem(EISDIR);
+        if (::faccessat(AT_FDCWD, path.constData(), R_OK | W_OK, AT_EACCESS) != 0)
+            return InstanceSocket::lockProblem(errno);
+        return {};
+    }
+    if (errno != ENOENT)
+        return InstanceSocket::lockProblem(errno);
+    // No file yet: it is made in the home.
+    const QByteArray home = QFile::encodeName(Paths::appHome());
+    if (::faccessat(AT_FDCWD, home.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return InstanceSocket::lockProblem(errno);
+    return {};
+}
+
 Instance::Exchange Instance::send(const QJsonObject& request, int timeoutMs)
 {
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
@@ -131,6 +184,9 @@ Instance::Exchange Instance::send(const QJsonObject& request, int timeoutMs)
     const QByteArray lock = QFile::encodeName(lockPath());
     if (!address)
         return {Outcome::notRunning, {}};
+    const QByteArray line = QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
+    if (line.size() - 1 > maxRequest)
+        return {Outcome::tooLong, {}};
 
     std::optional<Descriptor> fd;
     for (;;) {
@@ -142,8 +198,10 @@ Instance::Exchange Instance::send(const QJsonObject& request, int timeoutMs)
             return {Outcome::notRunning, {}};
         if (::connect(fd->get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0)
             break;
-        if (!lockHeld(lock))
-            return {Outcome::notRunning, {}};
+        if (!lockHeld(lock)) {
+            const QString problem = lockProblemNow();
+            return {problem.isEmpty() ? Outcome::notRunning : Outcome::unavailable, {}, problem};
+        }
         // The holder is starting (or its queue is full): try again until the time is up.
         const auto left = deadline - SteadyClock::now();
         if (left <= SteadyClock::duration::zero())
@@ -155,7 +213,6 @@ Instance::Exchange Instance::send(const QJsonObject& request, int timeoutMs)
     if (!peer || *peer != ::geteuid())
         return {Outcome::foreign, {}};
 
-    const QByteArray line = QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
     for (qsizetype written = 0; written < line.size();) {
         if (!waitFor(fd->get(), POLLOUT, deadline))
             return {Outcome::noAnswer, {}};

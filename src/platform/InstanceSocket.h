@@ -3,6 +3,7 @@
 // What the two sides of plat::Instance share about its lock and socket; used by Instance*.cpp only.
 
 #include <QByteArray>
+#include <QString>
 
 #include <fcntl.h>
 #include <sys/types.h>
@@ -21,5 +22,8 @@ std::optional<uid_t> peerUid(int fd);
 
 // The socket address of a path; none when the path is empty or too long for one.
 std::optional<sockaddr_un> addressOf(const QByteArray& path);
+
+// Why the lock file cannot be taken, said for the user, from the errno that refused it.
+QString lockProblem(int error);
 
 } // namespace plat::InstanceSocket

@@ -506,6 +506,77 @@ QByteArray write(const QVariant& value)
     return Writer().write(value);
 }
 
+namespace {
+
+quint64 markerBytes(quint64 count)
+{
+    return count < 15 ? 1 : 2 + quint64(widthFor(count));
+}
+
+quint64 stringBytes(QStringView text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return markerBytes(quint64(text.size())) + quint64(text.size()) * (ascii ? 1 : 2);
+}
+
+} // namespace
+
+Footprint containerFootprint(quint64 count)
+{
+    return {1, markerBytes(count)};
+}
+
+// Mirrors Writer::put object for object.
+Footprint footprint(const QVariant& value)
+{
+    const int type = value.typeId();
+    if (type == QMetaType::Bool)
+        return {1, 1};
+    if (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::QDateTime)
+        return {1, 9};
+    if (Plist::isNumber(value)) {
+        if (isUnsignedType(type) && value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return {1, 17};
+        const qint64 number = value.toLongLong();
+        return {1, 1 + quint64(number < 0 ? 8 : widthFor(quint64(number)))};
+    }
+    if (type == QMetaType::QString)
+        return {1, stringBytes(value.toString())};
+    if (type == QMetaType::QByteArray) {
+        const auto size = quint64(value.toByteArray().size());
+        return {1, markerBytes(size) + size};
+    }
+    if (type == QMetaType::QStringList) {
+        const QStringList list = value.toStringList();
+        Footprint total = containerFootprint(quint64(list.size()));
+        for (const QString& item : list)
+            total += {1, stringBytes(item)};
+        return total;
+    }
+    if (type == QMetaType::QVariantList) {
+        const QVariantList list = value.toList();
+        Footprint total = containerFootprint(quint64(list.size()));
+        for (const QVariant& item : list)
+            total += footprint(item);
+        return total;
+    }
+    const QVariantMap map = value.toMap();
+    Footprint total = containerFootprint(quint64(map.size()));
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        total += {1, stringBytes(it.key())};
+        total += footprint(it.value());
+    }
+    return total;
+}
+
+quint64 fileSize(const Footprint& root)
+{
+    // Every object but the root is referenced once; each has one offset.
+    const int refSize = widthFor(root.objects - 1);
+    const quint64 table = quint64(headerSize) + root.bytes + (root.objects - 1) * quint64(refSize);
+    return table + root.objects * quint64(widthFor(table)) + quint64(trailerSize);
+}
+
 std::optional<QVariant> read(const QByteArray& bytes)
 {
     return Reader(bytes).read();

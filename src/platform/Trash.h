@@ -8,7 +8,9 @@ namespace plat::Trash {
 
 // Moves the item at `path` (a link itself, not what it points at) to the Trash and gives where it
 // went. It never deletes instead: when the item cannot be trashed it stays where it is and
-// plat::FileError is thrown. A locked item is refused (EPERM).
+// plat::FileError is thrown. A locked item is refused (EPERM); so is one whose name leaves no room
+// for the Trash's record of it (ENAMETOOLONG), and one on a volume without a Trash (EXDEV). Names
+// that are not UTF-8 are trashed like any other.
 QString moveToTrash(const QString& path);
 
 } // namespace plat::Trash

@@ -4,6 +4,7 @@
 #include "app/Pages.h"
 #include "input/BindingCenter.h"
 #include "shell/ToolSearch.h"
+#include "utilities/ToolsModule.h"
 #include "workflows/StudioModule.h"
 
 namespace DashboardModel {
@@ -59,6 +60,18 @@ std::vector<Feature> results(Center& center)
     if (!group)
         return {};
     return catalogueWhere(center, [&](const Feature& entry) { return entry.group == *group; });
+}
+
+QStringList keptAside(Center& center, const QString& title)
+{
+    QStringList lines;
+    const std::optional<Group> group = Groups::fromTitle(title);
+    const bool utilities = group == Group::utilities;
+    if ((utilities || title == Pages::workflows) && center.studio().workshop.keepsUnreadable())
+        lines.append(Workshop::keptAside);
+    if ((utilities || group == Group::apps) && center.tools().keepsUnreadable())
+        lines.append(ToolsModule::keptAside);
+    return lines;
 }
 
 } // namespace DashboardModel

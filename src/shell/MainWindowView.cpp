@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 
 const QString frameKey = QStringLiteral("NSWindow Frame Quorvantelis");
@@ -49,6 +51,25 @@ std::optional<QRect> MainWindowView::storedFrame(const QVariant& value)
     return QRect(*x, *y, *width, *height);
 }
 
+std::optional<QRect> MainWindowView::fitted(const QRect& frame, const std::vector<QRect>& screens, QSize minimum)
+{
+    if (screens.empty())
+        return std::nullopt;
+    auto overlap = [&](const QRect& screen) {
+        const QRect common = screen.intersected(frame);
+        return qint64(common.width()) * common.height();
+    };
+    const QRect screen = *std::max_element(screens.begin(), screens.end(), [&](const QRect& a, const QRect& b) {
+        return overlap(a) < overlap(b); // the first of equals wins
+    });
+    const int width = std::max(std::min(frame.width(), screen.width()), minimum.width());
+    const int height = std::max(std::min(frame.height(), screen.height()), minimum.height());
+    // Inside the screen as far as it fits; a frame wider or taller than it starts at its edge.
+    const int x = std::max(screen.left(), std::min(frame.left(), screen.left() + screen.width() - width));
+    const int y = std::max(screen.top(), std::min(frame.top(), screen.top() + screen.height() - height));
+    return QRect(x, y, width, height);
+}
+
 MainWindowView::MainWindowView(Center& center) : m_center(center)
 {
     setWindowTitle(QStringLiteral("Quorvantelis"));
@@ -61,9 +82,15 @@ MainWindowView::MainWindowView(Center& center) : m_center(center)
     resize(initialSize);
     if (auto* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    // A frame saved by an earlier run replaces size and position; a damaged one counts as none.
-    if (const auto saved = storedFrame(Pref::defaults().object(frameKey)))
-        setGeometry(*saved);
+    // A frame saved by an earlier run replaces size and position, fitted to the screens there are
+    // now (a huge one would take gigabytes of window buffers); a damaged one counts as none.
+    if (const auto saved = storedFrame(Pref::defaults().object(frameKey))) {
+        std::vector<QRect> screens;
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens.push_back(screen->availableGeometry());
+        if (const auto frame = fitted(*saved, screens, QWidget::minimumSize()))
+            setGeometry(*frame);
+    }
     installMainMenu();
 }
 

@@ -61,6 +61,8 @@ ToolListView::ToolListView(Center& center, ToolRowPoolView* pool, QWidget* paren
         addShortcutBar();
     if (title == QLatin1String("Files"))
         addHint(QStringLiteral("Select files in Finder, then use a shortcut, the menu bar or the Services menu."));
+    for (const QString& line : DashboardModel::keptAside(center, title))
+        addHint(line, keptAsideName);
 
     switch (ToolList::content(center.query(), title, filtered)) {
     case ToolList::Content::search:
@@ -78,10 +80,10 @@ ToolListView::ToolListView(Center& center, ToolRowPoolView* pool, QWidget* paren
     }
 }
 
-void ToolListView::addHint(const QString& value)
+void ToolListView::addHint(const QString& value, const QString& name)
 {
     auto* hint = text(value, Fonts::system(13), Color::soft(), this);
-    hint->setObjectName(hintName);
+    hint->setObjectName(name);
     m_column->addWidget(hint);
 }
 

@@ -25,6 +25,7 @@ public:
     static QString sectionName(const QString& title) { return QStringLiteral("listSection:") + title; }
     static QString resultName(const QString& id) { return QStringLiteral("listResult:") + id; }
     static inline const QString hintName = QStringLiteral("listHint");
+    static inline const QString keptAsideName = QStringLiteral("listKeptAside");
     static inline const QString shortcutBarName = QStringLiteral("listShortcutBar");
     static inline const QString chooseName = QStringLiteral("listChooseTool");
     static inline const QString inspectName = QStringLiteral("listInspect");
@@ -42,7 +43,7 @@ public:
     static constexpr int resultSpacing = 7;
 
 private:
-    void addHint(const QString& text);
+    void addHint(const QString& text, const QString& name = hintName);
     void addShortcutBar();
     void addSections(const QString& title, const std::vector<Feature>& entries);
     void addSearch(const std::vector<Feature>& entries);

@@ -57,28 +57,46 @@ bool CustomItem::isCustomId(const QString& id)
     return id.startsWith(ToolsKeys::customPrefix) && id.size() > ToolsKeys::customPrefix.size();
 }
 
-std::vector<CustomItem> CustomItem::decode(const QByteArray& json)
+namespace {
+
+std::optional<CustomItem> element(const QJsonValue& value)
+{
+    const QJsonObject object = value.toObject();
+    const QJsonValue id = object.value(QStringLiteral("id"));
+    const QJsonValue name = object.value(QStringLiteral("name"));
+    const QJsonValue filter = object.value(QStringLiteral("filter"));
+    const QJsonValue bundle = object.value(QStringLiteral("bundle"));
+    if (!value.isObject() || !id.isString() || !name.isString() || !filter.isString())
+        return std::nullopt;
+    if (!bundle.isUndefined() && !bundle.isNull() && !bundle.isString())
+        return std::nullopt;
+    CustomItem item{id.toString(), name.toString(), std::nullopt, filter.toString()};
+    if (bundle.isString())
+        item.bundle = bundle.toString();
+    return item;
+}
+
+} // namespace
+
+CustomItem::Elements CustomItem::elements(const QByteArray& json)
 {
     const QJsonDocument document = QJsonDocument::fromJson(json);
     if (!document.isArray())
         return {};
-    std::vector<CustomItem> items;
+    Elements read{{}, true};
     for (const QJsonValue& value : document.array()) {
-        const QJsonObject object = value.toObject();
-        const QJsonValue id = object.value(QStringLiteral("id"));
-        const QJsonValue name = object.value(QStringLiteral("name"));
-        const QJsonValue filter = object.value(QStringLiteral("filter"));
-        const QJsonValue bundle = object.value(QStringLiteral("bundle"));
-        if (!value.isObject() || !id.isString() || !name.isString() || !filter.isString())
-            return {};
-        if (!bundle.isUndefined() && !bundle.isNull() && !bundle.isString())
-            return {};
-        CustomItem item{id.toString(), name.toString(), std::nullopt, filter.toString()};
-        if (bundle.isString())
-            item.bundle = bundle.toString();
-        items.push_back(item);
+        if (auto item = element(value))
+            read.items.push_back(std::move(*item));
+        else
+            read.whole = false;
     }
-    return items;
+    return read;
+}
+
+std::vector<CustomItem> CustomItem::decode(const QByteArray& json)
+{
+    Elements read = elements(json);
+    return read.whole ? std::move(read.items) : std::vector<CustomItem>();
 }
 
 QByteArray CustomItem::encode(const std::vector<CustomItem>& items)
@@ -91,20 +109,4 @@ QByteArray CustomItem::encode(const std::vector<CustomItem>& items)
         array.append(object);
     }
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
-}
-
-QByteArray CustomItem::removing(const QByteArray& json, const QString& id)
-{
-    if (json.isEmpty())
-        return encode({});
-    const QJsonDocument document = QJsonDocument::fromJson(json);
-    if (!document.isArray())
-        return json;
-    QJsonArray kept;
-    for (const QJsonValue& value : document.array()) {
-        const QJsonValue itemId = value.toObject().value(QStringLiteral("id"));
-        if (!(value.isObject() && itemId.isString() && itemId.toString() == id))
-            kept.append(value);
-    }
-    return QJsonDocument(kept).toJson(QJsonDocument::Compact);
 }

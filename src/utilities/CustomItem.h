@@ -33,7 +33,11 @@ struct CustomItem {
     // The stored list; one bad element makes the whole list unreadable (empty).
     static std::vector<CustomItem> decode(const QByteArray& json);
     static QByteArray encode(const std::vector<CustomItem>& items);
-    // The stored list without the elements whose "id" is `id`; every other element, even one that
-    // does not decode, stays as stored. Bytes that hold no list come back unchanged.
-    static QByteArray removing(const QByteArray& json, const QString& id);
+    // Each element of a stored list that decodes on its own, in order, and whether they are all of
+    // it (the bytes hold a list and no element was left out).
+    struct Elements {
+        std::vector<CustomItem> items;
+        bool whole = false;
+    };
+    static Elements elements(const QByteArray& json);
 };

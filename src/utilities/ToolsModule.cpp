@@ -1,9 +1,29 @@
 #include "utilities/ToolsModule.h"
 
 #include "app/Pref.h"
+#include "platform/NotificationCenter.h"
 #include "utilities/ToolsKeys.h"
 
-ToolsModule::ToolsModule() = default;
+namespace {
+
+// The stored elements that read on their own and name a custom action, and whether that is all
+// that is stored. Nothing stored is a whole, empty list.
+CustomItem::Elements readStored()
+{
+    const QVariant stored = Pref::defaults().object(ToolsKeys::customItems);
+    if (!stored.isValid())
+        return {{}, true};
+    if (stored.typeId() != QMetaType::QByteArray)
+        return {};
+    CustomItem::Elements read = CustomItem::elements(stored.toByteArray());
+    if (std::erase_if(read.items, [](const CustomItem& item) { return !CustomItem::isCustomId(item.id); }) > 0)
+        read.whole = false;
+    return read;
+}
+
+} // namespace
+
+ToolsModule::ToolsModule() : m_store(Pref::defaults(), ToolsKeys::customItems) {}
 
 std::vector<Feature> ToolsModule::features() const
 {
@@ -23,20 +43,27 @@ std::vector<CustomItem> ToolsModule::items() const
 
 void ToolsModule::setItems(const std::vector<CustomItem>& list)
 {
-    const QByteArray data = CustomItem::encode(list);
-    if (!data.isEmpty())
-        Pref::set(ToolsKeys::customItems, data);
+    store(list);
 }
 
 void ToolsModule::remove(const QString& id)
 {
-    // Works on the stored elements themselves: one that does not decode must not cost the others.
-    const QVariant stored = Pref::defaults().object(ToolsKeys::customItems);
-    if (stored.isValid() && stored.typeId() != QMetaType::QByteArray) {
-        Pref::set(ToolsKeys::customItems, stored); // nothing to remove from, and nothing to lose
-        return;
-    }
-    Pref::set(ToolsKeys::customItems, CustomItem::removing(stored.toByteArray(), id));
+    std::vector<CustomItem> rest = readStored().items;
+    std::erase_if(rest, [&](const CustomItem& item) { return item.id == id; });
+    store(rest);
+}
+
+bool ToolsModule::keepsUnreadable() const
+{
+    return m_store.keepsUnreadable() || !readStored().whole;
+}
+
+void ToolsModule::store(const std::vector<CustomItem>& list)
+{
+    if (!readStored().whole)
+        m_store.markUnreadable();
+    m_store.write(CustomItem::encode(list));
+    plat::NotificationCenter::local().post(Pref::notification, ToolsKeys::customItems);
 }
 
 void ToolsModule::start() {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Module.h"
+#include "app/StoredRecord.h"
 #include "platform/Timer.h"
 #include "utilities/CustomItem.h"
 
@@ -31,11 +32,17 @@ public:
     // The user's custom actions, read afresh from ToolsKeys::customItems; empty when unreadable.
     // Stored items whose id is no custom action's are left out.
     std::vector<CustomItem> items() const;
-    // Stores the list under ToolsKeys::customItems (the catalogue follows).
+    // Stores the list under ToolsKeys::customItems and announces it (the catalogue follows). A
+    // stored list that did not read whole is first kept aside unchanged.
     void setItems(const std::vector<CustomItem>& items);
-    // Removes every custom action with this id and stores the rest, even when none matched. Stored
-    // elements that do not decode stay stored.
+    // Removes every custom action with this id and stores the rest, even when none matched. The
+    // rest is every stored element that reads on its own: one that does not costs no other, and
+    // it is kept aside, with the whole list as stored, first.
     void remove(const QString& id);
+    // Whether stored actions that could not be read are kept, in place or set aside.
+    bool keepsUnreadable() const;
+    static inline const QString keptAside =
+        QStringLiteral("Saved actions that couldn’t be read are kept aside unchanged.");
 
     // Keep awake: the power assertion held while it is on (0 when none), and the one-shot timer
     // that ends it after the chosen duration (none, or stopped, when it runs without a limit).
@@ -43,6 +50,10 @@ public:
     const plat::Timer* awakeTimer() const { return m_awakeTimer.get(); }
 
 protected:
+    // Writes the list over the stored one, which is set aside first unless it read whole.
+    void store(const std::vector<CustomItem>& items);
+
+    StoredRecord m_store;
     std::uint32_t m_assertion = 0;
     std::unique_ptr<plat::Timer> m_awakeTimer;
 };

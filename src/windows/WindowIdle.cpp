@@ -5,6 +5,7 @@
 #include "platform/CameraSystem.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Privacy.h"
 #include "windows/WindowElement.h"
 #include "windows/WindowIdleRulesView.h"
@@ -104,6 +105,20 @@ bool sharesScreen()
 
 } // namespace
 
+WindowIdle::WindowIdle() : m_store(Pref::defaults(), WindowKeys::appsRules) {}
+
+bool WindowIdle::storedRulesRead()
+{
+    const plat::Defaults& defaults = Pref::defaults();
+    return !defaults.isStored(WindowKeys::appsRules) ||
+           WindowIdleRuleCoding::decode(defaults.data(WindowKeys::appsRules)).has_value();
+}
+
+bool WindowIdle::keepsUnreadable() const
+{
+    return m_store.keepsUnreadable() || !storedRulesRead();
+}
+
 void WindowIdle::refresh()
 {
     stop();
@@ -183,7 +198,7 @@ void WindowIdle::configure()
         plat::Dialogs::showMessage(QStringLiteral("Open an app to add a rule"), QString());
         return;
     }
-    const auto choice = WindowIdleRulesView::run(selection);
+    const auto choice = WindowIdleRulesView::run(selection, keepsUnreadable() ? keptAside : QString());
     if (!choice)
         return;
     const WindowIdleSelection::Outcome outcome = selection.save(m_rules, *choice);
@@ -200,6 +215,10 @@ void WindowIdle::save()
     const auto data = WindowIdleRuleCoding::encode(m_rules);
     if (!data)
         return;
-    Pref::set(WindowKeys::appsRules, *data);
+    // Rules that did not read are set aside as stored before the first save over them.
+    if (!storedRulesRead())
+        m_store.markUnreadable();
+    m_store.write(*data);
+    plat::NotificationCenter::local().post(Pref::notification, WindowKeys::appsRules);
     refresh();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/StoredRecord.h"
 #include "platform/Timer.h"
 #include "platform/Workspace.h"
 #include "windows/WindowIdleRule.h"
@@ -25,7 +26,7 @@ public:
     // A tick adds at most this much, so one after a sleep or a stall does not act at once.
     static constexpr double longestStep = 15.0;
 
-    WindowIdle() = default;
+    WindowIdle();
 
     // Reloads the rules and starts counting afresh (or stops, when the feature is off or no rule
     // exists).
@@ -38,6 +39,11 @@ public:
     void forget(qint64 pid) { m_clocks.remove(pid); }
 
     const WindowIdleRules& rules() const { return m_rules; }
+    // Whether stored rules that could not be read are kept, in place or set aside; the rules
+    // dialog then says so.
+    bool keepsUnreadable() const;
+    static inline const QString keptAside =
+        QStringLiteral("Saved rules that couldn’t be read are kept aside unchanged.");
     const QHash<qint64, WindowIdleClock>& clocks() const { return m_clocks; }
     bool isRunning() const { return m_timer.isActive(); }
 
@@ -45,8 +51,11 @@ private:
     void tick();
     static bool isBusy();
     void save();
+    // Whether the stored rules decode (nothing stored decodes as no rules).
+    static bool storedRulesRead();
 
     WindowIdleRules m_rules;
+    StoredRecord m_store;
     QHash<qint64, WindowIdleClock> m_clocks;
     double m_last = 0;
     plat::Timer m_timer;

@@ -10,7 +10,8 @@ const QSizeF fieldSize(65, 24);
 
 } // namespace
 
-std::optional<WindowIdleSelection::Choice> WindowIdleRulesView::run(const WindowIdleSelection& selection)
+std::optional<WindowIdleSelection::Choice> WindowIdleRulesView::run(const WindowIdleSelection& selection,
+                                                                    const QString& notice)
 {
     plat::AlertPopUp apps;
     apps.size = popUpSize;
@@ -24,6 +25,8 @@ std::optional<WindowIdleSelection::Choice> WindowIdleRulesView::run(const Window
         QStringLiteral("Choose an app to update or remove its rule. Timers pause for detected microphone, camera or "
                        "screen sharing activity. Screen sharing detection needs Accessibility and may miss some "
                        "sessions."));
+    if (!notice.isEmpty())
+        alert.informativeText += QStringLiteral("\n\n") + notice;
     alert.buttons = {{QStringLiteral("Save"), {}}, {QStringLiteral("Cancel"), {}}};
     alert.field = plat::AlertField{QString(), WindowIdleSelection::fieldLabel(), fieldSize};
     // Choosing an application shows its rule, or proposes hiding after the usual minutes.

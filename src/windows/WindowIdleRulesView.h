@@ -8,8 +8,8 @@
 // field of a selection, choosing an application showing its rule.
 namespace WindowIdleRulesView {
 
-// Brings this application forward and runs the dialog; the user's choice at "Save", or none when
-// the dialog ended any other way.
-std::optional<WindowIdleSelection::Choice> run(const WindowIdleSelection& selection);
+// Brings this application forward and runs the dialog, with `notice` below its text when there is
+// one; the user's choice at "Save", or none when the dialog ended any other way.
+std::optional<WindowIdleSelection::Choice> run(const WindowIdleSelection& selection, const QString& notice = {});
 
 } // namespace WindowIdleRulesView

@@ -50,19 +50,23 @@ std::vector<WorkspacePreset> firstOfEachId(std::vector<WorkspacePreset> presets)
 
 } // namespace
 
-WorkspaceKit::WorkspaceKit()
+WorkspaceKit::WorkspaceKit() : m_store(Pref::defaults(), StudioKeys::workspaces)
 {
     plat::Defaults& defaults = Pref::defaults();
     std::vector<WorkspacePreset> loaded;
     try {
-        loaded = firstOfEachId(WorkspacePreset::decode(defaults.data(StudioKeys::workspaces)));
+        const std::vector<WorkspacePreset> decoded = WorkspacePreset::decode(defaults.data(StudioKeys::workspaces));
+        loaded = firstOfEachId(decoded);
+        // A profile left out for its id would be gone with the next write.
+        if (loaded.size() != decoded.size())
+            m_store.markUnreadable();
     } catch (const DecodingError&) {
         // Bytes that do not read are kept as they are: a later version, or a repair, may read them.
-        m_unreadable = defaults.isStored(StudioKeys::workspaces);
+        m_store.markUnreadable();
     }
     if (loaded.empty()) {
         loaded = {WorkspacePreset::make()};
-        if (!m_unreadable)
+        if (!m_store.isUnreadable())
             if (const auto data = WorkspacePreset::encode(loaded))
                 defaults.set(StudioKeys::workspaces, *data);
     }
@@ -84,8 +88,7 @@ void WorkspaceKit::setPresets(std::vector<WorkspacePreset> presets)
     const auto data = WorkspacePreset::encode(presets);
     if (!data)
         return;
-    Pref::defaults().set(StudioKeys::workspaces, *data);
-    m_unreadable = false;
+    m_store.write(*data);
     const bool catalogue = signature(m_presets) != signature(presets);
     publish(this, m_presets, std::move(presets), &WorkspaceKit::presetsChanged);
     if (catalogue)
@@ -132,10 +135,9 @@ std::vector<Feature> WorkspaceKit::profileActions() const
 
 bool WorkspaceKit::storesProfile(const QString& toolId) const
 {
-    if (m_unreadable)
+    if (std::any_of(m_presets.begin(), m_presets.end(), [&](const WorkspacePreset& p) { return p.toolId() == toolId; }))
         return true;
-    return std::any_of(m_presets.begin(), m_presets.end(),
-                       [&](const WorkspacePreset& p) { return p.toolId() == toolId; });
+    return m_store.isUnreadable() || m_store.keptMentions(toolId.mid(StudioKeys::workspacePrefix.size()));
 }
 
 void WorkspaceKit::create(Source source)

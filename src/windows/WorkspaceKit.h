@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Feature.h"
+#include "app/StoredRecord.h"
 #include "audio/MixerKit.h"
 #include "platform/Workspace.h"
 #include "windows/WorkspacePreset.h"
@@ -57,8 +58,12 @@ public:
     // One catalogue action per configured profile, in list order.
     std::vector<Feature> profileActions() const;
     // Whether the stored profiles hold this catalogue id. While the stored list cannot be read,
-    // every id counts as held: shortcuts and pins are not dropped for a list nobody can see.
+    // every id counts as held, and so does one that a list set aside names: shortcuts and pins are
+    // not dropped for a list nobody can see.
     bool storesProfile(const QString& toolId) const;
+    // Whether stored profiles that could not be read are kept, in place or set aside; the page
+    // then says so.
+    bool keepsUnreadable() const { return m_store.keepsUnreadable(); }
 
     // Editing.
     enum class Source { fresh, copy };
@@ -101,6 +106,8 @@ public:
         QStringLiteral("Add an app, folder or setting in Workspaces before starting.");
     static inline const QString attentionTitle = QStringLiteral("Some steps need attention");
     static inline const QString noSession = QStringLiteral("No workspace is active.");
+    static inline const QString keptAside =
+        QStringLiteral("Saved profiles that couldn’t be read are kept aside unchanged.");
 
 Q_SIGNALS:
     void presetsChanged();
@@ -128,8 +135,8 @@ private:
     std::optional<QString> m_active;
     QString m_message;
     bool m_warning = false;
-    // The stored list could not be read; it stays as stored until the first edit.
-    bool m_unreadable = false;
+    // The stored list; one that could not be read is set aside at the first edit.
+    StoredRecord m_store;
     std::shared_ptr<WorkspaceSession> m_session;
     std::shared_ptr<WorkspaceStart> m_launching;
 };

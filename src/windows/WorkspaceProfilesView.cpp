@@ -23,9 +23,6 @@ constexpr double noticeSize = 12;
 constexpr int noticeSpacing = 5;
 constexpr double optionsSize = 15;
 
-// The column's places.
-constexpr int formPlace = 3;
-
 } // namespace
 
 WorkspaceProfilesView::WorkspaceProfilesView(WorkspaceKit& kit, Center* center, QWidget* parent)
@@ -69,6 +66,11 @@ WorkspaceProfilesView::WorkspaceProfilesView(WorkspaceKit& kit, Center* center, 
 
     m_launch = new WorkspaceLaunchView(kit, center, this);
     m_column->addWidget(m_launch);
+    if (kit.keepsUnreadable()) {
+        auto* kept = TextBlock::filling(WorkspaceKit::keptAside, Fonts::system(noticeSize), Color::soft(), this);
+        kept->setObjectName(keptAsideName);
+        m_column->addWidget(kept);
+    }
     m_notice = new QWidget(this);
     m_notice->setObjectName(noticeName);
     m_notice->setSizePolicy(TextBlock::fillingWidth());
@@ -132,7 +134,7 @@ void WorkspaceProfilesView::rebuildForm()
         m_form->deleteLater();
     }
     m_form = new WorkspaceSettingsForm(WorkspacePage::drawn(m_kit, m_center), m_kit.mixer, this);
-    m_column->insertWidget(formPlace, m_form);
+    m_column->insertWidget(m_column->indexOf(m_notice) + 1, m_form);
     refreshActive();
 }
 

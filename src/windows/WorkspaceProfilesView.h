@@ -14,8 +14,9 @@ class WorkspaceKit;
 class WorkspaceLaunchView;
 class WorkspaceSettingsForm;
 
-// The "Workspace Profiles" page: the profile bar, the launch card, the notice line, the settings
-// form of the chosen profile and the footer. It keeps nothing of its own; the profile bar and the
+// The "Workspace Profiles" page: the profile bar, the launch card, the notice line (after a line
+// saying so when stored profiles could not be read), the settings form of the chosen profile and
+// the footer. It keeps nothing of its own; the profile bar and the
 // form are disabled while a session runs, and the form is made afresh for each chosen profile.
 class WorkspaceProfilesView : public QWidget {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
     static inline const QString newName = QStringLiteral("workspaceNew");
     static inline const QString optionsName = QStringLiteral("workspaceOptions");
     static inline const QString noticeName = QStringLiteral("workspaceNotice");
+    static inline const QString keptAsideName = QStringLiteral("workspaceKeptAside");
     static inline const QString footerName = QStringLiteral("workspaceFooter");
     static constexpr int spacing = 16;
     static constexpr int barSpacing = 10;

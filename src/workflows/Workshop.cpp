@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray encoded(const std::vector<Recipe>& recipes)
@@ -16,8 +18,13 @@ QByteArray encoded(const std::vector<Recipe>& recipes)
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }
 
+struct Decoded {
+    std::vector<Recipe> recipes;
+    bool whole = false; // nothing was left out
+};
+
 // The stored workflows that decode as a whole list and pass validation, in stored order.
-std::vector<Recipe> decoded(const QByteArray& data)
+Decoded decoded(const QByteArray& data)
 {
     const QJsonDocument document = QJsonDocument::fromJson(data);
     if (!document.isArray())
@@ -29,31 +36,44 @@ std::vector<Recipe> decoded(const QByteArray& data)
     } catch (const std::exception&) {
         return {}; // one element that does not read spoils the list
     }
-    std::vector<Recipe> kept;
+    Decoded result;
     for (Recipe& recipe : all) {
         try {
             recipe.validate();
-            kept.push_back(std::move(recipe));
+            result.recipes.push_back(std::move(recipe));
         } catch (const std::exception&) {
         }
     }
-    return kept;
+    result.whole = result.recipes.size() == all.size();
+    return result;
 }
 
 } // namespace
 
-Workshop::Workshop()
+Workshop::Workshop() : m_store(Pref::defaults(), StudioKeys::recipes)
 {
     auto& store = Pref::defaults();
     const bool stored = store.isStored(StudioKeys::recipes);
-    if (stored)
-        m_recipes = decoded(store.data(StudioKeys::recipes));
+    if (stored) {
+        Decoded read = decoded(store.data(StudioKeys::recipes));
+        m_recipes = std::move(read.recipes);
+        // What was left out would be gone with the next write: it is set aside first.
+        if (!read.whole)
+            m_store.markUnreadable();
+    }
     if (!m_recipes.empty())
         return;
     m_recipes = Recipe::examples();
-    // A damaged library is left where it is until the user changes the library.
     if (!stored)
         store.set(StudioKeys::recipes, encoded(m_recipes));
+}
+
+bool Workshop::storesRecipe(const QString& toolId) const
+{
+    if (std::any_of(m_recipes.begin(), m_recipes.end(),
+                    [&](const Recipe& recipe) { return recipe.toolId() == toolId; }))
+        return true;
+    return m_store.keptMentions(toolId.mid(StudioKeys::recipePrefix.size()));
 }
 
 void Workshop::append(const std::vector<Recipe>& recipes)
@@ -66,7 +86,7 @@ void Workshop::append(const std::vector<Recipe>& recipes)
 
 void Workshop::persist()
 {
-    Pref::defaults().set(StudioKeys::recipes, encoded(m_recipes));
+    m_store.write(encoded(m_recipes));
     if (onLibraryChanged)
         onLibraryChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/StoredRecord.h"
 #include "workflows/Recipe.h"
 
 #include <QObject>
@@ -8,7 +9,9 @@
 #include <vector>
 
 // The workflow library: the saved workflows, kept under StudioKeys::recipes. Never empty: without
-// a valid stored workflow it holds the built-in examples.
+// a valid stored workflow it holds the built-in examples. A stored library that did not read
+// whole (damaged, from another version, or with a workflow this version refuses, such as a
+// longer name) is kept aside unchanged at the first write.
 class Workshop : public QObject {
     Q_OBJECT
 
@@ -26,9 +29,18 @@ public:
     // Installed by the studio hub: called after every write of the library.
     std::function<void()> onLibraryChanged;
 
+    // Whether the library holds this catalogue id; one that a library not read whole names
+    // counts too, so its pin and shortcut stay.
+    bool storesRecipe(const QString& toolId) const;
+    // Whether stored workflows that could not be read are kept, in place or set aside.
+    bool keepsUnreadable() const { return m_store.keepsUnreadable(); }
+    static inline const QString keptAside =
+        QStringLiteral("Saved workflows that couldn’t be read are kept aside unchanged.");
+
 Q_SIGNALS:
     void recipesChanged();
 
 private:
     std::vector<Recipe> m_recipes;
+    StoredRecord m_store;
 };

@@ -315,6 +315,18 @@ TEST_F(Delegate, SettingsThatCannotBeSavedAreToldOncePlainly)
         testsupport::FreshWorld::home() + QStringLiteral("/Preferences")));
 }
 
+TEST_F(Delegate, ASettingTooLargeToStoreIsToldAndTheOthersStay)
+{
+    launch();
+    Pref::set("menu.classic", true);
+    Pref::set("big", QByteArray(plat::Defaults::maxFileSize, 'x'));
+    plat::Clock::advance(0);
+    EXPECT_FALSE(Pref::defaults().isStored("big"));
+    EXPECT_TRUE(Pref::defaults().boolean("menu.classic"));
+    ASSERT_EQ(alertTitles(), std::vector<QString>{Center::saveFailureTitle});
+    EXPECT_TRUE(plat::Sim::instance().dialogs().shown().front().alert.informativeText.contains("“big”"));
+}
+
 TEST_F(Delegate, PerformToolDoesNotReportAToggleItCannotSaveAsDone)
 {
     blockPreferences();

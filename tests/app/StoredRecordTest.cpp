@@ -71,6 +71,38 @@ TEST_F(StoredRecordTest, ALaterUnreadableValueNeverReplacesOneSetAsideBefore)
     EXPECT_EQ(onDisk(defaults, key + ".unreadable-3"), QByteArray("third"));
 }
 
+TEST_F(StoredRecordTest, TheCopiesSetAsideAreFoundByEveryLaterRun)
+{
+    plat::Defaults defaults(path);
+    defaults.set(key, QByteArray("damaged"));
+    defaults.set(key + ".unreadableness", QByteArray("another setting"));
+    StoredRecord first(defaults, key);
+    EXPECT_FALSE(first.keepsUnreadable());
+    first.markUnreadable();
+    EXPECT_TRUE(first.keepsUnreadable()); // still in place
+    EXPECT_TRUE(first.keptAside().isEmpty());
+    first.write(QByteArray("[]"));
+
+    StoredRecord later(defaults, key);
+    EXPECT_FALSE(later.isUnreadable());
+    EXPECT_TRUE(later.keepsUnreadable()); // set aside
+    EXPECT_EQ(later.keptAside(), QStringList{key + ".unreadable"});
+}
+
+TEST_F(StoredRecordTest, ACopyTheSettingsRefuseKeepsTheValueInPlace)
+{
+    plat::Defaults defaults(path);
+    const QByteArray large(plat::Defaults::maxFileSize / 2 + 1024, 'x');
+    defaults.set(key, large);
+    StoredRecord record(defaults, key);
+    record.markUnreadable();
+    const auto written = record.write(QByteArray("[]"));
+    EXPECT_FALSE(written.saved);
+    EXPECT_TRUE(written.keptAside.isEmpty());
+    EXPECT_EQ(defaults.data(key), large);
+    EXPECT_TRUE(record.isUnreadable());
+}
+
 TEST_F(StoredRecordTest, NothingStoredIsNothingToSetAside)
 {
     plat::Defaults defaults(path);

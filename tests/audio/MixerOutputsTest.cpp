@@ -150,6 +150,25 @@ TEST_F(MixerFixture, ARulesCeilingHoldsAtOnceAndALimitOfZeroKeepsTheRest)
     EXPECT_EQ(OutputRule::decode(Pref::defaults().data(AudioKeys::outputRules)), kit.rules());
 }
 
+TEST_F(MixerFixture, StoredRulesThatDoNotReadAreKeptAsideWhenARuleIsAdded)
+{
+    // A later version's rules: a field this one reads as a wrong type.
+    const QByteArray later = R"({"BuiltInSpeakerDevice":{"name":"Speakers","ceiling":"loud"}})";
+    Pref::defaults().set(AudioKeys::outputRules, later);
+    MixerKit& kit = started();
+    EXPECT_TRUE(kit.rules().isEmpty());
+    EXPECT_TRUE(kit.keepsUnreadableRules());
+    EXPECT_EQ(Pref::defaults().data(AudioKeys::outputRules), later); // untouched until a change
+
+    kit.setRules({{"Headphones", {"Headphones", 70, std::nullopt}}});
+    EXPECT_EQ(Pref::defaults().data(AudioKeys::outputRules + ".unreadable"), later);
+    EXPECT_EQ(OutputRule::decode(Pref::defaults().data(AudioKeys::outputRules)), kit.rules());
+    kit.setRules({});
+    EXPECT_EQ(Pref::defaults().data(AudioKeys::outputRules + ".unreadable"), later);
+    EXPECT_FALSE(Pref::defaults().isStored(AudioKeys::outputRules + ".unreadable-2"));
+    EXPECT_TRUE(kit.keepsUnreadableRules());
+}
+
 TEST_F(MixerFixture, APanelLimitNeedsAKnownVolumeOnTheShownDefaultOutput)
 {
     MixerKit& kit = started();

@@ -113,15 +113,43 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"a_list", R"([{"name":"TV"}])", false}, StoredCase{"not_json", "\x01\x02", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OutputRuleFuzz, AnyStoredBytesGiveRulesThatStoreAlike)
+testsupport::Mutator rulesMutator(std::uint64_t seed)
 {
     testsupport::Mutator mutator({R"({"BuiltInSpeakerDevice":{"name":"MacBook Pro Speakers","ceiling":60}})",
                                   R"({"A":{"name":"TV","preset":25},"B":{"name":"B","ceiling":-3,"preset":140}})",
                                   R"({})"},
-                                 32);
+                                 seed);
     mutator.nest = [](const QByteArray& inner, int depth) {
         return QByteArray("{\"k\":").repeated(depth) + inner + QByteArray("}").repeated(depth);
     };
+    return mutator;
+}
+
+TEST(OutputRuleFuzz, TheFirstChangeOfDamagedRulesLosesNothing)
+{
+    testsupport::Mutator mutator = rulesMutator(33);
+    const QString aside = AudioKeys::outputRules + QStringLiteral(".unreadable");
+    testsupport::fuzz(mutator, 1500, [&](const QByteArray& input) {
+        Pref::defaults().remove(aside);
+        Pref::defaults().set(AudioKeys::outputRules, input);
+        const auto decoded = OutputRule::decode(input);
+        MixerKit mixer;
+        if (Pref::defaults().data(AudioKeys::outputRules) != input)
+            return false;
+        // The first change: a rule added to what was read.
+        QMap<QString, OutputRule> rules = mixer.rules();
+        rules.insert(QStringLiteral("Added"), {QStringLiteral("Added"), 50, std::nullopt});
+        mixer.setRules(rules);
+        if (OutputRule::decode(Pref::defaults().data(AudioKeys::outputRules)) != rules)
+            return false;
+        const QVariant kept = Pref::defaults().object(aside);
+        return decoded ? !kept.isValid() : kept == QVariant(input);
+    });
+}
+
+TEST(OutputRuleFuzz, AnyStoredBytesGiveRulesThatStoreAlike)
+{
+    testsupport::Mutator mutator = rulesMutator(32);
     testsupport::fuzz(mutator, 5000, [](const QByteArray& input) {
         const auto rules = OutputRule::decode(input);
         if (!rules)

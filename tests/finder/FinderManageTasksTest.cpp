@@ -111,6 +111,22 @@ TEST_F(FinderManageTasks, DeletePermanentlyRefusesAFolderFirstAndWarnsBeforeDele
     EXPECT_FALSE(QDir(trashed()).exists() && !fx::names(trashed()).isEmpty()) << "bypasses the Trash";
 }
 
+TEST_F(FinderManageTasks, DeletePermanentlyRemovesTheFileItCheckedOrNothing)
+{
+    // Between the check that a.txt is a file and its removal, a folder full of files takes its place.
+    const QString folder = folderWith("Old", {"a.txt"});
+    plat::Sim::instance().files().before(
+        plat::FileStep::remove,
+        [](const QString& path) {
+            QFile::remove(path);
+            fx::write(path + "/inside/keep.txt", "keep");
+        },
+        folder + "/a.txt");
+    EXPECT_EQ(confirm(FinderTask::delete_, {folder + "/a.txt"}, "Delete permanently"),
+              "The file “a.txt” couldn’t be removed because it is a folder.");
+    EXPECT_EQ(fx::read(folder + "/a.txt/inside/keep.txt"), "keep");
+}
+
 TEST_F(FinderManageTasks, TenItemsListEightPathsAndAnEllipsis)
 {
     QStringList items;

@@ -206,6 +206,33 @@ TEST(QVFilesTransfer, AMoveAcrossVolumesThatFailsMidwayLeavesTheSourceWhole)
     EXPECT_EQ(fx::names(root + "/dest"), QStringList()); // no partial file, no hidden leftovers
 }
 
+TEST(QVFilesTransfer, AMoveAcrossVolumesThatKeepsItsOriginalSaysWhereTheCopyIs)
+{
+    const QString root = fx::root();
+    fx::write(root + "/src/a.bin", "a");
+    fx::write(root + "/src/b.bin", "b");
+    fx::folder(root + "/dest");
+    const QVFiles::Plan plan = QVFiles::plan({url(root + "/src/a.bin"), url(root + "/src/b.bin")}, url(root + "/dest"),
+                                             Operation::move, Naming::asIs);
+    plat::Sim::instance().files().inject({.step = plat::FileStep::rename, .error = EXDEV}); // the move's own
+    plat::Sim::instance().files().inject(
+        {.step = plat::FileStep::remove, .error = EACCES, .path = root + "/src/a.bin", .times = -1});
+    EXPECT_EQ(refusal([&] { QVFiles::transfer(plan, Operation::move); }),
+              "Copied to “" + root +
+                  "/dest/a.bin”; the original could not be removed because you don’t have permission to access it.");
+    EXPECT_EQ(fx::read(root + "/dest/a.bin"), "a");
+    EXPECT_EQ(fx::read(root + "/src/a.bin"), "a");
+    EXPECT_EQ(fx::read(root + "/src/b.bin"), "b"); // stopped there
+
+    // After items that went whole, the count comes first: b moves as usual, a across volumes.
+    plat::Sim::instance().files().inject({.step = plat::FileStep::rename, .error = EXDEV, .after = 1});
+    const QVFiles::Plan second = QVFiles::plan({url(root + "/src/b.bin"), url(root + "/src/a.bin")},
+                                               url(root + "/dest"), Operation::move, Naming::asIs);
+    EXPECT_EQ(refusal([&] { QVFiles::transfer(second, Operation::move); }),
+              "Completed 1 of 2 before stopping.\nCopied to “" + root +
+                  "/dest/a 2.bin”; the original could not be removed because you don’t have permission to access it.");
+}
+
 TEST(QVFilesTransfer, ATargetMovedIntoDownloadsMeanwhileIsRefused)
 {
     const QString root = fx::root();

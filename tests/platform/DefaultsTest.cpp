@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointF>
 #include <QTimeZone>
 
@@ -142,6 +143,56 @@ TEST(Defaults, RefusesValuesThatAreNotPropertyLists)
     EXPECT_FALSE(defaults.set("bad", QVariant()));
     EXPECT_FALSE(defaults.set("bad", QVariant(QPointF(1, 1))));
     EXPECT_FALSE(defaults.contains("bad"));
+}
+
+TEST(Defaults, RefusesAValueThatWouldMakeAFileItCouldNotReadBack)
+{
+    // Seventy values of 1 MiB: the domain takes what its reader takes and refuses the rest, so the
+    // next start reads every stored setting instead of setting the whole file aside.
+    const QByteArray megabyte(1024 * 1024, 'x');
+    QStringList refusals;
+    int kept = 0;
+    {
+        Defaults defaults(domainPath());
+        QObject::connect(&defaults, &Defaults::refused,
+                         [&](const QString& key, const QString& message) { refusals.append(key + ": " + message); });
+        defaults.set("pinned", QStringList{"tools.awake"});
+        for (int i = 0; i < 70; ++i)
+            kept += defaults.set(QStringLiteral("blob.%1").arg(i), megabyte) ? 1 : 0;
+        EXPECT_FALSE(defaults.isStored(QStringLiteral("blob.69")));
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_LE(QFileInfo(domainPath()).size(), Defaults::maxFileSize);
+    }
+    EXPECT_GT(kept, 55);
+    EXPECT_LT(kept, 64);
+    ASSERT_EQ(refusals.size(), 70 - kept);
+    EXPECT_EQ(refusals.front(), QStringLiteral("blob.%1: The setting “blob.%1” was not stored: the settings file would "
+                                               "grow past 64 MB, more than Quorvantelis reads back.")
+                                    .arg(kept));
+
+    Defaults reopened(domainPath());
+    EXPECT_TRUE(reopened.keptAside().isEmpty());
+    EXPECT_EQ(reopened.stringList("pinned"), QStringList{"tools.awake"});
+    EXPECT_EQ(reopened.stored().size(), kept + 1);
+    EXPECT_EQ(reopened.data(QStringLiteral("blob.%1").arg(kept - 1)), megabyte);
+}
+
+TEST(Defaults, ARefusedValueLeavesTheFileOnDiskAsItWas)
+{
+    Defaults defaults(domainPath());
+    defaults.set("small", QByteArray(1000, 'a'));
+    defaults.set("large", QByteArray(40 * 1024 * 1024, 'b'));
+    ASSERT_TRUE(defaults.synchronize());
+    // Replacing a value counts its new size only; one value alone may not pass the limit either.
+    EXPECT_FALSE(defaults.set("small", QByteArray(30 * 1024 * 1024, 'c')));
+    EXPECT_FALSE(defaults.set("huge", QByteArray(Defaults::maxFileSize, 'd')));
+    EXPECT_TRUE(defaults.set("large", QByteArray(50 * 1024 * 1024, 'e')));
+    EXPECT_EQ(defaults.data("small"), QByteArray(1000, 'a'));
+    plat::Clock::advance(0);
+    const QVariantMap onDisk = storedOnDisk(domainPath());
+    EXPECT_EQ(onDisk.value("small").toByteArray(), QByteArray(1000, 'a'));
+    EXPECT_EQ(onDisk.value("large").toByteArray(), QByteArray(50 * 1024 * 1024, 'e'));
+    EXPECT_FALSE(onDisk.contains("huge"));
 }
 
 TEST(Defaults, UnreadableFileIsKeptAsideNotOverwritten)

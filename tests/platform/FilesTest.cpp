@@ -4,16 +4,22 @@
 #include "platform/Paths.h"
 #include "platform/Sim.h"
 #include "support/FileFixtures.h"
+#include "support/Unprivileged.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,16 +32,9 @@ plat::SimFiles& simFiles()
     return plat::Sim::instance().files();
 }
 
-// Runs `action` and gives the errno of the plat::FileError it throws (0 when it throws none).
-int errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const plat::FileError& error) {
-        return error.code();
-    }
-    return 0;
-}
+using fx::errorOf;
+using fx::rawFile;
+using fx::rawNames;
 
 mode_t modeOf(const QString& path)
 {
@@ -238,6 +237,171 @@ TEST(Files, AMoveToARealOtherVolumeKeepsTheData)
     plat::Files::move(from, away + "/moved.bin");
     EXPECT_EQ(fx::read(away + "/moved.bin"), fx::pattern(5 << 20));
     EXPECT_EQ(fx::kind(from), "");
+}
+
+TEST(Files, AMoveAcrossVolumesThatCannotRemoveItsOriginalSaysWhereTheCopyIs)
+{
+    const QString root = fx::root();
+    makeTree(root + "/from");
+    fx::folder(root + "/other");
+    simFiles().inject({.step = FileStep::rename, .error = EXDEV});
+    simFiles().inject({.step = FileStep::remove, .error = EACCES, .path = root + "/from/a.txt"});
+    try {
+        plat::Files::move(root + "/from", root + "/other/from");
+        ADD_FAILURE() << "the move reported no failure";
+    } catch (const plat::FileError& error) {
+        EXPECT_EQ(error.copiedTo(), root + "/other/from");
+        EXPECT_EQ(error.code(), EACCES);
+        EXPECT_EQ(QString::fromUtf8(error.what()), "Copied to “" + root +
+                                                       "/other/from”; the original could not be removed because "
+                                                       "you don’t have permission to access it.");
+    }
+    expectTree(root + "/other/from");
+    EXPECT_EQ(fx::read(root + "/from/a.txt"), "alpha");
+}
+
+TEST(Files, AMoveToAnotherVolumeByAUserWhoCannotRemoveTheOriginalKeepsBoth)
+{
+    struct stat here {
+    }, there{};
+    if (!testsupport::canBecomeNobody())
+        GTEST_SKIP() << "needs root to become another user";
+    if (::stat(QFile::encodeName(fx::root()).constData(), &here) != 0 || ::stat("/dev/shm", &there) != 0 ||
+        here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second volume";
+    // The original lies in a folder of root's that the other user may read, not change.
+    const QString away = plat::Files::temporaryFolder();
+    const QString shared = QStringLiteral("/dev/shm/quorva-") + QFileInfo(away).fileName();
+    fx::write(shared + "/kept.txt", "both");
+    ::chmod(QFile::encodeName(shared).constData(), 0755);
+    ::chmod(QFile::encodeName(shared + "/kept.txt").constData(), 0644);
+    const QString into = fx::root() + "/theirs";
+    fx::folder(into);
+    testsupport::openToOthers(into);
+    ::chown(QFile::encodeName(into).constData(), 65534, 65534);
+    const int code = testsupport::asNobody([&] {
+        try {
+            plat::Files::move(shared + "/kept.txt", into + "/kept.txt");
+        } catch (const plat::FileError& error) {
+            return error.copiedTo() == into + "/kept.txt" ? error.code() : 100;
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, EACCES);
+    EXPECT_EQ(fx::read(into + "/kept.txt"), "both");
+    EXPECT_EQ(fx::read(shared + "/kept.txt"), "both");
+    plat::Files::removeTree(shared);
+}
+
+class FilesForeignName : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FilesForeignName, IsCopiedMovedRenamedAndRemovedLikeAnyOther)
+{
+    const QByteArray name = QByteArray(GetParam()) + ".txt";
+    const QString root = fx::root();
+    const QString file = rawFile(root + "/box", name, "data");
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_TRUE(plat::Files::exists(file));
+    EXPECT_EQ(plat::FileMeta::read(file).size, 4);
+
+    // A copy and a rename beside it, and a folder holding it, copied and moved across volumes whole.
+    plat::Files::copy(file, root + "/box/other " + QFileInfo(file).fileName());
+    plat::Files::move(file, root + "/box/renamed " + QFileInfo(file).fileName());
+    EXPECT_EQ(rawNames(root + "/box"), (QList<QByteArray>{"other " + name, "renamed " + name}));
+    plat::Files::copy(root + "/box", root + "/copy");
+    EXPECT_EQ(rawNames(root + "/copy"), rawNames(root + "/box"));
+    simFiles().inject({.step = FileStep::rename, .error = EXDEV});
+    plat::Files::move(root + "/box", root + "/moved");
+    EXPECT_EQ(rawNames(root + "/moved"), (QList<QByteArray>{"other " + name, "renamed " + name}));
+    EXPECT_EQ(fx::kind(root + "/box"), "");
+    plat::Files::removeFile(root + "/moved/other " + QFileInfo(file).fileName());
+    EXPECT_EQ(rawNames(root + "/moved"), QList<QByteArray>{"renamed " + name});
+    plat::Files::removeTree(root + "/copy");
+    EXPECT_EQ(fx::kind(root + "/copy"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FilesForeignName,
+                         ::testing::Values("caf\xe9", "\xff\xfe", "overlong \xc0\xaf", "surrogate \xed\xa0\x80",
+                                           "cut \xe2\x82", "utf8 caf\xc3\xa9", "emoji \xf0\x9f\x98\x80 \xe9"));
+
+// What stands at a file's place by the time it is removed.
+struct Removal {
+    const char* name;
+    std::function<void(const QString& path)> swap; // run just before the removal
+    int error;
+    QStringList left; // what stays in the folder
+};
+
+void PrintTo(const Removal& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FilesRemoveFile : public ::testing::TestWithParam<Removal> {};
+
+TEST_P(FilesRemoveFile, RemovesWhatItChecksAndNothingElse)
+{
+    const QString root = fx::root();
+    fx::write(root + "/box/a.txt", "checked");
+    fx::write(root + "/outside.txt", "target");
+    if (GetParam().swap)
+        simFiles().before(FileStep::remove, GetParam().swap, root + "/box/a.txt");
+    EXPECT_EQ(errorOf([&] { plat::Files::removeFile(root + "/box/a.txt"); }), GetParam().error);
+    EXPECT_EQ(fx::names(root + "/box"), GetParam().left);
+    EXPECT_EQ(fx::read(root + "/outside.txt"), "target");
+}
+
+INSTANTIATE_TEST_SUITE_P(Swaps, FilesRemoveFile,
+                         ::testing::Values(Removal{"the_file_itself", nullptr, 0, {}},
+                                           Removal{"a_folder_put_in_its_place",
+                                                   [](const QString& path) {
+                                                       QFile::remove(path);
+                                                       fx::write(path + "/inner.txt", "inner");
+                                                   },
+                                                   EISDIR,
+                                                   {"a.txt"}},
+                                           Removal{"a_link_put_in_its_place",
+                                                   [](const QString& path) {
+                                                       QFile::remove(path);
+                                                       fx::link(path, "../outside.txt");
+                                                   },
+                                                   0,
+                                                   {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Files, AFolderPutInAFilesPlaceKeepsEverythingInIt)
+{
+    const QString root = fx::root();
+    fx::write(root + "/a.txt", "checked");
+    simFiles().before(
+        FileStep::remove,
+        [](const QString& path) {
+            QFile::remove(path);
+            fx::write(path + "/deep/inner.txt", "inner");
+        },
+        root + "/a.txt");
+    try {
+        plat::Files::removeFile(root + "/a.txt");
+        ADD_FAILURE() << "removed";
+    } catch (const plat::FileError& error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()), "The file “a.txt” couldn’t be removed because it is a folder.");
+    }
+    EXPECT_EQ(fx::read(root + "/a.txt/deep/inner.txt"), "inner");
+}
+
+TEST(Files, AFileInAFolderTheUserMayNotChangeIsNotRemoved)
+{
+    if (!testsupport::canBecomeNobody())
+        GTEST_SKIP() << "needs root to become another user";
+    const QString root = fx::root();
+    fx::write(root + "/theirs/a.txt", "kept");
+    testsupport::openToOthers(root + "/theirs");
+    const int code =
+        testsupport::asNobody([&] { return errorOf([&] { plat::Files::removeFile(root + "/theirs/a.txt"); }); });
+    EXPECT_EQ(code, EACCES);
+    EXPECT_EQ(fx::read(root + "/theirs/a.txt"), "kept");
+    plat::Files::removeFile(root + "/theirs/a.txt"); // as root it goes
+    EXPECT_EQ(fx::kind(root + "/theirs/a.txt"), "");
 }
 
 TEST(Files, ANewFileIsWholeOrAbsent)

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "support/Mutator.h"
 #include "support/TestEnvironment.h"
+#include "support/Unprivileged.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,8 +21,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <grp.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -92,6 +95,20 @@ bool closedByPeer(int fd)
     char byte = 0;
     const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT);
     return n == 0 || (n < 0 && errno == ECONNRESET);
+}
+
+// All that the instance sends on a raw connection until it ends it; none when it never does.
+std::optional<QByteArray> answerOf(int client)
+{
+    QByteArray answer;
+    const bool ended = serveUntil([&] {
+        char buffer[256];
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n > 0)
+            answer.append(buffer, n);
+        return n == 0 || (n < 0 && errno != EAGAIN);
+    });
+    return ended ? std::optional(answer) : std::nullopt;
 }
 
 mode_t modeOf(const QString& path)
@@ -414,17 +431,11 @@ TEST_F(InstanceTest, ARequestThatArrivesInPiecesIsAnsweredOnceItsLineIsWhole)
         }
         if (pieces.size() == 1)
             ::shutdown(client, SHUT_WR);
-        QByteArray answer;
-        EXPECT_TRUE(serveUntil([&] {
-            char buffer[256];
-            const ssize_t n = ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT);
-            if (n > 0)
-                answer.append(buffer, n);
-            return n == 0;
-        })) << "the instance did not end the connection";
+        const auto answer = answerOf(client);
+        ASSERT_TRUE(answer) << "the instance did not end the connection";
         ::close(client);
-        EXPECT_EQ(QJsonDocument::fromJson(answer).object().value("result"), QJsonValue(true)) << answer.constData();
-        EXPECT_TRUE(answer.endsWith('\n'));
+        EXPECT_EQ(QJsonDocument::fromJson(*answer).object().value("result"), QJsonValue(true)) << answer->constData();
+        EXPECT_TRUE(answer->endsWith('\n'));
         EXPECT_EQ(asked, QStringList{"tools.awake"});
         EXPECT_EQ(instance->clientCount(), 0);
     }
@@ -433,7 +444,8 @@ TEST_F(InstanceTest, ARequestThatArrivesInPiecesIsAnsweredOnceItsLineIsWhole)
 TEST_F(InstanceTest, DamagedByteStreamsGetOneAnswerLineOrNoneAndEveryConnectionEnds)
 {
     // Whatever a local process sends, then closing its side: one answer when a line ends within the
-    // limit, none otherwise, and the instance always ends the connection.
+    // limit, "request too long" past it, none for a line cut short, and the instance always ends
+    // the connection.
     auto instance = running();
     const std::vector<QByteArray> seeds{
         "{\"ping\":true}\n",
@@ -475,23 +487,134 @@ TEST_F(InstanceTest, DamagedByteStreamsGetOneAnswerLineOrNoneAndEveryConnectionE
         ::close(client);
         if (!ended || !serveUntil([&] { return instance->clientCount() == 0; }))
             return false;
+        if (!answerable && input.size() > Instance::maxRequest)
+            return answer == "{\"error\":\"request too long\"}\n";
         if (!answerable)
             return answer.isEmpty();
         return answer.endsWith('\n') && answer.count('\n') == 1 && QJsonDocument::fromJson(answer).isObject();
     });
 }
 
-TEST_F(InstanceTest, AnOverlongRequestIsDroppedUnanswered)
+TEST_F(InstanceTest, AnOverlongRequestIsAnsweredSoAndDropped)
 {
     auto instance = running();
     const int client = connectRaw();
     const QByteArray flood(Instance::maxRequest + 10, 'x');
     std::thread writer([&] { (void)::send(client, flood.constData(), size_t(flood.size()), MSG_NOSIGNAL); });
-    EXPECT_TRUE(serveUntil([&] { return closedByPeer(client); }));
+    const auto answer = answerOf(client);
     ::shutdown(client, SHUT_RDWR);
     writer.join();
     ::close(client);
+    EXPECT_EQ(answer, QByteArray("{\"error\":\"request too long\"}\n"));
     EXPECT_EQ(instance->clientCount(), 0);
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(InstanceTest, TheClientSendsNoOverlongRequestAndSaysWhy)
+{
+    auto instance = running();
+    const QString id(int(Instance::maxRequest), QLatin1Char('x'));
+    const auto reply = exchange({{"performTool", id}});
+    EXPECT_EQ(reply.outcome, Outcome::tooLong);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(exchange({{"performTool", id.left(1000)}}).outcome, Outcome::answered);
+}
+
+TEST_F(InstanceTest, IdleConnectionsNeverLockANewClientOut)
+{
+    auto instance = running();
+    std::vector<int> silent;
+    for (int i = 0; i < Instance::maxClients; ++i) {
+        silent.push_back(connectRaw());
+        ASSERT_TRUE(serveUntil([&] { return instance->clientCount() == i + 1; }));
+    }
+    // A client that comes now is answered at once, long before the silent ones time out.
+    const auto reply = exchange({{"performTool", "tools.awake"}}, 2000);
+    EXPECT_EQ(reply.outcome, Outcome::answered);
+    EXPECT_EQ(asked, QStringList{"tools.awake"});
+    // The oldest silent one made room; the others are still served.
+    EXPECT_TRUE(serveUntil([&] { return closedByPeer(silent.front()); }));
+    for (size_t i = 1; i < silent.size(); ++i)
+        EXPECT_FALSE(closedByPeer(silent[i])) << i;
+    EXPECT_LE(instance->clientCount(), Instance::maxClients);
+    for (int fd : silent)
+        ::close(fd);
+}
+
+// What stands at the lock's place so that no process can take it.
+struct Obstacle {
+    const char* name;
+    std::function<void(const QString& lock)> make;
+    QString reason;
+};
+
+void PrintTo(const Obstacle& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InstanceLockObstacle : public ::testing::TestWithParam<Obstacle> {};
+
+TEST_P(InstanceLockObstacle, IsNamedByTheStartAndTheClientAlikeAndLeftAsItIs)
+{
+    const QString lock = Instance::lockPath();
+    GetParam().make(lock);
+    const QString expected =
+        QStringLiteral("Quorvantelis can’t use its lock “%1” because %2.").arg(lock, GetParam().reason);
+    Instance instance;
+    EXPECT_FALSE(instance.acquire());
+    EXPECT_EQ(instance.lockProblem(), expected);
+    EXPECT_EQ(Instance::lockProblemNow(), expected);
+    const auto reply = Instance::send({{"performTool", "tools.awake"}}, 2000);
+    EXPECT_EQ(reply.outcome, Outcome::unavailable);
+    EXPECT_EQ(reply.problem, expected);
+    struct stat info {};
+    EXPECT_EQ(::lstat(QFile::encodeName(lock).constData(), &info), 0) << "the obstacle is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(AtTheLock, InstanceLockObstacle,
+                         ::testing::Values(Obstacle{"folder", [](const QString& lock) { QDir().mkpath(lock); },
+                                                    "a folder is in its place"},
+                                           Obstacle{"dangling_link",
+                                                    [](const QString& lock) {
+                                                        ::symlink("nowhere/instance.lock",
+                                                                  QFile::encodeName(lock).constData());
+                                                    },
+                                                    "a symbolic link is in its place"},
+                                           Obstacle{"link_to_a_file",
+                                                    [](const QString& lock) {
+                                                        QFile(lock + ".real").open(QIODevice::WriteOnly);
+                                                        ::symlink(QFile::encodeName(lock + ".real").constData(),
+                                                                  QFile::encodeName(lock).constData());
+                                                    },
+                                                    "a symbolic link is in its place"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstanceTest, AHomeThatTakesNoFileIsNamedAndNoLockIsMade)
+{
+    if (!testsupport::canBecomeNobody())
+        GTEST_SKIP() << "needs root to become another user";
+    // A home the other user may enter but not write in.
+    const QString home = testsupport::FreshWorld::home() + QStringLiteral("/shared");
+    ASSERT_TRUE(QDir().mkpath(home));
+    testsupport::openToOthers(home);
+    qputenv("QUORVANTELIS_HOME", QFile::encodeName(home));
+    const QString expected = QStringLiteral("Quorvantelis can’t use its lock “%1/instance.lock” because its folder "
+                                            "does not let you write there.")
+                                 .arg(home);
+    const int verdict = testsupport::asNobody([&] {
+        Instance instance;
+        if (instance.acquire())
+            return 1;
+        const auto reply = Instance::send({{"ping", true}}, 500);
+        return instance.lockProblem() == expected && Instance::lockProblemNow() == expected &&
+                       reply.outcome == Outcome::unavailable && reply.problem == expected
+                   ? 0
+                   : 2;
+    });
+    qputenv("QUORVANTELIS_HOME", QFile::encodeName(testsupport::FreshWorld::home()));
+    EXPECT_EQ(verdict, 0);
+    EXPECT_FALSE(QFile::exists(home + "/instance.lock"));
 }
 
 TEST_F(InstanceTest, AHomeTooDeepForASocketAddressStillGetsAPrivateSocket)

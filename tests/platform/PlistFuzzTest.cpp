@@ -5,6 +5,7 @@
 #include "platform/Bundle.h"
 #include "platform/Defaults.h"
 #include "platform/Plist.h"
+#include "platform/PlistBinary.h"
 #include "platform/sim/SimPrivacy.h"
 #include "support/Mutator.h"
 #include "support/TestEnvironment.h"
@@ -106,6 +107,9 @@ TEST(PlistFuzz, ReadingNeverFailsBadlyAndWhatIsReadSavesTheSame)
         const auto saved = plat::Plist::toBinary(*value);
         if (!saved)
             return false; // read but not writable: every later save would fail
+        // The size the settings store reckons with before it stores a value is the size written.
+        if (plat::PlistBinary::fileSize(plat::PlistBinary::footprint(*value)) != quint64(saved->size()))
+            return false;
         const auto again = plat::Plist::fromData(*saved);
         return again && plat::Plist::toBinary(*again) == saved;
     });

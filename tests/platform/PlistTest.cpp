@@ -1,4 +1,5 @@
 #include "platform/Plist.h"
+#include "platform/PlistBinary.h"
 
 #include "PlistBytes.h"
 
@@ -103,6 +104,34 @@ INSTANTIATE_TEST_SUITE_P(
                       SamePair{"other_key", QVariant(QVariantMap{{"a", 1}}), QVariant(QVariantMap{{"b", 1}})},
                       SamePair{"empty_list_and_dictionary", QVariant(QVariantList{}), QVariant(QVariantMap{})}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PlistRoundTrip, ItsFootprintGivesTheSizeOfItsFile)
+{
+    const QVariant value = GetParam().value;
+    EXPECT_EQ(plat::PlistBinary::fileSize(plat::PlistBinary::footprint(value)),
+              quint64(plat::Plist::toBinary(value).value().size()));
+}
+
+TEST(Plist, FootprintsAddUpAcrossEveryWidthOfReferencesAndOffsets)
+{
+    // From a handful of objects to more than 65,536 (four-byte references) and a file past 64 KiB.
+    for (const int count : {1, 14, 15, 255, 256, 70000}) {
+        QVariantList list;
+        for (int i = 0; i < count; ++i)
+            list.append(i % 3 == 0 ? QVariant(QStringLiteral("é%1").arg(i)) : QVariant(qint64(i) * 1000003));
+        const QVariantMap value{{"list", list}, {"data", QByteArray(count, 'x')}};
+        plat::PlistBinary::Footprint pairs;
+        for (auto it = value.cbegin(); it != value.cend(); ++it) {
+            pairs += plat::PlistBinary::footprint(it.key());
+            pairs += plat::PlistBinary::footprint(it.value());
+        }
+        plat::PlistBinary::Footprint root = plat::PlistBinary::containerFootprint(2);
+        root += pairs;
+        const auto written = quint64(plat::Plist::toBinary(value).value().size());
+        EXPECT_EQ(plat::PlistBinary::fileSize(root), written) << count;
+        EXPECT_EQ(plat::PlistBinary::fileSize(plat::PlistBinary::footprint(value)), written) << count;
+    }
+}
 
 TEST(Plist, RefusesValuesThatAreNotPropertyLists)
 {

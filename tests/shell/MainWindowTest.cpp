@@ -89,6 +89,54 @@ INSTANTIATE_TEST_SUITE_P(
         BadFrame{"not_a_list", QVariant(QStringLiteral("{{0, 0}, {1100, 800}}"))}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(MainWindow, AHugeStoredFrameOpensWithinTheScreen)
+{
+    startCenter();
+    Pref::defaults().set(QStringLiteral("NSWindow Frame Quorvantelis"),
+                         QVariantList{qint64(0), qint64(0), qint64(30000), qint64(30000)});
+    MainWindowView window(*center);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window.geometry(), screen);
+}
+
+struct Fit {
+    const char* name;
+    QRect frame;
+    std::vector<QRect> screens;
+    std::optional<QRect> fitted;
+};
+
+void PrintTo(const Fit& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MainWindowFit : public ::testing::TestWithParam<Fit> {};
+
+TEST_P(MainWindowFit, KeepsTheFrameOnAScreen)
+{
+    EXPECT_EQ(MainWindowView::fitted(GetParam().frame, GetParam().screens, MainWindowView::minimumSize),
+              GetParam().fitted);
+}
+
+const QRect laptop(0, 25, 1512, 957);
+const QRect beside(1512, 0, 2560, 1440);
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, MainWindowFit,
+    ::testing::Values(
+        Fit{"fits_as_stored", QRect(120, 90, 1100, 800), {laptop}, QRect(120, 90, 1100, 800)},
+        Fit{"thirty_thousand_square", QRect(0, 0, 30000, 30000), {laptop}, laptop},
+        Fit{"past_the_right_edge", QRect(1400, 100, 1100, 800), {laptop}, QRect(412, 100, 1100, 800)},
+        Fit{"on_no_screen", QRect(-9000, -9000, 1100, 800), {laptop, beside}, QRect(0, 25, 1100, 800)},
+        Fit{"mostly_on_the_second", QRect(1300, 200, 1200, 900), {laptop, beside}, QRect(1512, 200, 1200, 900)},
+        Fit{"screen_smaller_than_the_window_may_be",
+            QRect(50, 50, 1100, 800),
+            {QRect(0, 0, 800, 600)},
+            QRect(0, 0, 910, 640)},
+        Fit{"no_screen", QRect(120, 90, 1100, 800), {}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MainWindowFrame, AFrameAWindowCanHaveIsTakenAsStored)
 {
     EXPECT_EQ(MainWindowView::storedFrame(QVariantList{qint64(-200), qint64(40), 1100.0, qint64(800)}),

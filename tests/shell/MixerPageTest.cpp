@@ -360,6 +360,24 @@ TEST_F(MixerPageTest, TheRulesStartCollapsedEachTimeThePageIsBuilt)
     EXPECT_FALSE(open()->rules()->group()->isExpanded());
 }
 
+TEST_F(MixerPageTest, StoredRulesThatDoNotReadAreSaidToBeKeptAside)
+{
+    auto* view = open();
+    QTest::mouseClick(view->rules()->group()->toggle(), Qt::LeftButton);
+    flush();
+    EXPECT_EQ(shown<TextBlock>(MixerRulesView::keptAsideName), nullptr);
+
+    window.reset();
+    center->stop();
+    center.reset();
+    Pref::defaults().set(AudioKeys::outputRules, QByteArray("{\"later\":[]}"));
+    startCenter();
+    view = open();
+    QTest::mouseClick(view->rules()->group()->toggle(), Qt::LeftButton);
+    flush();
+    EXPECT_EQ(textOf(MixerRulesView::keptAsideName), MixerKit::keptAsideRules);
+}
+
 TEST_F(MixerPageTest, SavingAndClearingALevelKeepsTheLimit)
 {
     sim.audio().device(sim.audio().defaultOutput())->volume = 0.5f;

@@ -1,7 +1,14 @@
 // The rules by which the tool list groups its entries and what the Shortcuts page offers.
 
 #include "shell/ToolList.h"
+#include "app/Pref.h"
 #include "shell/ShellFixture.h"
+#include "shell/ToolListView.h"
+#include "shell/kit/TextBlock.h"
+#include "utilities/ToolsKeys.h"
+#include "utilities/ToolsModule.h"
+#include "workflows/StudioKeys.h"
+#include "workflows/Workshop.h"
 
 #include <gmock/gmock.h>
 
@@ -28,6 +35,31 @@ protected:
         return result;
     }
 };
+
+TEST_F(ToolListRules, ListPagesSayWhenStoredWorkflowsOrActionsAreKeptAside)
+{
+    auto linesOn = [this](const QString& page) {
+        center->navigate(page);
+        auto* list = show(new ToolListView(*center));
+        QStringList lines;
+        for (const TextBlock* line : list->findChildren<TextBlock*>(ToolListView::keptAsideName))
+            lines.append(line->text());
+        return lines;
+    };
+    startCenter();
+    EXPECT_EQ(linesOn("Utilities"), QStringList());
+    window.reset();
+    center->stop();
+    center.reset();
+
+    Pref::defaults().set(StudioKeys::recipes, QByteArray(R"([{"name":"From a later version"}])"));
+    Pref::defaults().set(ToolsKeys::customItems, QByteArray("{not a list"));
+    startCenter();
+    EXPECT_EQ(linesOn("Utilities"), (QStringList{Workshop::keptAside, ToolsModule::keptAside}));
+    EXPECT_EQ(linesOn("Workflows"), QStringList{Workshop::keptAside});
+    EXPECT_EQ(linesOn("Apps"), QStringList{ToolsModule::keptAside});
+    EXPECT_EQ(linesOn("Windows"), QStringList());
+}
 
 TEST_F(ToolListRules, SectionsFollowThePage)
 {

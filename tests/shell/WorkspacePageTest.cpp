@@ -2,6 +2,7 @@
 // a started Center and its workspace kit.
 
 #include "windows/WorkspacePage.h"
+#include "app/Pref.h"
 #include "platform/Appearance.h"
 #include "platform/Paths.h"
 #include "shell/kit/Color.h"
@@ -20,6 +21,7 @@
 #include "windows/WorkspaceSessionView.h"
 #include "windows/WorkspaceSettingsFormView.h"
 #include "windows/WorkspaceShortcutsView.h"
+#include "workflows/StudioKeys.h"
 #include "workflows/StudioModule.h"
 
 #include "ShellFixture.h"
@@ -125,6 +127,24 @@ protected:
 
     WorkspacePage page(const QUuid& id) { return {&kit(), center.get(), stored(id)}; }
 };
+
+TEST_F(WorkspacePageTest, StoredProfilesThatDoNotReadAreSaidToBeKeptAside)
+{
+    open({WorkspacePreset::make()});
+    EXPECT_EQ(shown<TextBlock>(WorkspaceProfilesView::keptAsideName), nullptr);
+
+    window.reset();
+    center->stop();
+    center.reset();
+    Pref::defaults().set(StudioKeys::workspaces, QByteArray(R"([{"id":"later"}])"));
+    startCenter();
+    show(new WorkspaceProfilesView(kit(), center.get()));
+    flush();
+    EXPECT_EQ(textOf(WorkspaceProfilesView::keptAsideName), WorkspaceKit::keptAside);
+    click(WorkspaceProfilesView::newName);
+    EXPECT_EQ(Pref::defaults().data(StudioKeys::workspaces + ".unreadable"), QByteArray(R"([{"id":"later"}])"));
+    EXPECT_EQ(textOf(WorkspaceProfilesView::keptAsideName), WorkspaceKit::keptAside);
+}
 
 TEST_F(WorkspacePageTest, AWriteForAProfileThatVanishedIsDropped)
 {

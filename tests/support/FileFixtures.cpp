@@ -1,5 +1,7 @@
 #include "support/FileFixtures.h"
 
+#include "platform/FileError.h"
+#include "platform/Files.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -8,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +84,41 @@ QByteArray pattern(qsizetype count)
         bytes[i] = char(state);
     }
     return bytes;
+}
+
+QString rawFile(const QString& folder, const QByteArray& name, const QByteArray& data)
+{
+    files::folder(folder);
+    const QByteArray path = QFile::encodeName(folder) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0) << path.toHex().constData();
+    EXPECT_EQ(::write(fd, data.constData(), size_t(data.size())), data.size());
+    ::close(fd);
+    const auto entries = plat::Files::list(folder);
+    return entries.size() == 1 ? folder + QLatin1Char('/') + entries.front().name : QString();
+}
+
+QList<QByteArray> rawNames(const QString& folder)
+{
+    QList<QByteArray> names;
+    if (DIR* dir = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.append(entry->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const plat::FileError& error) {
+        return error.code();
+    }
+    return 0;
 }
 
 } // namespace testsupport::files

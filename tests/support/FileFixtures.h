@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace testsupport {
 
@@ -21,6 +24,13 @@ QString kind(const QString& path);
 QStringList names(const QString& folder);
 // `count` bytes of a fixed pattern that a digest of a prefix cannot match by chance.
 QByteArray pattern(qsizetype count);
+// The only file of a new folder, named by bytes that may be no UTF-8 (a Latin-1 "café.txt"): its
+// path as the file layer reads it from the folder.
+QString rawFile(const QString& folder, const QByteArray& name, const QByteArray& data = "data");
+// The names of a folder's entries as the kernel has them, sorted.
+QList<QByteArray> rawNames(const QString& folder);
+// Runs `action` and gives the errno of the plat::FileError it throws (0 when it throws none).
+int errorOf(const std::function<void()>& action);
 
 } // namespace files
 

@@ -2,10 +2,13 @@
 // every test a fresh app home, a bare simulated Mac with scripted alerts, virtual time and a
 // reopened settings domain.
 
+#include "platform/Process.h"
 #include "shell/kit/ApplicationLook.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <gmock/gmock.h>
@@ -13,7 +16,10 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // One screen of the simulated Mac's size (written beside the tests by CMake), not Qt's 800 × 800.
+    const QString screens = QFileInfo(plat::Process::executablePath()).absolutePath() + "/offscreen-screen.json";
+    qputenv("QT_QPA_PLATFORM",
+            QFileInfo::exists(screens) ? "offscreen:configfile=" + QFile::encodeName(screens) : "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     ApplicationLook::install(); // every test sees the application's own style and palette

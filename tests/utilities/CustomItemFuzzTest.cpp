@@ -1,15 +1,12 @@
 // Damaged "custom.items" records: reading gives a list or nothing, the catalogue never loses a
-// built-in tool, and removing an item keeps every other stored element.
+// built-in tool, and removing an item keeps every other element that reads and sets aside, as it
+// was stored, a list that did not read whole.
 
 #include "app/Pref.h"
 #include "utilities/CustomItem.h"
 #include "utilities/ToolsModule.h"
 
 #include "support/Mutator.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -50,16 +47,22 @@ TEST(CustomItemFuzz, DamagedRecordsNeverCostABuiltInToolOrAnotherItem)
             item.shows(QStringLiteral("Notes"));
         }
 
+        // The first edit: every element that reads stays, and nothing else is lost: a list that
+        // did not read whole is kept aside exactly as stored.
+        Pref::defaults().remove(itemsKey + ".unreadable");
+        const auto readable = CustomItem::elements(input);
+        std::vector<CustomItem> expected;
+        bool whole = readable.whole;
+        for (const CustomItem& item : readable.items) {
+            whole = whole && CustomItem::isCustomId(item.id);
+            if (CustomItem::isCustomId(item.id) && item.id != removed)
+                expected.push_back(item);
+        }
         tools.remove(removed);
-        const QByteArray after = Pref::defaults().data(itemsKey);
-        const QJsonDocument before = QJsonDocument::fromJson(input);
-        if (!before.isArray())
-            return after == (input.isEmpty() ? QByteArray("[]") : input); // nothing stored is an empty list
-        QJsonArray expected;
-        for (const QJsonValue& value : before.array())
-            if (!(value.isObject() && value.toObject().value("id") == QJsonValue(removed)))
-                expected.append(value);
-        return QJsonDocument::fromJson(after).array() == expected;
+        const QVariant aside = Pref::defaults().object(itemsKey + ".unreadable");
+        if (Pref::defaults().data(itemsKey) != CustomItem::encode(expected))
+            return false;
+        return whole ? !aside.isValid() : aside == QVariant(input);
     });
     EXPECT_GT(decoded, 100);
 }

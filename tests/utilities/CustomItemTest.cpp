@@ -35,23 +35,29 @@ QJsonArray storedArray()
 const QString safari = QStringLiteral("custom.6F1C4E2A-0B3D-4C5E-8F90-1A2B3C4D5E6F");
 const QString notes = QStringLiteral("custom.0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9");
 
-TEST(CustomItems, RemovingOneKeepsTheOthersEvenBesideAnElementThatDoesNotDecode)
+TEST(CustomItems, RemovingOneKeepsTheOthersAndSetsAsideAnElementThatDoesNotDecode)
 {
     const QJsonObject bad{{"id", "custom.broken"}, {"name", 7}}; // no filter, a number for a name
-    Pref::set(itemsKey, json({item(safari, "Safari"), bad, item(notes, "Notes")}));
+    const QByteArray stored = json({item(safari, "Safari"), bad, item(notes, "Notes")});
+    Pref::set(itemsKey, stored);
     ToolsModule tools;
     ASSERT_TRUE(tools.items().empty()); // one bad element: the list reads as empty
+    EXPECT_TRUE(tools.keepsUnreadable());
 
     tools.remove(safari);
-    EXPECT_EQ(storedArray(), (QJsonArray{bad, item(notes, "Notes")}));
-
-    // Once the bad element is gone too, the good one is back.
-    tools.remove(QStringLiteral("custom.broken"));
+    // The list as it was stored is kept aside; the rest that reads is the list again.
+    EXPECT_EQ(Pref::defaults().data(itemsKey + ".unreadable"), stored);
+    EXPECT_EQ(storedArray(), (QJsonArray{item(notes, "Notes")}));
     ASSERT_EQ(tools.items().size(), 1u);
     EXPECT_EQ(tools.items().front().id, notes);
+    EXPECT_TRUE(tools.keepsUnreadable());
+
+    tools.remove(QStringLiteral("custom.nothing"));
+    EXPECT_FALSE(Pref::defaults().isStored(itemsKey + ".unreadable-2"));
+    EXPECT_EQ(Pref::defaults().data(itemsKey + ".unreadable"), stored);
 }
 
-TEST(CustomItems, RemovingFromDataThatHoldsNoListChangesNothingButStillAnnounces)
+TEST(CustomItems, AddingToDataThatHoldsNoListKeepsItAsideAndAnnounces)
 {
     const QByteArray garbage("{not json");
     Pref::set(itemsKey, garbage);
@@ -59,9 +65,23 @@ TEST(CustomItems, RemovingFromDataThatHoldsNoListChangesNothingButStillAnnounces
     auto observer = plat::NotificationCenter::local().observe(Pref::notification,
                                                               [&](const QString& key) { announced.append(key); });
     ToolsModule tools;
-    tools.remove(safari);
-    EXPECT_EQ(Pref::defaults().data(itemsKey), garbage);
+    tools.setItems({{safari, "Safari", QStringLiteral("com.apple.Safari"), QString()}});
+    EXPECT_EQ(Pref::defaults().data(itemsKey + ".unreadable"), garbage);
+    ASSERT_EQ(tools.items().size(), 1u);
     EXPECT_EQ(announced, QStringList{itemsKey});
+    tools.remove(safari);
+    EXPECT_EQ(storedArray(), QJsonArray());
+    EXPECT_EQ(announced, (QStringList{itemsKey, itemsKey}));
+}
+
+TEST(CustomItems, AReadableListIsSimplyReplaced)
+{
+    Pref::set(itemsKey, json({item(safari, "Safari"), item(notes, "Notes")}));
+    ToolsModule tools;
+    EXPECT_FALSE(tools.keepsUnreadable());
+    tools.remove(safari);
+    EXPECT_EQ(storedArray(), (QJsonArray{item(notes, "Notes")}));
+    EXPECT_FALSE(Pref::defaults().isStored(itemsKey + ".unreadable"));
 }
 
 TEST(CustomItems, AnItemUnderABuiltInIdNeverTakesThatToolsPlace)

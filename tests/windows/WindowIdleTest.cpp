@@ -257,6 +257,62 @@ TEST_F(WindowIdleTest, RemoveRuleDropsOnlyThatRule)
     EXPECT_TRUE(rules->contains("com.example.Front"));
 }
 
+TEST_F(WindowIdleTest, RulesThatDoNotReadAreKeptAsideWhenARuleIsAddedAndTheDialogSaysSo)
+{
+    const QByteArray later("bplist00 from a later version");
+    Pref::defaults().set(WindowKeys::appsRules, later);
+    idle.refresh();
+    EXPECT_TRUE(idle.rules().empty());
+    sim.dialogs().typeNext("25");
+    sim.dialogs().answerNext("Save", QStringList{"TextEdit", "Hide"});
+    idle.configure();
+    EXPECT_TRUE(sim.dialogs().shown().back().alert.informativeText.endsWith("\n\n" + WindowIdle::keptAside));
+    EXPECT_EQ(Pref::defaults().data(WindowKeys::appsRules + ".unreadable"), later);
+    ASSERT_EQ(idle.rules().size(), 1u);
+
+    sim.dialogs().answerNext("Save", QStringList{"Front", "Hide"});
+    idle.configure();
+    EXPECT_EQ(idle.rules().size(), 2u);
+    EXPECT_EQ(Pref::defaults().data(WindowKeys::appsRules + ".unreadable"), later);
+    EXPECT_FALSE(Pref::defaults().isStored(WindowKeys::appsRules + ".unreadable-2"));
+    EXPECT_TRUE(sim.dialogs().shown().back().alert.informativeText.endsWith(WindowIdle::keptAside));
+}
+
+TEST_F(WindowIdleTest, ReadableRulesAreSimplyReplacedAndTheDialogSaysNothingOfThem)
+{
+    rule("com.example.Front", 5);
+    idle.refresh();
+    sim.dialogs().answerNext("Save", QStringList{"TextEdit", "Hide"});
+    idle.configure();
+    EXPECT_FALSE(sim.dialogs().shown().back().alert.informativeText.contains(WindowIdle::keptAside));
+    EXPECT_FALSE(Pref::defaults().isStored(WindowKeys::appsRules + ".unreadable"));
+    EXPECT_EQ(idle.rules().size(), 2u);
+}
+
+TEST_F(WindowIdleTest, TheFirstRuleSavedOverDamagedRulesLosesNothing)
+{
+    const QByteArray seed =
+        *WindowIdleRuleCoding::encode({{"com.example.A", {"A", 10, false}}, {"com.example.B", {"B", 1440, true}}});
+    testsupport::Mutator mutator({seed}, 37);
+    const QString aside = WindowKeys::appsRules + QStringLiteral(".unreadable");
+    testsupport::fuzz(mutator, 400, [&](const QByteArray& bytes) {
+        Pref::defaults().remove(aside);
+        Pref::defaults().set(WindowKeys::appsRules, bytes);
+        WindowIdle fresh;
+        fresh.refresh();
+        const auto before = fresh.rules();
+        sim.dialogs().typeNext("7");
+        sim.dialogs().answerNext("Save", QStringList{"TextEdit", "Hide"});
+        fresh.configure();
+        WindowIdleRules expected = before;
+        expected["com.example.TextEdit"] = {"TextEdit", 7, false};
+        if (WindowIdleRuleCoding::decode(Pref::defaults().data(WindowKeys::appsRules)) != expected)
+            return false;
+        const QVariant kept = Pref::defaults().object(aside);
+        return WindowIdleRuleCoding::decode(bytes) ? !kept.isValid() : kept == QVariant(bytes);
+    });
+}
+
 TEST(WindowIdleRuleCodingTest, StoredRulesSurviveAnyMutationWithoutCrashing)
 {
     const QByteArray seed =

@@ -1,5 +1,5 @@
-// Damaged "studio.workspaces" records: the library always starts with usable profiles, and bytes
-// it cannot read are never replaced.
+// Damaged "studio.workspaces" records: the library always starts with usable profiles, bytes it
+// cannot read are never replaced, and the first edit keeps them aside unchanged.
 
 #include "app/DecodingError.h"
 #include "app/Pref.h"
@@ -34,8 +34,13 @@ TEST(WorkspaceFuzz, DamagedProfilesNeverCrashAndAreKeptAsStored)
     testsupport::fuzz(mutator, 3000, [&](const QByteArray& input) {
         Pref::defaults().set(StudioKeys::workspaces, input);
         bool decodes = true;
+        bool whole = false; // read with nothing left out
         try {
-            WorkspacePreset::decode(input);
+            const auto decoded = WorkspacePreset::decode(input);
+            QSet<QUuid> distinct;
+            for (const WorkspacePreset& preset : decoded)
+                distinct.insert(preset.id);
+            whole = distinct.size() == qsizetype(decoded.size());
         } catch (const DecodingError&) {
             decodes = false;
         }
@@ -53,7 +58,17 @@ TEST(WorkspaceFuzz, DamagedProfilesNeverCrashAndAreKeptAsStored)
             return false;
         read += decodes ? 1 : 0;
         // What does not read stays exactly as it was stored.
-        return decodes || Pref::defaults().data(StudioKeys::workspaces) == input;
+        if (!decodes && Pref::defaults().data(StudioKeys::workspaces) != input)
+            return false;
+        // The first edit loses nothing: what was not read whole is kept aside as it was stored.
+        Pref::defaults().remove(StudioKeys::workspaces + QStringLiteral(".unreadable"));
+        const auto before = kit.presets();
+        kit.create(WorkspaceKit::Source::fresh);
+        const QVariant aside = Pref::defaults().object(StudioKeys::workspaces + QStringLiteral(".unreadable"));
+        if (kit.presets().size() != before.size() + 1 ||
+            WorkspacePreset::decode(Pref::defaults().data(StudioKeys::workspaces)) != kit.presets())
+            return false;
+        return whole ? !aside.isValid() : aside == QVariant(input);
     });
     EXPECT_GT(read, 0);
 }

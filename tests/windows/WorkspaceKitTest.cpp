@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Stored, WorkspaceLoad,
                          ::testing::Values(LoadCase{"missing", std::nullopt}, LoadCase{"emptyList", QByteArray("[]")}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WorkspaceKit, UndecodableProfilesAreLeftByteForByteUntilTheFirstEdit)
+TEST(WorkspaceKit, UndecodableProfilesAreLeftByteForByteAndSetAsideAtTheFirstEdit)
 {
     // A profile from elsewhere with a position this version does not know.
     const QByteArray unreadable =
@@ -108,11 +108,23 @@ TEST(WorkspaceKit, UndecodableProfilesAreLeftByteForByteUntilTheFirstEdit)
     // Its start action is not dropped while nobody can see the list.
     EXPECT_TRUE(kit.storesProfile("studio.workspace.6F1C2D3E-0000-4000-8000-000000000001"));
 
-    std::vector<WorkspacePreset> edited = kit.presets();
-    edited[0].name = "Mine";
-    kit.setPresets(edited);
-    EXPECT_EQ(WorkspacePreset::decode(Pref::defaults().data(listKey)), edited);
-    EXPECT_FALSE(kit.storesProfile("studio.workspace.6F1C2D3E-0000-4000-8000-000000000001"));
+    EXPECT_TRUE(kit.keepsUnreadable());
+
+    // "New profile": the list from the later version is kept aside as it was, for good.
+    kit.create(WorkspaceKit::Source::fresh);
+    EXPECT_EQ(WorkspacePreset::decode(Pref::defaults().data(listKey)), kit.presets());
+    const plat::Defaults reopened(settingsFile());
+    EXPECT_EQ(reopened.data(listKey + ".unreadable"), unreadable);
+    EXPECT_EQ(WorkspacePreset::decode(reopened.data(listKey)), kit.presets());
+    kit.create(WorkspaceKit::Source::fresh);
+    EXPECT_EQ(plat::Defaults(settingsFile()).data(listKey + ".unreadable"), unreadable);
+    EXPECT_FALSE(Pref::defaults().isStored(listKey + ".unreadable-2"));
+    EXPECT_TRUE(kit.keepsUnreadable());
+    // Its start action is still not dropped: the list set aside names it.
+    EXPECT_TRUE(kit.storesProfile("studio.workspace.6F1C2D3E-0000-4000-8000-000000000001"));
+    EXPECT_FALSE(kit.storesProfile("studio.workspace.6F1C2D3E-0000-4000-8000-00000000000F"));
+    WorkspaceKit later;
+    EXPECT_TRUE(later.keepsUnreadable());
 }
 
 TEST(WorkspaceKit, DuplicateIdsKeepTheFirstProfileAndTheRestOfTheList)
@@ -127,6 +139,9 @@ TEST(WorkspaceKit, DuplicateIdsKeepTheFirstProfileAndTheRestOfTheList)
     WorkspaceKit kit;
     EXPECT_EQ(kit.presets(), (std::vector<WorkspacePreset>{a, b}));
     EXPECT_EQ(Pref::defaults().data(listKey), before);
+    // The twin left out is not lost with the first edit.
+    kit.create(WorkspaceKit::Source::fresh);
+    EXPECT_EQ(Pref::defaults().data(listKey + ".unreadable"), before);
 }
 
 TEST(WorkspaceKit, TheStoredChoiceSelectsOnlyAnExactMatchAndIsNotRewritten)

@@ -3,6 +3,7 @@
 #include "app/Center.h"
 #include "app/Pref.h"
 #include "input/BindingCenter.h"
+#include "platform/NotificationCenter.h"
 #include "workflows/StudioKeys.h"
 #include "workflows/StudioModule.h"
 
@@ -68,6 +69,80 @@ TEST(Workshop, InvalidWorkflowsAreDroppedOnLoadButKeptInTheStore)
     const Workshop workshop;
     EXPECT_EQ(names(workshop), std::vector<QString>{"Keep"});
     EXPECT_EQ(Pref::defaults().data(StudioKeys::recipes), data);
+}
+
+// What a stored library that does not read whole becomes at the first save: kept aside as stored.
+struct FirstSave {
+    const char* name;
+    QByteArray data;
+    std::vector<QString> shown;
+};
+
+void PrintTo(const FirstSave& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WorkshopFirstSave : public ::testing::TestWithParam<FirstSave> {};
+
+TEST_P(WorkshopFirstSave, KeepsWhatWasNotReadAsideUnchanged)
+{
+    Pref::defaults().set(StudioKeys::recipes, GetParam().data);
+    Workshop workshop;
+    EXPECT_EQ(names(workshop), GetParam().shown);
+    EXPECT_TRUE(workshop.keepsUnreadable());
+    Recipe imported;
+    imported.name = "Imported";
+    workshop.append({imported});
+    workshop.persist();
+    EXPECT_EQ(Pref::defaults().data(StudioKeys::recipes + ".unreadable"), GetParam().data);
+    EXPECT_EQ(names(Workshop()), names(workshop));
+    // Later saves leave the copy as it is and make no other.
+    workshop.persist();
+    EXPECT_EQ(Pref::defaults().data(StudioKeys::recipes + ".unreadable"), GetParam().data);
+    EXPECT_FALSE(Pref::defaults().isStored(StudioKeys::recipes + ".unreadable-2"));
+    EXPECT_TRUE(Workshop().keepsUnreadable());
+}
+
+Recipe named(const QString& name)
+{
+    Recipe recipe;
+    recipe.name = name;
+    return recipe;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, WorkshopFirstSave,
+    ::testing::Values(FirstSave{"one_byte_short", stored({named("Mine").toJson()}).trimmed().chopped(1),
+                                exampleNames()},
+                      FirstSave{"name_over_this_versions_limit",
+                                stored({named(QString(65, QLatin1Char('n'))).toJson(), named("Keep").toJson()}),
+                                {"Keep"}},
+                      FirstSave{"another_shape", QByteArray(R"({"version":2,"recipes":[]})"), exampleNames()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Workshop, AReadableLibraryIsSimplyReplaced)
+{
+    Pref::defaults().set(StudioKeys::recipes, stored({named("Mine").toJson()}));
+    Workshop workshop;
+    EXPECT_FALSE(workshop.keepsUnreadable());
+    workshop.persist();
+    EXPECT_FALSE(Pref::defaults().isStored(StudioKeys::recipes + ".unreadable"));
+}
+
+TEST(Workshop, APinOfAWorkflowThatDidNotReadStays)
+{
+    const Recipe later = named(QString(65, QLatin1Char('n')));
+    Pref::defaults().set(StudioKeys::recipes, stored({later.toJson(), named("Keep").toJson()}));
+    const QString gone = Recipe::toolId(QUuid::createUuid());
+    Pref::set("pinned", QStringList{later.toolId(), gone});
+    Center center;
+    center.start();
+    EXPECT_EQ(Pref::defaults().stringList("pinned"), QStringList{later.toolId()});
+    center.studio().workshop.persist();                                              // set aside, and still named there
+    plat::NotificationCenter::local().post(Pref::notification, StudioKeys::recipes); // prunes again
+    EXPECT_EQ(Pref::defaults().stringList("pinned"), QStringList{later.toolId()});
+    center.stop();
 }
 
 TEST(Workshop, PersistStoresTheLibraryAndRebuildsTheCatalogue)
