@@ -52,8 +52,8 @@ QuickLookPreview quickLookPreview(SimAudioSignal signal = SimAudioSignal::consta
 // created when missing), with no window open yet. Scripts and accessibility reach it from now on.
 SimFinder& finder();
 
-// Finder (one window on the home folder), Safari and Music running, Notes and Mail installed, headphones beside the
-// speakers, a built-in trackpad, Control Center's menu-bar extras.
+// Finder (one window on the home folder), Notes showing a note of three lines and a QR code, Safari and Music
+// running, Mail installed, headphones beside the speakers, a built-in trackpad, Control Center's menu-bar extras.
 void plausibleMac();
 
 // The desktop's real screens as the simulated displays, the first with the notch of a built-in display.
