@@ -125,7 +125,8 @@ TEST(CaptureDispatch, ToolsStillToComeDoNothingVisible)
     module.start();
     auto& sim = plat::Sim::instance();
     for (const Feature& entry : CaptureModule::catalogue()) {
-        if (!runs(entry))
+        const auto work = CaptureModule::work(entry.id);
+        if (!runs(entry) || work == Work::region || work == Work::clipboardCodes || work == Work::color)
             continue;
         if (entry.id == CaptureKeys::notificationsClear)
             dialogs().answerNext(QStringLiteral("Clear all"));

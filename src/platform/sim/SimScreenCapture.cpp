@@ -24,13 +24,13 @@ public:
         if (!running)
             return;
         auto& tools = Sim::instance().tools();
-        for (const std::shared_ptr<Running> entry : tools.m_running)
-            if (entry.get() == this) {
-                Outcome ended;
-                ended.status = ProcessRunner::terminatedStatus;
-                tools.end(entry, ended);
-                return;
-            }
+        const auto found = std::find_if(tools.m_running.begin(), tools.m_running.end(),
+                                        [this](const auto& entry) { return entry.get() == this; });
+        if (found == tools.m_running.end())
+            return;
+        Outcome ended;
+        ended.status = ProcessRunner::terminatedStatus;
+        tools.end(*found, ended); // a copy of the entry: it leaves the list
     }
 
     std::function<void(int)> exited;
