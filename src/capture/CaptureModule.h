@@ -66,7 +66,7 @@ public:
     const plat::Timer& dismissTimer() const { return m_dismissTimer; }
 
     // Installed by the view layer: makes the window that hosts a result, with its title, not yet
-    // shown. Without it results show nowhere.
+    // shown. Without it (or when it makes none) results show nowhere.
     std::function<CaptureResultWindow*(const CaptureResult& result, const QString& title)> makeResultWindow;
 
     // A region capture or a clipboard code scan is in progress: both tools ignore new runs.

@@ -175,6 +175,8 @@ void CaptureModule::show(const QString& text, const QString& id)
     const CaptureResult result{text, id == CaptureKeys::translate, std::make_shared<CapturePresentation>()};
     CaptureResultWindow* window = makeResultWindow(result, id == CaptureKeys::codes ? QStringLiteral("Scanned codes")
                                                                                     : QStringLiteral("Captured text"));
+    if (!window)
+        return;
     if (m_resultWindow)
         m_resultWindow->close(); // its own observation clears the fields first
     m_resultWindow = window;
