@@ -59,8 +59,15 @@ public:
             m_view->move(frame.topLeft());
         }
         m_view->installEventFilter(this);
+        m_watched = m_view;
     }
-    ~ResultWindow() override { delete m_view.data(); }
+    ~ResultWindow() override
+    {
+        if (!m_view)
+            return;
+        m_view->removeEventFilter(this);
+        delete m_view.data();
+    }
 
     QString title() const override { return m_view ? m_view->windowTitle() : QString(); }
     void present() override
@@ -80,7 +87,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_view && event->type() == QEvent::Close && !m_closing) {
+        if (event->type() == QEvent::Close && watched == m_watched && !m_closing) {
             m_closing = true;
             Q_EMIT willClose();
             deleteLater();
@@ -90,6 +97,7 @@ protected:
 
 private:
     QPointer<CaptureResultView> m_view;
+    const QObject* m_watched = nullptr; // compared only: the view may be half destroyed
     bool m_closing = false;
 };
 
