@@ -5,6 +5,8 @@
 #include "app/PermissionRelaunch.h"
 #include "app/QuorvaDelegate.h"
 #include "app/SecondStart.h"
+#include "capture/CaptureModule.h"
+#include "capture/CaptureResultView.h"
 #include "finder/FinderServices.h"
 #include "input/InputLockView.h"
 #include "input/InputModule.h"
@@ -61,6 +63,7 @@ int runApplication(int argc, char** argv)
     Center& center = Center::shared();
     InputLockView::attach(center.input());
     PointerHUDView::attach(center.pointer().hud());
+    CaptureResultView::attach(center.capture());
     QuorvaDelegate delegate(center);
     instance.openUrls = [&delegate](const QStringList& opened) { delegate.openUrls(opened); };
     instance.reopen = [] { plat::Application::shared().reopen(); };

@@ -72,6 +72,7 @@ public:
     AudioModule& audio() { return *m_audio; }
     StudioModule& studio() { return *m_studio; }
     PointerModule& pointer() { return *m_pointer; }
+    CaptureModule& capture() { return *m_capture; }
     const std::vector<Module*>& modules() const { return m_modules; }
 
     // The catalogue, in module order; ids unique.

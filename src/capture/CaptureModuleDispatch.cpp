@@ -78,10 +78,10 @@ void CaptureModule::perform(Work work, const QString& id)
 {
     switch (work) {
     case Work::region:
-        capture(id);
+        select(id);
         break;
     case Work::clipboardCodes:
-        scanClipboard();
+        scanImage();
         break;
     case Work::color:
         sampleColor();

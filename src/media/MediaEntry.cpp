@@ -16,6 +16,7 @@ extern "C" __attribute__((visibility("default"))) const QuorvaMediaTable* quorva
         .exifMetadata = media::exifMetadata,
         .exifWithoutLocation = media::exifWithoutLocation,
         .codesRead = media::codesRead,
+        .codeDraw = media::codeDraw,
         .textRecognize = media::textRecognize,
         .pdfFirstPage = media::pdfFirstPage,
     };

@@ -19,6 +19,7 @@ bool exifMetadata(const QByteArray& bytes, plat::ImageFile::Metadata* found);
 bool exifWithoutLocation(const QByteArray& bytes, QByteArray* written, QString* failure);
 
 void codesRead(const QImage& image, QList<plat::CodeReader::Code>* codes);
+bool codeDraw(const QString& text, QImage* into);
 
 bool textRecognize(const QImage& gray, const QString& dataFolder, bool dictionary, QList<QuorvaTextLine>* lines,
                    QString* failure);

@@ -21,4 +21,13 @@ QList<Code> read(const QImage& image)
     return codes;
 }
 
+QImage qrCode(const QString& text)
+{
+    const QuorvaMediaTable* media = MediaModule::table();
+    QImage code;
+    if (!media || !media->codeDraw(text, &code))
+        return {};
+    return code;
+}
+
 } // namespace plat::CodeReader

@@ -6,7 +6,7 @@
 #include <QString>
 
 // Reading QR codes and barcodes in an image, through ZXing-cpp: every format it knows, every code
-// it finds.
+// it finds. Any thread.
 namespace plat::CodeReader {
 
 struct Code {
@@ -18,5 +18,9 @@ struct Code {
 
 // The codes in `image` by their top edge, then their left edge: the same image gives the same order.
 QList<Code> read(const QImage& image);
+
+// A QR code holding the text, one pixel per module, black on white, without a quiet zone: what
+// the simulated screen shows. Null when the text does not fit a code or the module is missing.
+QImage qrCode(const QString& text);
 
 } // namespace plat::CodeReader

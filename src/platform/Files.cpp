@@ -362,13 +362,13 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     }
 }
 
-void createFolder(const QString& path)
+void createFolder(const QString& path, int mode)
 {
     files::enter(FileStep::createFolder, path, Operation::create);
     files::refuseLocked(path, Operation::create, files::Guard::entry);
     if (files::takenIgnoringCase(path))
         files::fail(path, Operation::create, EEXIST);
-    if (::mkdir(files::encoded(path).constData(), 0777) != 0)
+    if (::mkdir(files::encoded(path).constData(), mode_t(mode & 07777)) != 0)
         files::fail(path, Operation::create, errno);
 }
 

@@ -77,8 +77,9 @@ void createFile(const QString& path, const QByteArray& bytes);
 // is written beside it first, so a failure leaves the old file whole. Anything but a regular file
 // at `path` is refused. Only for a file the user chose to replace.
 void replaceFile(const QString& path, const QByteArray& bytes);
-// A new, empty folder. Throws with EEXIST when the name is taken.
-void createFolder(const QString& path);
+// A new, empty folder with these permission bits (less the process's umask); no folder above it
+// is made. Throws with EEXIST when the name is taken.
+void createFolder(const QString& path, int mode = 0777);
 // A new symbolic link pointing at `target`. Throws with EEXIST when the name is taken.
 void createSymbolicLink(const QString& path, const QString& target);
 

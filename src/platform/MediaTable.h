@@ -48,6 +48,9 @@ struct QuorvaMediaTable {
 
     // Every code found, in the reader's own order.
     void (*codesRead)(const QImage& image, QList<plat::CodeReader::Code>* codes);
+    // A QR code for the text, one pixel per module, black on white, without a quiet zone; false
+    // when the text does not fit one.
+    bool (*codeDraw)(const QString& text, QImage* into);
 
     // One recognition run over 8-bit grey pixels with the English data in `dataFolder`, lines in the
     // engine's reading order; `dictionary` false leaves the language's word lists unloaded. False with

@@ -2,6 +2,10 @@
 
 #include "platform/Sim.h"
 
+#include <QPainter>
+
+#include <cmath>
+
 namespace plat {
 
 Screens& Screens::shared()
@@ -38,6 +42,53 @@ std::optional<Screen> Screens::containing(const QPointF& point) const
             return screen;
     }
     return std::nullopt;
+}
+
+QImage Screens::pixels(quint32 displayId) const
+{
+    return Sim::instance().screens().pixels(displayId);
+}
+
+QImage Screens::capture(const QRectF& rect) const
+{
+    double scale = main().scale;
+    for (const Screen& screen : screens())
+        if (flipped(screen.frame).contains(rect.topLeft()))
+            scale = screen.scale;
+    QImage image(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale)), QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const Screen& screen : screens()) {
+        const QRectF display = flipped(screen.frame);
+        const QRectF part = display & rect;
+        if (part.isEmpty())
+            continue;
+        const QRectF source((part.topLeft() - display.topLeft()) * screen.scale, part.size() * screen.scale);
+        const QRectF target((part.topLeft() - rect.topLeft()) * scale, part.size() * scale);
+        painter.drawImage(target, pixels(screen.displayId), source);
+    }
+    return image;
+}
+
+QColor Screens::colorAt(const QPointF& point) const
+{
+    for (const Screen& screen : screens()) {
+        const QRectF display = flipped(screen.frame);
+        if (point.x() < display.left() || point.x() >= display.right() || point.y() < display.top() ||
+            point.y() >= display.bottom())
+            continue;
+        const QImage image = pixels(screen.displayId);
+        const QPoint pixel(int(std::floor((point.x() - display.left()) * screen.scale)),
+                           int(std::floor((point.y() - display.top()) * screen.scale)));
+        if (!image.rect().contains(pixel))
+            return {};
+        return image.pixelColor(pixel);
+    }
+    return {};
 }
 
 QRectF Screens::flipped(const QRectF& rect)

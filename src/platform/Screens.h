@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QRectF>
 #include <QString>
@@ -39,6 +41,17 @@ public:
     std::optional<Screen> withId(quint32 displayId) const;
     // The screen containing a point in bottom-left coordinates; none when off every screen.
     std::optional<Screen> containing(const QPointF& bottomLeftPoint) const;
+
+    // What the display shows now: its frame at its scale, opaque sRGB pixels; null for an unknown
+    // display. Main thread.
+    QImage pixels(quint32 displayId) const;
+    // The pixels of a rectangle in global top-left points, as the screen-capture tool takes them:
+    // at the scale of the display holding its top-left corner (else the main one's), what lies on
+    // no display black. A rectangle of whole points on one display is exactly that display's
+    // pixels. Main thread.
+    QImage capture(const QRectF& topLeftRect) const;
+    // The colour of the pixel under a point in global top-left points; invalid on no display.
+    QColor colorAt(const QPointF& topLeftPoint) const;
 
     // y′ = H_main − y − h, for rectangles and points, both ways.
     static QRectF flipped(const QRectF& rect);

@@ -21,6 +21,8 @@ Sim::Sim()
         m_appleScript.setHost(player->bundleId(), [player](const QString& source, double& blocked) {
             return player->answer(source, blocked);
         });
+    m_appleScript.setHost(SimNotes::bundleId,
+                          [this](const QString& source, double&) { return m_notes.answer(source); });
     m_events.addReceiver([this](qint64 pid, const Event& event) { return m_podcasts.receive(pid, event); });
     m_workspace.setDocumentHandler(SimTerminal::bundleId,
                                    [this](const QStringList& paths) { return m_terminal.open(paths); });
@@ -62,6 +64,8 @@ void Sim::reset()
     m_preview.reset();
     m_files.reset();
     m_power.reset();
+    m_colorSampler.reset();
+    m_notes.reset();
     m_services.reset();
     m_sharing.reset();
     m_languageModel.reset();

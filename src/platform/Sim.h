@@ -5,6 +5,7 @@
 #include "platform/sim/SimAppleScript.h"
 #include "platform/sim/SimAudio.h"
 #include "platform/sim/SimCamera.h"
+#include "platform/sim/SimColorSampler.h"
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimDisplays.h"
 #include "platform/sim/SimEvents.h"
@@ -30,6 +31,7 @@
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/apps/SimDock.h"
 #include "platform/sim/apps/SimForkLift.h"
+#include "platform/sim/apps/SimNotes.h"
 #include "platform/sim/apps/SimNotificationCenter.h"
 #include "platform/sim/apps/SimPlayer.h"
 #include "platform/sim/apps/SimPodcasts.h"
@@ -107,6 +109,10 @@ public:
     SimFiles& files() { return m_files; }
     // Power assertions held against idle sleep.
     SimPower& power() { return m_power; }
+    // The person at the colour sampler: the next click or Esc.
+    SimColorSampler& colorSampler() { return m_colorSampler; }
+    // Notes ("com.apple.Notes"): its notes and the one it shows.
+    SimNotes& notes() { return m_notes; }
 
     // This application quits and starts again: privacy grants that wait for a new process apply.
     void relaunch();
@@ -152,6 +158,8 @@ private:
     SimPreview m_preview;
     SimFiles m_files;
     SimPower m_power;
+    SimColorSampler m_colorSampler;
+    SimNotes m_notes;
 };
 
 } // namespace plat

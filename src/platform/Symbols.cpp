@@ -183,6 +183,7 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"folder.badge.plus", "folder-new-symbolic"},
         // The Finder menu.
         {"doc.on.doc", "edit-copy-symbolic"},
+        {"checkmark", "object-select-symbolic"},
         {"info.circle", "dialog-information-symbolic"},
         {"doc.badge.plus", "document-new-symbolic"},
         {"plus.square", "list-add-symbolic"},

@@ -30,7 +30,6 @@ using Service = plat::SimPrivacy::Service;
 const QString captureFamily = QStringLiteral("screen capture and system actions");
 const QString utilities = QStringLiteral("utilities");
 const std::vector<std::pair<QString, QString>> waiting{
-    {QStringLiteral("capture."), captureFamily},
     {QStringLiteral("screenshots."), captureFamily},
     {QStringLiteral("menuBar."), captureFamily},
     {QStringLiteral("sharing."), captureFamily},
@@ -105,6 +104,7 @@ Footprint footprint(const Center& center)
     f["login item"] = qint64(sim.loginItem().calls().size());
     f["finder printed"] = sim.finder().printed().size() + sim.finder().opened().size();
     f["pasteboard"] = sim.pasteboard().changeCount();
+    f["color sampler"] = sim.colorSampler().shown();
     qint64 axActions = 0;
     for (const auto& call : sim.ax().journal())
         if (call.kind == plat::SimAX::Call::Kind::write || call.kind == plat::SimAX::Call::Kind::perform)

@@ -125,8 +125,10 @@ TEST(CaptureDispatch, ToolsStillToComeDoNothingVisible)
     module.start();
     auto& sim = plat::Sim::instance();
     for (const Feature& entry : CaptureModule::catalogue()) {
-        // The notification tools are here (their own tests show what they do).
-        if (!runs(entry) || CaptureModule::work(entry.id) == Work::notifications)
+        // The notification and region tools are here (their own tests show what they do).
+        const auto work = CaptureModule::work(entry.id);
+        if (!runs(entry) || work == Work::notifications || work == Work::region || work == Work::clipboardCodes ||
+            work == Work::color)
             continue;
         module.run(entry.id);
     }

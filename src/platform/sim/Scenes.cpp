@@ -24,6 +24,16 @@ void plausibleMac()
           std::pair{"com.apple.podcasts", "Podcasts"}, std::pair{"com.apple.Terminal", "Terminal"}})
         workspace.install(QString::fromLatin1(bundle), QString::fromLatin1(name));
     finder().openWindow(Paths::home());
+    // Something to capture: a note with a few lines and a code, shown by Notes.
+    SimWindows::Content note;
+    note.lines = {QStringLiteral("Welcome to the simulated Mac."),
+                  QStringLiteral("Drag over these lines to read them."),
+                  QStringLiteral("The code below opens nothing by itself.")};
+    note.codes = {{QStringLiteral("https://example.com/quorvantelis"), QRectF(16, 130, 150, 150)}};
+    const QString welcome = QStringLiteral("x-coredata://6E1A0C55-7B8F-4B0C-9C3E-2F4D5A6B7C8D/ICNote/p12");
+    sim.notes().add({welcome, QStringLiteral("Welcome"), note});
+    workspace.launch(SimNotes::bundleId, SimNotes::name);
+    sim.notes().show(welcome);
     // Both play, so the mixer and the application levels have sound to show.
     sim.audio().play(workspace.launch(QStringLiteral("com.apple.Safari"), QStringLiteral("Safari")),
                      SimAudio::Signal::sine(0.2f, 440));

@@ -56,9 +56,9 @@ QuickLookPreview quickLookPreview(SimAudioSignal signal = SimAudioSignal::consta
 // created when missing), with no window open yet. Scripts and accessibility reach it from now on.
 SimFinder& finder();
 
-// Finder (one window on the home folder), Safari (its page) and Music running, Notes, Mail and Preview installed,
-// headphones beside the speakers, a built-in trackpad, Control Center's menu-bar extras, Notification Center
-// with two notifications.
+// Finder (one window on the home folder), Notes showing a note of three lines and a QR code, Safari (its page)
+// and Music running, Mail and Preview installed, headphones beside the speakers, a built-in trackpad, Control
+// Center's menu-bar extras, Notification Center with two notifications.
 void plausibleMac();
 
 // The desktop's real screens as the simulated displays, the first with the notch of a built-in display.

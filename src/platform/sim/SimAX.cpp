@@ -432,6 +432,19 @@ std::vector<SimAX::NodeId> SimAX::stacked(std::vector<NodeId> nodes) const
     return nodes;
 }
 
+std::vector<SimAX::NodeId> SimAX::screenStack() const
+{
+    std::vector<NodeId> tops;
+    for (const auto& [pid, root] : m_applications.asKeyValueRange())
+        if (isRunning(pid) && !isHidden(pid))
+            for (NodeId top : find(root)->children)
+                if (find(top)->onScreen)
+                    tops.push_back(top);
+    std::vector<NodeId> stack = stacked(tops);
+    std::reverse(stack.begin(), stack.end());
+    return stack;
+}
+
 std::optional<SimAX::NodeId> SimAX::hit(NodeId id, const QPointF& point) const
 {
     const Node* node = find(id);

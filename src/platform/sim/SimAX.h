@@ -71,6 +71,9 @@ public:
 
     // Reading the tree (what the program wrote, what a handle names).
     bool exists(NodeId node) const;
+    // The top-level nodes on screen of the running applications that are not hidden, back to
+    // front as the window server stacks them.
+    std::vector<NodeId> screenStack() const;
     QVariant attribute(NodeId node, const QString& name) const;
     AXElement element(NodeId node) const;
     std::optional<NodeId> nodeOf(const AXElement& element) const;

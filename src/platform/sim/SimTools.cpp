@@ -44,6 +44,11 @@ bool expect(const QString& text, qsizetype& at, QChar mark)
 
 } // namespace
 
+QString SimTools::notFound(const QString& path)
+{
+    return QStringLiteral("The file “%1” doesn’t exist.").arg(path.section(QLatin1Char('/'), -1));
+}
+
 std::optional<QVariantMap> SimTools::parseDictionary(const QString& text)
 {
     qsizetype at = 0;
@@ -71,15 +76,25 @@ ProcessRunner::Result SimTools::run(const QString& path, const QStringList& argu
     m_journal.push_back(QStringList{path} + arguments);
     if (const QString error = m_launchErrors.value(path); !error.isEmpty())
         return {false, -1, error};
+    const Outcome outcome = *perform(path, arguments, true);
+    if (!outcome.launched)
+        return {false, -1, notFound(path)};
+    return {true, finish(outcome), {}};
+}
+
+std::optional<SimTools::Outcome> SimTools::perform(const QString& path, const QStringList& arguments, bool waiting)
+{
     if (m_statuses.contains(path))
-        return {true, m_statuses.value(path), {}};
+        return Outcome{true, m_statuses.value(path), {}, {}, {}};
     if (path == QLatin1String("/usr/bin/defaults"))
-        return {true, defaults(arguments), {}};
+        return Outcome{true, defaults(arguments), {}, {}, {}};
     if (path == QLatin1String("/usr/bin/killall"))
-        return {true, killall(arguments), {}};
+        return Outcome{true, killall(arguments), {}, {}, {}};
     if (path == QLatin1String("/usr/bin/shortcuts"))
-        return {true, shortcuts(arguments), {}};
-    return {false, -1, QStringLiteral("The file “%1” doesn’t exist.").arg(path.section(QLatin1Char('/'), -1))};
+        return Outcome{true, shortcuts(arguments), {}, {}, {}};
+    if (path == screencapturePath)
+        return screencapture(arguments, waiting);
+    return Outcome{false, -1, {}, {}, {}};
 }
 
 int SimTools::defaults(const QStringList& arguments)

@@ -1,11 +1,18 @@
 #pragma once
 
 #include "platform/ProcessRunner.h"
+#include "platform/sim/SimAX.h"
 
 #include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
+#include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,27 +24,88 @@ namespace plat {
 // - "/usr/bin/killall <name>" asks every running application of that name to quit (status 1 when
 //   none runs);
 // - "/usr/bin/shortcuts run <name> [--input-path <path>…]" runs a shortcut the user has (status 1
-//   for a name the user has not, or a malformed call).
-// Anything else exits with status 1. Every run is journaled; launches and exit statuses can fail
-// on demand.
+//   for a name the user has not, or a malformed call);
+// - "/usr/sbin/screencapture [-i] [-x] [-t <type>] [-R<x,y,w,h>] <path>" writes the simulated
+//   screen's pixels as a PNG (or another type Qt writes) at the path: "-R" the rectangle in global
+//   top-left points (joined to the option or as the next argument) at the scale of the display it
+//   starts on, "-i" what the person selects (a dragged region, or a clicked window's own pixels);
+//   a cancelled selection, a malformed call or a missing folder leave no file and exit 1.
+// Any other path does not launch. Every run is journaled; launches and exit statuses can fail on
+// demand. Started tools end on a thread of their own.
 class SimTools {
 public:
+    static inline const QString screencapturePath = QStringLiteral("/usr/sbin/screencapture");
+
+    // What the person does with an interactive capture: drags over a region (global top-left
+    // points), clicks a window, or presses Esc.
+    struct Selection {
+        enum class Kind { region, window, cancel };
+        Kind kind = Kind::cancel;
+        QRectF region;
+        SimAX::NodeId window = 0;
+
+        static Selection dragged(const QRectF& region) { return {Kind::region, region, 0}; }
+        static Selection clicked(SimAX::NodeId window) { return {Kind::window, {}, window}; }
+        static Selection cancelled() { return {}; }
+    };
+
     // The next runs of the tool fail to launch with this error text (empty: launch again).
     void failLaunch(const QString& path, const QString& error) { m_launchErrors.insert(path, error); }
     // The next runs of the tool exit with this status, doing nothing.
     void setExitStatus(const QString& path, int status) { m_statuses.insert(path, status); }
     // A shortcut the user has, by its exact name.
     void addShortcut(const QString& name) { m_shortcuts.append(name); }
+    // Answers the interactive capture that waits for the person, else the next one to start.
+    // Scripted, an interactive capture without an answer waits until one comes or it is
+    // terminated; in the app the person selects over the simulated screen.
+    void answerSelection(const Selection& selection);
+    // Whether an interactive capture waits for the person.
+    bool isSelecting() const;
+    // Started tools that have not ended.
+    int runningCount() const;
     // Each run's path followed by its arguments.
     const std::vector<QStringList>& journal() const { return m_journal; }
-    void reset() { *this = SimTools(); }
+    // Drops what is arranged and running (running tools never end).
+    void reset();
 
     // Used by the platform layer.
     ProcessRunner::Result run(const QString& path, const QStringList& arguments);
+    ProcessRunner::Started start(const QString& path, const QStringList& arguments,
+                                 std::function<void(int status)> exited);
     // Parses the old-style text of a dictionary of strings; none when it is not one.
     static std::optional<QVariantMap> parseDictionary(const QString& text);
 
 private:
+    class Running;
+    // A screen capture as its arguments ask for it.
+    struct Capture {
+        bool valid = false;
+        bool interactive = false;
+        std::optional<QRect> region;
+        QByteArray format = "png";
+        QString path;
+    };
+    // What a tool does when it ends: whether it launched at all, its status and the file it leaves
+    // (a null image: none).
+    struct Outcome {
+        bool launched = true;
+        int status = 1;
+        QImage image;
+        QByteArray format;
+        QString path;
+    };
+
+    // The tool's work up to its end, done now; none for an interactive capture that waits.
+    std::optional<Outcome> perform(const QString& path, const QStringList& arguments, bool waiting);
+    std::optional<Outcome> screencapture(const QStringList& arguments, bool waiting);
+    static Capture parseCapture(const QStringList& arguments);
+    static QString notFound(const QString& path);
+    static Outcome captured(const Capture& capture, const Selection& selection);
+    // Writes the outcome's file (any thread); the status the tool exits with.
+    static int finish(const Outcome& outcome);
+    void end(std::shared_ptr<Running> running, const Outcome& outcome);
+    // Shows the app's selection over the simulated screen for the waiting capture.
+    void presentSelection();
     static int defaults(const QStringList& arguments);
     static int killall(const QStringList& arguments);
     int shortcuts(const QStringList& arguments) const;
@@ -46,6 +114,12 @@ private:
     QHash<QString, int> m_statuses;
     std::vector<QStringList> m_journal;
     QStringList m_shortcuts;
+    std::deque<Selection> m_selections;
+    std::vector<std::shared_ptr<Running>> m_running;
+    // The interactive capture waiting for the person, and what it asked for.
+    std::weak_ptr<Running> m_selecting;
+    Capture m_selectingCapture;
+    QPointer<QObject> m_overlay;
 };
 
 } // namespace plat

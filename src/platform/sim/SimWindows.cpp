@@ -178,6 +178,18 @@ void SimWindows::raise(NodeId window)
     sync(state->app);
 }
 
+void SimWindows::setContent(NodeId window, Content content)
+{
+    if (State* state = find(window))
+        state->description.content = std::move(content);
+}
+
+const SimWindows::Content* SimWindows::content(NodeId window) const
+{
+    const State* state = find(window);
+    return state ? &state->description.content : nullptr;
+}
+
 void SimWindows::setMinimized(NodeId window, bool minimized)
 {
     State* state = find(window);

@@ -4,9 +4,11 @@
 #include "platform/Workspace.h"
 #include "platform/sim/SimAX.h"
 
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <limits>
 #include <optional>
@@ -33,6 +35,24 @@ public:
     // What the green title-bar button does: full screen (today's default), or zoom.
     enum class Green { fullScreen, zoom };
 
+    // What a window shows below its title bar, drawn into the displays' pixels: lines of text from
+    // its top-left corner, then QR codes and pictures, each in a frame in points from the top-left
+    // corner of the area below the title bar.
+    struct Content {
+        QStringList lines;
+        double textSize = 20; // points
+        struct Code {
+            QString text;
+            QRectF frame;
+        };
+        struct Picture {
+            QImage image;
+            QRectF frame;
+        };
+        std::vector<Code> codes;
+        std::vector<Picture> pictures;
+    };
+
     struct Description {
         QString title;
         QRectF frame{100, 100, 800, 600}; // top-left coordinates
@@ -48,6 +68,7 @@ public:
         bool hasButtons = true;
         Green green = Green::fullScreen;
         int layer = SimAX::windowLayer;
+        Content content;
     };
 
     // The window opens in front of the application's others and takes its focus.
@@ -59,6 +80,8 @@ public:
     void setFullScreen(NodeId window, bool fullScreen);
     // The user moves or resizes the window: the same limits as a write apply.
     void setFrame(NodeId window, const QRectF& frame);
+    // The application shows something else in the window.
+    void setContent(NodeId window, Content content);
 
     bool isOpen(NodeId window) const { return find(window) != nullptr; }
     // The application's windows, front first, minimized ones included.
@@ -68,6 +91,8 @@ public:
     QRectF frame(NodeId window) const;
     bool isMinimized(NodeId window) const;
     bool isFullScreen(NodeId window) const;
+    // What the window shows; none for a window this model does not keep.
+    const Content* content(NodeId window) const;
     // The window's title-bar button; 0 when it has none.
     NodeId button(NodeId window, Button which) const;
     // Where a window's top-left corner may lie: the title bar stays below the menu bar of the
