@@ -37,9 +37,7 @@ QImage inSRgb(const QImage& image)
     return image.convertedToColorSpace(QColorSpace::SRgb);
 }
 
-} // namespace parts
-
-QImage context(qint64 width, qint64 height)
+QImage bitmap(qint64 width, qint64 height)
 {
     const auto refused = [] {
         return FileActionError(
@@ -47,12 +45,59 @@ QImage context(qint64 width, qint64 height)
     };
     if (width < 1 || height < 1 || width > sideLimit || height > sideLimit || width * height > pixelLimit)
         throw refused();
-    QImage bitmap(int(width), int(height), parts::format);
-    if (bitmap.isNull())
+    QImage made(int(width), int(height), format);
+    if (made.isNull())
         throw refused();
-    bitmap.setColorSpace(QColorSpace(QColorSpace::SRgb));
-    bitmap.fill(Qt::transparent);
-    return bitmap;
+    made.setColorSpace(QColorSpace(QColorSpace::SRgb));
+    return made;
+}
+
+QImage opaqueView(const QImage& image)
+{
+    QImage::Format opaque;
+    switch (image.format()) {
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        opaque = QImage::Format_RGB32;
+        break;
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        opaque = QImage::Format_RGBX8888;
+        break;
+    default:
+        return image;
+    }
+    // Alpha is the high byte of a native 32-bit ARGB word, the fourth byte of RGBA.
+    const bool word = opaque == QImage::Format_RGB32;
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
+        const uchar* line = image.constScanLine(y);
+        if (word) {
+            const auto* pixels = reinterpret_cast<const QRgb*>(line);
+            QRgb all = 0xFF000000;
+            for (int x = 0; x < width; ++x)
+                all &= pixels[x];
+            if ((all & 0xFF000000) != 0xFF000000)
+                return image;
+        } else {
+            uchar all = 0xFF;
+            for (int x = 0; x < width; ++x)
+                all &= line[4 * x + 3];
+            if (all != 0xFF)
+                return image;
+        }
+    }
+    // No colour space is set on it: that would copy the pixels, and the view is only ever drawn.
+    return QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(), opaque);
+}
+
+} // namespace parts
+
+QImage context(qint64 width, qint64 height)
+{
+    QImage made = parts::bitmap(width, height);
+    made.fill(Qt::transparent);
+    return made;
 }
 
 QByteArray encode(const QImage& image, bool jpeg, double quality)

@@ -83,12 +83,12 @@ QRect coveredPart(const QRectF& shape, double radiusX, double radiusY)
 
 // The shape's shadow in black at `opacity`, blurred by `blur` pixels and moved by `offset`. Three
 // box passes of half the blur come close to the Gaussian it names. They run on a mask reduced so
-// that each box spans about six pixels: a blur this soft loses nothing there, while at full size
+// that each box spans about four pixels: a blur this soft loses nothing there, while at full size
 // it would cost more than the rest of the frame.
 void paintShadow(QPainter& painter, const QPainterPath& shape, double blur, double opacity, QPointF offset)
 {
     const int box = std::max(0, int(std::lround(blur / 2)));
-    const int factor = std::max(1, box / 6);
+    const int factor = std::max(1, box / 4);
     const double margin = 3.0 * box + 2.0 * factor;
     const QRectF bounds = shape.boundingRect().adjusted(-margin, -margin, margin, margin);
     QImage mask(int(std::ceil(bounds.width() / factor)), int(std::ceil(bounds.height() / factor)),
@@ -110,18 +110,21 @@ void paintShadow(QPainter& painter, const QPainterPath& shape, double blur, doub
     painter.restore();
 }
 
-// The screenshot into `place` (in pixels). A reduced copy is made with area sampling first: drawn
-// straight, a large reduction would skip whole rows and columns of text.
-void drawScreenshot(QPainter& painter, const QImage& image, const QRectF& place)
+// The screenshot into `place` (in pixels), clipped to `shape`. The part the shape covers whole is
+// copied without the clip, which would cost as much again. A reduction is made with area sampling:
+// drawn straight, it would skip whole rows and columns of text.
+void drawScreenshot(QPainter& painter, const QImage& image, const QRect& place, const QPainterPath& shape,
+                    const QRect& covered)
 {
-    if (place.size() == QSizeF(image.size())) {
-        painter.drawImage(place.topLeft(), image);
-        return;
-    }
-    const QSize size(std::max(1, int(std::lround(place.width()))), std::max(1, int(std::lround(place.height()))));
+    const QImage drawn = image.size() == place.size()
+                             ? image
+                             : image.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(place, image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (!covered.isEmpty())
+        painter.drawImage(covered.topLeft(), drawn, covered.translated(-place.topLeft()));
+    painter.setClipPath(shape);
+    painter.setClipRegion(QRegion(place).subtracted(QRegion(covered)), Qt::IntersectClip);
+    painter.drawImage(place.topLeft(), drawn);
     painter.restore();
 }
 
@@ -189,24 +192,32 @@ QImage frame(const QImage& screenshot, const PixelStyle& style, const QList<Pixe
 {
     if (screenshot.isNull())
         throw FileActionError(QStringLiteral("Unable to render this screenshot."));
-    const QImage image = parts::inSRgb(screenshot);
+    const QImage pixels = parts::inSRgb(screenshot);
+    const QImage image = parts::opaqueView(pixels);
     // The layout's rectangles have their origin at the bottom-left; the painter's at the top-left.
-    const auto [output, placed] = style.layout(image.size());
+    const auto [output, laid] = style.layout(image.size());
     const double width = output.width(), height = output.height();
-    const QRectF inside(placed.x(), height - placed.bottom(), placed.width(), placed.height());
+    const QRectF inside(laid.x(), height - laid.bottom(), laid.width(), laid.height());
 
     const double scale =
         maxEdge && !std::isnan(*maxEdge) ? std::clamp(*maxEdge / std::max(width, height), 0.0, 1.0) : 1.0;
-    QImage canvas =
-        context(std::max<qint64>(1, std::llround(width * scale)), std::max<qint64>(1, std::llround(height * scale)));
+    // Every pixel is drawn below: the gradient around the part the screenshot covers whole, the
+    // screenshot (or white under a transparent one) in that part.
+    QImage canvas = parts::bitmap(std::max<qint64>(1, std::llround(width * scale)),
+                                  std::max<qint64>(1, std::llround(height * scale)));
     const double scaleX = canvas.width() / width, scaleY = canvas.height() / height;
 
     const double shorter = std::min(inside.width(), inside.height());
     const double radius = shorter * style.usedCorners() / 100;
-    const QRectF place(inside.x() * scaleX, inside.y() * scaleY, inside.width() * scaleX, inside.height() * scaleY);
+    // Reduced, the screenshot lands on whole pixels, so that its reduced copy is drawn as it is
+    // rather than resampled once more; the marks follow it there. At full size it is there already.
+    const QRect place(QPoint(int(std::lround(inside.x() * scaleX)), int(std::lround(inside.y() * scaleY))),
+                      QSize(std::max(1, int(std::lround(inside.width() * scaleX))),
+                            std::max(1, int(std::lround(inside.height() * scaleY)))));
+    const QRectF placed(place.x() / scaleX, place.y() / scaleY, place.width() / scaleX, place.height() / scaleY);
     QPainterPath shape;
-    shape.addRoundedRect(place, radius * scaleX, radius * scaleY);
-    const QRect covered = coveredPart(place, radius * scaleX, radius * scaleY);
+    shape.addRoundedRect(QRectF(place), radius * scaleX, radius * scaleY);
+    const QRect covered = coveredPart(QRectF(place), radius * scaleX, radius * scaleY);
 
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -224,15 +235,16 @@ QImage frame(const QImage& screenshot, const PixelStyle& style, const QList<Pixe
     if (image.hasAlphaChannel())
         painter.fillRect(covered, Qt::white);
 
+    drawScreenshot(painter, image, place, shape, covered);
+    // The marks are clipped to the shape too, and drawn in canvas units.
     painter.setClipPath(shape);
-    drawScreenshot(painter, image, place);
     painter.scale(scaleX, scaleY);
     if (!marks.isEmpty())
-        drawMarks(painter, marks, inside);
+        drawMarks(painter, marks, placed);
     painter.setClipping(false);
 
     if (!style.brand.isEmpty()) {
-        const QPointF centre(width / 2, height - (placed.y() - 0.6 * placed.x()) / 2);
+        const QPointF centre(width / 2, height - (laid.y() - 0.6 * laid.x()) / 2);
         const QColor color = theme.name == paperTheme ? paperCaptionColor : QColor(Qt::white);
         drawCentred(painter, plat::Text::graphemePrefix(style.brand, captionCharacters),
                     std::max(shorter * captionShare, leastCaption), captionSpan * inside.width(), centre, color);

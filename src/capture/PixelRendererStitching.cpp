@@ -155,7 +155,8 @@ bool matches(const Thumbnail& above, const Thumbnail& below, qint64 count, int r
 }
 
 // Rows `first` to `first + count` of `image` into `target` from row `at`: copied as they are when
-// the formats agree, else drawn (the target is transparent, so drawing over it copies).
+// the formats agree, else converted as they are drawn. Drawing them over a transparent bitmap
+// would give the same pixels.
 void copyRows(const QImage& image, qint64 first, qint64 count, QImage& target, qint64 at)
 {
     if (image.format() == target.format()) {
@@ -203,7 +204,7 @@ QImage join(const QImage& upper, const QImage& lower, qint64 trim)
 {
     if (upper.width() != lower.width() || trim < 0 || trim >= lower.height())
         throw FileActionError(QStringLiteral("Use screenshots of equal width and leave at least one new row."));
-    QImage joined = context(upper.width(), qint64(upper.height()) + lower.height() - trim);
+    QImage joined = parts::bitmap(upper.width(), qint64(upper.height()) + lower.height() - trim);
     copyRows(parts::inSRgb(upper), 0, upper.height(), joined, 0);
     copyRows(parts::inSRgb(lower), trim, lower.height() - trim, joined, upper.height());
     return joined;

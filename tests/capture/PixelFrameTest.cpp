@@ -9,6 +9,7 @@
 #include "support/QtPrinters.h"
 
 #include <QColorSpace>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,58 @@ TEST(PixelFrame, TheShadowFallsDownwardAndStaysNearTheScreenshot)
     EXPECT_EQ(shade(545, 2), 0) << "nothing far from the screenshot";
     EXPECT_EQ(shade(2, 300), 0);
     EXPECT_EQ(shade(545, 300), 0) << "nothing over the screenshot";
+}
+
+TEST(PixelFrame, WhiteShowsThroughATransparentScreenshot)
+{
+    // Left half clear, right half black at half opacity; drawn over white inside the frame.
+    QImage screenshot(600, 400, QImage::Format_ARGB32);
+    screenshot.fill(Qt::transparent);
+    QPainter painter(&screenshot);
+    painter.fillRect(QRect(300, 0, 300, 400), QColor(0, 0, 0, 128));
+    painter.end();
+    PixelStyle lifted = style();
+    lifted.shadow = 100;
+    const QImage framed = PixelRenderer::frame(screenshot, lifted, {});
+    // Padded by 36: the middle, and next to the edge where the shadow lies beneath.
+    for (const QPoint point : {QPoint(36 + 150, 36 + 200), QPoint(36 + 150, 36 + 398), QPoint(37, 36 + 200)})
+        EXPECT_TRUE(sameColor(framed.pixel(point), Qt::white)) << point.x() << "," << point.y();
+    EXPECT_TRUE(sameColor(framed.pixel(36 + 450, 36 + 200), QColor(127, 127, 127), 1));
+    EXPECT_TRUE(sameColor(framed.pixel(36 + 450, 36 + 398), QColor(127, 127, 127), 1));
+}
+
+TEST(PixelFrame, AScreenshotInAnotherColourSpaceIsDrawnInSRgb)
+{
+    QImage screenshot = plain(400, 300, QColor(40, 160, 220));
+    screenshot.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const QImage framed = PixelRenderer::frame(screenshot, style(), {});
+    const QColor converted = screenshot.convertedToColorSpace(QColorSpace(QColorSpace::SRgb)).pixelColor(0, 0);
+    EXPECT_NE(converted, QColor(40, 160, 220));
+    EXPECT_TRUE(sameColor(framed.pixel(200, 150), converted, 1)) << std::hex << framed.pixel(200, 150);
+}
+
+TEST(PixelFrame, APreviewIsAReducedCopyOfTheExport)
+{
+    PixelStyle branded = style(1, "Made with Quorvantelis", 45);
+    const QList<PixelMark> marks = {PixelMark::step(QPointF(0.3, 0.4)), PixelMark::outline(QRectF(0.1, 0.1, 0.5, 0.5)),
+                                    PixelMark::redact(QRectF(0.6, 0.6, 0.3, 0.2))};
+    QImage screenshot = plain(1000, 500);
+    QPainter painter(&screenshot);
+    painter.fillRect(QRect(200, 100, 400, 200), QColor(240, 200, 40));
+    painter.end();
+    const QImage full = PixelRenderer::frame(screenshot, branded, marks);
+    const QImage preview = PixelRenderer::frame(screenshot, branded, marks, 545);
+    ASSERT_EQ(full.size(), QSize(1090, 625));
+    ASSERT_EQ(preview.size(), QSize(545, 313));
+    // The shadow, the marks and the caption shrink with the rest: the two differ by little on average.
+    const QImage reduced = full.scaled(preview.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double difference = 0;
+    for (int y = 0; y < preview.height(); ++y)
+        for (int x = 0; x < preview.width(); ++x) {
+            const QRgb a = preview.pixel(x, y), b = reduced.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    EXPECT_LT(difference / (3.0 * preview.width() * preview.height()), 0.9);
 }
 
 TEST(PixelFrame, AnEmptyScreenshotIsNotRendered)
