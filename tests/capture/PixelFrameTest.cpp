@@ -10,6 +10,7 @@
 
 #include <QColorSpace>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,18 @@ TEST(PixelFrame, APreviewIsAReducedCopyOfTheExport)
             difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
         }
     EXPECT_LT(difference / (3.0 * preview.width() * preview.height()), 0.9);
+}
+
+TEST(PixelFrame, AWorkerThreadDrawsTheSameFrame)
+{
+    // The studio renders in background tasks: the font and the painter work there alike.
+    const QImage screenshot = plain(800, 500);
+    const QList<PixelMark> marks = {PixelMark::step(QPointF(0.5, 0.5)), PixelMark::redact(QRectF(0.1, 0.1, 0.2, 0.2))};
+    const PixelStyle branded = style(2, "Made with Quorvantelis", 45);
+    const QImage here = PixelRenderer::frame(screenshot, branded, marks, 600);
+    const QImage there =
+        QtConcurrent::run([&] { return PixelRenderer::frame(screenshot, branded, marks, 600); }).result();
+    EXPECT_EQ(there, here);
 }
 
 TEST(PixelFrame, AnEmptyScreenshotIsNotRendered)
