@@ -29,6 +29,13 @@ qint64 integer(const QJsonValue& value)
     return qint64(number);
 }
 
+double number(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        throw DecodingError::wrongFormat();
+    return value.toDouble();
+}
+
 QJsonObject object(const QJsonValue& value)
 {
     if (!value.isObject())

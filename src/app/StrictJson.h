@@ -17,6 +17,8 @@ QJsonValue required(const QJsonObject& object, QStringView key);
 QString string(const QJsonValue& value);
 // Whole numbers only, and only those a 64-bit integer holds exactly.
 qint64 integer(const QJsonValue& value);
+// Any number, whole or not.
+double number(const QJsonValue& value);
 QJsonObject object(const QJsonValue& value);
 QJsonArray array(const QJsonValue& value);
 
@@ -27,6 +29,10 @@ inline QString stringAt(const QJsonObject& object, QStringView key)
 inline qint64 integerAt(const QJsonObject& object, QStringView key)
 {
     return integer(required(object, key));
+}
+inline double numberAt(const QJsonObject& object, QStringView key)
+{
+    return number(required(object, key));
 }
 inline QJsonObject objectAt(const QJsonObject& object, QStringView key)
 {

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
@@ -33,6 +34,9 @@ bool textRecognize(const QImage& gray, const QString& dataFolder, bool dictionar
     const std::vector<std::string> names = {"load_system_dawg", "load_freq_dawg", "debug_file"};
     const std::vector<std::string> values = {on, on, "/dev/null"};
     const QByteArray folder = QFile::encodeName(dataFolder);
+    // The engine's OpenMP threads spin while they wait: two readings at once, or one on a busy
+    // machine, then take minutes instead of a second. One thread reads a screen's lines in time.
+    omp_set_max_active_levels(0);
     tesseract::TessBaseAPI engine;
     if (engine.Init(folder.constData(), "eng", tesseract::OEM_LSTM_ONLY, nullptr, 0, &names, &values, false) != 0) {
         *failure = QStringLiteral("the English data in %1 could not be loaded").arg(dataFolder);

@@ -13,6 +13,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -20,7 +21,7 @@ namespace plat {
 
 namespace {
 
-constexpr int jpegQuality = 90;
+constexpr double jpegQuality = 0.9;
 
 void prepareQt()
 {
@@ -236,7 +237,7 @@ bool ImageFile::canEncode(Type type)
     }
 }
 
-QByteArray ImageFile::encode(const QImage& image, Type type)
+QByteArray ImageFile::encode(const QImage& image, Type type, std::optional<double> quality)
 {
     if (image.isNull() || !canEncode(type))
         return {};
@@ -248,8 +249,10 @@ QByteArray ImageFile::encode(const QImage& image, Type type)
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, qtFormat(type));
-    if (type == Type::jpeg)
-        writer.setQuality(jpegQuality);
+    if (type == Type::jpeg) {
+        const double chosen = quality && !std::isnan(*quality) ? std::clamp(*quality, 0.0, 1.0) : jpegQuality;
+        writer.setQuality(int(std::lround(chosen * 100)));
+    }
     if (type == Type::tiff)
         writer.setCompression(1); // LZW: lossless
     if (!writer.write(pixels))

@@ -72,8 +72,10 @@ QImage decode(const QByteArray& bytes, int maxLongEdge = 0);
 // encoder.
 bool canEncode(Type type);
 // The pixels alone, in sRGB, in a new file of `type`: no metadata, colour profile or text of the
-// source comes along. Empty when it fails.
-QByteArray encode(const QImage& image, Type type);
+// source comes along. A JPEG is written at lossy-compression `quality`, from 0 (the smallest file)
+// to 1 (the best image; values beyond are held to the range), 0.9 when none is given. Empty when
+// it fails.
+QByteArray encode(const QImage& image, Type type, std::optional<double> quality = std::nullopt);
 
 } // namespace ImageFile
 

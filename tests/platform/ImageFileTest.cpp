@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 namespace img = testsupport::images;
@@ -158,6 +160,19 @@ TEST(ImageFile, EncodesBarePixelsWithoutAnyMetadata)
     }
     EXPECT_TRUE(plat::ImageFile::encode(upright, Type::gif).isEmpty());
     EXPECT_FALSE(plat::ImageFile::canEncode(Type::pdf));
+}
+
+TEST(ImageFile, AJpegIsWrittenAtTheQualityAskedHeldToItsRange)
+{
+    const QImage picture = img::drawn({320, 240});
+    const auto size = [&](std::optional<double> quality) {
+        return plat::ImageFile::encode(picture, Type::jpeg, quality).size();
+    };
+    EXPECT_LT(size(0.2), size(0.9));
+    EXPECT_EQ(size(std::nullopt), size(0.9));
+    EXPECT_EQ(size(-4), size(0));
+    EXPECT_EQ(size(7), size(1));
+    EXPECT_EQ(size(std::nan("")), size(0.9));
 }
 
 TEST(ImageFile, HeicIsReadAndWrittenThroughLibheifButNeverCopiedWithoutLocation)
