@@ -33,7 +33,7 @@ QStringList StoredRecord::keptAside() const
         const QStringView rest = QStringView(it.key()).mid(base.size());
         bool counted = false;
         if (rest.startsWith(QLatin1Char('-')))
-            rest.mid(1).toInt(&counted);
+            (void)rest.mid(1).toInt(&counted);
         if (rest.isEmpty() || counted)
             keys.append(it.key());
     }

@@ -42,7 +42,7 @@ public:
     struct Exchange {
         Outcome outcome = Outcome::notRunning;
         QJsonObject reply;
-        QString problem; // with `unavailable`
+        QString problem = {}; // with `unavailable`
     };
 
     // A connected client has this long to send its request; a silent one is dropped.

@@ -68,7 +68,7 @@ public:
         bool hasButtons = true;
         Green green = Green::fullScreen;
         int layer = SimAX::windowLayer;
-        Content content;
+        Content content = {};
     };
 
     // The window opens in front of the application's others and takes its focus.
