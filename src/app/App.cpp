@@ -13,6 +13,7 @@
 #include "input/PointerHUDView.h"
 #include "input/PointerModule.h"
 #include "platform/Application.h"
+#include "platform/ClipboardBridge.h"
 #include "platform/FirstFrame.h"
 #include "platform/Instance.h"
 #include "platform/Paths.h"
@@ -23,6 +24,7 @@
 #include "shell/kit/ApplicationLook.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTextStream>
 
 #include <memory>
@@ -58,6 +60,8 @@ int runApplication(int argc, char** argv)
     plat::Sim::instance().systemSettings().setPresenter(&plat::SystemSettingsView::present);
     plat::scene::screensFromDesktop();
     plat::scene::plausibleMac();
+    // The general pasteboard is the desktop's clipboard, for as long as the app runs.
+    plat::ClipboardBridge clipboardBridge(plat::Pasteboard::general(), *QApplication::clipboard());
     plat::Services::declare(FinderServices::entries());
     plat::Application::shared().followDesktopActivation();
     Center& center = Center::shared();

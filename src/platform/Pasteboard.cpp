@@ -15,7 +15,10 @@ Pasteboard& Pasteboard::general()
 qint64 Pasteboard::clearContents()
 {
     m_items.clear();
-    return ++m_changeCount;
+    ++m_changeCount;
+    if (m_observer)
+        m_observer(m_items);
+    return m_changeCount;
 }
 
 bool Pasteboard::writeItems(const std::vector<Item>& items)
@@ -24,6 +27,8 @@ bool Pasteboard::writeItems(const std::vector<Item>& items)
         return false;
     m_items = items;
     ++m_changeCount;
+    if (m_observer)
+        m_observer(m_items);
     return true;
 }
 

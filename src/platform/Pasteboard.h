@@ -25,6 +25,9 @@ public:
     static inline const QString tiffType = QStringLiteral("public.tiff");
     static inline const QString jpegType = QStringLiteral("public.jpeg");
     static inline const QString heicType = QStringLiteral("public.heic");
+    static inline const QString urlType = QStringLiteral("public.url");
+    // The marker a password manager puts beside what it copies.
+    static inline const QString concealedType = QStringLiteral("org.nspasteboard.ConcealedType");
     // Image data larger than this is not decoded.
     static constexpr qsizetype imageLimit = 64 * 1024 * 1024;
 
@@ -52,6 +55,10 @@ public:
     // An item holding one file URL, as a file manager puts it on the pasteboard.
     static Item fileItem(const QString& path);
 
+    // Called after each write of this program (not another application's), with the new contents:
+    // the desktop's clipboard follows it in the app.
+    void setWriteObserver(std::function<void(const std::vector<Item>&)> observer) { m_observer = std::move(observer); }
+
     // Test side: another application writes, as if the user copied there.
     void copyFromAnotherApp(const QString& text);
     void copyFromAnotherApp(const std::vector<Item>& items);
@@ -72,6 +79,7 @@ private:
     bool m_writesFail = false;
     mutable int m_reads = 0;
     mutable std::function<void()> m_afterRead;
+    std::function<void(const std::vector<Item>&)> m_observer;
 };
 
 } // namespace plat

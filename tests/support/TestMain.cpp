@@ -18,8 +18,13 @@ int main(int argc, char** argv)
 {
     // One screen of the simulated Mac's size (written beside the tests by CMake), not Qt's 800 × 800.
     const QString screens = QFileInfo(plat::Process::executablePath()).absolutePath() + "/offscreen-screen.json";
-    qputenv("QT_QPA_PLATFORM",
-            QFileInfo::exists(screens) ? "offscreen:configfile=" + QFile::encodeName(screens) : "offscreen");
+    // A test of the real desktop names its platform instead (under Xvfb).
+    const QByteArray platform = qgetenv("QUORVA_TEST_PLATFORM");
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
+    else
+        qputenv("QT_QPA_PLATFORM",
+                QFileInfo::exists(screens) ? "offscreen:configfile=" + QFile::encodeName(screens) : "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     ApplicationLook::install(); // every test sees the application's own style and palette
