@@ -19,6 +19,7 @@
 #include "platform/Paths.h"
 #include "platform/Services.h"
 #include "platform/Sim.h"
+#include "platform/SimulatedMacView.h"
 #include "platform/SystemSettingsView.h"
 #include "platform/sim/Scenes.h"
 #include "shell/kit/ApplicationLook.h"
@@ -75,6 +76,8 @@ int runApplication(int argc, char** argv)
         return PerformCommand::perform(center, parameter);
     };
     delegate.didFinishLaunching(arguments);
+    if (arguments.contains(QStringLiteral("--simulated-mac")))
+        plat::SimulatedMacView::present();
     if (!urls.isEmpty())
         delegate.openUrls(urls);
     app.exec();

@@ -8,6 +8,7 @@
 #include "input/BindingCenter.h"
 #include "platform/Application.h"
 #include "platform/AudioSystem.h"
+#include "platform/SimulatedMacView.h"
 #include "platform/Symbols.h"
 #include "platform/Timer.h"
 #include "platform/Workspace.h"
@@ -167,6 +168,8 @@ plat::MenuModel QuorvaDelegate::statusMenu()
     menu.add(plat::MenuItem::make(QStringLiteral("Permissions…"), [this] { permissions(); }));
     menu.add(plat::MenuItem::make(
         QStringLiteral("Settings…"), [this] { settings(); }, QStringLiteral(",")));
+    // What the tools do to the Mac, seen: the simulated display with its windows and Dock.
+    menu.add(plat::MenuItem::make(QStringLiteral("Simulated Mac"), [] { plat::SimulatedMacView::present(); }));
     menu.addSeparator();
     menu.add(plat::MenuItem::make(
         QStringLiteral("Quit Quorvantelis"), [] { plat::Application::shared().terminate(); }, QStringLiteral("q")));

@@ -102,9 +102,9 @@ TEST_F(Delegate, StatusMenuListsPinsThenEveryGroup)
     Pref::set("pinned", QStringList{"tools.awake", "capture.text"});
     launch();
     const plat::MenuModel menu = delegate->statusMenu();
-    EXPECT_THAT(titles(menu),
-                ElementsAre("Open Quorvantelis", "-", "Context actions", "Keep awake", "Capture text  ·  Set up…", "-",
-                            "All tools", "Pause input rules", "Permissions…", "Settings…", "-", "Quit Quorvantelis"));
+    EXPECT_THAT(titles(menu), ElementsAre("Open Quorvantelis", "-", "Context actions", "Keep awake",
+                                          "Capture text  ·  Set up…", "-", "All tools", "Pause input rules",
+                                          "Permissions…", "Settings…", "Simulated Mac", "-", "Quit Quorvantelis"));
     const plat::MenuItem* all = menu.find(QStringLiteral("All tools"));
     ASSERT_TRUE(all && all->submenu);
     std::vector<std::string> groups;
@@ -127,9 +127,9 @@ TEST_F(Delegate, PinnedStudioActionsStaysAtItsPinnedPlace)
 {
     Pref::set("pinned", QStringList{"tools.awake", "studio.actions"});
     launch();
-    EXPECT_THAT(titles(delegate->statusMenu()),
-                ElementsAre("Open Quorvantelis", "-", "Keep awake", "Context actions", "-", "All tools",
-                            "Pause input rules", "Permissions…", "Settings…", "-", "Quit Quorvantelis"));
+    EXPECT_THAT(titles(delegate->statusMenu()), ElementsAre("Open Quorvantelis", "-", "Keep awake", "Context actions",
+                                                            "-", "All tools", "Pause input rules", "Permissions…",
+                                                            "Settings…", "Simulated Mac", "-", "Quit Quorvantelis"));
 }
 
 TEST_F(Delegate, CustomItemsFollowTheFrontmostApplication)

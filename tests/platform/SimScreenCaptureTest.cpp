@@ -16,7 +16,10 @@
 #include <QImage>
 #include <QThread>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 #include <atomic>
 
@@ -183,12 +186,14 @@ protected:
         path = file(name);
         return plat::ProcessRunner::start(screencapture, {"-i", "-x", "-t", "png", path}, [this](int status) {
             offMain = QThread::currentThread() != QCoreApplication::instance()->thread();
+            const std::lock_guard lock(statusesLock); // two runs may end on two pool threads at once
             statuses.push_back(status);
         });
     }
 
     QString path;
     std::atomic<bool> offMain = false;
+    std::mutex statusesLock;
     std::vector<int> statuses; // read after settle()
 };
 
@@ -235,7 +240,8 @@ TEST_F(SimScreenCaptureStarted, EscapeAndTerminationLeaveNoFile)
     running.child->terminate(); // once ended, nothing more
     EXPECT_FALSE(running.child->isRunning());
     testsupport::settle();
-    EXPECT_EQ(statuses, (std::vector<int>{1, plat::ProcessRunner::terminatedStatus}));
+    // Each run's status arrives once, in whichever order the pool's threads get to them.
+    EXPECT_THAT(statuses, ::testing::UnorderedElementsAre(1, plat::ProcessRunner::terminatedStatus));
     EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     EXPECT_EQ(sim.tools().runningCount(), 0);
 }

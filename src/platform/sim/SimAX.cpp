@@ -57,19 +57,24 @@ SimAX::NodeId SimAX::add(NodeId parent, const QString& role, const QVariantMap& 
     node.attributes.insert(AX::Attribute::role, role);
     above->children.push_back(node.id);
     m_nodes.emplace(node.id, node);
+    ++m_revision;
     return node.id;
 }
 
 void SimAX::setAttribute(NodeId id, const QString& name, const QVariant& value)
 {
-    if (Node* node = find(id))
+    if (Node* node = find(id)) {
         node->attributes.insert(name, value);
+        ++m_revision;
+    }
 }
 
 void SimAX::removeAttribute(NodeId id, const QString& name)
 {
-    if (Node* node = find(id))
+    if (Node* node = find(id)) {
         node->attributes.remove(name);
+        ++m_revision;
+    }
 }
 
 void SimAX::setSettable(NodeId id, const QString& name, bool settable)
@@ -101,8 +106,10 @@ void SimAX::failAction(NodeId id, const QString& name, int error)
 
 void SimAX::setLayer(NodeId id, int layer)
 {
-    if (Node* node = find(id))
+    if (Node* node = find(id)) {
         node->layer = layer;
+        ++m_revision;
+    }
 }
 
 void SimAX::raise(NodeId id)
@@ -111,6 +118,7 @@ void SimAX::raise(NodeId id)
     if (!node)
         return;
     node->order = m_next++;
+    ++m_revision;
     if (Node* parent = find(node->parent)) {
         std::erase(parent->children, id);
         parent->children.push_back(id);
@@ -132,12 +140,15 @@ void SimAX::remove(NodeId id)
             doomed.insert(doomed.end(), n->children.begin(), n->children.end());
     for (NodeId gone : doomed)
         m_nodes.erase(gone);
+    ++m_revision;
 }
 
 void SimAX::setOnScreen(NodeId id, bool onScreen)
 {
-    if (Node* node = find(id))
+    if (Node* node = find(id)) {
         node->onScreen = onScreen;
+        ++m_revision;
+    }
 }
 
 void SimAX::setWriter(NodeId id, Writer writer)
@@ -207,9 +218,23 @@ double SimAX::longestBlock() const
     return longest;
 }
 
+std::vector<SimAX::NodeId> SimAX::children(NodeId id) const
+{
+    const Node* node = find(id);
+    return node ? node->children : std::vector<NodeId>{};
+}
+
+qint64 SimAX::owner(NodeId id) const
+{
+    const Node* node = find(id);
+    return node ? node->pid : 0;
+}
+
 void SimAX::reset()
 {
+    const quint64 revision = m_revision;
     *this = SimAX();
+    m_revision = revision + 1;
 }
 
 // Calls.
@@ -367,8 +392,10 @@ int SimAX::set(const AXElement& element, const QString& name, const QVariant& va
         const double blocked = m_latency.value(node->pid, 0);
         const auto writer = node->writer; // may change the tree: `node` is not used after this
         return answer(Call::Kind::write, element, id, name, (*writer)(name, value), blocked);
-    } else
+    } else {
         node->attributes.insert(name, value);
+        ++m_revision;
+    }
     return answer(Call::Kind::write, element, node->id, name, status, m_latency.value(node->pid, 0));
 }
 

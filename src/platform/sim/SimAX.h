@@ -75,6 +75,10 @@ public:
     // front as the window server stacks them.
     std::vector<NodeId> screenStack() const;
     QVariant attribute(NodeId node, const QString& name) const;
+    // The node's children, back to front; none for an unknown node.
+    std::vector<NodeId> children(NodeId node) const;
+    // The process whose tree holds the node; 0 for an unknown node.
+    qint64 owner(NodeId node) const;
     AXElement element(NodeId node) const;
     std::optional<NodeId> nodeOf(const AXElement& element) const;
 
@@ -82,6 +86,10 @@ public:
     // (`AX::success` clears it); the application takes this long to answer each call.
     void failReads(NodeId node, const QString& attribute, int error);
     void setLatency(qint64 pid, double seconds);
+
+    // Moves on whenever the tree changes in a way a look at the screen could see (nodes, attributes,
+    // stacking); a view of the simulated screen compares it instead of redrawing on a guess.
+    quint64 revision() const { return m_revision; }
 
     const std::vector<Call>& journal() const { return m_journal; }
     void clearJournal() { m_journal.clear(); }
@@ -146,6 +154,7 @@ private:
     NodeId m_next = 1;
     double m_defaultTimeout = AX::defaultTimeout;
     std::vector<Call> m_journal;
+    quint64 m_revision = 0;
 };
 
 } // namespace plat

@@ -397,6 +397,32 @@ QPointF SimFinder::centre(SimAX::NodeId node)
 
 // The tree.
 
+QString SimFinder::itemAt(const QPointF& point) const
+{
+    const State* state = frontState();
+    if (!state)
+        return {};
+    for (const auto& [path, node] : state->built.items) {
+        const QVariant position = Sim::instance().ax().attribute(node, AX::Attribute::position);
+        const QVariant size = Sim::instance().ax().attribute(node, AX::Attribute::size);
+        if (QRectF(position.toPointF(), size.toSizeF()).contains(point))
+            return path;
+    }
+    return {};
+}
+
+void SimFinder::refresh()
+{
+    bool rebuilt = false;
+    for (State& state : m_windows)
+        if (!state.window.target.isEmpty() && state.built.listing != visibleItems(state.window.target, m_showsHidden)) {
+            rebuild(state);
+            rebuilt = true;
+        }
+    if (rebuilt)
+        syncFocus();
+}
+
 void SimFinder::rebuild(State& state)
 {
     auto& ax = Sim::instance().ax();
@@ -406,6 +432,8 @@ void SimFinder::rebuild(State& state)
         ax.remove(top);
     state.window.renameField = 0;
     state.built = Built{};
+    if (!state.window.target.isEmpty())
+        state.built.listing = visibleItems(state.window.target, m_showsHidden);
 
     const QPointF at = ax.attribute(window, AX::Attribute::position).toPointF();
     const QString& target = state.window.target;

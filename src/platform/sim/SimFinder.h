@@ -99,6 +99,13 @@ public:
     // The script host: answers the statements the program sends inside a "tell" block.
     std::optional<AppleScript::Result> answer(const QString& statements);
 
+    // The item of the front window under a point (top-left coordinates), as a path; empty for none.
+    QString itemAt(const QPointF& point) const;
+
+    // Windows whose folder lists other items than when they were drawn (a file made or removed
+    // by someone else) are drawn again, as Finder follows its folders.
+    void refresh();
+
     void reset() { *this = SimFinder(); }
 
 private:
@@ -117,6 +124,7 @@ private:
         std::vector<std::pair<QString, SimAX::NodeId>> items;         // path, node
         std::vector<std::pair<QString, SimAX::NodeId>> sidebarRows;   // title, node
         std::vector<std::pair<SimAX::NodeId, QString>> sidebarPlaces; // node, folder
+        QStringList listing;                                          // the target's items when built
     };
     struct State {
         Window window;

@@ -28,6 +28,7 @@ constexpr double buttonPitch = 20;
 constexpr double buttonTop = 6;
 constexpr double contentInset = 16;
 constexpr double lineSpacing = 1.6; // line height per text size
+constexpr double textInset = 6;     // texts of a window's accessible contents from their frame's sides
 const QString fontFamily = QStringLiteral("DejaVu Sans");
 
 QFont font(double size, bool bold = false)
@@ -64,6 +65,46 @@ std::vector<std::pair<SimAX::NodeId, QRectF>> windowStack()
             windows.emplace_back(node, *frame);
     }
     return windows;
+}
+
+// A window whose application keeps no drawn content of its own (a Finder window) shows what its
+// accessibility tree holds: selected rows and icons highlighted, texts, icons with their titles.
+void drawAccessibleContents(QPainter& painter, SimAX::NodeId window)
+{
+    const SimAX& ax = Sim::instance().ax();
+    std::vector<SimAX::NodeId> pending = ax.children(window);
+    std::reverse(pending.begin(), pending.end());
+    painter.setFont(font(13));
+    while (!pending.empty()) {
+        const SimAX::NodeId node = pending.back();
+        pending.pop_back();
+        const QString role = ax.attribute(node, AX::Attribute::role).toString();
+        if (role == AX::Role::window || role == AX::Role::sheet)
+            continue; // sheets are windows of their own
+        const auto frame = frameOf(node);
+        if (frame && ax.attribute(node, AX::Attribute::selected).toBool())
+            painter.fillRect(*frame, QColor(0, 99, 225, 70));
+        if (frame && (role == AX::Role::staticText || role == AX::Role::textField)) {
+            painter.setPen(QColor(30, 30, 30));
+            const QRectF text = frame->adjusted(textInset, 0, -textInset, 0);
+            painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                             painter.fontMetrics().elidedText(ax.attribute(node, AX::Attribute::value).toString(),
+                                                              Qt::ElideMiddle, int(text.width())));
+        } else if (frame && role == AX::Role::image) {
+            painter.fillRect(frame->adjusted(2, 0, -2, 0), QColor(150, 170, 200));
+        } else if (frame && role == AX::Role::icon) {
+            const QRectF glyph(frame->center().x() - 20, frame->top() + 8, 40, 48);
+            painter.fillRect(glyph, QColor(150, 170, 200));
+            painter.setPen(QColor(30, 30, 30));
+            const QRectF label(frame->left() + 4, glyph.bottom() + 4, frame->width() - 8,
+                               frame->bottom() - glyph.bottom() - 4);
+            painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop,
+                             painter.fontMetrics().elidedText(ax.attribute(node, AX::Attribute::title).toString(),
+                                                              Qt::ElideMiddle, int(label.width())));
+        }
+        const std::vector<SimAX::NodeId> children = ax.children(node);
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
 }
 
 // Draws the window at its frame (points, in the painter's coordinates).
@@ -112,6 +153,8 @@ void drawWindow(QPainter& painter, SimAX::NodeId node, const QRectF& frame)
         }
         for (const auto& picture : content->pictures)
             painter.drawImage(picture.frame.translated(origin), picture.image);
+    } else {
+        drawAccessibleContents(painter, node);
     }
     painter.restore();
     painter.save();

@@ -180,8 +180,10 @@ void SimWindows::raise(NodeId window)
 
 void SimWindows::setContent(NodeId window, Content content)
 {
-    if (State* state = find(window))
+    if (State* state = find(window)) {
         state->description.content = std::move(content);
+        ++m_contentRevision;
+    }
 }
 
 const SimWindows::Content* SimWindows::content(NodeId window) const

@@ -93,6 +93,8 @@ public:
     bool isFullScreen(NodeId window) const;
     // What the window shows; none for a window this model does not keep.
     const Content* content(NodeId window) const;
+    // Moves on with every change of a window's content.
+    quint64 contentRevision() const { return m_contentRevision; }
     // The window's title-bar button; 0 when it has none.
     NodeId button(NodeId window, Button which) const;
     // Where a window's top-left corner may lie: the title bar stays below the menu bar of the
@@ -130,6 +132,7 @@ private:
 
     std::vector<State> m_windows;
     quint64 m_stamp = 0;
+    quint64 m_contentRevision = 0;
 };
 
 } // namespace plat

@@ -1,0 +1,126 @@
+#include "platform/SimulatedMacView.h"
+
+#include "platform/AX.h"
+#include "platform/Clock.h"
+#include "platform/KeyCodes.h"
+#include "platform/Screens.h"
+#include "platform/Sim.h"
+#include "platform/sim/Scenes.h"
+#include "support/FileFixtures.h"
+#include "support/QtPrinters.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fx = testsupport::files;
+using plat::SimAX;
+using plat::SimulatedMacView;
+using plat::SimWindows;
+
+class SimulatedMacViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        finder = &plat::scene::finder();
+        folder = fx::root() + QStringLiteral("/Work");
+        fx::write(folder + QStringLiteral("/a.txt"), "x");
+        editor = sim().workspace().launch("com.example.TextEdit", "TextEdit");
+        view.resize(1200, 800);
+        view.show();
+    }
+
+    static plat::Sim& sim() { return plat::Sim::instance(); }
+
+    // The view's point over a point of the simulated display (global top-left points).
+    QPoint at(const QPointF& screen) const
+    {
+        const QRectF shown = view.displayRect();
+        const QRectF display = plat::Screens::flipped(plat::Screens::shared().main().frame);
+        return QPointF(shown.left() + (screen.x() - display.left()) * shown.width() / display.width(),
+                       shown.top() + (screen.y() - display.top()) * shown.height() / display.height())
+            .toPoint();
+    }
+
+    plat::SimFinder* finder = nullptr;
+    QString folder;
+    plat::RunningApp editor;
+    SimulatedMacView view;
+};
+
+TEST_F(SimulatedMacViewTest, AFileMadeBehindFindersBackShowsInItsWindowAndAClickSelectsIt)
+{
+    finder->openWindow(folder, plat::SimFinder::View::list);
+    view.refresh();
+    const QString made = folder + QStringLiteral("/New text file.txt");
+    ASSERT_EQ(finder->itemNode(made), SimAX::NodeId(0));
+    fx::write(made, "");
+    view.refresh();
+    const SimAX::NodeId row = finder->itemNode(made);
+    ASSERT_NE(row, SimAX::NodeId(0));
+
+    QTest::mouseClick(&view, Qt::LeftButton, {}, at(plat::SimFinder::centre(row)));
+    EXPECT_EQ(finder->selection(), QStringList{made});
+    EXPECT_EQ(plat::Workspace::shared().frontmostApplication(), finder->app());
+}
+
+TEST_F(SimulatedMacViewTest, AWindowMovesByItsTitleBarAndNotByItsContent)
+{
+    SimWindows::Description description;
+    description.title = QStringLiteral("Notes");
+    description.frame = QRectF(300, 200, 500, 300);
+    const SimAX::NodeId window = sim().windows().open(editor, description);
+    view.refresh();
+
+    QTest::mousePress(&view, Qt::LeftButton, {}, at({400, 300}));
+    QTest::mouseMove(&view, at({500, 400}));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, at({500, 400}));
+    EXPECT_EQ(sim().windows().frame(window), description.frame) << "grabbed below the title bar";
+
+    QTest::mousePress(&view, Qt::LeftButton, {}, at({400, 210}));
+    QTest::mouseMove(&view, at({500, 310}));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, at({500, 310}));
+    const QRectF moved = sim().windows().frame(window);
+    EXPECT_NEAR(moved.left(), 400, 2);
+    EXPECT_NEAR(moved.top(), 300, 2);
+    EXPECT_EQ(moved.size(), description.frame.size());
+}
+
+TEST_F(SimulatedMacViewTest, ADockTileBringsAHiddenApplicationBack)
+{
+    editor.hide();
+    plat::Clock::advance(plat::SimWorkspace::requestDelay);
+    ASSERT_TRUE(editor.isHidden());
+    const auto tiles = SimulatedMacView::dockTiles();
+    const auto tile = std::find_if(tiles.begin(), tiles.end(), [&](const auto& t) { return t.app == editor; });
+    ASSERT_NE(tile, tiles.end());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, at(tile->frame.center()));
+    EXPECT_FALSE(editor.isHidden());
+    EXPECT_EQ(plat::Workspace::shared().frontmostApplication(), editor);
+}
+
+TEST_F(SimulatedMacViewTest, ClicksAndKeysReachTheSystemAsTheUsersInput)
+{
+    SimWindows::Description description;
+    description.frame = QRectF(300, 200, 500, 300);
+    const SimAX::NodeId window = sim().windows().open(editor, description);
+    sim().workspace().bringToFront(editor);
+    view.refresh();
+
+    QTest::mouseClick(&view, Qt::RightButton, Qt::AltModifier, at({400, 300}));
+    const auto& delivered = sim().events().delivered();
+    const auto right = std::find_if(delivered.begin(), delivered.end(),
+                                    [](const plat::Event& e) { return e.type == plat::EventType::rightMouseDown; });
+    ASSERT_NE(right, delivered.end());
+    EXPECT_TRUE(right->flags & plat::EventFlag::alternate);
+    EXPECT_NEAR(right->location.x(), 400, 2);
+    EXPECT_NEAR(right->location.y(), 300, 2);
+
+    // ⌘W (the Super key here) closes the frontmost application's window.
+    QTest::keyClick(&view, Qt::Key_W, Qt::MetaModifier);
+    EXPECT_FALSE(sim().windows().isOpen(window));
+}
+
+} // namespace
