@@ -127,10 +127,14 @@ std::unique_ptr<QFileDialog> fileDialog(const QString& message, const QString& s
 
 QMessageBox* makeAlert(const Alert& request, QWidget* parent)
 {
+    constexpr int alertIconSide = 56;
     const Alert alert = withDefaultButton(request);
     auto* box = new QMessageBox(parent);
     box->setText(alert.messageText);
     box->setInformativeText(alert.informativeText);
+    // As on the Mac, an alert shows the application's icon.
+    if (const QIcon icon = QApplication::windowIcon(); !icon.isNull())
+        box->setIconPixmap(icon.pixmap(alertIconSide));
     // The box wraps its informative text to the width of the message above it; a short message
     // would break a short sentence in two. It may take a line up to a Mac alert's width instead.
     if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {

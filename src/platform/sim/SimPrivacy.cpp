@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QThread>
 
@@ -374,6 +375,33 @@ SimPrivacy::Latency SimPrivacy::latency(const QString& bundleId) const
     return m_latency.value(bundleId);
 }
 
+namespace {
+
+// What the Mac's prompt asks, naming the application to be controlled rather than its bundle id.
+// Main thread: it reads the installed applications.
+QString promptText(const QString& permission, std::optional<SimPrivacy::Service> service)
+{
+    using Service = SimPrivacy::Service;
+    if (!service) {
+        const QString path = Sim::instance().workspace().installedPath(permission);
+        const QString name = path.isEmpty() ? permission : QFileInfo(path).completeBaseName();
+        return QStringLiteral("“Quorvantelis” wants access to control “%1”.").arg(name);
+    }
+    switch (*service) {
+    case Service::accessibility:
+        return QStringLiteral("“Quorvantelis” would like to control this computer using accessibility features.");
+    case Service::screenRecording:
+        return QStringLiteral("“Quorvantelis” would like to record this computer’s screen and audio.");
+    case Service::inputMonitoring:
+        return QStringLiteral("“Quorvantelis” would like to receive keystrokes from any application.");
+    case Service::systemAudioRecording:
+        return QStringLiteral("“Quorvantelis” would like to record this computer’s audio.");
+    }
+    return QStringLiteral("“Quorvantelis” would like access to %1.").arg(permission);
+}
+
+} // namespace
+
 bool SimPrivacy::prompt(const QString& permission, std::optional<Service> service, const QString& bundleId)
 {
     PromptAnswer answer = PromptAnswer::ignore;
@@ -388,7 +416,7 @@ bool SimPrivacy::prompt(const QString& permission, std::optional<Service> servic
         // In the app the simulated Mac asks the person at the screen.
         auto ask = [&] {
             Alert alert;
-            alert.messageText = QStringLiteral("“Quorvantelis” would like access to %1.").arg(permission);
+            alert.messageText = promptText(permission, service);
             alert.informativeText = QStringLiteral("This is the simulated Mac’s privacy prompt.");
             alert.buttons = {{QStringLiteral("Allow"), {}}, {QStringLiteral("Don’t Allow"), QStringLiteral("\x1b")}};
             const AlertResponse response = Dialogs::runAlert(alert);

@@ -1,5 +1,6 @@
 #include "shell/kit/ApplicationLook.h"
 
+#include "shell/kit/AlertLook.h"
 #include "shell/kit/ApplicationStyle.h"
 #include "shell/kit/Color.h"
 #include "shell/kit/ControlPalette.h"
@@ -84,6 +85,9 @@ void install()
     // The Mac has no mnemonics: an "&" in a title is text, never an Alt shortcut.
     qt_set_sequence_auto_mnemonic(false);
     QApplication::setStyle(new ApplicationStyle);
+    // Only Show events are looked at closely, so watching every widget costs a type check.
+    qApp->installEventFilter(new AlertLook(qApp));
+    QApplication::setWindowIcon(AlertLook::mark());
     apply();
     QObject::connect(&plat::Appearance::shared(), &plat::Appearance::effectiveChanged, qApp, &apply);
 }
