@@ -30,6 +30,14 @@ struct Decoder {
     }
 };
 
+// As many decoding threads as the machine has cores (the library's default is one).
+bool useAllCores(AVCodecContext* context)
+{
+    context->thread_count = 0;
+    context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    return true;
+}
+
 QString failed(const char* what, int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -91,7 +99,7 @@ bool movieFrame(const QString& path, double seconds, double tolerance, int maxSi
     Decoder decoder;
     if (!codec || !decoder.packet || !decoder.frame || !decoder.kept ||
         !(decoder.context = avcodec_alloc_context3(codec)) ||
-        avcodec_parameters_to_context(decoder.context, stream->codecpar) < 0 ||
+        avcodec_parameters_to_context(decoder.context, stream->codecpar) < 0 || !useAllCores(decoder.context) ||
         avcodec_open2(decoder.context, codec, nullptr) < 0) {
         *failure = QStringLiteral("The movie’s video cannot be decoded.");
         return false;

@@ -106,8 +106,12 @@ bool Trim::openVideo(AVStream* in)
 {
     const AVCodec* decoder = avcodec_find_decoder(in->codecpar->codec_id);
     if (!decoder || !(m_coders.decoder = avcodec_alloc_context3(decoder)) ||
-        avcodec_parameters_to_context(m_coders.decoder, in->codecpar) < 0 ||
-        avcodec_open2(m_coders.decoder, decoder, nullptr) < 0)
+        avcodec_parameters_to_context(m_coders.decoder, in->codecpar) < 0)
+        return fail(QStringLiteral("The movie’s video cannot be decoded."));
+    // As many decoding threads as the machine has cores (the library's default is one).
+    m_coders.decoder->thread_count = 0;
+    m_coders.decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    if (avcodec_open2(m_coders.decoder, decoder, nullptr) < 0)
         return fail(QStringLiteral("The movie’s video cannot be decoded."));
     const AVCodec* encoder = avcodec_find_encoder_by_name("libx264");
     if (!encoder)
