@@ -30,10 +30,11 @@ struct Decoder {
     }
 };
 
-// As many decoding threads as the machine has cores (the library's default is one).
+// As many decoding threads as the machine has cores for large pictures (the library's default is
+// one); small ones decode faster than threads start.
 bool useAllCores(AVCodecContext* context)
 {
-    context->thread_count = 0;
+    context->thread_count = context->width * context->height >= 640 * 360 ? 0 : 1;
     context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     return true;
 }

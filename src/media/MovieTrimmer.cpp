@@ -108,8 +108,9 @@ bool Trim::openVideo(AVStream* in)
     if (!decoder || !(m_coders.decoder = avcodec_alloc_context3(decoder)) ||
         avcodec_parameters_to_context(m_coders.decoder, in->codecpar) < 0)
         return fail(QStringLiteral("The movie’s video cannot be decoded."));
-    // As many decoding threads as the machine has cores (the library's default is one).
-    m_coders.decoder->thread_count = 0;
+    // As many decoding threads as the machine has cores for large pictures (the library's default is
+    // one); small ones decode faster than threads start.
+    m_coders.decoder->thread_count = in->codecpar->width * in->codecpar->height >= 640 * 360 ? 0 : 1;
     m_coders.decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     if (avcodec_open2(m_coders.decoder, decoder, nullptr) < 0)
         return fail(QStringLiteral("The movie’s video cannot be decoded."));
