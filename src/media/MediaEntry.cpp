@@ -7,6 +7,9 @@ extern "C" __attribute__((visibility("default"))) const QuorvaMediaTable* quorva
     static const QuorvaMediaTable table{
         .size = sizeof(QuorvaMediaTable),
         .movieFirstVideo = media::movieFirstVideo,
+        .movieFacts = media::movieFacts,
+        .movieFrame = media::movieFrame,
+        .movieTrim = media::movieTrim,
         .heifIsHeic = media::heifIsHeic,
         .heifProbe = media::heifProbe,
         .heifDecode = media::heifDecode,

@@ -7,6 +7,11 @@
 namespace media {
 
 bool movieFirstVideo(const QString& path, QSize* size, double* rotation);
+bool movieFacts(const QString& path, QuorvaMovieFacts* facts);
+bool movieFrame(const QString& path, double seconds, double tolerance, int maxSize, QImage* into, double* actual,
+                QString* failure);
+bool movieTrim(const QString& path, double start, double end, const QString& target, const std::atomic_bool* cancelled,
+               QString* failure);
 
 bool heifIsHeic(const QByteArray& bytes);
 bool heifProbe(const QByteArray& bytes, int* images, QSize* size);

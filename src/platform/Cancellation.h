@@ -32,6 +32,9 @@ public:
             throw Cancelled();
     }
 
+    // The flag itself, for work that polls it across a library boundary; none for a default one.
+    const std::atomic_bool* flag() const { return m_flag.get(); }
+
 private:
     explicit Cancellation(std::shared_ptr<std::atomic_bool> flag) : m_flag(std::move(flag)) {}
     std::shared_ptr<std::atomic_bool> m_flag;

@@ -19,6 +19,8 @@ struct Face {
 constexpr Face faces[] = {
     {"Helvetica", "Liberation Sans", QFont::Normal},
     {"Helvetica-Bold", "Liberation Sans", QFont::Bold},
+    {"HelveticaNeue-Bold", "Liberation Sans", QFont::Bold},
+    {"Menlo", "Liberation Mono", QFont::Normal},
 };
 
 // Text is laid out at this em size and its outlines scaled: QFont takes whole pixels only, and at

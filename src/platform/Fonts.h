@@ -5,8 +5,8 @@
 #include <QString>
 
 // The Mac's fonts, named as the Mac names them, for text drawn into images: each stands for a shipped
-// face with the same metrics ("Helvetica-Bold" is Liberation Sans Bold). The interface's own fonts
-// are the design kit's. Any thread may call it.
+// face with the same metrics ("Helvetica-Bold" is Liberation Sans Bold, "Menlo" Liberation Mono). The interface's own
+// fonts are the design kit's. Any thread may call it.
 namespace plat::Fonts {
 
 // The face that stands for the Mac font `name` (a PostScript name), an em `pixels` high. A name

@@ -15,6 +15,7 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <cstddef>
 
 // One line as the text engine read it: its best text, its box in the image's pixels (top-left
@@ -25,12 +26,37 @@ struct QuorvaTextLine {
     float confidence = 0;
 };
 
+// What a movie's header says of it, as an asset's tracks report it.
+struct QuorvaMovieFacts {
+    double duration = 0;     // seconds; not a number when the file says nothing
+    bool hasVideo = false;   // a video track that is not a cover picture
+    bool decodable = false;  // a decoder for that track exists
+    QSize size;              // its coded width and height
+    double rotation = 0;     // degrees, counter-clockwise, from its display matrix
+    quint32 codec = 0;       // its four-character code, first character most significant; 0 when none
+    float fps = 0;           // its average frame rate; 0 when unknown
+    float bitsPerSecond = 0; // its data rate; 0 when unknown
+    bool hasAudio = false;
+};
+
 struct QuorvaMediaTable {
     // The table's size as the module was built: a module built from other sources is refused.
     std::size_t size;
 
     // The first video track that is not a cover picture.
     bool (*movieFirstVideo)(const QString& path, QSize* size, double* rotation);
+    // False when FFmpeg cannot open the file as a movie.
+    bool (*movieFacts)(const QString& path, QuorvaMovieFacts* facts);
+    // The frame of the first video on screen at `seconds` (with a `tolerance` above 0, any frame
+    // within it either side), upright and fitted inside `maxSize` squared (0: full size), with its
+    // own time; false with the reason.
+    bool (*movieFrame)(const QString& path, double seconds, double tolerance, int maxSize, QImage* into, double* actual,
+                       QString* failure);
+    // The range from `start` to `end` seconds as a new MPEG-4 movie at `target`, its video encoded
+    // anew from the frame on screen at `start`, its sound copied; false with the reason, or when
+    // `cancelled` became true (then `target` may hold a partial file).
+    bool (*movieTrim)(const QString& path, double start, double end, const QString& target,
+                      const std::atomic_bool* cancelled, QString* failure);
 
     // Whether an `ftyp` box names a HEVC-coded HEIF.
     bool (*heifIsHeic)(const QByteArray& bytes);
