@@ -78,6 +78,7 @@ Center::Center(ModuleFactory&& factory)
     m_bindings = std::make_unique<BindingCenter>();
     m_router = std::make_unique<InputRouter>();
     m_tools = factory.tools();
+    m_tools->setPinner([this](const QString& id) { pin(id); });
     m_input = factory.input();
     m_audio = factory.audio();
     m_studio = factory.studio();

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
@@ -82,6 +83,8 @@ AlertResponse runReal(const Alert& alert, int* selected, AlertState* state)
         }
         if (auto* field = box->findChild<QLineEdit*>(fieldName))
             state->field = field->text();
+        if (auto* field = box->findChild<QLineEdit*>(secondFieldName))
+            state->secondField = field->text();
     }
     if (auto* clicked = box->clickedButton(); clicked && clicked->property(buttonIndex).isValid())
         return clicked->property(buttonIndex).toInt();
@@ -89,13 +92,14 @@ AlertResponse runReal(const Alert& alert, int* selected, AlertState* state)
 }
 
 // The field, with its label after it when it has one.
-QWidget* makeField(const AlertField& wanted, QWidget* parent)
+QWidget* makeField(const AlertField& wanted, QWidget* parent, const QString& name = fieldName)
 {
     auto* line = new QWidget(parent);
     auto* layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* field = new QLineEdit(wanted.value, line);
-    field->setObjectName(fieldName);
+    field->setObjectName(name);
+    field->setPlaceholderText(wanted.placeholder);
     field->setFixedSize(wanted.size.toSize());
     layout->addWidget(field);
     if (!wanted.label.isEmpty())
@@ -224,8 +228,16 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
         if (grid)
             grid->addWidget(text, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignCenter);
     }
-    if (alert.field && alert.popUpRows.empty() && grid)
-        grid->addWidget(makeField(*alert.field, box), grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeading);
+    if (alert.field && alert.popUpRows.empty() && grid) {
+        auto* fields = new QWidget(box);
+        auto* stack = new QVBoxLayout(fields);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->addWidget(makeField(*alert.field, fields));
+        if (alert.secondField)
+            stack->addWidget(makeField(*alert.secondField, fields, secondFieldName));
+        fields->setFixedSize(fields->sizeHint());
+        grid->addWidget(fields, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeading);
+    }
     if (grid && buttonBox && grid->indexOf(buttonBox) < 0)
         grid->addWidget(buttonBox, grid->rowCount(), 0, 1, grid->columnCount());
     return box;

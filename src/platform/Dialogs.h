@@ -47,12 +47,15 @@ struct AlertField {
     // Shown after the field on its row; empty: none.
     QString label = {};
     QSizeF size{360, 26};
+    // Shown in the empty field.
+    QString placeholder = {};
 };
 
 // What the accessories hold: each pop-up row's selection (-1: none) and the field's text.
 struct AlertState {
     std::vector<int> rows;
     QString field;
+    QString secondField;
 };
 
 struct Alert {
@@ -69,6 +72,8 @@ struct Alert {
     // Labelled pop-ups stacked below the text, one row each, leading-aligned.
     std::vector<AlertPopUp> popUpRows;
     std::optional<AlertField> field;
+    // A second field stacked under the first (only with `field` and no pop-up rows).
+    std::optional<AlertField> secondField;
     // Called while the alert is open whenever a pop-up row's selection changes, with the row;
     // it may change the other rows' selections and the field's text in `state`.
     std::function<void(int row, AlertState& state)> rowChanged;
@@ -133,6 +138,7 @@ QMessageBox* makeAlert(const Alert& alert, QWidget* parent = nullptr);
 inline const QString popUpName = QStringLiteral("alertPopUp");
 inline const QString popUpRowName = QStringLiteral("alertPopUpRow");
 inline const QString fieldName = QStringLiteral("alertField");
+inline const QString secondFieldName = QStringLiteral("alertSecondField");
 
 // Runs the application panel modally; scripted through `Sim::dialogs()` as alerts are.
 PanelResponse runApplicationPanel(const ApplicationPanel& panel);

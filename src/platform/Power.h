@@ -15,6 +15,8 @@ using AssertionID = std::uint32_t;
 
 // The assertion type that keeps the system (not the display) from sleeping while the user is idle.
 inline const QString preventUserIdleSystemSleep = QStringLiteral("PreventUserIdleSystemSleep");
+// The assertion type that keeps the display from dimming and sleeping while the user is idle.
+inline const QString preventUserIdleDisplaySleep = QStringLiteral("PreventUserIdleDisplaySleep");
 
 enum class Level { off, on };
 

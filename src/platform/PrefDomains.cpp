@@ -19,4 +19,14 @@ bool synchronize(const QString& domain)
     return Sim::instance().prefDomains().synchronize(domain);
 }
 
+std::optional<QVariantMap> persistentDomain(const QString& domain)
+{
+    return Sim::instance().prefDomains().persistentDomain(domain);
+}
+
+void setPersistentDomain(const QVariantMap& values, const QString& domain)
+{
+    Sim::instance().prefDomains().replace(domain, values);
+}
+
 } // namespace plat::PrefDomains

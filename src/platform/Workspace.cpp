@@ -169,4 +169,18 @@ void Workspace::openApplication(const QString& path, QObject* context,
     sim().openApplication(path, context, std::move(done));
 }
 
+QStringList Workspace::applicationsToOpen(const QUrl& url) const
+{
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
+        return sim().browsers();
+    return {};
+}
+
+void Workspace::setDefaultApplication(const QString& path, const QString& scheme, QObject* context,
+                                      std::function<void(QString)> done)
+{
+    sim().setDefaultApplication(path, scheme, context, std::move(done));
+}
+
 } // namespace plat

@@ -94,6 +94,12 @@ public:
     void openApplication(const QString& path, QObject* context,
                          std::function<void(std::optional<RunningApp> app, QString error)> done = {});
 
+    // Where the applications that can open this URL lie, in the system's order.
+    QStringList applicationsToOpen(const QUrl& url) const;
+    // Asks the system (and through it the user) to make the application at `path` the default for
+    // URLs with this scheme; `done` gets an error text (empty: changed) on the main thread.
+    void setDefaultApplication(const QString& path, const QString& scheme, QObject* context,
+                               std::function<void(QString error)> done);
 Q_SIGNALS:
     void didLaunch(const plat::RunningApp& app);
     void didActivate(const plat::RunningApp& app);

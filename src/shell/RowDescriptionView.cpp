@@ -67,8 +67,7 @@ void RowDescriptionView::present(const Feature& entry, const std::vector<Permiss
 void RowDescriptionView::showAwakeLine()
 {
     const ToolsModule& tools = m_center.tools();
-    const plat::Timer* timer = tools.awakeTimer();
-    const std::optional<QDateTime> end = timer && timer->isActive() ? timer->fireDate() : std::optional<QDateTime>();
+    const std::optional<QDateTime> end = tools.awakeEnd();
     const auto line = ToolRow::awakeLine(m_entry, tools.assertion(), end, plat::Clock::now());
     m_awakeLine->setText(line.value_or(QString()));
     m_awakeLine->setVisible(line.has_value());

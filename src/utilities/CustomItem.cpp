@@ -1,5 +1,6 @@
 #include "utilities/CustomItem.h"
 
+#include "platform/Uuid.h"
 #include "utilities/ToolsKeys.h"
 
 #include <QJsonArray>
@@ -55,6 +56,11 @@ bool CustomItem::shows(const QString& applicationName) const
 bool CustomItem::isCustomId(const QString& id)
 {
     return id.startsWith(ToolsKeys::customPrefix) && id.size() > ToolsKeys::customPrefix.size();
+}
+
+QString CustomItem::newId()
+{
+    return ToolsKeys::customPrefix + plat::uuidString();
 }
 
 namespace {

@@ -29,6 +29,8 @@ struct CustomItem {
     // Whether the id is one of a custom action (ToolsKeys::customPrefix and more); no other id may
     // name one, so a stored item can never take the place of a built-in tool.
     static bool isCustomId(const QString& id);
+    // A fresh id for a new custom action.
+    static QString newId();
 
     // The stored list; one bad element makes the whole list unreadable (empty).
     static std::vector<CustomItem> decode(const QByteArray& json);

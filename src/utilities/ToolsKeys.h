@@ -14,6 +14,13 @@ inline const QString privacy = QStringLiteral("tools.privacy");
 inline const QString uiOpen = QStringLiteral("ui.open");
 inline const QString uiMenu = QStringLiteral("ui.menu");
 inline const QString clipClear = QStringLiteral("clip.clear");
+inline const QString clipAuto = QStringLiteral("clip.auto");
+inline const QString clipHandoff = QStringLiteral("clip.handoff");
+inline const QString app = QStringLiteral("tools.app");
+inline const QString shortcut = QStringLiteral("tools.shortcut");
+inline const QString terminal = QStringLiteral("tools.terminal");
+inline const QString browser = QStringLiteral("tools.browser");
+inline const QString backup = QStringLiteral("tools.backup");
 
 // The user's custom actions, as JSON.
 inline const QString customItems = QStringLiteral("custom.items");

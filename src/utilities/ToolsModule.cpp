@@ -53,6 +53,16 @@ void ToolsModule::remove(const QString& id)
     store(rest);
 }
 
+void ToolsModule::addItem(CustomItem item)
+{
+    const QString id = item.id;
+    std::vector<CustomItem> list = readStored().items;
+    list.push_back(std::move(item));
+    store(list);
+    if (m_pin)
+        m_pin(id);
+}
+
 bool ToolsModule::keepsUnreadable() const
 {
     return m_store.keepsUnreadable() || !readStored().whole;
@@ -65,11 +75,6 @@ void ToolsModule::store(const std::vector<CustomItem>& list)
     m_store.write(CustomItem::encode(list));
     plat::NotificationCenter::local().post(Pref::notification, ToolsKeys::customItems);
 }
-
-void ToolsModule::start() {}
-void ToolsModule::stop() {}
-void ToolsModule::run(const QString&) {}
-void ToolsModule::changed(const QString&) {}
 
 bool ToolsModule::handle(plat::EventType, plat::Event&)
 {

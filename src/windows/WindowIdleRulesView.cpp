@@ -37,7 +37,7 @@ std::optional<WindowIdleSelection::Choice> WindowIdleRulesView::run(const Window
         state.rows[1] = int(shown->action);
         state.field = QString::number(shown->minutes);
     };
-    plat::AlertState initial{{0, 0}, QString()};
+    plat::AlertState initial{{0, 0}, QString(), QString()};
     change(0, initial);
     apps.selected = initial.rows[0];
     actions.selected = initial.rows[1];

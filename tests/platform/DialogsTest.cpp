@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
@@ -53,5 +54,31 @@ TEST_P(RealAlert, ShowsItsPopUpsLaidOutAboveTheButtons)
 
 INSTANTIATE_TEST_SUITE_P(Accessories, RealAlert, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "PopUpRows" : "OnePopUp"; });
+
+// Two fields stack above the buttons, the first over the second, each with its placeholder.
+TEST(RealAlertFields, TwoFieldsStackAboveTheButtons)
+{
+    plat::Alert alert;
+    alert.messageText = QStringLiteral("Pin a Shortcut");
+    alert.buttons = {{QStringLiteral("Add"), {}}, {QStringLiteral("Cancel"), {}}};
+    alert.field = plat::AlertField{QString(), QString(), {360, 26}, QStringLiteral("Shortcut name")};
+    alert.secondField = plat::AlertField{QString(), QString(), {360, 26}, QStringLiteral("Only in these apps")};
+    std::unique_ptr<QMessageBox> box(plat::Dialogs::makeAlert(alert));
+    box->show();
+    QApplication::processEvents();
+    const QStringList faults = testsupport::layoutFaults(box.get());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    const auto* first = box->findChild<QLineEdit*>(plat::Dialogs::fieldName);
+    const auto* second = box->findChild<QLineEdit*>(plat::Dialogs::secondFieldName);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->placeholderText(), QStringLiteral("Shortcut name"));
+    EXPECT_EQ(second->placeholderText(), QStringLiteral("Only in these apps"));
+    const auto* buttons = box->findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(buttons);
+    const int firstBottom = first->mapTo(box.get(), QPoint(0, first->height())).y();
+    const int secondTop = second->mapTo(box.get(), QPoint(0, 0)).y();
+    EXPECT_LE(firstBottom, secondTop);
+    EXPECT_LT(second->mapTo(box.get(), QPoint(0, second->height())).y(), buttons->geometry().top());
+}
 
 } // namespace

@@ -35,7 +35,9 @@ public:
     {
         m_assertion = 42;
         m_awakeTimer.reset();
+        m_awakeDeadline.reset();
         if (seconds) {
+            m_awakeDeadline = plat::Clock::uptime() + *seconds;
             m_awakeTimer = std::make_unique<plat::Timer>();
             m_awakeTimer->start(*seconds, plat::Repeat::once, [] {});
         }
@@ -44,6 +46,7 @@ public:
     {
         m_assertion = 0;
         m_awakeTimer.reset();
+        m_awakeDeadline.reset();
     }
 };
 

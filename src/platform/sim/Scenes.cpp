@@ -23,6 +23,12 @@ void plausibleMac()
           std::pair{"com.apple.mail", "Mail"}, std::pair{"com.apple.systemevents", "System Events"},
           std::pair{"com.apple.podcasts", "Podcasts"}, std::pair{"com.apple.Terminal", "Terminal"}})
         workspace.install(QString::fromLatin1(bundle), QString::fromLatin1(name));
+    workspace.addBrowser(workspace.installedPath(QStringLiteral("com.apple.Safari")));
+    // Apps with preferences to copy, and the Universal Clipboard switch, as a Mac keeps them.
+    sim.prefDomains().setDomain(QStringLiteral("com.apple.Notes"),
+                                {{QStringLiteral("ShowFolders"), true}, {QStringLiteral("NoteSort"), qint64(1)}});
+    sim.prefDomains().setDomain(QStringLiteral("com.apple.coreservices.useractivityd"),
+                                {{QStringLiteral("ClipboardSharingEnabled"), true}});
     finder().openWindow(Paths::home());
     // Something to capture: a note with a few lines and a code, shown by Notes.
     SimWindows::Content note;

@@ -15,6 +15,8 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected, AlertState* 
         held.rows.push_back(row.selected);
     if (alert.field)
         held.field = alert.field->value.isNull() ? QString(QLatin1String("")) : alert.field->value;
+    if (alert.secondField)
+        held.secondField = alert.secondField->value.isNull() ? QString(QLatin1String("")) : alert.secondField->value;
     std::vector<int>& rowsSelected = held.rows;
     const int count = int(alert.buttons.size());
     while (!m_answers.empty()) {
@@ -28,6 +30,8 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected, AlertState* 
         }
         if (alert.popUp && !next.popUpItem.isEmpty() && alert.popUp->items.contains(next.popUpItem))
             popUp = int(alert.popUp->items.indexOf(next.popUpItem));
+        if (alert.popUp && next.popUpIndex >= 0 && next.popUpIndex < alert.popUp->items.size())
+            popUp = next.popUpIndex;
         for (size_t i = 0; i < alert.popUpRows.size() && i < size_t(next.rowItems.size()); ++i)
             if (const auto at = alert.popUpRows[i].items.indexOf(next.rowItems[qsizetype(i)]); at >= 0) {
                 const bool changed = rowsSelected[i] != int(at);
@@ -50,6 +54,10 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected, AlertState* 
     if (alert.field && !m_typed.empty()) {
         held.field = m_typed.front();
         m_typed.pop_front();
+        if (alert.secondField && !m_typed.empty()) {
+            held.secondField = m_typed.front();
+            m_typed.pop_front();
+        }
     }
     if (state)
         *state = held;

@@ -33,13 +33,19 @@ public:
     {
         m_answers.push_back({std::nullopt, buttonTitle, popUpItem, Key::none});
     }
+    // Selects the pop-up's item at this index first (items may share a title).
+    void answerNextAt(const QString& buttonTitle, int popUpIndex)
+    {
+        m_answers.push_back({std::nullopt, buttonTitle, {}, Key::none, {}, popUpIndex});
+    }
     // Selects an item by its title in each pop-up row first (an empty or unknown title leaves that
     // row as it is).
     void answerNext(const QString& buttonTitle, const QStringList& rowItems)
     {
         m_answers.push_back({std::nullopt, buttonTitle, {}, Key::none, rowItems});
     }
-    // The user types this into the next alert's text field (replacing its value) before answering.
+    // The user types this into the next alert's text field (replacing its value) before answering;
+    // an alert with a second field takes the text queued after it for that one.
     void typeNext(const QString& text) { m_typed.push_back(text); }
     void answerNextClosed() { m_answers.push_back({std::nullopt, {}, {}, Key::none}); }
     // The user presses Return or Escape: the button that takes the key answers. A key that no
@@ -92,6 +98,7 @@ private:
         QString popUpItem;
         Key key = Key::none;
         QStringList rowItems = {};
+        int popUpIndex = -1;
     };
     static std::optional<int> byKey(const Alert& alert, Key key);
 

@@ -26,4 +26,17 @@ bool SimPrefDomains::synchronize(const QString& domain)
     return !m_failing.contains(domain);
 }
 
+std::optional<QVariantMap> SimPrefDomains::persistentDomain(const QString& name) const
+{
+    if (m_private.contains(name) || !m_domains.contains(name))
+        return std::nullopt;
+    return m_domains.value(name);
+}
+
+void SimPrefDomains::replace(const QString& name, const QVariantMap& values)
+{
+    m_replacements.append(name);
+    m_domains.insert(name, values);
+}
+
 } // namespace plat

@@ -92,6 +92,8 @@ std::optional<SimTools::Outcome> SimTools::perform(const QString& path, const QS
         return Outcome{true, killall(arguments), {}, {}, {}};
     if (path == QLatin1String("/usr/bin/shortcuts"))
         return Outcome{true, shortcuts(arguments), {}, {}, {}};
+    if (path == QLatin1String("/usr/bin/tccutil"))
+        return Outcome{true, tccutil(arguments), {}, {}, {}};
     if (path == screencapturePath)
         return screencapture(arguments, waiting);
     return Outcome{false, -1, {}, {}, {}};
@@ -138,6 +140,16 @@ int SimTools::shortcuts(const QStringList& arguments) const
     // Inputs come as "--input-path" followed by one or more paths.
     if (arguments.size() > 2 && (arguments[2] != QLatin1String("--input-path") || arguments.size() == 3))
         return 1;
+    return 0;
+}
+
+int SimTools::tccutil(const QStringList& arguments)
+{
+    if (arguments.size() != 3 || arguments[0] != QLatin1String("reset") || arguments[1].isEmpty())
+        return 1;
+    if (Workspace::shared().urlForApplication(arguments[2]).isEmpty())
+        return 1;
+    m_privacyResets.push_back({arguments[1], arguments[2]});
     return 0;
 }
 

@@ -30,6 +30,8 @@ namespace plat {
 //   top-left points (joined to the option or as the next argument) at the scale of the display it
 //   starts on, "-i" what the person selects (a dragged region, or a clicked window's own pixels);
 //   a cancelled selection, a malformed call or a missing folder leave no file and exit 1.
+// - "/usr/bin/tccutil reset <service> <bundle id>" forgets the privacy decisions recorded for an
+//   installed application (status 1 for an application not installed, or a malformed call);
 // Any other path does not launch. Every run is journaled; launches and exit statuses can fail on
 // demand. Started tools end on a thread of their own.
 class SimTools {
@@ -61,6 +63,8 @@ public:
     void answerSelection(const Selection& selection);
     // Whether an interactive capture waits for the person.
     bool isSelecting() const;
+    // The applications whose privacy decisions tccutil reset, with the service, in order.
+    const std::vector<QStringList>& privacyResets() const { return m_privacyResets; }
     // Started tools that have not ended.
     int runningCount() const;
     // Each run's path followed by its arguments.
@@ -109,11 +113,13 @@ private:
     static int defaults(const QStringList& arguments);
     static int killall(const QStringList& arguments);
     int shortcuts(const QStringList& arguments) const;
+    int tccutil(const QStringList& arguments);
 
     QHash<QString, QString> m_launchErrors;
     QHash<QString, int> m_statuses;
     std::vector<QStringList> m_journal;
     QStringList m_shortcuts;
+    std::vector<QStringList> m_privacyResets;
     std::deque<Selection> m_selections;
     std::vector<std::shared_ptr<Running>> m_running;
     // The interactive capture waiting for the person, and what it asked for.

@@ -41,6 +41,10 @@ void SimWorkspace::reset()
     m_openError.clear();
     m_openedApplications.clear();
     m_firstWindows.clear();
+    m_browsers.clear();
+    m_declined.clear();
+    m_defaultHandlers.clear();
+    m_defaultChanges.clear();
     // A bare Mac: only this application runs, and it is in front.
     App self{qint64(::getpid()), m_nextSerial++, QStringLiteral("local.quorva.Quorvantelis"),
              QStringLiteral("Quorvantelis"), ActivationPolicy::regular};
@@ -339,6 +343,21 @@ void SimWorkspace::openApplication(const QString& path, QObject* context,
         const RunningApp launched = launchForProgram(bundleId);
         makeFrontmost(launched);
         finish(launched, {});
+    });
+}
+
+void SimWorkspace::setDefaultApplication(const QString& path, const QString& scheme, QObject* context,
+                                         std::function<void(QString)> done)
+{
+    m_defaultChanges.push_back({path, scheme});
+    after(requestDelay, context, [this, path, scheme, done] {
+        QString error = m_declined.value(scheme);
+        if (error.isEmpty() && !m_browsers.contains(path))
+            error = QStringLiteral("The application can’t open this kind of address.");
+        if (error.isEmpty())
+            m_defaultHandlers.insert(scheme, path);
+        if (done)
+            done(error);
     });
 }
 

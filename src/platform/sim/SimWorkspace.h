@@ -71,6 +71,19 @@ public:
     const std::vector<Request>& journal() const { return m_journal; }
     void clearJournal() { m_journal.clear(); }
 
+    // Browsers: the applications (by where they lie) that open web addresses, in the system's
+    // order; equal names may repeat. Making one the default for a scheme lands after
+    // `requestDelay`, unless the user declines it (the error text of the refusal).
+    void addBrowser(const QString& path) { m_browsers.append(path); }
+    void declineDefaultChange(const QString& scheme, const QString& error) { m_declined.insert(scheme, error); }
+    QString defaultHandler(const QString& scheme) const { return m_defaultHandlers.value(scheme); }
+    struct DefaultChange {
+        QString path;
+        QString scheme;
+        bool operator==(const DefaultChange&) const = default;
+    };
+    const std::vector<DefaultChange>& defaultChanges() const { return m_defaultChanges; }
+
     void reset();
 
     // Used by the platform layer.
@@ -109,6 +122,9 @@ public:
                             std::function<void(std::optional<RunningApp>, QString)> done);
     void openApplication(const QString& path, QObject* context,
                          std::function<void(std::optional<RunningApp>, QString)> done);
+    QStringList browsers() const { return m_browsers; }
+    void setDefaultApplication(const QString& path, const QString& scheme, QObject* context,
+                               std::function<void(QString)> done);
 
 private:
     static void writeBundle(const QString& folder, const QString& bundleId, const QString& name);
@@ -137,6 +153,10 @@ private:
     };
     QHash<QString, FirstWindow> m_firstWindows;
     QHash<QString, DocumentHandler> m_documentHandlers; // bundle id -> handler
+    QStringList m_browsers;
+    QHash<QString, QString> m_declined;        // scheme -> error
+    QHash<QString, QString> m_defaultHandlers; // scheme -> application path
+    std::vector<DefaultChange> m_defaultChanges;
 };
 
 } // namespace plat
