@@ -72,12 +72,18 @@ Admission admit(const QUrl& url)
     if (meta.aliasTarget)
         refuse(QStringLiteral("Choose the original file instead of an alias."));
 
-    if (meta.type == plat::FileMeta::Type::directory)
-        return {{QVFiles::directory(standardized), true}, identity};
-    const QUrl file = QVFiles::file(standardized);
+    // The folder and file checks of QVFiles, on the metadata just read; the scope once more where
+    // dropping "." and ".." names another path to resolve.
+    if (standardized != local)
+        QVFiles::check(standardized);
+    if (meta.type == plat::FileMeta::Type::directory) {
+        if (meta.package)
+            refuse(QStringLiteral("Choose a regular folder."));
+        return {{standardized, true}, identity};
+    }
     if (meta.cloud == plat::FileMeta::Cloud::placeholder)
         refuse(QStringLiteral("Make this file available locally first."));
-    return {{file, false}, identity};
+    return {{standardized, false}, identity};
 }
 
 QString reason(const std::exception& error)

@@ -103,6 +103,16 @@ const AdmissionCase admissionCases[] = {
          return local(r + "/link");
      },
      scope},
+    {"DotDotPastALinkIntoDownloads",
+     [](const QString& r) {
+         // As written the path resolves elsewhere; standardized it leads through "d" into Downloads.
+         fx::write(r + "/Downloads/f", "a");
+         fx::folder(r + "/elsewhere/deep");
+         fx::link(r + "/link", r + "/elsewhere/deep");
+         fx::link(r + "/d", r + "/Downloads");
+         return QUrl("file://" + r + "/link/../d/f");
+     },
+     scope},
     {"LinkToRegularFile",
      [](const QString& r) {
          fx::write(r + "/a.txt", "a");
