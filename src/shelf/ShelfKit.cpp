@@ -6,7 +6,9 @@
 #include "finder/QVFilesPath.h"
 #include "platform/Defaults.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 #include "platform/Text.h"
+#include "shelf/ShelfScope.h"
 
 #include <algorithm>
 
@@ -258,6 +260,41 @@ void ShelfKit::loadPins()
             pins.append(QUrl::fromLocalFile(path));
     }
     setPins(std::move(pins));
+}
+
+void ShelfKit::choose(bool pin, const std::optional<QList<ShelfItem>>& copying)
+{
+    if (!m_panel)
+        return;
+    plat::OpenPanel panel;
+    panel.startFolder = plat::Paths::home();
+    panel.folders = true;
+    panel.files = !pin && !copying;
+    panel.multiple = panel.files;
+    if (pin) {
+        panel.prompt = QStringLiteral("Pin folder");
+        panel.message = QStringLiteral("Remember a destination on this Mac.");
+    } else if (copying) {
+        panel.prompt = QStringLiteral("Copy here");
+        panel.message = ShelfScope{*copying, true}.copyLabel() + QStringLiteral(". Duplicate names receive a number.");
+    } else {
+        panel.prompt = QStringLiteral("Add to shelf");
+        panel.message = QStringLiteral("Choose local files and folders.");
+    }
+    const QPointer<ShelfKit> self(this);
+    const plat::PanelResponse chosen = plat::Dialogs::runOpenPanel(panel);
+    if (!self || !chosen || chosen->isEmpty())
+        return;
+    if (pin) {
+        this->pin(QUrl::fromLocalFile(chosen->first()));
+    } else if (copying) {
+        copy(*copying, QUrl::fromLocalFile(chosen->first()));
+    } else {
+        QList<QUrl> urls;
+        for (const QString& path : *chosen)
+            urls.append(QUrl::fromLocalFile(path));
+        ingest(urls, {});
+    }
 }
 
 void ShelfKit::pin(const QUrl& folder)

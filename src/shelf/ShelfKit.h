@@ -72,6 +72,9 @@ public:
     QObject* panel() const { return m_panel; }
     // Reads the pinned folders from the settings; the panel calls it whenever it is made.
     void loadPins();
+    // Asks, on the panel, for a folder to pin (`pin`), a folder to copy `copying` into, or (neither)
+    // files and folders to add to the active shelf.
+    void choose(bool pin, const std::optional<QList<ShelfItem>>& copying);
     void pin(const QUrl& folder);
     void unpin(const QUrl& folder);
     // Starts copying the items into the folder in the background; ignored while a copy runs, for no

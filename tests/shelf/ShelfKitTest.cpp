@@ -331,6 +331,46 @@ TEST_F(ShelfKitTest, AnyStoredPinsReadSafely)
     });
 }
 
+TEST_F(ShelfKitTest, TheChooserPinsCopiesOrAddsByMode)
+{
+    auto& dialogs = plat::Sim::instance().dialogs();
+    fx::folder(root + "/Out");
+    dialogs.chooseNext({root + "/Out"});
+    kit.choose(true, std::nullopt); // no panel: nothing is asked
+    ASSERT_TRUE(dialogs.openPanels().empty());
+
+    QObject panel;
+    kit.setPanel(&panel);
+    kit.choose(true, std::nullopt);
+    EXPECT_EQ(kit.pins(), QList<QUrl>({local(root + "/Out")}));
+    ASSERT_EQ(dialogs.openPanels().size(), 1u);
+    EXPECT_EQ(dialogs.openPanels()[0].prompt, "Pin folder");
+    EXPECT_EQ(dialogs.openPanels()[0].message, "Remember a destination on this Mac.");
+    EXPECT_FALSE(dialogs.openPanels()[0].files);
+
+    dialogs.chooseNext({root + "/a", root + "/b"});
+    file("a");
+    file("b");
+    kit.choose(false, std::nullopt);
+    EXPECT_EQ(names(kit.items()), QStringList({"a", "b"}));
+    EXPECT_TRUE(dialogs.openPanels()[1].files && dialogs.openPanels()[1].multiple);
+    EXPECT_EQ(dialogs.openPanels()[1].prompt, "Add to shelf");
+
+    kit.ingest({}, {"t"});
+    dialogs.cancelNextPanel();
+    kit.choose(false, kit.items());
+    EXPECT_EQ(dialogs.openPanels()[2].prompt, "Copy here");
+    EXPECT_EQ(dialogs.openPanels()[2].message,
+              "Copy 3 selected items (text becomes .txt). Duplicate names receive a number.");
+    EXPECT_FALSE(kit.copying());
+
+    dialogs.chooseNext({root + "/Out"});
+    kit.choose(false, kit.items());
+    EXPECT_TRUE(kit.copying());
+    testsupport::settle();
+    EXPECT_EQ(kit.notice(), "Copied 3 to Out.");
+}
+
 // --- The copy job -------------------------------------------------------------------------------
 
 TEST_F(ShelfKitTest, ACopyReportsItsStartAndItsCount)
