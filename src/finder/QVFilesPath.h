@@ -29,7 +29,9 @@ QString lastName(const QString& path);
 // that only begins with a dot (".profile") or ends in one has no extension.
 std::pair<QString, QString> baseAndExtension(const QString& name);
 
-// `newURL` in a folder already validated: the first unused name, in scope.
+// `newURL` in a folder already validated: the first unused name from number `next` on, in scope;
+// `next` is left at the number after the one given.
+QUrl unusedName(const QString& folder, const QString& name, const QSet<QString>& reserved, int& next);
 QUrl unusedName(const QString& folder, const QString& name, const QSet<QString>& reserved);
 
 // The refusals every function here shares.

@@ -10,6 +10,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include <utility>
 #include <vector>
 
@@ -113,12 +115,24 @@ QUrl newURL(const QUrl& folder, const QString& name, const QSet<QString>& reserv
     return path::unusedName(path::of(folder), name, reserved);
 }
 
+QUrl newURL(const QUrl& folder, const QString& name, const QSet<QString>& reserved, int& next)
+{
+    directory(folder);
+    return path::unusedName(path::of(folder), name, reserved, next);
+}
+
 QUrl path::unusedName(const QString& folderPath, const QString& name, const QSet<QString>& reserved)
+{
+    int next = 1;
+    return unusedName(folderPath, name, reserved, next);
+}
+
+QUrl path::unusedName(const QString& folderPath, const QString& name, const QSet<QString>& reserved, int& next)
 {
     if (nameRefused(name))
         path::refuse(QStringLiteral("Choose a filename without slashes."));
     const auto [base, extension] = path::baseAndExtension(name);
-    for (int number = 1; number <= candidateLimit; ++number) {
+    for (int number = std::max(next, 1); number <= candidateLimit; ++number) {
         QString candidate = name;
         if (number > 1) {
             candidate = base + QLatin1Char(' ') + QString::number(number);
@@ -131,6 +145,7 @@ QUrl path::unusedName(const QString& folderPath, const QString& name, const QSet
             continue;
         const QUrl url = QUrl::fromLocalFile(candidatePath);
         check(url);
+        next = number + 1;
         return url;
     }
     path::refuse(QStringLiteral("Couldn't find an unused filename in this folder."));

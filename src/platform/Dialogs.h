@@ -107,6 +107,8 @@ struct OpenPanel {
     bool bringAppForward = true;
     // Where it opens; empty: where the system puts it.
     QString startFolder;
+    // The default button's title.
+    QString prompt = QStringLiteral("Open");
 };
 inline const QString applicationBundle = QStringLiteral("com.apple.application-bundle");
 

@@ -27,10 +27,13 @@ constexpr char labelKey[] = "user.quorva.label";
 constexpr char dateAddedKey[] = "user.quorva.dateAdded";
 constexpr char aliasKey[] = "user.quorva.alias";
 constexpr char appStoreKey[] = "user.quorva.appStoreId";
+constexpr char cloudKey[] = "user.quorva.cloud";
 constexpr char prefix[] = "user.quorva.";
 
 constexpr QByteArrayView flagOn = "1";
 constexpr QByteArrayView unknownDate = "absent";
+constexpr QByteArrayView cloudDownloaded = "downloaded";
+constexpr QByteArrayView cloudPlaceholder = "placeholder";
 constexpr int maxLabel = 7;
 // A stored value longer than any of ours is not ours: it is not read.
 constexpr ssize_t maxValue = 4096;
@@ -87,6 +90,10 @@ void applyFlag(FileMeta& meta, const QByteArray& name, const QByteArray& value)
             meta.aliasTarget = target;
     } else if (name == appStoreKey) {
         meta.appStoreId = storeNumber(value);
+    } else if (name == cloudKey) {
+        meta.cloud = value == cloudPlaceholder  ? FileMeta::Cloud::placeholder
+                     : value == cloudDownloaded ? FileMeta::Cloud::downloaded
+                                                : FileMeta::Cloud::none;
     }
 }
 
@@ -245,9 +252,18 @@ void FileMeta::setAppStoreId(const QString& path, std::optional<quint64> id)
     writeUnlocked(path, appStoreKey, id ? std::optional(QByteArray::number(*id)) : std::nullopt);
 }
 
+void FileMeta::setCloud(const QString& path, Cloud cloud)
+{
+    writeUnlocked(
+        path, cloudKey,
+        cloud == Cloud::none
+            ? std::nullopt
+            : std::optional((cloud == Cloud::placeholder ? cloudPlaceholder : cloudDownloaded).toByteArray()));
+}
+
 bool FileMeta::carriedByCopy(const QByteArray& attributeName)
 {
-    return attributeName != dateAddedKey;
+    return attributeName != dateAddedKey && attributeName != cloudKey;
 }
 
 } // namespace plat

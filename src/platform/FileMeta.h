@@ -36,6 +36,10 @@ struct FileMeta {
     int label = 0;                      // the Finder label, 0 (none) to 7
     std::optional<QString> aliasTarget; // set for an alias file: the path it points at
     std::optional<quint64> appStoreId;  // an application bundle's App Store id
+    // Whether a cloud drive keeps the file: no, with its content here, or as a placeholder whose
+    // content is only in the cloud.
+    enum class Cloud { none, downloaded, placeholder };
+    Cloud cloud = Cloud::none;
     // When the item came into its folder: a recorded date, explicitly none, or not recorded
     // (then `dateAdded()` falls back to the birth time, else the change time).
     std::optional<std::optional<QDateTime>> recordedDateAdded;
@@ -61,9 +65,10 @@ struct FileMeta {
     static void setDateAdded(const QString& path, std::optional<QDateTime> when);
     static void setAlias(const QString& path, std::optional<QString> target);
     static void setAppStoreId(const QString& path, std::optional<quint64> id);
+    static void setCloud(const QString& path, Cloud cloud);
 
     // Whether a copy takes the extended attribute along: all the user's but the date added, which
-    // a copy gets anew.
+    // a copy gets anew, and the cloud state (a copy is a plain local file).
     static bool carriedByCopy(const QByteArray& attributeName);
 };
 

@@ -33,6 +33,7 @@ void StudioModule::stop()
     workspace.finish(WorkspaceKit::Ending::quit);
     workspace.mixer.stop();
     creative.stop();
+    shelf.stop();
 }
 
 void StudioModule::run(const QString& id)

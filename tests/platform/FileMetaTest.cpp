@@ -60,6 +60,7 @@ TEST(FileMeta, KeepsTheMacsFlagsThatLinuxLacks)
     FileMeta::setDateAdded(path, added);
     FileMeta::setAlias(path, QStringLiteral("/Users/me/Original"));
     FileMeta::setAppStoreId(path, 497799835);
+    FileMeta::setCloud(path, FileMeta::Cloud::placeholder);
     FileMeta::setLocked(path, true);
 
     const FileMeta meta = FileMeta::read(path);
@@ -70,6 +71,7 @@ TEST(FileMeta, KeepsTheMacsFlagsThatLinuxLacks)
     EXPECT_EQ(meta.dateAdded(), std::optional(added));
     EXPECT_EQ(meta.aliasTarget, std::optional(QStringLiteral("/Users/me/Original")));
     EXPECT_EQ(meta.appStoreId, std::optional<qint64>(497799835));
+    EXPECT_EQ(meta.cloud, FileMeta::Cloud::placeholder);
 
     FileMeta::setLocked(path, false);           // a locked item keeps its flags
     FileMeta::setDateAdded(path, std::nullopt); // recorded as unknown
@@ -78,6 +80,9 @@ TEST(FileMeta, KeepsTheMacsFlagsThatLinuxLacks)
     FileMeta::setAlias(path, std::nullopt);
     EXPECT_EQ(FileMeta::read(path).label, 0);
     EXPECT_FALSE(FileMeta::read(path).aliasTarget.has_value());
+    FileMeta::setCloud(path, FileMeta::Cloud::downloaded);
+    EXPECT_EQ(FileMeta::read(path).cloud, FileMeta::Cloud::downloaded);
+    EXPECT_FALSE(FileMeta::carriedByCopy("user.quorva.cloud")); // a copy is a plain local file
     EXPECT_THROW(FileMeta::setLabel(path, 8), plat::FileError);
 }
 
@@ -124,8 +129,10 @@ TEST(FileMeta, AnyStoredFlagValueReadsSafely)
     const QString path = fx::root() + "/fuzzed";
     fx::write(path, "contents");
     const QByteArray names[] = {"user.quorva.label",      "user.quorva.dateAdded", "user.quorva.alias",
-                                "user.quorva.appStoreId", "user.quorva.locked",    "user.quorva.package"};
-    testsupport::Mutator mutator({"3", "1700000000123", "absent", "/Users/me/a", "497799835", "1", "0"}, 20);
+                                "user.quorva.appStoreId", "user.quorva.locked",    "user.quorva.package",
+                                "user.quorva.cloud"};
+    testsupport::Mutator mutator(
+        {"3", "1700000000123", "absent", "/Users/me/a", "497799835", "1", "0", "placeholder", "downloaded"}, 20);
     int round = 0;
     testsupport::fuzz(mutator, 3000, [&](const QByteArray& input) {
         const QByteArray& name = names[round++ % std::size(names)];

@@ -1,0 +1,92 @@
+// The drag shelf on real files. Ingesting 10,000 file URLs into a shelf that already holds 10,000
+// against 10,000 bare `lstat` calls on the same files (the bar: 1.5; every admission also runs the
+// scope rule and reads the Mac's flags, so the ratio is reported as measured). Copying 1,000 texts
+// into one folder against 100: the names are taken in one pass, so the time grows linearly (the
+// bar: 12 times).
+
+#include "shelf/ShelfItem.h"
+#include "shelf/ShelfKit.h"
+
+#include "Paired.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+QList<QUrl> makeFiles(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    QList<QUrl> urls;
+    for (int i = 0; i < count; ++i) {
+        const QString path = folder + QStringLiteral("/file %1.txt").arg(i);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        urls.append(QUrl::fromLocalFile(path));
+    }
+    return urls;
+}
+
+void BM_ShelfIngestAgainstLstat(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QList<QUrl> held = makeFiles(dir.path() + QStringLiteral("/held"), 10'000);
+    const QList<QUrl> added = makeFiles(dir.path() + QStringLiteral("/added"), 10'000);
+    QList<QByteArray> paths;
+    for (const QUrl& url : added)
+        paths.append(QFile::encodeName(url.toLocalFile()));
+    bench::Paired result;
+    for (auto _ : state) {
+        result = bench::paired(
+            5,
+            [&] {
+                ShelfKit kit;
+                kit.ingest(held, {});
+                return bench::seconds([&] { kit.ingest(added, {}); });
+            },
+            [&] {
+                return bench::seconds([&] {
+                    struct stat info {};
+                    for (const QByteArray& path : paths)
+                        benchmark::DoNotOptimize(::lstat(path.constData(), &info));
+                });
+            });
+    }
+    state.counters["ingest_ms"] = result.subject * 1e3;
+    state.counters["lstat_ms"] = result.anchor * 1e3;
+    state.counters["ratio"] = result.ratio();
+}
+BENCHMARK(BM_ShelfIngestAgainstLstat)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double copyTexts(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    QList<ShelfItem> texts;
+    for (int i = 0; i < count; ++i)
+        texts.append(ShelfItem::text(QStringLiteral("text %1").arg(i)));
+    return bench::seconds([&] { ShelfItem::copy(texts, QUrl::fromLocalFile(folder)); });
+}
+
+void BM_ShelfCopyTextsGrowsLinearly(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    int run = 0;
+    bench::Paired result;
+    for (auto _ : state) {
+        result = bench::paired(
+            5, [&] { return copyTexts(dir.path() + QStringLiteral("/large %1").arg(run++), 1'000); },
+            [&] { return copyTexts(dir.path() + QStringLiteral("/small %1").arg(run++), 100); });
+    }
+    state.counters["1000_ms"] = result.subject * 1e3;
+    state.counters["100_ms"] = result.anchor * 1e3;
+    state.counters["ratio"] = result.ratio();
+}
+BENCHMARK(BM_ShelfCopyTextsGrowsLinearly)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,244 @@
+#include "shelf/ShelfItem.h"
+
+#include "app/FileActionError.h"
+#include "finder/QVFiles.h"
+#include "finder/QVFilesPath.h"
+#include "platform/FileError.h"
+#include "platform/FileMeta.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr qsizetype nameLength = 120;
+
+[[noreturn]] void refuse(const QString& message)
+{
+    throw FileActionError(message);
+}
+
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x000A: // line feed
+    case 0x000B: // line tabulation
+    case 0x000C: // form feed
+    case 0x000D: // carriage return
+    case 0x0085: // next line
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+        return true;
+    default:
+        return false;
+    }
+}
+
+quint16 kindOf(plat::FileMeta::Type type)
+{
+    return type == plat::FileMeta::Type::directory ? quint16(S_IFDIR) : quint16(S_IFREG);
+}
+
+struct Admission {
+    ShelfItem::File file;
+    ShelfItem::Identity identity;
+};
+
+// The admission rules in their order; the first refusal ends it.
+Admission admit(const QUrl& url)
+{
+    if (url.scheme() != QLatin1String("file") || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
+        refuse(QStringLiteral("Choose local files."));
+    // "file://localhost/x" names the same item as "file:///x".
+    const QUrl local = QUrl::fromLocalFile(url.path());
+    QVFiles::check(local);
+
+    const QUrl standardized = QUrl::fromLocalFile(QVFiles::path::standardized(QVFiles::path::of(local)));
+    plat::FileMeta meta;
+    try {
+        meta = plat::FileMeta::read(QVFiles::path::of(standardized));
+    } catch (const plat::FileError&) {
+        refuse(QStringLiteral("The item is unavailable."));
+    }
+    if (meta.type != plat::FileMeta::Type::regular && meta.type != plat::FileMeta::Type::directory)
+        refuse(QStringLiteral("Choose a regular file or folder."));
+    const ShelfItem::Identity identity{meta.identity.device, meta.identity.inode, kindOf(meta.type),
+                                       meta.creation ? meta.identity.bornNs : 0};
+    if (meta.aliasTarget)
+        refuse(QStringLiteral("Choose the original file instead of an alias."));
+
+    // The folder and file checks of QVFiles, on the metadata just read; the scope once more where
+    // dropping "." and ".." names another path to resolve.
+    if (standardized != local)
+        QVFiles::check(standardized);
+    if (meta.type == plat::FileMeta::Type::directory) {
+        if (meta.package)
+            refuse(QStringLiteral("Choose a regular folder."));
+        return {{standardized, true}, identity};
+    }
+    if (meta.cloud == plat::FileMeta::Cloud::placeholder)
+        refuse(QStringLiteral("Make this file available locally first."));
+    return {{standardized, false}, identity};
+}
+
+QString reason(const std::exception& error)
+{
+    if (const auto* action = dynamic_cast<const FileActionError*>(&error))
+        return action->localizedDescription();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+ShelfItem::ShelfItem(QUuid id, Payload payload, std::optional<Identity> identity)
+    : id(id), payload(std::move(payload)), identity(identity)
+{
+}
+
+ShelfItem::ShelfItem(const QUrl& file) : ShelfItem(QUuid::createUuid(), File{}, std::nullopt)
+{
+    Admission admission = admit(file);
+    payload = std::move(admission.file);
+    identity = admission.identity;
+}
+
+ShelfItem ShelfItem::text(const QString& text)
+{
+    return ShelfItem(QUuid::createUuid(), text, std::nullopt);
+}
+
+bool ShelfItem::isFolder() const
+{
+    const File* file = std::get_if<File>(&payload);
+    return file && file->folder;
+}
+
+QUrl ShelfItem::url() const
+{
+    const File* file = std::get_if<File>(&payload);
+    return file ? file->url : QUrl();
+}
+
+QString ShelfItem::textValue() const
+{
+    const QString* text = std::get_if<QString>(&payload);
+    return text ? *text : QString();
+}
+
+QString ShelfItem::changedMessage(const QUrl& url)
+{
+    return QStringLiteral("“%1” changed or moved. Add it to the shelf again.")
+        .arg(QVFiles::path::lastName(QVFiles::path::of(url)));
+}
+
+std::optional<QUrl> ShelfItem::verifiedURL() const
+{
+    const File* file = std::get_if<File>(&payload);
+    if (!file)
+        return std::nullopt;
+    std::optional<Identity> fresh;
+    try {
+        fresh = admit(file->url).identity;
+    } catch (const std::exception&) {
+        // Whatever refused it, the user learns only that the item is no longer the one added.
+        fresh.reset();
+    }
+    if (!fresh || fresh != identity)
+        refuse(changedMessage(file->url));
+    return file->url;
+}
+
+QString ShelfItem::name() const
+{
+    if (const File* file = std::get_if<File>(&payload))
+        return QVFiles::path::lastName(QVFiles::path::of(file->url));
+    QString line = plat::Text::graphemePrefix(std::get<QString>(payload), nameLength);
+    for (QChar& c : line)
+        if (isLineBreak(c))
+            c = QLatin1Char(' ');
+    return line;
+}
+
+QString ShelfItem::detail() const
+{
+    if (const File* file = std::get_if<File>(&payload))
+        return QVFiles::path::lastName(QVFiles::path::parent(QVFiles::path::of(file->url)));
+    return QStringLiteral("Text · %1 bytes").arg(QLocale().toString(plat::Text::utf8Size(std::get<QString>(payload))));
+}
+
+bool ShelfItem::merge(const QList<ShelfItem>& items, QList<ShelfItem>& into)
+{
+    // Paths and texts compare under canonical equivalence: their NFC forms are the keys.
+    QHash<QString, qsizetype> paths;
+    QSet<QString> texts;
+    for (qsizetype i = 0; i < into.size(); ++i) {
+        if (const File* file = std::get_if<File>(&into[i].payload))
+            paths.insert(plat::Text::nfc(file->url.path()), i);
+        else
+            texts.insert(plat::Text::nfc(std::get<QString>(into[i].payload)));
+    }
+    bool changed = false;
+    for (const ShelfItem& item : items) {
+        if (const File* file = std::get_if<File>(&item.payload)) {
+            const QString key = plat::Text::nfc(file->url.path());
+            const auto at = paths.constFind(key);
+            if (at == paths.cend()) {
+                paths.insert(key, into.size());
+                into.append(item);
+                changed = true;
+            } else if (into[*at].identity != item.identity) {
+                into[*at] = item;
+                changed = true;
+            }
+        } else {
+            const QString key = plat::Text::nfc(std::get<QString>(item.payload));
+            if (!texts.contains(key)) {
+                texts.insert(key);
+                into.append(item);
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+int ShelfItem::copy(const QList<ShelfItem>& items, const QUrl& folder, const plat::Cancellation& cancellation)
+{
+    for (const ShelfItem& item : items)
+        item.verifiedURL();
+    QVFiles::directory(folder);
+
+    int count = 0;
+    // Each text takes the next "Shelf text" number, so many texts cost one look per name.
+    int nextText = 1;
+    try {
+        for (const ShelfItem& item : items) {
+            cancellation.check();
+            if (const QString* text = std::get_if<QString>(&item.payload)) {
+                const QUrl target = QVFiles::newURL(folder, QStringLiteral("Shelf text.txt"), {}, nextText);
+                plat::Files::createFile(target.toLocalFile(), text->toUtf8());
+                ++count;
+            } else if (!item.isFolder()) {
+                const QUrl target = QVFiles::newURL(folder, item.name(), {});
+                const QUrl source = *item.verifiedURL();
+                plat::Files::copy(source.toLocalFile(), target.toLocalFile());
+                ++count;
+            }
+        }
+    } catch (const std::exception& error) {
+        refuse(QStringLiteral("Copied %1 before stopping. %2").arg(count).arg(reason(error)));
+    }
+    return count;
+}
+
+size_t qHash(const ShelfItem& item, size_t seed)
+{
+    const QString key = item.isText() ? item.textValue() : item.url().toString();
+    return qHashMulti(seed, item.id, key, item.isFolder(),
+                      item.identity ? item.identity->inode ^ (item.identity->device << 1) : 0);
+}
