@@ -102,6 +102,8 @@ struct OpenPanel {
     bool bringAppForward = true;
     // Where it opens; empty: where the system puts it.
     QString startFolder;
+    // The title of its button; empty: "Open".
+    QString prompt = {};
 };
 inline const QString applicationBundle = QStringLiteral("com.apple.application-bundle");
 

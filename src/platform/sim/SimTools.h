@@ -109,6 +109,7 @@ private:
     static int defaults(const QStringList& arguments);
     static int killall(const QStringList& arguments);
     int shortcuts(const QStringList& arguments) const;
+    static int qlmanage(const QStringList& arguments);
 
     QHash<QString, QString> m_launchErrors;
     QHash<QString, int> m_statuses;
