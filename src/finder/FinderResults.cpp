@@ -27,10 +27,11 @@ void FinderResults::launch(const QList<QUrl>& urls, const QUrl& application)
     for (const QUrl& url : urls)
         paths.append(url.toLocalFile());
     const FinderPrompts* prompts = &m_prompts;
-    plat::Workspace::shared().openFiles(paths, application.toLocalFile(), &m_owner, [prompts](const QString& error) {
-        if (!error.isEmpty())
-            prompts->showMessage(QStringLiteral("Couldn’t open selection"), error);
-    });
+    plat::Workspace::shared().openFiles(paths, application.toLocalFile(), &m_owner,
+                                        [prompts](const auto&, const QString& error) {
+                                            if (!error.isEmpty())
+                                                prompts->showMessage(QStringLiteral("Couldn’t open selection"), error);
+                                        });
 }
 
 void FinderResults::created(const QUrl& url, MayOpen mayOpen)

@@ -295,7 +295,7 @@ QFileDialog* makeOpenDialog(const OpenPanel& request, QWidget* parent)
     }
     QFileDialog* dialog = fileDialog(request.message, request.startFolder).release();
     dialog->setParent(parent, dialog->windowFlags());
-    dialog->setLabelText(QFileDialog::Accept, request.prompt);
+    dialog->setLabelText(QFileDialog::Accept, request.prompt.isEmpty() ? QStringLiteral("Open") : request.prompt);
     if (request.folders && !request.files) {
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly, true);

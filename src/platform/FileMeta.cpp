@@ -28,7 +28,15 @@ constexpr char dateAddedKey[] = "user.quorva.dateAdded";
 constexpr char aliasKey[] = "user.quorva.alias";
 constexpr char appStoreKey[] = "user.quorva.appStoreId";
 constexpr char cloudKey[] = "user.quorva.cloud";
+constexpr char creationKey[] = "user.quorva.creation";
 constexpr char prefix[] = "user.quorva.";
+constexpr char quarantineKey[] = "user.com.apple.quarantine";
+constexpr char screenCaptureKey[] = "user.com.apple.metadata:kMDItemIsScreenCapture";
+
+const char* markKey(FileMeta::Mark mark)
+{
+    return mark == FileMeta::Mark::quarantine ? quarantineKey : screenCaptureKey;
+}
 
 constexpr QByteArrayView flagOn = "1";
 constexpr QByteArrayView unknownDate = "absent";
@@ -88,6 +96,9 @@ void applyFlag(FileMeta& meta, const QByteArray& name, const QByteArray& value)
         const QString target = QString::fromUtf8(value);
         if (target.startsWith(QLatin1Char('/')) && !target.contains(QChar(0)))
             meta.aliasTarget = target;
+    } else if (name == creationKey) {
+        if (const auto ms = number(value); ms && QDateTime::fromMSecsSinceEpoch(*ms).isValid())
+            meta.creation = QDateTime::fromMSecsSinceEpoch(*ms);
     } else if (name == appStoreKey) {
         meta.appStoreId = storeNumber(value);
     } else if (name == cloudKey) {
@@ -242,6 +253,13 @@ void FileMeta::setDateAdded(const QString& path, std::optional<QDateTime> when)
     writeUnlocked(path, dateAddedKey, when ? QByteArray::number(when->toMSecsSinceEpoch()) : unknownDate.toByteArray());
 }
 
+void FileMeta::setCreation(const QString& path, const QDateTime& when)
+{
+    if (!when.isValid())
+        files::fail(path, Operation::write, EINVAL);
+    writeUnlocked(path, creationKey, QByteArray::number(when.toMSecsSinceEpoch()));
+}
+
 void FileMeta::setAlias(const QString& path, std::optional<QString> target)
 {
     writeUnlocked(path, aliasKey, target ? std::optional(target->toUtf8()) : std::nullopt);
@@ -259,6 +277,20 @@ void FileMeta::setCloud(const QString& path, Cloud cloud)
         cloud == Cloud::none
             ? std::nullopt
             : std::optional((cloud == Cloud::placeholder ? cloudPlaceholder : cloudDownloaded).toByteArray()));
+}
+
+FileMeta::MarkValue FileMeta::mark(const QString& path, Mark mark)
+{
+    char value[maxValue];
+    const ssize_t size = ::lgetxattr(files::encoded(path).constData(), markKey(mark), value, sizeof value);
+    if (size < 0)
+        return {{}, errno};
+    return {QByteArray(value, size), 0};
+}
+
+void FileMeta::setMark(const QString& path, Mark mark, std::optional<QByteArray> value)
+{
+    writeUnlocked(path, markKey(mark), std::move(value));
 }
 
 bool FileMeta::carriedByCopy(const QByteArray& attributeName)

@@ -28,8 +28,10 @@ struct FileMeta {
     bool package = false; // a folder shown as one file: a known package extension or the package flag
     bool hidden = false;  // the hidden flag; a name beginning with "." is hidden whatever it says
     qint64 size = 0;
-    std::optional<QDateTime> creation; // the birth time, where the file system keeps one
-    qint64 modifiedNs = 0;             // nanoseconds since the epoch
+    // The creation date: one set with `setCreation` (a Mac lets it be set), else the birth time,
+    // where the file system keeps one.
+    std::optional<QDateTime> creation;
+    qint64 modifiedNs = 0; // nanoseconds since the epoch
     qint64 changedNs = 0;
     FileIdentity identity;
     bool locked = false;                // the user's lock: nothing in plat changes the item (see Files.h)
@@ -61,11 +63,25 @@ struct FileMeta {
     static void setHidden(const QString& path, bool hidden);
     static void setLocked(const QString& path, bool locked);
     static void setLabel(const QString& path, int label);
+    // Sets the item's creation date, as a Mac may; `creation` reads it from then on.
+    static void setCreation(const QString& path, const QDateTime& when);
     // none: the date is recorded as unknown.
     static void setDateAdded(const QString& path, std::optional<QDateTime> when);
     static void setAlias(const QString& path, std::optional<QString> target);
     static void setAppStoreId(const QString& path, std::optional<quint64> id);
     static void setCloud(const QString& path, Cloud cloud);
+
+    // Marks the Mac keeps on a file, each in an extended attribute of the item itself (never through
+    // a link): quarantine ("user.com.apple.quarantine", set on downloads) and screen capture
+    // ("user.com.apple.metadata:kMDItemIsScreenCapture", set by the screen-capture tool).
+    enum class Mark { quarantine, screenCapture };
+    struct MarkValue {
+        QByteArray value;
+        int error = 0; // 0: read; ENODATA: the item has no such mark; else why it could not be read
+    };
+    static MarkValue mark(const QString& path, Mark mark);
+    // none removes the mark. Throws plat::FileError.
+    static void setMark(const QString& path, Mark mark, std::optional<QByteArray> value);
 
     // Whether a copy takes the extended attribute along: all the user's but the date added, which
     // a copy gets anew, and the cloud state (a copy is a plain local file).

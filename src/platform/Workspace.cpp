@@ -141,7 +141,7 @@ bool Workspace::openURL(const QUrl& url)
 }
 
 void Workspace::openFiles(const QStringList& paths, const QString& application, QObject* context,
-                          std::function<void(QString error)> done)
+                          std::function<void(std::optional<RunningApp> app, QString error)> done)
 {
     sim().openFiles(paths, application, context, std::move(done));
 }

@@ -78,9 +78,10 @@ public:
     // false when nothing could open it.
     bool openURL(const QUrl& url);
     // Opens files with the application bundle at `application`, or each with its default
-    // application when that is empty; `done` gets the error text (empty: opened) on the main thread.
+    // application when that is empty; `done` gets, on the main thread, the application that opened
+    // them (when the system names it) and the error text (empty: opened).
     void openFiles(const QStringList& paths, const QString& application, QObject* context,
-                   std::function<void(QString error)> done = {});
+                   std::function<void(std::optional<RunningApp> app, QString error)> done = {});
     // Shows these files or folders selected in a Finder window.
     void reveal(const QStringList& paths);
     // Where the application with this bundle id is installed; empty when it is not.

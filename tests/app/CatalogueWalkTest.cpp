@@ -30,7 +30,7 @@ using Service = plat::SimPrivacy::Service;
 const QString captureFamily = QStringLiteral("screen capture and system actions");
 const QString utilities = QStringLiteral("utilities");
 const std::vector<std::pair<QString, QString>> waiting{
-    {QStringLiteral("screenshots."), captureFamily},
+    {QStringLiteral("screenshots.pointer"), captureFamily},
     {QStringLiteral("menuBar."), captureFamily},
     {QStringLiteral("sharing."), captureFamily},
     {QStringLiteral("apple."), captureFamily},

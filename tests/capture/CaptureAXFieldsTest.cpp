@@ -101,7 +101,8 @@ TEST_F(PreviewMarkup, AScreenshotOpenedInPreviewGetsTheToolbar)
     QFile(path).open(QIODevice::WriteOnly);
     const QString application = preview.install();
     QString error = QStringLiteral("not answered");
-    plat::Workspace::shared().openFiles({path}, application, nullptr, [&](const QString& e) { error = e; });
+    plat::Workspace::shared().openFiles({path}, application, nullptr,
+                                        [&](const auto&, const QString& e) { error = e; });
     testsupport::settle();
     ASSERT_EQ(error, "");
     ASSERT_TRUE(preview.app().isActive());

@@ -2,6 +2,7 @@
 // language model, the banner-dismissal timer follows its switch, and Delete in Safari.
 
 #include "capture/CaptureModule.h"
+#include "ShotFixture.h"
 
 #include "app/Pref.h"
 #include "app/QV.h"
@@ -125,10 +126,10 @@ TEST(CaptureDispatch, ToolsStillToComeDoNothingVisible)
     module.start();
     auto& sim = plat::Sim::instance();
     for (const Feature& entry : CaptureModule::catalogue()) {
-        // The notification and region tools are here (their own tests show what they do).
+        // The notification, region and screenshot folder tools are here (their own tests show what they do).
         const auto work = CaptureModule::work(entry.id);
         if (!runs(entry) || work == Work::notifications || work == Work::region || work == Work::clipboardCodes ||
-            work == Work::color)
+            work == Work::color || work == Work::shotsFolder || work == Work::shotsViewer || work == Work::latestShot)
             continue;
         module.run(entry.id);
     }
@@ -138,6 +139,21 @@ TEST(CaptureDispatch, ToolsStillToComeDoNothingVisible)
     EXPECT_TRUE(dialogs().openPanels().empty());
     EXPECT_TRUE(sim.events().posted().empty());
     EXPECT_TRUE(sim.appleScript().sent().empty());
+    module.stop();
+}
+
+TEST(CaptureDispatch, TheScreenshotFolderToolsAskForTheirFolderAndViewer)
+{
+    CaptureModule module;
+    module.start();
+    module.run(QStringLiteral("screenshots.folder"));
+    module.run(QStringLiteral("screenshots.open")); // no folder yet: it is asked for first
+    module.run(QStringLiteral("screenshots.app"));
+    ASSERT_EQ(dialogs().openPanels().size(), 2u);
+    EXPECT_EQ(dialogs().openPanels()[0].prompt, "Choose Folder");
+    EXPECT_FALSE(dialogs().openPanels()[0].files);
+    ASSERT_EQ(dialogs().panels().size(), 1u);
+    EXPECT_EQ(dialogs().panels()[0].prompt, "Use for screenshots");
     module.stop();
 }
 
@@ -161,6 +177,7 @@ TEST_P(CaptureNamingSwitch, StaysOnOnlyWithTheLanguageModel)
     plat::Process::setSystemVersion(QVersionNumber(GetParam().systemMajor, 0));
     plat::Sim::instance().languageModel().setEnabled(GetParam().modelEnabled);
     CaptureModule module;
+    Pref::set(CaptureKeys::screenshotsPath, shotfx::folder()); // a watched folder: naming needs no other
     Pref::set(CaptureKeys::screenshotsName, true);
     QStringList announced;
     const auto observation = plat::NotificationCenter::local().observe(

@@ -130,9 +130,10 @@ TEST(FileMeta, AnyStoredFlagValueReadsSafely)
     fx::write(path, "contents");
     const QByteArray names[] = {"user.quorva.label",      "user.quorva.dateAdded", "user.quorva.alias",
                                 "user.quorva.appStoreId", "user.quorva.locked",    "user.quorva.package",
-                                "user.quorva.cloud"};
-    testsupport::Mutator mutator(
-        {"3", "1700000000123", "absent", "/Users/me/a", "497799835", "1", "0", "placeholder", "downloaded"}, 20);
+                                "user.quorva.cloud",      "user.quorva.creation"};
+    testsupport::Mutator mutator({"3", "1700000000123", "absent", "/Users/me/a", "497799835", "1", "0", "placeholder",
+                                  "downloaded", "1600000000250"},
+                                 20);
     int round = 0;
     testsupport::fuzz(mutator, 3000, [&](const QByteArray& input) {
         const QByteArray& name = names[round++ % std::size(names)];
@@ -145,9 +146,51 @@ TEST(FileMeta, AnyStoredFlagValueReadsSafely)
         const bool storeIdRead =
             name != "user.quorva.appStoreId" || !meta.appStoreId || QByteArray::number(*meta.appStoreId) == significant;
         return meta.label >= 0 && meta.label <= 7 && storeIdRead &&
-               (!meta.aliasTarget || meta.aliasTarget->startsWith('/')) && meta.size == 8 &&
-               fx::read(path) == "contents";
+               (!meta.aliasTarget || meta.aliasTarget->startsWith('/')) &&
+               (!meta.creation || meta.creation->isValid()) && meta.size == 8 && fx::read(path) == "contents";
     });
+}
+
+TEST(FileMetaMarks, QuarantineAndScreenCaptureAreTheItemsOwnAttributes)
+{
+    const QString root = testsupport::files::root();
+    const QString shot = root + "/shot.png";
+    testsupport::files::write(shot, "png");
+    testsupport::files::link(root + "/link.png", shot);
+    using Mark = FileMeta::Mark;
+
+    EXPECT_EQ(FileMeta::mark(shot, Mark::quarantine).error, ENODATA);
+    EXPECT_EQ(FileMeta::mark(shot, Mark::screenCapture).error, ENODATA);
+    FileMeta::setMark(shot, Mark::screenCapture, QByteArray("1"));
+    FileMeta::setMark(shot, Mark::quarantine, QByteArray("0083;6560a1b2;Safari;"));
+    EXPECT_EQ(FileMeta::mark(shot, Mark::screenCapture).value, "1");
+    EXPECT_EQ(FileMeta::mark(shot, Mark::quarantine).value, "0083;6560a1b2;Safari;");
+    char value[8];
+    EXPECT_EQ(::lgetxattr(QFile::encodeName(shot).constData(), "user.com.apple.metadata:kMDItemIsScreenCapture", value,
+                          sizeof value),
+              1);
+    // A link is described, never followed.
+    EXPECT_NE(FileMeta::mark(root + "/link.png", Mark::screenCapture).error, 0);
+    EXPECT_NE(FileMeta::mark(root + "/none.png", Mark::quarantine).error, ENODATA);
+
+    FileMeta::setMark(shot, Mark::quarantine, std::nullopt);
+    EXPECT_EQ(FileMeta::mark(shot, Mark::quarantine).error, ENODATA);
+    FileMeta::setMark(shot, Mark::quarantine, std::nullopt); // removing what is not there is no failure
+    EXPECT_EQ(testsupport::files::errorOf([&] { FileMeta::setMark(root + "/none.png", Mark::quarantine, "x"); }),
+              ENOENT);
+}
+
+TEST(FileMetaCreation, ASetCreationDateIsReadBackAndKeepsTheIdentity)
+{
+    const QString path = testsupport::files::root() + "/shot.png";
+    testsupport::files::write(path, "png");
+    const FileMeta before = FileMeta::read(path);
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1'600'000'000'250);
+    FileMeta::setCreation(path, when);
+    const FileMeta after = FileMeta::read(path);
+    EXPECT_EQ(after.creation, when);
+    EXPECT_EQ(after.identity, before.identity);
+    EXPECT_EQ(testsupport::files::errorOf([&] { FileMeta::setCreation(path, QDateTime()); }), EINVAL);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/Clock.h"
 #include "platform/CodeReader.h"
+#include "platform/FileMeta.h"
 #include "platform/Paths.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Screens.h"
@@ -119,6 +120,8 @@ TEST_P(SimScreenCaptureRegion, IsTheScreensPixelsExactly)
     QFile png(path);
     ASSERT_TRUE(png.open(QIODevice::ReadOnly));
     EXPECT_TRUE(png.read(8).startsWith("\x89PNG")) << "a real PNG";
+    EXPECT_FALSE(plat::FileMeta::mark(path, plat::FileMeta::Mark::screenCapture).value.isEmpty())
+        << "marked as the Mac's tool marks what it saves";
     const QImage captured = read(path);
     const QImage expected = plat::Screens::shared().pixels(1).copy(QRect(90 * 2, 100 * 2, 300 * 2, 250 * 2));
     EXPECT_EQ(captured, expected);

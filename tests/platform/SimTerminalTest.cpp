@@ -16,7 +16,8 @@ QString openWithTerminal(const QStringList& paths)
 {
     QString answer = QStringLiteral("(no answer)");
     const QString terminal = plat::Workspace::shared().urlForApplication(plat::SimTerminal::bundleId);
-    plat::Workspace::shared().openFiles(paths, terminal, nullptr, [&](const QString& error) { answer = error; });
+    plat::Workspace::shared().openFiles(paths, terminal, nullptr,
+                                        [&](const auto&, const QString& error) { answer = error; });
     plat::Clock::advance(0);
     return answer;
 }

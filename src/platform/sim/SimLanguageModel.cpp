@@ -20,6 +20,20 @@ void SimLanguageModel::failNext(const QString& message)
     m_answers.push_back({message, true});
 }
 
+void SimLanguageModel::hold(bool held)
+{
+    QMutexLocker locker(&m_lock);
+    m_held = held;
+    if (!held)
+        m_released.wakeAll();
+}
+
+int SimLanguageModel::waiting() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_waiting;
+}
+
 std::vector<SimLanguageModel::Request> SimLanguageModel::requests() const
 {
     QMutexLocker locker(&m_lock);
@@ -30,6 +44,8 @@ void SimLanguageModel::reset()
 {
     QMutexLocker locker(&m_lock);
     m_enabled = false;
+    m_held = false;
+    m_released.wakeAll();
     m_answers.clear();
     m_requests.clear();
 }
@@ -43,6 +59,10 @@ bool SimLanguageModel::isEnabled() const
 QString SimLanguageModel::respond(const Request& request, std::optional<QString>& failure)
 {
     QMutexLocker locker(&m_lock);
+    ++m_waiting;
+    while (m_held)
+        m_released.wait(&m_lock);
+    --m_waiting;
     m_requests.push_back(request);
     if (m_answers.empty())
         return {};

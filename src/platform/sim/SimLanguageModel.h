@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QWaitCondition>
 
 #include <deque>
 #include <optional>
@@ -26,6 +27,10 @@ public:
     void setEnabled(bool enabled);
     void answer(const QString& text);
     void failNext(const QString& message);
+    // While held, requests wait (on their workers) before they are answered, as a slow model's do;
+    // `waiting()` counts them. Releasing lets them go on. A reset releases.
+    void hold(bool held);
+    int waiting() const;
     // Read: every request the model answered or failed, in order.
     std::vector<Request> requests() const;
     void reset();
@@ -42,6 +47,9 @@ private:
     };
     mutable QMutex m_lock;
     bool m_enabled = false;
+    bool m_held = false;
+    int m_waiting = 0;
+    QWaitCondition m_released;
     std::deque<Answer> m_answers;
     std::vector<Request> m_requests;
 };

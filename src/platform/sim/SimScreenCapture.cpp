@@ -11,6 +11,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <sys/xattr.h>
 
 namespace plat {
 
@@ -202,7 +203,13 @@ int SimTools::finish(const Outcome& outcome)
     if (!file.open(QIODevice::WriteOnly))
         return 1; // the folder is missing or closed to this user
     QImageWriter writer(&file, outcome.format);
-    if (!writer.write(outcome.image) || !file.commit())
+    if (!writer.write(outcome.image) || !file.flush())
+        return 1;
+    // Marked before it takes its name, as the Mac's tool marks what it saves, so that no one sees
+    // the screenshot unmarked.
+    static constexpr char screenCapture[] = "user.com.apple.metadata:kMDItemIsScreenCapture";
+    ::fsetxattr(file.handle(), screenCapture, "1", 1, 0);
+    if (!file.commit())
         return 1;
     return outcome.status;
 }

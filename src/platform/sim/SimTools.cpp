@@ -3,6 +3,8 @@
 #include "platform/Sim.h"
 #include "platform/Workspace.h"
 
+#include <QFileInfo>
+
 namespace plat {
 
 namespace {
@@ -96,6 +98,8 @@ std::optional<SimTools::Outcome> SimTools::perform(const QString& path, const QS
         return Outcome{true, tccutil(arguments), {}, {}, {}};
     if (path == screencapturePath)
         return screencapture(arguments, waiting);
+    if (path == QLatin1String("/usr/bin/qlmanage"))
+        return Outcome{true, qlmanage(arguments), {}, {}, {}};
     return Outcome{false, -1, {}, {}, {}};
 }
 
@@ -131,6 +135,17 @@ int SimTools::killall(const QStringList& arguments)
             found = true;
         }
     return found ? 0 : 1;
+}
+
+int SimTools::qlmanage(const QStringList& arguments)
+{
+    // "-p" previews the files named after it; the preview closes at once here.
+    if (arguments.size() < 2 || arguments[0] != QLatin1String("-p"))
+        return 1;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (!QFileInfo::exists(arguments[i]))
+            return 1;
+    return 0;
 }
 
 int SimTools::shortcuts(const QStringList& arguments) const

@@ -114,6 +114,7 @@ private:
     static int killall(const QStringList& arguments);
     int shortcuts(const QStringList& arguments) const;
     int tccutil(const QStringList& arguments);
+    static int qlmanage(const QStringList& arguments);
 
     QHash<QString, QString> m_launchErrors;
     QHash<QString, int> m_statuses;

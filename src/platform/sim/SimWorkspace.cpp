@@ -266,7 +266,7 @@ void SimWorkspace::setDocumentHandler(const QString& bundleId, DocumentHandler h
 }
 
 void SimWorkspace::openFiles(const QStringList& paths, const QString& application, QObject* context,
-                             std::function<void(QString)> done)
+                             std::function<void(std::optional<RunningApp>, QString)> done)
 {
     const QString error = m_openError;
     if (error.isEmpty())
@@ -278,6 +278,7 @@ void SimWorkspace::openFiles(const QStringList& paths, const QString& applicatio
     // The answer comes later, as the system's completion does.
     post(context, [this, done, error, paths, bundleId] {
         QString answer = error;
+        std::optional<RunningApp> opener;
         if (answer.isEmpty() && m_documentHandlers.contains(bundleId)) {
             RunningApp app;
             if (const auto running = Workspace::shared().running(bundleId))
@@ -286,9 +287,10 @@ void SimWorkspace::openFiles(const QStringList& paths, const QString& applicatio
                 app = launch(bundleId, m_installed.value(bundleId).first);
             makeFrontmost(app);
             answer = m_documentHandlers.value(bundleId)(paths);
+            opener = app;
         }
         if (done)
-            done(answer);
+            done(opener, answer);
     });
 }
 

@@ -116,7 +116,7 @@ public:
     static constexpr int revealLimit = 100;
     void reveal(const QStringList& paths);
     void openFiles(const QStringList& paths, const QString& application, QObject* context,
-                   std::function<void(QString)> done);
+                   std::function<void(std::optional<RunningApp>, QString)> done);
     QString installedPath(const QString& bundleId) const;
     void launchInBackground(const QString& bundleId, QObject* context,
                             std::function<void(std::optional<RunningApp>, QString)> done);
