@@ -94,6 +94,7 @@ Center::Center(ModuleFactory&& factory)
     m_studio->center = this;
     m_studio->workspace.mixer.center = this;
     m_studio->workspace.center = this;
+    m_studio->creative.clipboard.center = this;
     QPointer<Center> self = this;
     m_finder->fillContext = [self](plat::MenuModel& menu, const QStringList& files) {
         if (self)

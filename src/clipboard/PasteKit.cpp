@@ -1,12 +1,28 @@
 #include "clipboard/PasteKit.h"
 
+#include "app/Center.h"
 #include "app/FileActionError.h"
 #include "app/Pref.h"
+#include "app/QV.h"
+#include "capture/PixelRenderer.h"
 #include "clipboard/ClipboardScope.h"
+#include "finder/QVFiles.h"
+#include "platform/Dialogs.h"
+#include "platform/FileError.h"
+#include "platform/Files.h"
+#include "platform/ImageFile.h"
+#include "platform/KeyCodes.h"
 #include "platform/Pasteboard.h"
+#include "platform/Privacy.h"
 #include "platform/Text.h"
+#include "platform/Timer.h"
+#include "windows/WindowModule.h"
+
+#include <QUrl>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -51,6 +67,19 @@ QStringList queueLines(const QString& text)
     return lines;
 }
 
+const QString selectedTextAttribute = QStringLiteral("AXSelectedText");
+const QString enabledAttribute = QStringLiteral("AXEnabled");
+const QString editableAttribute = QStringLiteral("AXEditable");
+const QString protectedAttribute = QStringLiteral("AXProtectedContent");
+const QString secureSubrole = QStringLiteral("AXSecureTextField");
+const QStringList textRoles = {QStringLiteral("AXTextField"), QStringLiteral("AXTextArea"),
+                               QStringLiteral("AXComboBox")};
+
+void alert(const QString& message, const QString& informative)
+{
+    plat::Dialogs::runAlert(QV::alert(message, informative));
+}
+
 } // namespace
 
 PasteKit::PasteKit(QObject* parent)
@@ -72,6 +101,13 @@ QString PasteKit::queued(qsizetype count)
     return QStringLiteral("Queued %1 %2.")
         .arg(count)
         .arg(count == 1 ? QStringLiteral("item") : QStringLiteral("items"));
+}
+
+QString PasteKit::sentPaste(const plat::RunningApp& target)
+{
+    const QString name = target.localizedName();
+    return QStringLiteral("Sent Paste to ") + (name.isEmpty() ? QStringLiteral("the active app") : name) +
+           QStringLiteral(". Check the destination to confirm insertion.");
 }
 
 QString PasteKit::savedOnThisMac(const QString& title)
@@ -276,4 +312,204 @@ void PasteKit::restore(qsizetype index)
         return;
     setText(*text);
     setStatus(importRestored);
+}
+
+std::optional<plat::RunningApp> PasteKit::previous() const
+{
+    if (!center)
+        return std::nullopt;
+    for (Module* module : center->modules())
+        if (auto* windows = dynamic_cast<WindowModule*>(module))
+            return windows->active();
+    return std::nullopt;
+}
+
+void PasteKit::updateDestination()
+{
+    auto app = previous();
+    if (app && app->bundleIdentifier() == systemSettings)
+        app.reset();
+    setDestination(app);
+}
+
+void PasteKit::requestPaste(const QString& id)
+{
+    if (center && center->state(PermissionKey::accessibility()) != PermissionState::granted) {
+        center->perform(id);
+        return;
+    }
+    const auto now = previous();
+    if (center && m_destination && !m_destination->isTerminated() && now && now->pid() == m_destination->pid()) {
+        center->perform(id);
+        return;
+    }
+    updateDestination();
+    setStatus(destinationMoved);
+}
+
+std::optional<plat::AXElement> PasteKit::focusedField(const plat::RunningApp& app)
+{
+    plat::AXElement application = plat::AX::application(app.pid());
+    application.setMessagingTimeout(fieldTimeout);
+    const auto element = application.element(plat::AX::Attribute::focusedUIElement);
+    if (!element || element->isNull())
+        return std::nullopt;
+    plat::AXElement field = *element;
+    field.setMessagingTimeout(fieldTimeout);
+    const QString subrole = field.string(plat::AX::Attribute::subrole).value_or(QString());
+    const QString role = field.string(plat::AX::Attribute::role).value_or(QString());
+
+    const QStringList candidates = textRoles.contains(role)
+                                       ? QStringList{selectedTextAttribute, plat::AX::Attribute::value}
+                                       : QStringList{selectedTextAttribute};
+    const bool settable = std::any_of(candidates.begin(), candidates.end(), [&](const QString& attribute) {
+        bool can = false;
+        return field.isSettable(attribute, can) == plat::AX::success && can;
+    });
+    const bool secure = subrole == secureSubrole || field.boolean(protectedAttribute) == true;
+    const std::optional<bool> enabled = field.boolean(enabledAttribute);
+    const std::optional<bool> editable = field.boolean(editableAttribute);
+    if (secure || enabled == false)
+        return std::nullopt;
+    if (editable == true || (!editable && settable))
+        return field;
+    return std::nullopt;
+}
+
+void PasteKit::paste(bool next)
+{
+    if (m_pending)
+        return;
+    if (next && m_queue.isEmpty()) {
+        alert(emptyQueueTitle, emptyQueueText);
+        return;
+    }
+    const auto target = previous();
+    if (!target || target->isTerminated() || target->isCurrent() || target->bundleIdentifier() == systemSettings ||
+        !plat::Privacy::isTrusted()) {
+        alert(noTargetTitle, noTargetText);
+        return;
+    }
+    const auto field = focusedField(*target);
+    if (!field) {
+        alert(noFieldTitle, noFieldText);
+        return;
+    }
+    PasteRequest request{*target, plat::Pasteboard::general().changeCount(), *field, next, QString()};
+    if (next) {
+        request.text = m_queue.front();
+    } else {
+        try {
+            request.text = importValue();
+        } catch (const FileActionError& error) {
+            alert(pasteFailedTitle, error.localizedDescription());
+            return;
+        }
+    }
+
+    m_pending = true;
+    auto& workspace = plat::Workspace::shared();
+    if (workspace.isActive())
+        workspace.hideSelf();
+    if (!target->isActive())
+        target->activate();
+    plat::after(pasteDelay, this, [this, request] { sendPaste(request); });
+}
+
+void PasteKit::sendPaste(const PasteRequest& request)
+{
+    const auto stillHolds = [&] {
+        if (!request.target.isActive() || plat::Pasteboard::general().changeCount() != request.changeCount ||
+            !plat::Privacy::isTrusted())
+            return false;
+        if (focusedField(request.target) != request.field)
+            return false;
+        return !request.next || (!m_queue.isEmpty() && m_queue.front() == request.text);
+    };
+    bool sent = false;
+    if (stillHolds()) {
+        plat::Pasteboard& board = plat::Pasteboard::general();
+        board.clearContents();
+        sent = board.setString(request.text);
+    }
+    if (sent) {
+        QV::key(plat::KeyCodes::Code::v, plat::EventFlag::command);
+        if (request.next)
+            markSent(request.text);
+        setStatus(sentPaste(request.target));
+    } else {
+        setStatus(pasteCancelled);
+    }
+    m_pending = false;
+}
+
+void PasteKit::saveImage()
+{
+    const plat::Pasteboard& board = plat::Pasteboard::general();
+    const QStringList types = board.types();
+    std::optional<QImage> image;
+    if (ClipboardScope::mayRead(types)) {
+        const QString type = types.contains(plat::Pasteboard::pngType)    ? plat::Pasteboard::pngType
+                             : types.contains(plat::Pasteboard::tiffType) ? plat::Pasteboard::tiffType
+                                                                          : QString();
+        const QByteArray data = type.isEmpty() ? QByteArray() : board.data(type);
+        if (!data.isEmpty())
+            image = decodeImage(data);
+    }
+    if (!image) {
+        setStatus(noImage);
+        return;
+    }
+
+    const auto chosen = plat::Dialogs::runSavePanel(
+        plat::SavePanel{QString(), QString(), imageFileName, true, {plat::Pasteboard::pngType}});
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QUrl location = QUrl::fromLocalFile(*chosen);
+    try {
+        QVFiles::check(location);
+    } catch (const FileActionError&) {
+        setStatus(outsideScope);
+        return;
+    }
+    QByteArray png;
+    try {
+        png = PixelRenderer::encode(*image, false, 1.0);
+    } catch (const FileActionError& error) {
+        setStatus(error.localizedDescription());
+        return;
+    }
+    try {
+        plat::Files::createFile(location.toLocalFile(), png);
+    } catch (const plat::FileError& error) {
+        setStatus(error.description());
+        return;
+    }
+    setStatus(imageSaved);
+}
+
+std::optional<QImage> PasteKit::decodeImage(const QByteArray& data)
+{
+    if (data.size() > maxImageBytes)
+        return std::nullopt;
+    QImage image = plat::ImageFile::decode(data, maxImageEdge);
+    if (image.isNull())
+        return std::nullopt;
+    // The bounded decode cuts the shorter side down to a whole pixel; a thumbnail rounds it to the
+    // nearest one (7000 × 3000 gives 6500 × 2786, not 2785).
+    if (const auto info = plat::ImageFile::probe(data)) {
+        QSize full = info->size;
+        if (info->orientation >= 5)
+            full.transpose();
+        const int longer = std::max(full.width(), full.height());
+        if (longer > maxImageEdge) {
+            const double scale = double(maxImageEdge) / longer;
+            const QSize rounded(std::max(1, int(std::lround(full.width() * scale))),
+                                std::max(1, int(std::lround(full.height() * scale))));
+            if (rounded != image.size() && std::abs(rounded.width() - image.width()) <= 1 &&
+                std::abs(rounded.height() - image.height()) <= 1)
+                image = image.scaled(rounded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+    }
+    return image;
 }

@@ -5,15 +5,21 @@
 #include "clipboard/PasteSnippet.h"
 #include "clipboard/PasteTransform.h"
 #include "clipboard/PrivatePaste.h"
+#include "platform/AXElement.h"
 #include "platform/Sealer.h"
 #include "platform/Workspace.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <vector>
+
+class Center;
 
 // The clipboard studio's model: a text workbench, not a clipboard recorder. It holds the editor
 // text and the operation chosen for it, the paste queue, the user's snippets beside the built-in
@@ -34,6 +40,16 @@ public:
 
     // Where the snippets are stored: a JSON array, newest first.
     static inline const QString snippetsKey = QStringLiteral("creative.snippets");
+
+    // How long the target gets to come forward before the paste is checked again and sent.
+    static constexpr double pasteDelay = 0.19;
+    // How long the focused-field test waits for the target application.
+    static constexpr double fieldTimeout = 0.15;
+    // Image data larger than this is not decoded; decoded images are at most this long.
+    static constexpr qsizetype maxImageBytes = 128000000;
+    static constexpr int maxImageEdge = 6500;
+    // Pastes never go to System Settings.
+    static inline const QString systemSettings = QStringLiteral("com.apple.systempreferences");
 
     // Limits, in UTF-8 bytes unless named otherwise.
     static constexpr qsizetype maxSelectionBytes = 512000;
@@ -128,6 +144,29 @@ public:
     // Writes the snippets to the settings file now. True when the file holds them; else the
     // status says so and they stay in memory.
     bool persist();
+    // The system this model pastes through: its permission states, its tool road and its window
+    // module. Set by Center once its modules exist; without it nothing is pasted.
+    QPointer<Center> center;
+    // The application to paste into: the active application of the first window module of
+    // `center`; none without either.
+    std::optional<plat::RunningApp> previous() const;
+    // Refreshes `destination` from `previous()`, never System Settings.
+    void updateDestination();
+    // A paste command from the page ("studio.next" or "studio.plain"): through Center's permission
+    // gate while the destination shown is still the previous application.
+    void requestPaste(const QString& id);
+    // Pastes the queue head (`next`) or the clipboard's text as plain text into the previous
+    // application: checks now, activates it, and checks again `pasteDelay` later before writing
+    // the pasteboard and pressing ⌘V there. A request while one is under way is ignored.
+    void paste(bool next);
+    // The application's focused element when it is an enabled, editable, non-secure text field.
+    static std::optional<plat::AXElement> focusedField(const plat::RunningApp& app);
+    // Saves the clipboard's image as a new PNG file where the user chooses; reports in `status`.
+    void saveImage();
+    // The first image of `data`, upright, its longer side at most `maxImageEdge`; none for data
+    // over `maxImageBytes` or that does not decode. Any thread.
+    static std::optional<QImage> decodeImage(const QByteArray& data);
+
     // Ends the clipboard session: history off (new key), queue, last item, drafts, editor text and
     // destination emptied. Snippets, tab, operation, name and status stay.
     void resetSession();
@@ -168,6 +207,26 @@ public:
         QStringLiteral("Imported text and saved an encrypted session entry.");
     static inline const QString importedOnly = QStringLiteral("Imported text without saving a history entry.");
     static inline const QString importRestored = QStringLiteral("Restored a manual import.");
+    static inline const QString destinationMoved =
+        QStringLiteral("The destination changed. Check the app name and try again.");
+    static inline const QString emptyQueueTitle = QStringLiteral("The paste queue is empty");
+    static inline const QString emptyQueueText =
+        QStringLiteral("Open Clipboard Studio and add text or individual lines.");
+    static inline const QString noTargetTitle = QStringLiteral("Select an app first");
+    static inline const QString noTargetText =
+        QStringLiteral("Click inside a text field and use the shortcut or menu bar command.");
+    static inline const QString noFieldTitle = QStringLiteral("Choose an editable field");
+    static inline const QString noFieldText = QStringLiteral("Select an ordinary, non-password field before pasting.");
+    static inline const QString pasteFailedTitle = QStringLiteral("Couldn’t paste");
+    static inline const QString pasteCancelled =
+        QStringLiteral("Paste cancelled because the app or clipboard changed.");
+    static inline const QString noImage = QStringLiteral("Copy an image first. Private and file items are skipped.");
+    static inline const QString outsideScope =
+        QStringLiteral("This location is outside Quorvantelis’s file access scope.");
+    static inline const QString imageSaved = QStringLiteral("Saved a new PNG.");
+    static inline const QString imageFileName = QStringLiteral("Clipboard.png");
+    // "Sent Paste to Notes. Check the destination to confirm insertion."
+    static QString sentPaste(const plat::RunningApp& target);
     // "Queued 2 items." / "Queued 1 item."
     static QString queued(qsizetype count);
     // "Saved “Title” on this Mac."
@@ -191,6 +250,15 @@ Q_SIGNALS:
 
 private:
     StoredRecord::Written store();
+    // What the delayed paste step compares with the moment it runs.
+    struct PasteRequest {
+        plat::RunningApp target;
+        qint64 changeCount = 0;
+        plat::AXElement field;
+        bool next = false;
+        QString text;
+    };
+    void sendPaste(const PasteRequest& request);
 
     QString m_text;
     QString m_queueDraft;

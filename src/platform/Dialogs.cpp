@@ -319,6 +319,22 @@ PanelResponse runOpenPanel(const OpenPanel& panel)
     return runChooser(*dialog, panel.bringAppForward);
 }
 
+namespace {
+
+// The file name extension of a content type a save panel may impose; empty for other types.
+QString extensionOf(const QString& type)
+{
+    if (type == QLatin1String("public.png"))
+        return QStringLiteral("png");
+    if (type == QLatin1String("public.jpeg"))
+        return QStringLiteral("jpg");
+    if (type == QLatin1String("public.tiff"))
+        return QStringLiteral("tiff");
+    return {};
+}
+
+} // namespace
+
 std::optional<QString> runSavePanel(const SavePanel& panel)
 {
     if (panel.bringAppForward)
@@ -331,6 +347,17 @@ std::optional<QString> runSavePanel(const SavePanel& panel)
     dialog->setFileMode(QFileDialog::AnyFile);
     // As on a Mac, choosing the name of an existing item asks first (the dialog's default).
     dialog->selectFile(panel.fileName);
+    QStringList filters;
+    for (const QString& type : panel.contentTypes) {
+        const QString extension = extensionOf(type);
+        if (extension.isEmpty())
+            continue;
+        if (dialog->defaultSuffix().isEmpty())
+            dialog->setDefaultSuffix(extension);
+        filters.append(extension.toUpper() + QStringLiteral(" (*.") + extension + QLatin1Char(')'));
+    }
+    if (!filters.isEmpty())
+        dialog->setNameFilters(filters);
     const PanelResponse chosen = runChooser(*dialog, panel.bringAppForward);
     if (!chosen || chosen->isEmpty())
         return std::nullopt;

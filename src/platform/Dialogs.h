@@ -115,12 +115,15 @@ inline const QString applicationBundle = QStringLiteral("com.apple.application-b
 // The chosen paths in the panel's order, or none when the panel was cancelled.
 using PanelResponse = std::optional<QStringList>;
 
-// A save panel: a name in a folder, with no type imposed.
+// A save panel: a name in a folder.
 struct SavePanel {
     QString message;
     QString startFolder;
     QString fileName;
     bool bringAppForward = true;
+    // The content type identifiers the file may have ("public.png", "public.jpeg", "public.tiff");
+    // empty imposes none.
+    QStringList contentTypes;
 };
 
 namespace Dialogs {

@@ -62,6 +62,7 @@ void Sim::reset()
     m_notificationCenter.reset();
     m_safari.reset();
     m_preview.reset();
+    m_editor.reset();
     m_files.reset();
     m_power.reset();
     m_colorSampler.reset();

@@ -30,6 +30,7 @@
 #include "platform/sim/SimWindows.h"
 #include "platform/sim/SimWorkspace.h"
 #include "platform/sim/apps/SimDock.h"
+#include "platform/sim/apps/SimEditor.h"
 #include "platform/sim/apps/SimForkLift.h"
 #include "platform/sim/apps/SimNotes.h"
 #include "platform/sim/apps/SimNotificationCenter.h"
@@ -105,6 +106,8 @@ public:
     SimSafari& safari() { return m_safari; }
     // Preview ("com.apple.Preview"): opened with files, its markup toolbar shown from its menu.
     SimPreview& preview() { return m_preview; }
+    // A text editor whose focused field takes each shape a paste target may have; ⌘V pastes.
+    SimEditor& editor() { return m_editor; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
     SimFiles& files() { return m_files; }
     // Power assertions held against idle sleep.
@@ -156,6 +159,7 @@ private:
     SimNotificationCenter m_notificationCenter;
     SimSafari m_safari;
     SimPreview m_preview;
+    SimEditor m_editor;
     SimFiles m_files;
     SimPower m_power;
     SimColorSampler m_colorSampler;

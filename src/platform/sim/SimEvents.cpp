@@ -26,10 +26,11 @@ bool SimEvents::inject(Event event)
     m_delivered.push_back(event);
     if (event.type == EventType::systemDefined)
         SimMediaKeys::reach(event);
-    // The frontmost file manager or browser answers its own shortcuts; other applications' windows
+    // The frontmost file manager, browser or editor answers its own shortcuts; other applications' windows
     // the usual ones.
     auto& sim = Sim::instance();
-    if (!sim.finder().reach(event) && !sim.forkLift().reach(event) && !sim.safari().reach(event))
+    if (!sim.finder().reach(event) && !sim.forkLift().reach(event) && !sim.safari().reach(event) &&
+        !sim.editor().reach(event))
         sim.windows().reach(event);
     return true;
 }
