@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/Sim.h"
 #include "platform/Uuid.h"
+#include "platform/sim/Scenes.h"
 #include "workflows/StudioKeys.h"
 
 #include <QDir>
@@ -368,6 +369,54 @@ TEST_F(Studio, PreviousIsTheWindowModulesActiveApplication)
     EXPECT_FALSE(alone.previous().has_value());
     EXPECT_EQ(alone.finder(), nullptr);
     EXPECT_NE(studio().finder(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class StudioFinder : public Studio {
+protected:
+    void SetUp() override
+    {
+        plat::scene::plausibleMac(); // Finder running
+        Studio::SetUp();
+        auto& sim = plat::Sim::instance();
+        sim.privacy().setAutomation(QStringLiteral("com.apple.finder"), plat::SimPrivacy::Automation::granted);
+        studio().ports.emptyFinderMenu = [this](const QUrl& folder) {
+            log.push_back("emptyFinderMenu:" + QDir(folder.toLocalFile()).dirName().toStdString());
+            return plat::MenuModel();
+        };
+    }
+};
+
+TEST_F(StudioFinder, ASelectionGetsTheFileMenuAndAnEmptyOneTheFoldersMenu)
+{
+    auto& finder = plat::Sim::instance().finder();
+    const QUrl notes = file(QStringLiteral("Notes.txt"));
+    finder.openWindow(plat::Paths::desktop(), plat::SimFinder::View::list);
+    finder.select({notes.toLocalFile()});
+    studio().run(StudioKeys::finder);
+    EXPECT_EQ(log, Log{"presentFiles:Notes.txt"});
+
+    log.clear();
+    finder.select({});
+    studio().run(StudioKeys::finder);
+    EXPECT_EQ(log, (Log{"emptyFinderMenu:Desktop", "pop:"}));
+    EXPECT_TRUE(alerts().empty());
+}
+
+TEST_F(StudioFinder, ASelectionOutsideTheScopeIsToldAsFinderSelection)
+{
+    auto& finder = plat::Sim::instance().finder();
+    const QUrl download = file(QStringLiteral("a.zip"), plat::Paths::home() + QStringLiteral("/Downloads"));
+    finder.openWindow(plat::Paths::home() + QStringLiteral("/Downloads"), plat::SimFinder::View::list);
+    finder.select({download.toLocalFile()});
+    studio().run(StudioKeys::finder);
+    EXPECT_TRUE(log.empty());
+    ASSERT_EQ(alerts().size(), 1u);
+    EXPECT_EQ(alerts().back().messageText, "Finder selection");
+    EXPECT_EQ(alerts().back().informativeText, "This location is outside Quorvantelis’s file access scope.");
 }
 
 } // namespace
