@@ -1,7 +1,6 @@
 #include "workflows/StudioModule.h"
 
 #include "app/Center.h"
-#include "app/CenterKeys.h"
 #include "app/FileActionError.h"
 #include "finder/FinderFamilies.h"
 #include "finder/FinderModule.h"
