@@ -39,9 +39,7 @@ void QuorvaDelegate::openPanel()
 
     m_model.checkAccess(Center::Survey::forced);
     // The tools act on the application in front when the panel opened, whatever comes forward later.
-    auto front = plat::Workspace::shared().frontmostApplication();
-    if (front && front->isCurrent())
-        front.reset();
+    const auto front = m_model.studio().previous();
     const QString name = front ? front->localizedName() : QString();
     const bool isFinder = front && front->bundleIdentifier() == QLatin1String("com.apple.finder");
 

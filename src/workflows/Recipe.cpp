@@ -7,6 +7,7 @@
 #include "workflows/StudioKeys.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTextBoundaryFinder>
 
 #include <array>
@@ -48,6 +49,18 @@ const Titles<Operation, 10> operations{{{
     {Operation::proof, "Create contact sheets"},
     {Operation::zip, "Package as ZIP"},
 }}};
+const Titles<Operation, 10> icons{{{
+    {Operation::select, "line.3.horizontal.decrease"},
+    {Operation::unique, "square.on.square"},
+    {Operation::resize, "arrow.up.left.and.arrow.down.right"},
+    {Operation::convert, "photo"},
+    {Operation::clean, "location.slash"},
+    {Operation::limit, "arrow.down.right.and.arrow.up.left"},
+    {Operation::rename, "pencil"},
+    {Operation::sort, "folder.badge.plus"},
+    {Operation::proof, "square.grid.3x3"},
+    {Operation::zip, "archivebox"},
+}}};
 const Titles<Recipe::Kind, 6> kinds{{{
     {Recipe::Kind::all, "All files"},
     {Recipe::Kind::pictures, "Images"},
@@ -86,6 +99,19 @@ bool hasAny(const QString& text, std::initializer_list<QChar> forbidden)
         if (text.contains(c))
             return true;
     return false;
+}
+
+// Control characters (line breaks among them), the other line and paragraph separators, and the
+// bidirectional embeddings, overrides and isolates: none belongs in an imported name or pattern.
+bool importable(const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::category(c) == QChar::Other_Control || c == 0x2028 || c == 0x2029)
+            return false;
+        if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
+            return false;
+    }
+    return true;
 }
 
 bool inRange(qint64 value, qint64 low, qint64 high)
@@ -163,6 +189,11 @@ const std::vector<Operation>& Recipe::allOperations()
     return all;
 }
 
+QString Recipe::icon(Operation operation)
+{
+    return icons.title(operation);
+}
+
 std::vector<Operation> Recipe::ordered() const
 {
     std::vector<Operation> result;
@@ -183,6 +214,113 @@ void Recipe::validate() const
         inRange(minimumWidth, 0, 100000) && inRange(olderDays, 0, 36500) && inRange(archiveDays, 1, 36500);
     if (!valid)
         throw FileActionError(invalidMessage);
+}
+
+QString Recipe::imageExtension() const
+{
+    // Compressing to a size target always gives JPEG.
+    const Format type = steps.contains(Operation::limit)     ? Format::jpg
+                        : steps.contains(Operation::convert) ? format
+                                                             : Format::png;
+    switch (type) {
+    case Format::jpg:
+        return QStringLiteral("jpeg");
+    case Format::heic:
+        return QStringLiteral("heic");
+    case Format::tiff:
+        return QStringLiteral("tiff");
+    case Format::png:
+        break;
+    }
+    return QStringLiteral("png");
+}
+
+QString Recipe::filenameExample() const
+{
+    const bool imageStep = steps.contains(Operation::resize) || steps.contains(Operation::convert) ||
+                           steps.contains(Operation::clean) || steps.contains(Operation::limit);
+    QString kindTitle = title(Kind::pictures);
+    QString extension = QStringLiteral("png");
+    if (steps.contains(Operation::select) && !imageStep) {
+        switch (kind) {
+        case Kind::all:
+        case Kind::pictures:
+            break;
+        case Kind::video:
+            kindTitle = title(Kind::video), extension = QStringLiteral("mov");
+            break;
+        case Kind::audio:
+            kindTitle = title(Kind::audio), extension = QStringLiteral("mp3");
+            break;
+        case Kind::documents:
+            kindTitle = title(Kind::documents), extension = QStringLiteral("pdf");
+            break;
+        case Kind::other:
+            kindTitle = title(Kind::other), extension = QStringLiteral("bin");
+            break;
+        }
+    }
+    QString base = QStringLiteral("Sample");
+    if (steps.contains(Operation::rename)) {
+        base = pattern;
+        base.replace(QStringLiteral("{n}"), QStringLiteral("001"));
+        base.replace(QStringLiteral("{date}"), QStringLiteral("2026-03-18"));
+        base.replace(QStringLiteral("{kind}"), kindTitle);
+        base.replace(QStringLiteral("{name}"), QStringLiteral("Sample"));
+    }
+    const QString output = imageStep ? imageExtension() : extension;
+    return QStringLiteral("Sample.") + extension + QStringLiteral("  →  ") + base + u'.' + output;
+}
+
+QStringList Recipe::stepDescriptions() const
+{
+    const QString dot = QStringLiteral(" · ");
+    QStringList lines;
+    for (const Operation operation : ordered()) {
+        QString detail;
+        switch (operation) {
+        case Operation::unique:
+        case Operation::zip:
+            lines << title(operation);
+            continue;
+        case Operation::select: {
+            QStringList parts{title(kind)};
+            if (!contains.isEmpty())
+                parts << QStringLiteral("name includes “") + contains + QStringLiteral("”");
+            if (minimumWidth > 0)
+                parts << QStringLiteral("≥ %1 px wide").arg(minimumWidth);
+            if (olderDays > 0)
+                parts << QStringLiteral("≥ %1 days old").arg(olderDays);
+            detail = parts.join(QStringLiteral(", "));
+            break;
+        }
+        case Operation::resize:
+            detail = QStringLiteral("%1 px longest edge").arg(edge);
+            break;
+        case Operation::convert:
+            detail = steps.contains(Operation::limit) ? title(Format::jpg) : title(format);
+            break;
+        case Operation::clean:
+            detail = QStringLiteral("verify GPS and IPTC removal");
+            break;
+        case Operation::limit:
+            detail = QStringLiteral("up to %1 KB").arg(targetKB);
+            break;
+        case Operation::rename:
+            detail = pattern;
+            break;
+        case Operation::sort:
+            detail = title(bucket);
+            if (bucket == Bucket::age)
+                detail += dot + QStringLiteral("%1 days").arg(archiveDays);
+            break;
+        case Operation::proof:
+            detail = QStringLiteral("20 images per sheet");
+            break;
+        }
+        lines << title(operation) + dot + detail;
+    }
+    return lines;
 }
 
 QString Recipe::toolId() const
@@ -241,6 +379,22 @@ Recipe Recipe::fromJson(const QJsonValue& value)
     recipe.olderDays = StrictJson::integerAt(object, u"olderDays");
     recipe.bucket = buckets.parse(StrictJson::required(object, u"bucket"));
     recipe.archiveDays = StrictJson::integerAt(object, u"archiveDays");
+    return recipe;
+}
+
+Recipe Recipe::decode(const QByteArray& data)
+{
+    if (data.size() > maximumFileSize)
+        throw FileActionError(tooLargeMessage);
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw DecodingError::wrongFormat();
+    Recipe recipe = fromJson(document.isObject() ? QJsonValue(document.object()) : QJsonValue());
+    recipe.validate();
+    if (!importable(recipe.name) || !importable(recipe.pattern))
+        throw FileActionError(invalidMessage);
+    recipe.id = QUuid::createUuid();
     return recipe;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <cstdint>
@@ -60,9 +62,18 @@ struct Recipe {
     static QString title(Bucket bucket);
     static QString title(Format format);
     static const std::vector<Operation>& allOperations();
+    // The step's system symbol name.
+    static QString icon(Operation operation);
 
     // The steps that are on, in execution order.
     std::vector<Operation> ordered() const;
+    // The file-name extension of image outputs: "jpeg", "png", "heic" or "tiff".
+    QString imageExtension() const;
+    // How a sample file's name and extension change: "Sample.png  →  Sample-001.png".
+    QString filenameExample() const;
+    // One line per step that is on, in execution order: "Compress JPEG · up to 800 KB".
+    QStringList stepDescriptions() const;
+
     // Throws FileActionError with `invalidMessage` when a limit is broken.
     void validate() const;
     static inline const QString invalidMessage =
@@ -76,6 +87,14 @@ struct Recipe {
     // checks no limits; a step named twice counts once.
     QJsonObject toJson() const;
     static Recipe fromJson(const QJsonValue& value);
+
+    // Reads a workflow file: at most `maximumFileSize` bytes (else FileActionError with
+    // `tooLargeMessage`), one workflow object (else DecodingError) that validates and whose name
+    // and pattern hold no control, line-break or bidirectional-formatting character (else
+    // FileActionError with `invalidMessage`). The result gets a new id.
+    static Recipe decode(const QByteArray& data);
+    static constexpr qsizetype maximumFileSize = 65536;
+    static inline const QString tooLargeMessage = QStringLiteral("Workflow file is too large.");
 
     // The built-in workflows, each with its own id made once per process.
     static const std::vector<Recipe>& examples();

@@ -13,6 +13,7 @@ inline const QString pixels = QStringLiteral("studio.pixels");
 inline const QString scroll = QStringLiteral("studio.scroll");
 inline const QString shot = QStringLiteral("studio.shot");
 inline const QString clip = QStringLiteral("studio.clip");
+inline const QString queue = QStringLiteral("studio.queue");
 inline const QString history = QStringLiteral("studio.history");
 inline const QString plain = QStringLiteral("studio.plain");
 inline const QString next = QStringLiteral("studio.next");

@@ -38,7 +38,7 @@ std::vector<Feature> StudioModule::catalogue()
          "Clean text, extract email addresses and links, convert tables to CSV, use snippets and manage a "
          "paste queue.",
          K::config(), "doc.on.clipboard", false, "Text"},
-        {"studio.queue", G::clipboard, "Paste queue",
+        {StudioKeys::queue, G::clipboard, "Paste queue",
          "Add text, reorder queued items and assign a Paste next shortcut.",
          K::config(), "list.number", false, "Text"},
         {StudioKeys::history, G::clipboard, "Clipboard import history",

@@ -90,3 +90,11 @@ void Workshop::persist()
     if (onLibraryChanged)
         onLibraryChanged();
 }
+
+void Workshop::setPanel(const QString& panel)
+{
+    if (m_panel == panel)
+        return;
+    m_panel = panel;
+    Q_EMIT panelChanged();
+}

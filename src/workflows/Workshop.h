@@ -28,6 +28,15 @@ public:
 
     // Installed by the studio hub: called after every write of the library.
     std::function<void()> onLibraryChanged;
+    // Installed by the studio hub: called with the catalogue id of a workflow taken out of the library.
+    std::function<void(const QString& toolId)> onRecipeRemoved;
+
+    // The section the workflow page shows.
+    static inline const QString buildPanel = QStringLiteral("Build");
+    static inline const QString rulesPanel = QStringLiteral("Folder rules");
+    static inline const QString resultsPanel = QStringLiteral("Results");
+    const QString& panel() const { return m_panel; }
+    void setPanel(const QString& panel);
 
     // Whether the library holds this catalogue id; one that a library not read whole names
     // counts too, so its pin and shortcut stay.
@@ -39,8 +48,10 @@ public:
 
 Q_SIGNALS:
     void recipesChanged();
+    void panelChanged();
 
 private:
     std::vector<Recipe> m_recipes;
+    QString m_panel = buildPanel;
     StoredRecord m_store;
 };

@@ -40,11 +40,7 @@ const std::vector<std::pair<QString, QString>> waiting{
     {QStringLiteral("organizer."), QStringLiteral("folder organizer")},
     {QStringLiteral("studio.plain"), QStringLiteral("clipboard studio")},
     {QStringLiteral("studio.next"), QStringLiteral("clipboard studio")},
-    {QStringLiteral("studio.scroll"), QStringLiteral("screenshot studio")},
-    {QStringLiteral("studio.shot"), QStringLiteral("screenshot studio")},
-    {QStringLiteral("studio.microphone"), QStringLiteral("studio hub")},
     {QStringLiteral("studio.actions"), QStringLiteral("studio hub")},
-    {QStringLiteral("studio.finder"), QStringLiteral("studio hub")},
     {QStringLiteral("studio.selection"), QStringLiteral("studio hub")},
 };
 

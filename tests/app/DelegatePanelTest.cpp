@@ -99,6 +99,30 @@ TEST_F(DelegatePanel, TileRunsAfterTheDelayOnTheApplicationCapturedAtOpening)
     EXPECT_NE(Pref::defaults().boolean(QStringLiteral("audio.preview")), before);
 }
 
+// The panel opens while this application is in front: its actions row names the application the
+// studio acts on, the one that was in front before.
+TEST_F(DelegatePanel, TheContextActionsRowNamesTheStudiosPreviousApplication)
+{
+    auto& workspace = plat::Sim::instance().workspace();
+    workspace.bringToFront(workspace.launch("com.apple.mail", "Mail"));
+    workspace.bringToFront(plat::Workspace::shared().current());
+    plat::Clock::advance(0);
+    click(plat::StatusItem::Click::left);
+    ASSERT_TRUE(panelOpen());
+    const QuickPanel& panel = delegate->popover()->panelView()->panel();
+    EXPECT_EQ(panel.activeApp, "Mail");
+    EXPECT_EQ(panel.actionsText(), "Actions for Mail");
+}
+
+TEST_F(DelegatePanel, WithoutAnotherApplicationTheRowReadsContextActions)
+{
+    plat::Sim::instance().workspace().bringToFront(plat::Workspace::shared().current());
+    plat::Clock::advance(0);
+    click(plat::StatusItem::Click::left);
+    ASSERT_TRUE(panelOpen());
+    EXPECT_EQ(delegate->popover()->panelView()->panel().actionsText(), "Context actions");
+}
+
 TEST_F(DelegatePanel, PanelFitsBelowTheButtonAndClosesOnScreenChanges)
 {
     click(plat::StatusItem::Click::left);
