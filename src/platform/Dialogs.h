@@ -123,7 +123,7 @@ struct SavePanel {
     bool bringAppForward = true;
     // The content type identifiers the file may have ("public.png", "public.jpeg", "public.tiff");
     // empty imposes none.
-    QStringList contentTypes;
+    QStringList contentTypes = {};
 };
 
 namespace Dialogs {
