@@ -30,7 +30,11 @@ template <class F, class... A> void call(const F& port, A&&... arguments)
 
 } // namespace
 
-StudioModule::StudioModule() = default;
+StudioModule::StudioModule()
+{
+    // The clipboard studio is built: its paste fills the port the hub calls.
+    ports.paste = [this](bool next) { creative.clipboard.paste(next); };
+}
 
 std::vector<Feature> StudioModule::features() const
 {

@@ -38,8 +38,6 @@ const std::vector<std::pair<QString, QString>> waiting{
     {QStringLiteral("system."), captureFamily},
     {QStringLiteral("ui."), utilities},
     {QStringLiteral("organizer."), QStringLiteral("folder organizer")},
-    {QStringLiteral("studio.plain"), QStringLiteral("clipboard studio")},
-    {QStringLiteral("studio.next"), QStringLiteral("clipboard studio")},
     {QStringLiteral("studio.actions"), QStringLiteral("studio hub")},
     {QStringLiteral("studio.selection"), QStringLiteral("studio hub")},
 };
