@@ -32,8 +32,10 @@ template <class F, class... A> void call(const F& port, A&&... arguments)
 
 StudioModule::StudioModule()
 {
-    // The clipboard studio is built: its paste fills the port the hub calls.
+    // The components that are built fill the ports the hub calls.
     ports.paste = [this](bool next) { creative.clipboard.paste(next); };
+    ports.shelfIngest = [this](const QList<QUrl>& files) { shelf.ingest(files, {}); };
+    ports.shelfStop = [this] { shelf.stop(); };
 }
 
 std::vector<Feature> StudioModule::features() const
@@ -85,6 +87,9 @@ void StudioModule::start()
         call(self->ports.addTextActions, menu, text);
         call(self->ports.pop, menu);
     };
+    shelf.prepare = ports.shelfPrepare;
+    shelf.actions = ports.shelfActions;
+    shelf.textActions = ports.shelfTextActions;
     workspace.mixer.start();
     call(ports.workshopStart);
 }
@@ -95,7 +100,6 @@ void StudioModule::stop()
     review.stop();
     creative.stop();
     call(ports.shelfStop);
-    shelf.stop();
     workspace.finish(WorkspaceKit::Ending::quit);
     workspace.mixer.stop();
 }

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -417,6 +418,23 @@ TEST_F(StudioFinder, ASelectionOutsideTheScopeIsToldAsFinderSelection)
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_EQ(alerts().back().messageText, "Finder selection");
     EXPECT_EQ(alerts().back().informativeText, "This location is outside Quorvantelis’s file access scope.");
+}
+
+// Without stand-ins, the hub's shelf ports reach the built shelf: files land on it, and stopping
+// the hub empties it.
+TEST(StudioHub, TheBuiltShelfTakesTheFilesAndStopsWithTheHub)
+{
+    const QString path = plat::Paths::home() + QStringLiteral("/Documents/notes.txt");
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("notes");
+    file.close();
+    StudioModule hub;
+    hub.ports.shelfIngest({QUrl::fromLocalFile(path)});
+    ASSERT_EQ(hub.shelf.items().size(), 1);
+    hub.stop();
+    EXPECT_TRUE(hub.shelf.items().isEmpty());
 }
 
 } // namespace
