@@ -4,6 +4,7 @@
 #include "app/Pages.h"
 #include "platform/Timer.h"
 #include "shell/NavRowView.h"
+#include "shell/kit/AppearanceFollower.h"
 #include "shell/kit/Brand.h"
 #include "shell/kit/Color.h"
 #include "shell/kit/ControlPalette.h"
@@ -177,8 +178,11 @@ QWidget* SidebarView::searchBox()
     m_search->setPlaceholderText(QStringLiteral("Search tools"));
     m_search->setFont(Fonts::system(13));
     applyControlPalette(m_search);
-    // The box draws the field's background.
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    // The box draws the field's background, in either appearance: this follower comes after the
+    // control look's, which would give the field a border and fill of its own at each switch.
+    followAppearance(m_search, [field = m_search] {
+        field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    });
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) { m_center.setQuery(text); });
     row->addWidget(m_search, 1, Qt::AlignVCenter);

@@ -4,6 +4,7 @@
 
 #include "shell/DashboardView.h"
 #include "audio/MixerView.h"
+#include "platform/Appearance.h"
 #include "platform/Workspace.h"
 #include "setup/AccessPromptView.h"
 #include "setup/PermissionsView.h"
@@ -240,6 +241,19 @@ TEST_F(Dash, RemoveIsOfferedForAStoredShortcutAndClearsIt)
     click(remove);
     EXPECT_FALSE(center->bindings().saved().contains(QStringLiteral("tools.awake")));
     EXPECT_FALSE(center->recording().has_value());
+}
+
+TEST_F(Dash, TheSearchFieldKeepsItsLookAcrossAnAppearanceSwitch)
+{
+    startCenter();
+    build();
+    auto* field = child<QLineEdit>(SidebarView::searchName);
+    const QString look = field->styleSheet();
+    ASSERT_TRUE(look.contains(QStringLiteral("transparent")));
+    for (auto mode : {plat::Appearance::Mode::dark, plat::Appearance::Mode::light}) {
+        plat::Appearance::shared().setOverride(mode);
+        EXPECT_EQ(field->styleSheet(), look) << "the box draws the field, with no border of its own";
+    }
 }
 
 TEST_F(Dash, CommandFFocusesTheSearchFromAnywhereInTheWindowUnlessAnOverlayIsUp)
