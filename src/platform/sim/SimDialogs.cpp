@@ -69,9 +69,14 @@ PanelResponse SimDialogs::nextPanelAnswer()
 {
     if (m_panelAnswers.empty())
         return std::nullopt;
-    PanelResponse next = std::move(m_panelAnswers.front());
+    // The paths are taken out before the answer leaves the queue (moving the optional whole made
+    // the optimiser warn of a list read uninitialized).
+    const bool cancelled = !m_panelAnswers.front().has_value();
+    QStringList paths = cancelled ? QStringList() : std::move(*m_panelAnswers.front());
     m_panelAnswers.pop_front();
-    return next;
+    if (cancelled)
+        return std::nullopt;
+    return paths;
 }
 
 PanelResponse SimDialogs::answer(const ApplicationPanel& panel)
