@@ -42,5 +42,9 @@ if [ "${QUORVA_TSAN:-1}" = "1" ]; then
   cmake -S . -B "$build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVA_BUILD_TESTS=ON \
     -DQUORVA_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="$tsan" -DCMAKE_EXE_LINKER_FLAGS="$tsan" >/dev/null
   cmake --build "$build-tsan" --parallel "$jobs" --target test_audio
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" LANG=C.UTF-8 "$build-tsan/tests/test_audio" --gtest_brief=1
+  # The galleries ("Looks/") draw pages and alerts, which Qt's raster engine splits over its own
+  # threads; Qt is not built with ThreadSanitizer, so their locks go unseen. They share nothing with
+  # the audio threads and run in every other stage.
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp" LANG=C.UTF-8 \
+    "$build-tsan/tests/test_audio" --gtest_brief=1 --gtest_filter='-Looks/*'
 fi

@@ -24,6 +24,7 @@ TEST(AlertLook, AlertsShowTheMarkAndABoldTitle)
     plain.setText(QStringLiteral("Plain"));
     EXPECT_EQ(made->iconPixmap().deviceIndependentSize(), QSizeF(AlertLook::markSide, AlertLook::markSide));
     EXPECT_EQ(made->iconPixmap().toImage(), AlertLook::mark().pixmap(AlertLook::markSide).toImage());
+    EXPECT_EQ(made->iconPixmap().toImage().pixelColor(0, 0).alpha(), 0) << "the mark's rounded corner shows the alert";
     for (QMessageBox* box : {made.get(), &plain}) {
         box->show();
         const auto* title = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));

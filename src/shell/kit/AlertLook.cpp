@@ -3,6 +3,7 @@
 #include "shell/kit/Brand.h"
 
 #include <QEvent>
+#include <QIconEngine>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -11,16 +12,23 @@ namespace {
 
 const char* const styled = "quorvaAlertLook";
 
-QPixmap drawn(int side, qreal ratio)
-{
-    QPixmap pixmap(QSize(side, side) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Brand::paint(painter, QRectF(0, 0, side, side));
-    return pixmap;
-}
+// The mark drawn at whatever size is asked for, when it is asked for: nothing is drawn at start.
+class MarkEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        Brand::paint(*painter, Brand::square(QRectF(rect)));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap drawn(size);
+        drawn.fill(Qt::transparent); // the mark's rounded corners show what lies behind
+        QPainter painter(&drawn);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return drawn;
+    }
+    QIconEngine* clone() const override { return new MarkEngine; }
+};
 
 // Draws the edge of one alert, under its contents: the box paints nothing over its background.
 class Edge : public QObject {
@@ -41,11 +49,7 @@ protected:
 
 QIcon AlertLook::mark()
 {
-    QIcon icon;
-    for (int side : {16, 32, 64, 128, 256})
-        icon.addPixmap(drawn(side, 1));
-    icon.addPixmap(drawn(markSide, 2));
-    return icon;
+    return QIcon(new MarkEngine);
 }
 
 void AlertLook::apply(QMessageBox& box)
