@@ -102,9 +102,9 @@ TEST(ReviewTransfer, CopiesUnderUnusedNamesAndReportsAPlanThatFails)
 
 TEST(ReviewSheet, TwelveCaptionedFramesFromTheMiddlesOfTwelveParts)
 {
-    testsupport::movies::Coloured spec;
-    spec.size = {160, 90};
-    const ReviewMovie clip(QUrl::fromLocalFile(movie("clip.mp4", spec)));
+    testsupport::movies::Coloured fixture;
+    fixture.size = {160, 90};
+    const ReviewMovie clip(QUrl::fromLocalFile(movie("clip.mp4", fixture)));
     const QUrl written = ReviewEngine::exportOutput(ReviewOutput::sheet(), clip, url(fx::root()));
     EXPECT_EQ(written.fileName(), QString::fromUtf8("clip – contact sheet.png"));
     const QImage sheet(written.toLocalFile());

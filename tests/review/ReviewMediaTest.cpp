@@ -31,10 +31,10 @@ TEST(ReviewMedia, DetailsOfRealMovies)
         << plain.details().toStdString();
     EXPECT_TRUE(plain.details().endsWith(QString::fromUtf8(" kb/s   ·   No audio"))) << plain.details().toStdString();
 
-    testsupport::movies::Coloured spec;
-    spec.audio = true;
-    spec.h264 = true;
-    const ReviewInfo sound = ReviewInfo::load(movie("sound.mov", spec));
+    testsupport::movies::Coloured fixture;
+    fixture.audio = true;
+    fixture.h264 = true;
+    const ReviewInfo sound = ReviewInfo::load(movie("sound.mov", fixture));
     EXPECT_EQ(sound.codec, "H.264");
     EXPECT_TRUE(sound.hasAudio);
     EXPECT_TRUE(sound.details().endsWith(QString::fromUtf8("   ·   Audio"))) << sound.details().toStdString();
@@ -42,9 +42,9 @@ TEST(ReviewMedia, DetailsOfRealMovies)
 
 TEST(ReviewMedia, ARotatedMovieReportsItsDisplaySize)
 {
-    testsupport::movies::Coloured spec;
-    spec.degrees = 90;
-    const ReviewInfo info = ReviewInfo::load(movie("portrait.mp4", spec));
+    testsupport::movies::Coloured fixture;
+    fixture.degrees = 90;
+    const ReviewInfo info = ReviewInfo::load(movie("portrait.mp4", fixture));
     EXPECT_EQ(info.width, 48);
     EXPECT_EQ(info.height, 64);
 }
@@ -110,9 +110,9 @@ TEST(ReviewMedia, ASecondStillOfTheSameFrameGetsTheNextNumber)
 
 TEST(ReviewMedia, AStillOfARotatedMovieIsUpright)
 {
-    testsupport::movies::Coloured spec;
-    spec.degrees = 90;
-    const ReviewMovie clip(QUrl::fromLocalFile(movie("portrait.mp4", spec)));
+    testsupport::movies::Coloured fixture;
+    fixture.degrees = 90;
+    const ReviewMovie clip(QUrl::fromLocalFile(movie("portrait.mp4", fixture)));
     const QUrl written = ReviewEngine::exportOutput(ReviewOutput::frame(1), clip, QUrl::fromLocalFile(fx::root()));
     EXPECT_EQ(QImage(written.toLocalFile()).size(), QSize(48, 64));
 }
@@ -153,9 +153,9 @@ TEST(ReviewMedia, ACancelledStillWritesNothing)
 
 TEST(ReviewMedia, APosterIsSmallAndClampsItsFraction)
 {
-    testsupport::movies::Coloured spec;
-    spec.size = {640, 360};
-    const QString path = movie("wide.mp4", spec);
+    testsupport::movies::Coloured fixture;
+    fixture.size = {640, 360};
+    const QString path = movie("wide.mp4", fixture);
     const QImage poster = ReviewEngine::sample(path, 0.5);
     EXPECT_EQ(poster.size(), QSize(360, 203));
     EXPECT_TRUE(shownNear(middle(poster), 1.0, 0.12)) << middle(poster).name().toStdString();

@@ -29,12 +29,12 @@ inline QColor colourAt(double seconds)
     return colours[frame];
 }
 
-inline QString movie(const QString& name, testsupport::movies::Coloured spec = {})
+inline QString movie(const QString& name, testsupport::movies::Coloured fixture = {})
 {
-    if (spec.colours.isEmpty())
-        spec.colours = colours;
+    if (fixture.colours.isEmpty())
+        fixture.colours = colours;
     const QString path = testsupport::files::root() + QLatin1Char('/') + name;
-    EXPECT_TRUE(testsupport::movies::writeColoured(path, spec)) << path.toStdString();
+    EXPECT_TRUE(testsupport::movies::writeColoured(path, fixture)) << path.toStdString();
     return path;
 }
 

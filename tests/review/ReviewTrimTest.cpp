@@ -36,10 +36,10 @@ protected:
 
 TEST_F(ReviewTrim, StartsWithInsFrameLastsTheRangeAndKeepsTheSound)
 {
-    testsupport::movies::Coloured spec;
-    spec.audio = true;
-    spec.h264 = true;
-    const ReviewMovie clip(QUrl::fromLocalFile(movie("take.mov", spec)));
+    testsupport::movies::Coloured fixture;
+    fixture.audio = true;
+    fixture.h264 = true;
+    const ReviewMovie clip(QUrl::fromLocalFile(movie("take.mov", fixture)));
     const QUrl written = ReviewEngine::exportOutput(ReviewOutput::trim(0.5, 1.5), clip, QUrl::fromLocalFile(out));
     EXPECT_EQ(written, QUrl::fromLocalFile(out + QString::fromUtf8("/take – trim.mp4")));
     const auto facts = plat::MovieProbe::facts(written.toLocalFile());
@@ -71,9 +71,9 @@ TEST_F(ReviewTrim, AnInBetweenFramesStartsWithTheFrameOnScreen)
 
 TEST_F(ReviewTrim, ARotatedTakeStaysTurned)
 {
-    testsupport::movies::Coloured spec;
-    spec.degrees = 90;
-    const ReviewMovie clip(QUrl::fromLocalFile(movie("portrait.mp4", spec)));
+    testsupport::movies::Coloured fixture;
+    fixture.degrees = 90;
+    const ReviewMovie clip(QUrl::fromLocalFile(movie("portrait.mp4", fixture)));
     const QUrl written = ReviewEngine::exportOutput(ReviewOutput::trim(0, 1), clip, QUrl::fromLocalFile(out));
     EXPECT_EQ(plat::FrameGrabber(written.toLocalFile()).frame(0.2).image.size(), QSize(48, 64));
 }
