@@ -9,11 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
-
-#include <algorithm>
-#include <cmath>
 
 namespace plat {
 
@@ -78,7 +74,6 @@ SimulatedMacView::SimulatedMacView(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Simulated Mac"));
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(false);
     setMinimumSize(480, 320);
     const Screen& main = Screens::shared().main();
     resize(int(main.frame.width() * 0.75), int(main.frame.height() * 0.75));
@@ -134,7 +129,6 @@ QPointF SimulatedMacView::toScreen(const QPointF& viewPoint) const
 SimulatedMacView::Signature SimulatedMacView::signature()
 {
     auto& sim = Sim::instance();
-    sim.finder().refresh();
     QList<qint64> running, hidden;
     for (const RunningApp& app : Workspace::shared().runningApplications()) {
         running.append(app.pid());
@@ -147,6 +141,8 @@ SimulatedMacView::Signature SimulatedMacView::signature()
 
 void SimulatedMacView::refresh()
 {
+    // Finder follows its folders as on a Mac: a file made by a tool shows in its window.
+    Sim::instance().finder().refresh();
     const Signature now = signature();
     if (m_drawn && *m_drawn == now)
         return;
