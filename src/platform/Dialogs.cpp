@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -72,6 +73,17 @@ AlertResponse runReal(const Alert& alert, int* selected, AlertState* state)
         bringForward(*box);
     if (auto* field = box->findChild<QLineEdit*>(fieldName))
         field->setFocus();
+    if (alert.systemPrompt) {
+        auto place = [box = box.get()] {
+            const QRect screen =
+                (box->screen() ? box->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+            box->move(screen.center().x() - box->width() / 2, screen.top() + screen.height() / 20);
+        };
+        box->resize(box->sizeHint());
+        place();
+        // The box settles its size when shown; centre it again on that size.
+        QMetaObject::invokeMethod(box.get(), place, Qt::QueuedConnection);
+    }
     box->exec();
     if (auto* popUp = box->findChild<QComboBox*>(popUpName); popUp && selected)
         *selected = popUp->currentIndex();

@@ -65,6 +65,8 @@ struct Alert {
     std::vector<AlertButton> buttons;
     // Bring this application to the front first, whatever else is active.
     bool bringAppForward = false;
+    // A prompt of the system's own: shown near the top of the screen, clear of the app's windows.
+    bool systemPrompt = false;
     // False: when no button takes Return, none does (Return then chooses nothing).
     bool hasDefaultButton = true;
     std::optional<AlertPopUp> popUp;

@@ -240,9 +240,10 @@ void SimulatedMacView::click(const QPointF& point, QMouseEvent* event)
     } else {
         sim.ax().raise(window);
     }
-    // Windows the window model keeps move by their title bar (Finder lays out its own).
+    // Windows move by their title bar.
     const QPointF corner = sim.ax().attribute(window, AX::Attribute::position).toPointF();
-    if (sim.windows().isOpen(window) && point.y() - corner.y() < titleBarHeight) {
+    const bool movable = sim.windows().isOpen(window) || (finder.isStarted() && app == finder.app());
+    if (movable && point.y() - corner.y() < titleBarHeight) {
         m_dragged = window;
         m_grab = point - corner;
     }
@@ -253,12 +254,15 @@ void SimulatedMacView::mouseMoveEvent(QMouseEvent* event)
     if (!m_dragged)
         return;
     auto& sim = Sim::instance();
-    if (!sim.windows().isOpen(m_dragged)) {
+    const QPointF corner = toScreen(event->position()) - m_grab;
+    if (sim.windows().isOpen(m_dragged)) {
+        sim.windows().setFrame(m_dragged, QRectF(corner, sim.windows().frame(m_dragged).size()));
+    } else if (sim.ax().exists(m_dragged)) {
+        sim.finder().moveWindow(m_dragged, corner);
+    } else {
         m_dragged = 0;
         return;
     }
-    const QPointF corner = toScreen(event->position()) - m_grab;
-    sim.windows().setFrame(m_dragged, QRectF(corner, sim.windows().frame(m_dragged).size()));
     refresh();
 }
 

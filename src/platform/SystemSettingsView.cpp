@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace plat {
@@ -65,6 +66,17 @@ SystemSettingsView::SystemSettingsView(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("simulatedSystemSettings"));
     m_body = new QVBoxLayout(this);
     m_body->setContentsMargins(22, 18, 22, 18);
+    // Its own way out, as the window's close button may be missing without a window manager.
+    auto* footer = new QHBoxLayout();
+    footer->addStretch(1);
+    auto* done = new QPushButton(QStringLiteral("Done"), this);
+    done->setObjectName(QStringLiteral("systemSettingsDone"));
+    connect(done, &QPushButton::clicked, this, &QWidget::close);
+    footer->addWidget(done);
+    m_body->addLayout(footer);
+    // Command-W whatever the platform's own close keys are (Ctrl stands for Command here).
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
     resize(520, 460);
 }
 
@@ -131,7 +143,7 @@ void SystemSettingsView::rebuild()
         column->addWidget(text(QStringLiteral("Login Items & Extensions"), m_content, 1.5, true));
         column->addWidget(loginItems());
         column->addStretch(1);
-        m_body->addWidget(m_content);
+        m_body->insertWidget(0, m_content);
         return;
     }
     column->addWidget(text(title(m_pane.anchor), m_content, 1.5, true));
@@ -142,7 +154,7 @@ void SystemSettingsView::rebuild()
     else
         column->addWidget(automation());
     column->addStretch(1);
-    m_body->addWidget(m_content);
+    m_body->insertWidget(0, m_content);
 }
 
 QWidget* SystemSettingsView::start()

@@ -88,6 +88,28 @@ TEST_F(SimulatedMacViewTest, AWindowMovesByItsTitleBarAndNotByItsContent)
     EXPECT_EQ(moved.size(), description.frame.size());
 }
 
+TEST_F(SimulatedMacViewTest, AFinderWindowMovesByItsTitleBarWithEverythingInIt)
+{
+    const SimAX::NodeId window = finder->openWindow(folder, plat::SimFinder::View::list);
+    view.refresh();
+    const QString file = folder + QStringLiteral("/a.txt");
+    const QPointF corner = sim().ax().attribute(window, plat::AX::Attribute::position).toPointF();
+    const QPointF row = plat::SimFinder::centre(finder->itemNode(file));
+
+    QTest::mousePress(&view, Qt::LeftButton, {}, at(corner + QPointF(200, 10)));
+    QTest::mouseMove(&view, at(corner + QPointF(300, 110)));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, at(corner + QPointF(300, 110)));
+
+    const QPointF moved = sim().ax().attribute(window, plat::AX::Attribute::position).toPointF();
+    EXPECT_NEAR(moved.x() - corner.x(), 100, 2);
+    EXPECT_NEAR(moved.y() - corner.y(), 100, 2);
+    // The rows went along: the file is found, and clicked, where it is drawn now.
+    EXPECT_EQ(finder->itemAt(row + (moved - corner)), file);
+    EXPECT_NE(finder->itemAt(row), file);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, at(row + (moved - corner)));
+    EXPECT_EQ(finder->selection(), QStringList{file});
+}
+
 TEST_F(SimulatedMacViewTest, ADockTileBringsAHiddenApplicationBack)
 {
     editor.hide();

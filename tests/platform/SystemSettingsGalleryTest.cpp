@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,30 @@ TEST_P(SystemSettingsGallery, ShowsEachPaneUnclipped)
         }
         const QStringList faults = testsupport::layoutFaults(&view);
         EXPECT_TRUE(faults.isEmpty()) << name << ": " << faults.join('\n').toStdString();
+    }
+}
+
+// Without a window manager there is no title bar to close it from: its own button, Escape and
+// Command-W close it, and the simulated Mac then knows the pane is gone.
+TEST(SystemSettingsWindow, ClosesWithItsButtonEscapeAndCommandW)
+{
+    const std::function<void(QWidget&)> ways[] = {
+        [](QWidget& view) { view.findChild<QPushButton*>(QStringLiteral("systemSettingsDone"))->click(); },
+        [](QWidget& view) { QTest::keyClick(&view, Qt::Key_Escape); },
+        [](QWidget& view) { QTest::keyClick(&view, Qt::Key_W, Qt::ControlModifier); },
+    };
+    for (size_t way = 0; way < std::size(ways); ++way) {
+        auto& settings = plat::Sim::instance().systemSettings();
+        ASSERT_TRUE(settings.open(
+            QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility")));
+        plat::SystemSettingsView view;
+        view.showPane(*settings.shown());
+        view.show();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        ways[way](view);
+        EXPECT_FALSE(view.isVisible()) << "way " << way;
+        EXPECT_FALSE(settings.shown().has_value()) << "way " << way;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 
 namespace plat {
 
@@ -218,6 +219,22 @@ void SimFinder::focus(SimAX::NodeId window)
     m_windows.push_back(moved);
     Sim::instance().ax().raise(window);
     syncFocus();
+}
+
+void SimFinder::moveWindow(SimAX::NodeId window, const QPointF& topLeft)
+{
+    if (!find(window))
+        return;
+    auto& ax = Sim::instance().ax();
+    const QPointF by = topLeft - ax.attribute(window, AX::Attribute::position).toPointF();
+    // Every frame is in screen coordinates, so the whole tree moves, the sheet and a rename field too.
+    std::function<void(SimAX::NodeId)> shift = [&](SimAX::NodeId node) {
+        if (const QVariant at = ax.attribute(node, AX::Attribute::position); at.isValid())
+            ax.setAttribute(node, AX::Attribute::position, at.toPointF() + by);
+        for (SimAX::NodeId child : ax.children(node))
+            shift(child);
+    };
+    shift(window);
 }
 
 std::vector<SimFinder::Window> SimFinder::windows() const

@@ -50,6 +50,9 @@ public:
     void setView(SimAX::NodeId window, View view);
     // The window comes to the front.
     void focus(SimAX::NodeId window);
+    // The window and everything in it move so that its top-left corner is at `topLeft`, as the
+    // person drags it by its title bar.
+    void moveWindow(SimAX::NodeId window, const QPointF& topLeft);
     std::vector<Window> windows() const;
     const Window* front() const;
 

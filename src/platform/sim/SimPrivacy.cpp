@@ -418,6 +418,7 @@ bool SimPrivacy::prompt(const QString& permission, std::optional<Service> servic
             Alert alert;
             alert.messageText = promptText(permission, service);
             alert.informativeText = QStringLiteral("This is the simulated Mac’s privacy prompt.");
+            alert.systemPrompt = true;
             alert.buttons = {{QStringLiteral("Allow"), {}}, {QStringLiteral("Don’t Allow"), QStringLiteral("\x1b")}};
             const AlertResponse response = Dialogs::runAlert(alert);
             answer = response == 0 ? PromptAnswer::allow : response == 1 ? PromptAnswer::deny : PromptAnswer::ignore;
