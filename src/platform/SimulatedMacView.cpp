@@ -215,6 +215,10 @@ void SimulatedMacView::click(const QPointF& point, QMouseEvent* event)
     for (const Tile& tile : dockTiles())
         if (tile.frame.contains(point)) {
             sim.workspace().bringToFront(tile.app); // unhides it too
+            // As the Dock does, the application's windows come in front of the others, in their order.
+            auto& ax = sim.ax();
+            for (const SimAX::NodeId window : ax.children(ax.application(tile.app.pid())))
+                sim.windows().isOpen(window) ? sim.windows().raise(window) : ax.raise(window);
             return;
         }
     const quint64 window = sim.screens().windowAt(point);

@@ -123,6 +123,23 @@ TEST_F(SimulatedMacViewTest, ADockTileBringsAHiddenApplicationBack)
     EXPECT_EQ(plat::Workspace::shared().frontmostApplication(), editor);
 }
 
+TEST_F(SimulatedMacViewTest, ADockTileBringsTheApplicationsWindowsInFrontOfTheOthers)
+{
+    SimWindows::Description description;
+    description.title = QStringLiteral("Notes");
+    description.frame = QRectF(300, 200, 500, 300);
+    const SimAX::NodeId notes = sim().windows().open(editor, description);
+    const SimAX::NodeId folderWindow = finder->openWindow(folder, plat::SimFinder::View::list);
+    view.refresh();
+    ASSERT_EQ(sim().screens().windowAt({400, 300}), folderWindow);
+
+    const auto tiles = SimulatedMacView::dockTiles();
+    const auto tile = std::find_if(tiles.begin(), tiles.end(), [&](const auto& t) { return t.app == editor; });
+    ASSERT_NE(tile, tiles.end());
+    QTest::mouseClick(&view, Qt::LeftButton, {}, at(tile->frame.center()));
+    EXPECT_EQ(sim().screens().windowAt({400, 300}), notes);
+}
+
 TEST_F(SimulatedMacViewTest, ClicksAndKeysReachTheSystemAsTheUsersInput)
 {
     SimWindows::Description description;
