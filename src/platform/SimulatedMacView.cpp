@@ -238,6 +238,9 @@ void SimulatedMacView::click(const QPointF& point, QMouseEvent* event)
             else
                 selection = {item};
             finder.select(selection);
+        } else if (const QString place = finder.placeAt(point);
+                   !place.isEmpty() && !(event->modifiers() & Qt::MetaModifier) && QFileInfo(place).isDir()) {
+            finder.setTarget(window, place); // ⌘-click opens it in a new window instead, as Finder's own
         }
     } else if (sim.windows().isOpen(window)) {
         sim.windows().raise(window);

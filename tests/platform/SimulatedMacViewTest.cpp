@@ -66,6 +66,18 @@ TEST_F(SimulatedMacViewTest, AFileMadeBehindFindersBackShowsInItsWindowAndAClick
     EXPECT_EQ(plat::Workspace::shared().frontmostApplication(), finder->app());
 }
 
+TEST_F(SimulatedMacViewTest, AClickOnASidebarPlaceShowsItsFolderInTheSameWindow)
+{
+    const SimAX::NodeId window = finder->openWindow(folder, plat::SimFinder::View::list);
+    view.refresh();
+    const SimAX::NodeId desktop = finder->sidebarRow(QStringLiteral("Desktop"));
+    ASSERT_NE(desktop, SimAX::NodeId(0));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, at(plat::SimFinder::centre(desktop)));
+    ASSERT_EQ(finder->windows().size(), 1u);
+    EXPECT_EQ(finder->front()->node, window);
+    EXPECT_EQ(finder->front()->target, finder->desktop());
+}
+
 TEST_F(SimulatedMacViewTest, AWindowMovesByItsTitleBarAndNotByItsContent)
 {
     SimWindows::Description description;

@@ -104,6 +104,8 @@ public:
 
     // The item of the front window under a point (top-left coordinates), as a path; empty for none.
     QString itemAt(const QPointF& point) const;
+    // The folder of the front window's sidebar place under a point; empty for none.
+    QString placeAt(const QPointF& point) const;
 
     // Windows whose folder lists other items than when they were drawn (a file made or removed
     // by someone else) are drawn again, as Finder follows its folders.

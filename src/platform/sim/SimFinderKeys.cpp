@@ -197,23 +197,27 @@ void SimFinder::trashSelection()
 }
 
 // A ⌘-click on a place of the sidebar opens it in a new tab.
-void SimFinder::openPlaceAt(const QPointF& point)
+QString SimFinder::placeAt(const QPointF& point) const
 {
     const State* state = frontState();
     if (!state)
-        return;
+        return {};
     auto& ax = Sim::instance().ax();
     for (const auto& [node, path] : state->built.sidebarPlaces) {
         const QRectF frame(ax.attribute(node, AX::Attribute::position).toPointF(),
                            ax.attribute(node, AX::Attribute::size).toSizeF());
-        if (frame.contains(point)) {
-            const QString place = path;
-            const View view = state->window.view;
-            if (QFileInfo(place).isDir())
-                openWindow(place, view);
-            return;
-        }
+        if (frame.contains(point))
+            return path;
     }
+    return {};
+}
+
+void SimFinder::openPlaceAt(const QPointF& point)
+{
+    const State* state = frontState();
+    const QString place = placeAt(point);
+    if (state && !place.isEmpty() && QFileInfo(place).isDir())
+        openWindow(place, state->window.view);
 }
 
 } // namespace plat
