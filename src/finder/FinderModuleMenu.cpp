@@ -204,5 +204,5 @@ void FinderModule::showMenu(const QPointF& at)
         m_families->prompts.showFailure(alertTitle, std::current_exception());
         return;
     }
-    plat::MenuPresenter::popUp(menu(urls), plat::Screens::flipped(at).toPoint());
+    plat::MenuPresenter::popUpOnDisplay(menu(urls), plat::Screens::flipped(at));
 }

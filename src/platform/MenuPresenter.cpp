@@ -3,6 +3,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/LiteralText.h"
 #include "platform/Sim.h"
+#include "platform/SimulatedMacView.h"
 #include "platform/Symbols.h"
 #include "platform/Timer.h"
 
@@ -160,6 +161,11 @@ QMenu* build(const MenuModel& model, QWidget* parent)
     auto* menu = new QMenu(literalText(model.title()), parent);
     fill(menu, model);
     return menu;
+}
+
+void popUpOnDisplay(const MenuModel& model, const QPointF& point)
+{
+    popUp(model, answeredBySimulation() ? point.toPoint() : SimulatedMacView::onDesktop(point));
 }
 
 void popUp(const MenuModel& model, const QPoint& position)

@@ -21,6 +21,9 @@ QMenu* build(const MenuModel& model, QWidget* parent = nullptr);
 // scripted simulated Mac the menu is journalled and answered by `SimDialogs`; the chosen action
 // still runs on a later turn.
 void popUp(const MenuModel& model, const QPoint& position);
+// The same at a point of the Mac's display (global top-left points, as the pointer reports it):
+// shown where the user sees that point, in the Simulated Mac window while it is open.
+void popUpOnDisplay(const MenuModel& model, const QPointF& point);
 
 } // namespace MenuPresenter
 

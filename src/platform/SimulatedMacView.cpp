@@ -79,9 +79,17 @@ SimulatedMacView::SimulatedMacView(QWidget* parent) : QWidget(parent)
     resize(int(main.frame.width() * 0.75), int(main.frame.height() * 0.75));
 }
 
-void SimulatedMacView::present()
+namespace {
+QPointer<SimulatedMacView>& shownWindow()
 {
     static QPointer<SimulatedMacView> window;
+    return window;
+}
+} // namespace
+
+void SimulatedMacView::present()
+{
+    QPointer<SimulatedMacView>& window = shownWindow();
     if (!window) {
         window = new SimulatedMacView;
         window->setAttribute(Qt::WA_DeleteOnClose);
@@ -124,6 +132,22 @@ QPointF SimulatedMacView::toScreen(const QPointF& viewPoint) const
     const QRectF display = Screens::flipped(Screens::shared().main().frame);
     return display.topLeft() + QPointF((viewPoint.x() - shown.left()) * display.width() / shown.width(),
                                        (viewPoint.y() - shown.top()) * display.height() / shown.height());
+}
+
+QPointF SimulatedMacView::fromScreen(const QPointF& screenPoint) const
+{
+    const QRectF shown = displayRect();
+    const QRectF display = Screens::flipped(Screens::shared().main().frame);
+    return shown.topLeft() + QPointF((screenPoint.x() - display.left()) * shown.width() / display.width(),
+                                     (screenPoint.y() - display.top()) * shown.height() / display.height());
+}
+
+QPoint SimulatedMacView::onDesktop(const QPointF& screenPoint)
+{
+    const SimulatedMacView* window = shownWindow();
+    if (!window || !window->isVisible() || window->displayRect().isEmpty())
+        return screenPoint.toPoint();
+    return window->mapToGlobal(window->fromScreen(screenPoint)).toPoint();
 }
 
 SimulatedMacView::Signature SimulatedMacView::signature()

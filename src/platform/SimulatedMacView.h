@@ -37,6 +37,10 @@ public:
 
     // A point of the view in global top-left points, and back (the display drawn to fit).
     QPointF toScreen(const QPointF& viewPoint) const;
+    QPointF fromScreen(const QPointF& screenPoint) const;
+    // Where a point of the simulated display shows on the desktop while the window is open, so
+    // that what the app opens at a point (a menu) opens where the user sees it; else the point.
+    static QPoint onDesktop(const QPointF& screenPoint);
     QRectF displayRect() const;
 
     // Redraws from the simulated Mac when something a user could see changed since the last look.

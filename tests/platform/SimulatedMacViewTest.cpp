@@ -9,6 +9,7 @@
 #include "support/FileFixtures.h"
 #include "support/QtPrinters.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,26 @@ TEST_F(SimulatedMacViewTest, AClickOnASidebarPlaceShowsItsFolderInTheSameWindow)
     ASSERT_EQ(finder->windows().size(), 1u);
     EXPECT_EQ(finder->front()->node, window);
     EXPECT_EQ(finder->front()->target, finder->desktop());
+}
+
+// What opens at a point of the display (a Finder menu at the pointer) opens where the window shows
+// that point; with the window closed, at the point itself.
+TEST_F(SimulatedMacViewTest, APointOfTheDisplayIsFoundOnTheDesktopWhereTheWindowShowsIt)
+{
+    const QPointF point(400, 300);
+    EXPECT_EQ(SimulatedMacView::onDesktop(point), point.toPoint());
+    SimulatedMacView::present();
+    SimulatedMacView* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<SimulatedMacView*>(widget); window && window != &view)
+            shown = window;
+    ASSERT_NE(shown, nullptr);
+    shown->resize(700, 500); // drawn smaller than the display, so the two differ
+    QApplication::processEvents();
+    const QPointF back = shown->toScreen(shown->mapFromGlobal(SimulatedMacView::onDesktop(point)));
+    EXPECT_NEAR(back.x(), point.x(), 3);
+    EXPECT_NEAR(back.y(), point.y(), 3);
+    shown->close();
 }
 
 TEST_F(SimulatedMacViewTest, AWindowMovesByItsTitleBarAndNotByItsContent)
