@@ -1,6 +1,7 @@
 // The planning half of the workflow engine: file kinds, identities, generated names and the plan.
 
 #include "workflows/Delivery.h"
+#include "workflows/DeliveryWorkers.h"
 
 #include "app/FileActionError.h"
 #include "finder/QVFiles.h"
@@ -11,7 +12,9 @@
 #include <QLocale>
 #include <QSet>
 
+#include <exception>
 #include <variant>
+#include <vector>
 
 namespace Delivery {
 
@@ -52,19 +55,36 @@ struct Exclusion {
     QString reason;
 };
 
+// What planning learns of one item on its own, before its place among the others is decided.
+struct Facts {
+    std::exception_ptr error; // a failure that stops the whole plan when the item's turn comes
+    std::optional<Exclusion> excluded;
+    Recipe::Kind kind = Recipe::Kind::other;
+    std::optional<QSize> measured;
+    double age = 0; // days
+    QByteArray digest;
+};
+
 class Planner {
 public:
     Planner(const Recipe& recipe, const QDateTime& now) : m_recipe(recipe), m_now(now) {}
 
-    // The row for `item`, or the reason it is left out.
-    std::variant<Entry, Exclusion> plan(const Organizer::Item& item, const plat::Cancellation& cancellation);
+    bool has(O operation) const { return m_recipe.steps.contains(operation); }
+    // Whether pictures are measured (and, with an image step, decoded) while they are examined.
+    bool measures() const
+    {
+        return m_imageStep || m_recipe.minimumWidth > 0 || m_recipe.bucket == Recipe::Bucket::pixels;
+    }
+    // Scope, kind, measurement and filters: everything that depends on the item alone but its digest.
+    Facts examine(const Organizer::Item& item) const;
+    // The row for `item`, or the reason it is left out, in input order.
+    std::variant<Entry, Exclusion> place(const Organizer::Item& item, const Facts& facts);
 
     int duplicates = 0;
     int sheetPictures = 0;
     int rows = 0;
 
 private:
-    bool has(O operation) const { return m_recipe.steps.contains(operation); }
     std::optional<Exclusion> probe(const QUrl& url, std::optional<QSize>& measured) const;
     std::optional<Exclusion> filter(const Organizer::Item& item, Recipe::Kind kind,
                                     const std::optional<QSize>& measured, double age) const;
@@ -81,7 +101,7 @@ private:
 
 std::optional<Exclusion> Planner::probe(const QUrl& url, std::optional<QSize>& measured) const
 {
-    if (!m_imageStep && m_recipe.minimumWidth <= 0 && m_recipe.bucket != Recipe::Bucket::pixels)
+    if (!measures())
         return std::nullopt;
     measured = size(url, m_imageStep);
     if (!m_imageStep)
@@ -169,38 +189,50 @@ QString Planner::name(const Organizer::Item& item, Recipe::Kind kind, const std:
     }
 }
 
-std::variant<Entry, Exclusion> Planner::plan(const Organizer::Item& item, const plat::Cancellation& cancellation)
+Facts Planner::examine(const Organizer::Item& item) const
 {
-    cancellation.check();
-    QVFiles::check(item.url);
-    const Recipe::Kind itemKind = kind(item.url);
-    std::optional<QSize> measured;
-    if (itemKind == Recipe::Kind::pictures)
-        if (std::optional<Exclusion> excluded = probe(item.url, measured))
-            return *excluded;
-    const double age = double(item.modified.msecsTo(m_now)) / 1000.0 / secondsPerDay;
+    Facts facts;
+    try {
+        QVFiles::check(item.url);
+    } catch (const FileActionError&) {
+        facts.error = std::current_exception();
+        return facts;
+    }
+    facts.kind = kind(item.url);
+    if (facts.kind == Recipe::Kind::pictures)
+        if ((facts.excluded = probe(item.url, facts.measured)))
+            return facts;
+    facts.age = double(item.modified.msecsTo(m_now)) / 1000.0 / secondsPerDay;
     if (has(O::select))
-        if (std::optional<Exclusion> excluded = filter(item, itemKind, measured, age))
-            return *excluded;
-    if (m_imageStep && itemKind != Recipe::Kind::pictures)
-        return Exclusion{QStringLiteral(" · requires a still image")};
+        if ((facts.excluded = filter(item, facts.kind, facts.measured, facts.age)))
+            return facts;
+    if (m_imageStep && facts.kind != Recipe::Kind::pictures)
+        facts.excluded = Exclusion{QStringLiteral(" · requires a still image")};
+    return facts;
+}
+
+std::variant<Entry, Exclusion> Planner::place(const Organizer::Item& item, const Facts& facts)
+{
+    if (facts.error)
+        std::rethrow_exception(facts.error);
+    if (facts.excluded)
+        return *facts.excluded;
     if (has(O::unique)) {
-        const QByteArray digest = QVFiles::hash(item.url, QStringLiteral("SHA-256"), cancellation).toLatin1();
-        if (m_hashes.contains(digest)) {
+        if (m_hashes.contains(facts.digest)) {
             ++duplicates;
             return Exclusion{QStringLiteral(" · exact duplicate")};
         }
-        m_hashes.insert(digest);
+        m_hashes.insert(facts.digest);
     }
     Entry entry{item, {}};
     try {
-        entry.relative = name(item, itemKind, measured, age);
+        entry.relative = name(item, facts.kind, facts.measured, facts.age);
     } catch (const FileActionError& refused) {
         // The whole plan stops here, so the message says which file could not be named.
         refuse(QStringLiteral("“") + nameOf(item.url) + QStringLiteral("”: ") + refused.localizedDescription());
     }
     ++rows;
-    if (itemKind == Recipe::Kind::pictures && has(O::proof))
+    if (facts.kind == Recipe::Kind::pictures && has(O::proof))
         ++sheetPictures;
     return entry;
 }
@@ -252,8 +284,35 @@ Plan makePlan(const Recipe& recipe, const QList<Organizer::Item>& items, const Q
         plan.omitted.append(name + QStringLiteral(" · unavailable or repeated"));
 
     Planner planner(recipe, now);
-    for (const Organizer::Item& item : items) {
-        std::variant<Entry, Exclusion> outcome = planner.plan(item, cancellation);
+    std::vector<Facts> facts(std::size_t(items.size()));
+    if (planner.measures()) {
+        // One picture at a time: measuring reads a whole file and the probe decodes it.
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            cancellation.check();
+            facts[std::size_t(i)] = planner.examine(items.at(i));
+        }
+    } else {
+        workers::forEach(facts.size(), cancellation,
+                         [&](std::size_t i) { facts[i] = planner.examine(items.at(qsizetype(i))); });
+        cancellation.check();
+    }
+    if (planner.has(O::unique)) {
+        // Digests only for the items every filter kept; they are read side by side, and a read that
+        // fails stops the plan at that item's turn.
+        const std::vector<std::exception_ptr> errors = workers::forEach(facts.size(), cancellation, [&](std::size_t i) {
+            Facts& found = facts[i];
+            if (!found.error && !found.excluded)
+                found.digest =
+                    QVFiles::hash(items.at(qsizetype(i)).url, QStringLiteral("SHA-256"), cancellation).toLatin1();
+        });
+        cancellation.check();
+        for (std::size_t i = 0; i < facts.size(); ++i)
+            if (errors[i] && !facts[i].error)
+                facts[i].error = errors[i];
+    }
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const Organizer::Item& item = items.at(i);
+        std::variant<Entry, Exclusion> outcome = planner.place(item, facts[std::size_t(i)]);
         if (Entry* entry = std::get_if<Entry>(&outcome))
             plan.rows.append(std::move(*entry));
         else

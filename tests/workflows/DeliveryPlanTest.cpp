@@ -6,6 +6,8 @@
 #include "support/FileFixtures.h"
 #include "support/ImageFixtures.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -167,6 +169,31 @@ TEST_F(DeliveryPlan, ExactDuplicatesKeepTheFirstInInputOrder)
               (QStringList{QStringLiteral("a.txt · exact duplicate"), QStringLiteral("b.txt · exact duplicate")}));
     EXPECT_EQ(planned.exclusionSummary(), QStringLiteral("2 duplicates"));
     EXPECT_EQ(planned.summary(), QStringLiteral("2 ready  ·  2 excluded"));
+}
+
+TEST_F(DeliveryPlan, DuplicatesInALargeBatchAreJudgedInInputOrder)
+{
+    // Enough files for the digests to be read side by side: the outcome must not depend on which
+    // digest is ready first.
+    QList<Organizer::Item> batch;
+    QStringList expected;
+    for (int i = 0; i < 200; ++i) {
+        batch.append(item(QStringLiteral("f%1.txt").arg(199 - i), QByteArray::number(i % 7)));
+        if (i < 7)
+            expected.append(QStringLiteral("f%1.txt").arg(199 - i));
+    }
+    const Delivery::Plan planned = plan(recipeWith({O::unique}), batch);
+    EXPECT_EQ(relatives(planned), expected);
+    EXPECT_EQ(planned.duplicates, 193);
+    EXPECT_EQ(planned.omitted.first(), QStringLiteral("f192.txt · exact duplicate"));
+    EXPECT_EQ(planned.omitted.last(), QStringLiteral("f0.txt · exact duplicate"));
+
+    // A file that vanished stops the plan, but a name that cannot be made before it stops it first.
+    batch.insert(150, item(QStringLiteral("a:b.txt"), "unique"));
+    QFile::remove(batch.at(180).url.toLocalFile());
+    EXPECT_TRUE(failureOf([&] { plan(recipeWith({O::unique}), batch); }).startsWith(QStringLiteral("“a:b.txt”")));
+    batch.removeAt(150);
+    EXPECT_THROW(plan(recipeWith({O::unique}), batch), std::exception);
 }
 
 TEST_F(DeliveryPlan, ImageStepsTakeSingleStillPicturesOnly)
