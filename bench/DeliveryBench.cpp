@@ -61,7 +61,7 @@ void BM_PlanFiveThousandFilesWithUnique(benchmark::State& state)
     const QStringList anchorCommand = {
         QStringLiteral("-c"), QStringLiteral("find \"$0\" -type f -print0 | xargs -0 sha256sum >/dev/null"), folder};
 
-    std::vector<double> ratios;
+    std::vector<double> ratios, plans, digests;
     bench::Paired result;
     for (auto _ : state) {
         result = bench::paired(
@@ -82,10 +82,13 @@ void BM_PlanFiveThousandFilesWithUnique(benchmark::State& state)
                 });
             });
         ratios.push_back(result.ratio());
+        plans.push_back(result.subject);
+        digests.push_back(result.anchor);
     }
-    state.counters["plan_ms"] = result.subject * 1000;
-    state.counters["sha256sum_ms"] = result.anchor * 1000;
+    state.counters["plan_ms"] = bench::median(plans) * 1000;
+    state.counters["sha256sum_ms"] = bench::median(digests) * 1000;
     state.counters["ratio"] = bench::median(ratios);
+    state.counters["ratio_of_medians"] = bench::median(plans) / bench::median(digests);
     plat::Files::removeTree(folder);
 }
 BENCHMARK(BM_PlanFiveThousandFilesWithUnique)->Iterations(7)->Unit(benchmark::kMillisecond);
@@ -127,7 +130,7 @@ void BM_RenderHundredPhotographs(benchmark::State& state)
     recipe.edge = edge;
     recipe.format = Recipe::Format::jpg;
 
-    std::vector<double> ratios;
+    std::vector<double> ratios, renders, loops;
     bench::Paired result;
     double peakImages = 0;
     const double decodedBytes = 4000.0 * 3000.0 * 4.0;
@@ -162,10 +165,13 @@ void BM_RenderHundredPhotographs(benchmark::State& state)
                 });
             });
         ratios.push_back(result.ratio());
+        renders.push_back(result.subject);
+        loops.push_back(result.anchor);
     }
-    state.counters["render_ms"] = result.subject * 1000;
-    state.counters["qt_loop_ms"] = result.anchor * 1000;
+    state.counters["render_ms"] = bench::median(renders) * 1000;
+    state.counters["qt_loop_ms"] = bench::median(loops) * 1000;
     state.counters["ratio"] = bench::median(ratios);
+    state.counters["ratio_of_medians"] = bench::median(renders) / bench::median(loops);
     state.counters["peak_decoded_images"] = peakImages;
     plat::Files::removeTree(folder);
 }

@@ -173,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OutputCase{"CleanAloneGivesPng", {O::clean}, Recipe::Format::jpg, Type::png},
                       OutputCase{"ConvertToHeic", {O::convert}, Recipe::Format::heic, Type::heic},
                       OutputCase{"ConvertToTiff", {O::convert}, Recipe::Format::tiff, Type::tiff},
+                      OutputCase{"CleanHeic", {O::convert, O::clean}, Recipe::Format::heic, Type::heic},
+                      OutputCase{"CleanTiff", {O::convert, O::clean}, Recipe::Format::tiff, Type::tiff},
                       OutputCase{"ConvertToJpeg", {O::convert, O::resize}, Recipe::Format::jpg, Type::jpeg},
                       OutputCase{"LimitOverridesTiff", {O::convert, O::limit}, Recipe::Format::tiff, Type::jpeg}),
     [](const auto& info) { return std::string(info.param.name); });
