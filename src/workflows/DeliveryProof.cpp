@@ -18,8 +18,8 @@ namespace Delivery {
 
 namespace {
 
-// The sheet's geometry with the origin at its lower-left corner and y growing upwards, as the
-// layout is specified; `fromBottom` turns it into the painter's top-left coordinates.
+// The sheet's geometry with the origin at its lower-left corner and y growing upwards, as a Mac
+// draws it; `fromBottom` turns it into the painter's top-left coordinates.
 constexpr int sheetWidth = 1600;
 constexpr int sheetHeight = 2080;
 constexpr int columns = 4;
