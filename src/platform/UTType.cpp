@@ -41,4 +41,32 @@ bool isMovieExtension(const QString& extension)
     return !extension.isEmpty() && movies.contains(extension.toLower());
 }
 
+bool isAudioExtension(const QString& extension)
+{
+    static const QSet<QString> sounds = {
+        QStringLiteral("mp3"),  QStringLiteral("m4a"),  QStringLiteral("m4b"),  QStringLiteral("aac"),
+        QStringLiteral("wav"),  QStringLiteral("aif"),  QStringLiteral("aiff"), QStringLiteral("aifc"),
+        QStringLiteral("caf"),  QStringLiteral("flac"), QStringLiteral("ogg"),  QStringLiteral("oga"),
+        QStringLiteral("opus"), QStringLiteral("wma"),  QStringLiteral("mid"),  QStringLiteral("midi"),
+        QStringLiteral("amr"),  QStringLiteral("au"),   QStringLiteral("snd"),
+    };
+    return !extension.isEmpty() && sounds.contains(extension.toLower());
+}
+
+bool isTextExtension(const QString& extension)
+{
+    static const QSet<QString> texts = {
+        QStringLiteral("txt"),  QStringLiteral("text"), QStringLiteral("md"),   QStringLiteral("markdown"),
+        QStringLiteral("rtf"),  QStringLiteral("html"), QStringLiteral("htm"),  QStringLiteral("xml"),
+        QStringLiteral("csv"),  QStringLiteral("tsv"),  QStringLiteral("json"), QStringLiteral("yaml"),
+        QStringLiteral("yml"),  QStringLiteral("log"),  QStringLiteral("ics"),  QStringLiteral("vcf"),
+        QStringLiteral("tex"),  QStringLiteral("c"),    QStringLiteral("h"),    QStringLiteral("cpp"),
+        QStringLiteral("hpp"),  QStringLiteral("m"),    QStringLiteral("mm"),   QStringLiteral("swift"),
+        QStringLiteral("py"),   QStringLiteral("js"),   QStringLiteral("css"),  QStringLiteral("sh"),
+        QStringLiteral("java"), QStringLiteral("rb"),   QStringLiteral("go"),   QStringLiteral("rs"),
+        QStringLiteral("sql"),
+    };
+    return !extension.isEmpty() && texts.contains(extension.toLower());
+}
+
 } // namespace plat::UTType

@@ -12,5 +12,9 @@ bool isPackageExtension(const QString& extension);
 // Without regard to case.
 bool isImageExtension(const QString& extension);
 bool isMovieExtension(const QString& extension);
+// Whether a file with this extension is sound without video, or text (plain, marked up, data or
+// source code; a PDF is none). Without regard to case.
+bool isAudioExtension(const QString& extension);
+bool isTextExtension(const QString& extension);
 
 } // namespace plat::UTType

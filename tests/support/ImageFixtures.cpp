@@ -103,6 +103,51 @@ QByteArray tagged(const QByteArray& file)
     return bytesOf(image->io());
 }
 
+QByteArray withIptc(const QByteArray& file)
+{
+    Exiv2::Image::AutoPtr image = opened(file);
+    Exiv2::IptcData& iptc = image->iptcData();
+    iptc["Iptc.Application2.Caption"] = "At the harbour";
+    iptc["Iptc.Application2.Keywords"] = "holiday";
+    iptc["Iptc.Application2.City"] = "Brest";
+    image->writeMetadata();
+    return bytesOf(image->io());
+}
+
+QByteArray flatJpeg(QSize size)
+{
+    const auto marker = [](QByteArray& out, quint8 code, const QByteArray& body) {
+        out.append(char(0xFF)).append(char(code));
+        const int length = int(body.size()) + 2;
+        out.append(char(length >> 8)).append(char(length & 0xFF));
+        out.append(body);
+    };
+    QByteArray out("\xFF\xD8", 2);
+    QByteArray table(1, '\0');
+    table.append(QByteArray(64, '\x01'));
+    marker(out, 0xDB, table);
+    QByteArray frame;
+    frame.append(char(8));
+    frame.append(char(size.height() >> 8)).append(char(size.height() & 0xFF));
+    frame.append(char(size.width() >> 8)).append(char(size.width() & 0xFF));
+    frame.append(char(1)).append(char(1)).append(char(0x11)).append(char(0));
+    marker(out, 0xC0, frame);
+    // One code of one bit, "0", in each table: DC category 0 and the AC end of block.
+    for (const char tableClass : {char(0x00), char(0x10)}) {
+        QByteArray huffman(1, tableClass);
+        huffman.append(char(1)).append(QByteArray(15, '\0')).append(char(0));
+        marker(out, 0xC4, huffman);
+    }
+    marker(out, 0xDA, QByteArray("\x01\x01\x00\x00\x3F\x00", 6));
+    const qint64 blocks = qint64((size.width() + 7) / 8) * ((size.height() + 7) / 8);
+    const qint64 bits = blocks * 2;
+    out.append(QByteArray(qsizetype(bits / 8), '\0'));
+    if (bits % 8)
+        out.append(char(0xFF >> (bits % 8))); // the rest of the last byte padded with ones
+    out.append("\xFF\xD9", 2);
+    return out;
+}
+
 QByteArray heicWithLocation(const QImage& image)
 {
     if (!heif_have_encoder_for_format(heif_compression_HEVC))

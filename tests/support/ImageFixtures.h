@@ -26,6 +26,13 @@ QByteArray encoded(const QImage& image, const char* format);
 // same position in the XMP packet, and an XMP rating.
 QByteArray tagged(const QByteArray& file);
 
+// The file with an IPTC record added (a caption, a keyword and a city).
+QByteArray withIptc(const QByteArray& file);
+
+// A baseline grey JPEG of any size, written directly (every block the same flat grey), so an
+// enormous picture is a small file that decodes quickly at a reduced scale.
+QByteArray flatJpeg(QSize size);
+
 // `image` as a HEIC whose EXIF block holds a camera and a GPS position; empty when libheif has no
 // HEVC encoder here.
 QByteArray heicWithLocation(const QImage& image);

@@ -1,0 +1,155 @@
+#include "utilities/Organizer.h"
+
+#include "app/FileActionError.h"
+#include "finder/QVFiles.h"
+#include "finder/QVFilesPath.h"
+#include "platform/FileError.h"
+#include "platform/FileMeta.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QHashFunctions>
+#include <QStringList>
+
+#include <exception>
+
+namespace Organizer {
+
+namespace {
+
+const QString refusedLocation =
+    QStringLiteral("Choose a dedicated working folder outside application or system directories.");
+const QString itemChanged = QStringLiteral("The item changed during cleanup.");
+
+// Names whose files are still being downloaded or written.
+const QStringList partialExtensions = {QStringLiteral("part"), QStringLiteral("download"), QStringLiteral("crdownload"),
+                                       QStringLiteral("partial"), QStringLiteral("tmp")};
+
+// A folder of this name anywhere in the path belongs to the system or to applications.
+const QStringList refusedNames = {QStringLiteral("Library"), QStringLiteral("Applications"), QStringLiteral("System"),
+                                  QStringLiteral(".Trash")};
+
+// The trees of this system that hold programs, devices or its own state, never a user's files.
+const QStringList systemRoots = {QStringLiteral("bin"),  QStringLiteral("boot"), QStringLiteral("dev"),
+                                 QStringLiteral("etc"),  QStringLiteral("opt"),  QStringLiteral("proc"),
+                                 QStringLiteral("root"), QStringLiteral("run"),  QStringLiteral("sbin"),
+                                 QStringLiteral("srv"),  QStringLiteral("sys"),  QStringLiteral("usr"),
+                                 QStringLiteral("var")};
+
+[[noreturn]] void refuse(const QString& message)
+{
+    throw FileActionError(message);
+}
+
+QString canonical(const QString& path)
+{
+    return QVFiles::path::standardized(plat::Files::resolved(path));
+}
+
+// The roots that hold everyone's folders: the disk's, the Mac's (here a folder of the app's home), the
+// users', the volumes', and the user's home itself, both the simulated Mac's and this system's.
+bool isRoot(const QString& path)
+{
+    const QStringList roots = {QStringLiteral("/"),
+                               canonical(plat::Paths::macRoot()),
+                               canonical(plat::Paths::local(QStringLiteral("/Users"))),
+                               canonical(plat::Paths::local(QStringLiteral("/Volumes"))),
+                               canonical(plat::Paths::home()),
+                               canonical(QDir::homePath())};
+    return roots.contains(path);
+}
+
+bool isSystemTree(const QString& path)
+{
+    const QString first = path.section(QLatin1Char('/'), 1, 1);
+    return systemRoots.contains(first) || first.startsWith(QLatin1String("lib"));
+}
+
+bool hasRefusedName(const QString& path)
+{
+    const QStringList names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& refused : refusedNames)
+        if (names.contains(refused))
+            return true;
+    return false;
+}
+
+} // namespace
+
+size_t qHash(const Item& item, size_t seed)
+{
+    return qHashMulti(seed, item.url, item.added, item.modified, item.size, item.inode, item.born);
+}
+
+QUrl folder(const QUrl& url)
+{
+    QVFiles::check(url);
+    QVFiles::directory(url);
+    const QString path = canonical(QVFiles::path::of(url));
+    if (isRoot(path) || isSystemTree(path) || hasRefusedName(path))
+        refuse(refusedLocation);
+    return QUrl::fromLocalFile(path);
+}
+
+std::optional<Item> entry(const QUrl& url)
+{
+    QVFiles::check(url);
+    const QString path = QVFiles::path::of(url);
+    const QString name = QVFiles::path::lastName(path);
+    if (partialExtensions.contains(QVFiles::path::baseAndExtension(name).second.toLower()))
+        return std::nullopt;
+    // One reading of the item gives its type, flags, size, dates and file number together.
+    const plat::FileMeta meta = plat::FileMeta::read(path);
+    const bool hidden = meta.hidden || name.startsWith(QLatin1Char('.'));
+    if (meta.type != plat::FileMeta::Type::regular || hidden || meta.aliasTarget || meta.locked ||
+        meta.cloud != plat::FileMeta::Cloud::none)
+        return std::nullopt;
+    Item item;
+    item.url = url;
+    item.modified = meta.modified();
+    item.added = meta.dateAdded().value_or(meta.creation.value_or(item.modified));
+    item.size = meta.size;
+    item.inode = meta.identity.inode;
+    item.born = meta.identity.bornNs;
+    return item;
+}
+
+QList<Item> items(const QUrl& url)
+{
+    const QUrl root = folder(url);
+    QList<Item> found;
+    for (const QUrl& child : QVFiles::children(root, QVFiles::Hidden::skip)) {
+        try {
+            if (std::optional<Item> item = entry(child))
+                found.append(std::move(*item));
+        } catch (const std::exception&) {
+            // A file that vanished or cannot be read now is simply not a candidate this time.
+        }
+    }
+    return found;
+}
+
+void archive(const Item& item, const QUrl& url)
+{
+    const QString root = QVFiles::path::of(folder(url));
+    const QString itemPath = QVFiles::path::of(item.url);
+    if (QVFiles::path::parent(QVFiles::path::standardized(itemPath)) != root)
+        refuse(itemChanged);
+    const std::optional<Item> now = entry(item.url);
+    if (!now || *now != item)
+        refuse(itemChanged);
+
+    const QString archivePath = QVFiles::path::child(root, QStringLiteral("Archive"));
+    if (!plat::Files::isTaken(archivePath))
+        plat::Files::createFolder(archivePath);
+    const QUrl archiveFolder = QUrl::fromLocalFile(archivePath);
+    // A link would carry the file out of the working folder.
+    if (plat::Files::isSymbolicLink(archivePath) || QVFiles::path::of(folder(archiveFolder)) != archivePath)
+        refuse(QStringLiteral("Archive must be a real subfolder."));
+    const QVFiles::Plan plan =
+        QVFiles::plan({item.url}, archiveFolder, QVFiles::Operation::move, QVFiles::Naming::asIs);
+    QVFiles::transfer(plan, QVFiles::Operation::move);
+}
+
+} // namespace Organizer
