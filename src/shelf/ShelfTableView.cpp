@@ -163,6 +163,7 @@ ShelfTableView::ShelfTableView(ShelfKit& kit, QWidget* parent)
     setModel(m_rows);
     setItemDelegate(new ShelfRowDelegate(*m_rows, this));
     setUniformItemSizes(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setFrameShape(QFrame::NoFrame);
     setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -193,8 +194,10 @@ void ShelfTableView::refresh()
         const qsizetype before = m_items.size();
         m_items = m_kit.items();
         m_rows->setItems(m_items);
-        if (m_items.size() > before)
+        if (m_items.size() > before) {
+            doItemsLayout(); // the reset lays the rows out later; the scroll needs them now
             scrollTo(m_rows->index(int(m_items.size()) - 1), QAbstractItemView::EnsureVisible);
+        }
     }
     QItemSelection wanted;
     QList<int> rows;

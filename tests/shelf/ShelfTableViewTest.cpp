@@ -1,5 +1,7 @@
 #include "shelf/ShelfTableView.h"
 #include "platform/DragItems.h"
+#include "platform/Sim.h"
+#include "platform/sim/SimDialogs.h"
 #include "shelf/ShelfKit.h"
 #include "support/FileFixtures.h"
 #include "support/Mutator.h"
@@ -7,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -304,6 +310,80 @@ TEST_F(ShelfTableTest, RightClickingBesideTheRowsGivesTheMenuForNoItems)
     EXPECT_EQ(titles(table.menuAt({20, 20})), none);
     ASSERT_TRUE(kit.ingest({}, {"one"}));
     EXPECT_EQ(titles(table.menuAt({20, 250})), none);
+}
+
+} // namespace
+
+namespace {
+
+// --- The list's own event handlers ----------------------------------------------------------------
+
+TEST_F(ShelfTableTest, DragEventsLightTheAreaAndADropAddsWhatItCarries)
+{
+    const QUrl a = file("a.txt");
+    table.show();
+    QMimeData data;
+    data.setUrls({a});
+    data.setText("note");
+    const QPoint point(40, 40);
+
+    QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(table.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    EXPECT_TRUE(kit.dragActive());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(table.viewport(), &leave);
+    EXPECT_FALSE(kit.dragActive());
+
+    QApplication::sendEvent(table.viewport(), &enter);
+    QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(table.viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction); // never a move
+    EXPECT_FALSE(kit.dragActive());
+    EXPECT_EQ(names(kit.items()), (QStringList{"a.txt", "note"}));
+    EXPECT_TRUE(QFile::exists(a.toLocalFile()));
+
+    QMimeData html;
+    html.setHtml("<i>x</i>");
+    QDragEnterEvent refused(point, Qt::CopyAction, &html, Qt::LeftButton, {});
+    QApplication::sendEvent(table.viewport(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_FALSE(kit.dragActive());
+}
+
+TEST_F(ShelfTableTest, ARightClickPresentsTheMenuOfTheClickedRows)
+{
+    ASSERT_TRUE(kit.ingest({}, {"one", "two"}));
+    table.show();
+    auto& dialogs = plat::Sim::instance().dialogs();
+    dialogs.chooseNextMenuItem({"Remove from shelf"});
+    QContextMenuEvent click(QContextMenuEvent::Mouse, rowPoint(1), table.viewport()->mapToGlobal(rowPoint(1)));
+    QApplication::sendEvent(table.viewport(), &click);
+    ASSERT_EQ(dialogs.menus().size(), 1u);
+    EXPECT_EQ(dialogs.menus()[0].menu.titles().back(), "Remove from shelf");
+    EXPECT_EQ(kit.items().size(), 2); // the entry runs after the menu has closed
+    testsupport::settle();
+    EXPECT_EQ(names(kit.items()), QStringList{"one"});
+}
+
+TEST_F(ShelfTableTest, AddingRowsScrollsTheLastIntoView)
+{
+    table.resize(300, 3 * ShelfTableView::rowHeight);
+    table.show();
+    QStringList texts;
+    for (int i = 0; i < 20; ++i)
+        texts << QStringLiteral("text %1").arg(i);
+    ASSERT_TRUE(kit.ingest({}, texts));
+    const auto lastVisible = [&] {
+        const QRect row = table.visualRect(table.model()->index(int(kit.items().size()) - 1, 0));
+        return row.top() >= 0 && row.bottom() < table.viewport()->height();
+    };
+    EXPECT_TRUE(lastVisible());
+    table.scrollToTop();
+    kit.remove({kit.items()[19]});
+    EXPECT_EQ(table.verticalScrollBar()->value(), 0); // removing does not scroll
 }
 
 } // namespace
