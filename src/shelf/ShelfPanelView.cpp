@@ -23,6 +23,7 @@
 namespace {
 
 constexpr double areaRadius = 14;
+constexpr int switcherWidth = 175;
 
 QPainterPath areaPath(const QRectF& rect)
 {
@@ -129,7 +130,7 @@ ShelfPanelView::ShelfPanelView(ShelfKit& kit, QWidget* parent) : QWidget(parent)
     m_switcher->setLabelFont(Fonts::system(14, Fonts::Weight::semibold));
     m_switcher->setTrailingSymbol(QStringLiteral("chevron.down"), 9);
     m_switcher->setColor(Color::ink());
-    m_switcher->setMaximumWidth(175);
+    m_switcher->setMaximumWidth(switcherWidth);
     m_switcher->setToolTip(QStringLiteral("Switch or manage shelves"));
     connect(m_switcher, &PlainButton::clicked, this, [this] { popUpBelow(m_switcher, switcherMenu(m_kit)); });
     header->addWidget(m_switcher);
@@ -294,7 +295,12 @@ void ShelfPanelView::refresh()
     const qsizetype m = scope.files().size();
     const bool empty = m_kit.items().isEmpty();
 
-    m_switcher->setText(m_kit.groups()[m_kit.active()].name);
+    // One line of at most 175 points: a long name is cut at its end.
+    const QString name = m_kit.groups()[m_kit.active()].name;
+    m_switcher->setText({});
+    const int room = switcherWidth - m_switcher->sizeHint().width();
+    m_switcher->setText(QFontMetrics(m_switcher->font()).elidedText(name, Qt::ElideRight, room));
+    m_switcher->setAccessibleName(name);
     m_empty->setVisible(empty);
     m_area->set(m_kit.dragActive(), empty);
 

@@ -22,6 +22,9 @@ ShelfPanelWindowView::ShelfPanelWindowView(ShelfKit& kit)
     setWindowTitle(title);
     setObjectName(QStringLiteral("shelfPanel"));
     setMovableByWindowBackground(true);
+    // It opens without taking the focus, but a click may give it the keys: Delete removes the
+    // selected rows.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);

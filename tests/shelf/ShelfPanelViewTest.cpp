@@ -5,6 +5,8 @@
 #include "shell/kit/SoftButton.h"
 #include "support/FileFixtures.h"
 #include "support/LayoutCheck.h"
+#include "support/QtPrinters.h"
+#include "support/Settle.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +134,18 @@ TEST_F(ShelfPanelViewTest, TheSwitcherListsEveryShelfAndClearsOrRemovesIt)
     EXPECT_EQ(child<PlainButton>(ShelfPanelView::switcherName)->text(), "Shelf 2");
     ASSERT_TRUE(menu.choose({"Shelf 1  ·  1"}));
     EXPECT_EQ(kit.active(), 0);
+}
+
+TEST_F(ShelfPanelViewTest, ALongShelfNameIsCutToOneLineOfTheSwitcher)
+{
+    const QString name(48, QChar('W'));
+    kit.renamed(kit.groups()[0].id, name);
+    auto* switcher = child<PlainButton>(ShelfPanelView::switcherName);
+    EXPECT_TRUE(switcher->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(switcher->sizeHint().width(), 175);
+    EXPECT_EQ(switcher->accessibleName(), name);
+    testsupport::settle(); // the header lays itself out again
+    EXPECT_EQ(testsupport::layoutFaults(&view).join("\n").toStdString(), "");
 }
 
 } // namespace

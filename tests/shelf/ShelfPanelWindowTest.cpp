@@ -111,7 +111,6 @@ TEST(ShelfPanel, SizesAndNeverTakesTheFocus)
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->size(), QSize(380, 430));
     EXPECT_EQ(panel->QWidget::minimumSize(), QSize(354, 302));
-    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(panel->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(panel->isMovableByWindowBackground());
