@@ -63,9 +63,8 @@ private:
 namespace {
 
 // Type icons from the icon theme: the icon stands for the kind of file, the file is never read.
-QIcon typeIcon(const ShelfItem& item)
+QIcon typeIcon(const ShelfItem& item, QHash<QString, QIcon>& cache)
 {
-    static QHash<QString, QIcon> cache;
     QString name;
     QString generic = QStringLiteral("application-x-generic");
     if (item.isFolder()) {
@@ -116,7 +115,7 @@ public:
             const QRectF symbol(icon.center().x() - 9 + 0.5, icon.center().y() - 9 + 0.5, 18, 18);
             plat::Symbols::paint(*painter, symbol, QStringLiteral("text.alignleft"), Color::tint().resolved());
         } else {
-            typeIcon(*item).paint(painter, icon);
+            typeIcon(*item, m_icons).paint(painter, icon);
         }
         const int width = std::max(0, cell.width() - 58);
         const QRect name(cell.left() + 46, bottom - 23 - 17, width, 17);
@@ -136,6 +135,7 @@ public:
 
 private:
     ShelfRows& m_rows;
+    mutable QHash<QString, QIcon> m_icons; // by icon name: dies with the list, before the application
 };
 
 bool fromShelfList(const QObject* source)

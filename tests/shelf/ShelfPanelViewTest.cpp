@@ -1,6 +1,7 @@
 #include "shelf/ShelfPanelView.h"
 #include "shelf/ShelfKit.h"
 #include "shelf/ShelfTableView.h"
+#include "shell/kit/Color.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/SoftButton.h"
 #include "support/FileFixtures.h"
@@ -134,6 +135,34 @@ TEST_F(ShelfPanelViewTest, TheSwitcherListsEveryShelfAndClearsOrRemovesIt)
     EXPECT_EQ(child<PlainButton>(ShelfPanelView::switcherName)->text(), "Shelf 2");
     ASSERT_TRUE(menu.choose({"Shelf 1  ·  1"}));
     EXPECT_EQ(kit.active(), 0);
+}
+
+TEST_F(ShelfPanelViewTest, AnAcceptableDragLightsTheListAreaInEmber)
+{
+    QWidget* area = child<QWidget>(ShelfPanelView::listAreaName);
+    const QColor ember = Color::ember();
+    const auto distance = [&](const QColor& c) {
+        return std::abs(c.red() - ember.red()) + std::abs(c.green() - ember.green()) +
+               std::abs(c.blue() - ember.blue());
+    };
+    // The left edge's pixel nearest to ember (the border may be dashed), and a pixel of the fill.
+    const auto sample = [&] {
+        const QImage image = area->grab().toImage();
+        QColor edge = image.pixelColor(1, 20);
+        for (int y = 20; y < image.height() - 20; ++y)
+            if (distance(image.pixelColor(1, y)) < distance(edge))
+                edge = image.pixelColor(1, y);
+        return std::pair{edge, image.pixelColor(20, image.height() - 20)};
+    };
+    const auto [quietEdge, quietFill] = sample();
+    kit.setDragActive(true);
+    const auto [litEdge, litFill] = sample();
+    EXPECT_LT(distance(litEdge), 60);
+    EXPECT_GT(distance(quietEdge), 120);
+    EXPECT_NE(litFill, quietFill);
+    EXPECT_GT(litFill.red() - litFill.blue(), quietFill.red() - quietFill.blue() + 5);
+    kit.setDragActive(false);
+    EXPECT_EQ(sample().second, quietFill);
 }
 
 TEST_F(ShelfPanelViewTest, ALongShelfNameIsCutToOneLineOfTheSwitcher)
