@@ -1,3 +1,4 @@
+#include "app/Center.h"
 #include "platform/Defaults.h"
 #include "platform/Sim.h"
 #include "platform/sim/SimPointer.h"
@@ -7,6 +8,8 @@
 #include "shelf/ShelfPanelWindowView.h"
 #include "support/FileFixtures.h"
 #include "support/Settle.h"
+#include "workflows/StudioKeys.h"
+#include "workflows/StudioModule.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +151,19 @@ TEST(ShelfPanel, PinsAreReadWhenAPanelIsMadeAndStopEndsIt)
     const QRectF visible = plat::Screens::shared().main().visibleFrame;
     EXPECT_EQ(panelOf(kit)->frame().topLeft(),
               QPointF(visible.x() + visible.width() - 404, visible.y() + visible.height() - 32 - 430));
+}
+
+TEST(ShelfPanel, TheStudiosShelfToolShowsThePanelAndItsStopEndsIt)
+{
+    auto center = std::make_unique<Center>();
+    ShelfKit& shelf = center->studio().shelf;
+    center->studio().open(StudioKeys::shelf, {});
+    ASSERT_NE(panelOf(shelf), nullptr);
+    EXPECT_TRUE(panelOf(shelf)->isOnScreen());
+    QPointer<QObject> panel = shelf.panel();
+    center->studio().stop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel.isNull());
 }
 
 } // namespace
