@@ -243,12 +243,18 @@ Qt::DropAction ShelfTableView::validate(const QMimeData& data, const QObject* so
     if (!accepts(data, source))
         return Qt::IgnoreAction;
     m_kit.setDragActive(true);
+    if (!m_dropLine) {
+        m_dropLine = true;
+        viewport()->update();
+    }
     return Qt::CopyAction;
 }
 
 bool ShelfTableView::receive(const QMimeData& data, const QObject* source)
 {
     m_kit.setDragActive(false);
+    m_dropLine = false;
+    viewport()->update();
     if (fromShelfList(source))
         return false;
     const std::vector<plat::Pasteboard::Item> items = plat::DragItems::itemsOf(data);
@@ -329,6 +335,8 @@ void ShelfTableView::dragMoveEvent(QDragMoveEvent* event)
 void ShelfTableView::dragLeaveEvent(QDragLeaveEvent* event)
 {
     m_kit.setDragActive(false);
+    m_dropLine = false;
+    viewport()->update();
     QListView::dragLeaveEvent(event);
 }
 
@@ -368,4 +376,17 @@ void ShelfTableView::contextMenuEvent(QContextMenuEvent* event)
 {
     plat::MenuPresenter::popUp(menuAt(viewport()->mapFromGlobal(event->globalPos())), event->globalPos());
     event->accept();
+}
+
+void ShelfTableView::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    if (!m_dropLine || m_items.isEmpty())
+        return;
+    // Drops always add at the end, whatever the pointer's row.
+    const int y = visualRect(m_rows->index(int(m_items.size()) - 1)).bottom();
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Color::ember(), 2, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(8, y), QPointF(viewport()->width() - 8, y));
 }

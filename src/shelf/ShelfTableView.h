@@ -57,6 +57,7 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void selectionMoved();
@@ -68,4 +69,6 @@ private:
     // True while the model's state is pushed into the list, so the selection it causes is not
     // written back.
     bool m_refreshing = false;
+    // An acceptable drag is over the list: the drop line sits after the last row.
+    bool m_dropLine = false;
 };
