@@ -33,6 +33,7 @@ std::vector<Pasteboard::Item> itemsOf(const QMimeData& data)
         items.push_back({{Pasteboard::fileURLType, line}});
         const QUrl url = QUrl::fromEncoded(line, QUrl::StrictMode);
         restated.insert(QString::fromUtf8(line));
+        restated.insert(url.toString()); // the same address with its escapes decoded
         if (url.isLocalFile())
             restated.insert(url.toLocalFile());
         else

@@ -19,6 +19,11 @@ TEST(DragItems, EachListedURLIsAnItemAndTheirTextBelongsToThem)
     EXPECT_EQ(items[0], (Item{{plat::Pasteboard::fileURLType, "file:///tmp/a%20b.txt"}}));
     EXPECT_EQ(items[1], (Item{{plat::Pasteboard::fileURLType, "file:///tmp/c.png"}}));
 
+    QMimeData decoded; // another program's text of the same files, as decoded addresses
+    decoded.setUrls({QUrl::fromLocalFile("/tmp/a b.txt")});
+    decoded.setText("file:///tmp/a b.txt\r\n");
+    EXPECT_EQ(plat::DragItems::itemsOf(decoded).size(), 1u);
+
     QMimeData link;
     link.setUrls({QUrl("https://example.com/")});
     link.setText("Example");
