@@ -3,6 +3,8 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <optional>
+
 namespace plat {
 
 // A floating panel that never takes the focus from the active application: HUDs, overlays and
@@ -35,10 +37,26 @@ public:
     // Whether the panel's frame lies on a display (its centre is on one).
     bool hasScreen() const;
 
+    // A press on the panel's background (where no control takes it) drags the whole panel.
+    void setMovableByWindowBackground(bool movable) { m_movableByBackground = movable; }
+    bool isMovableByWindowBackground() const { return m_movableByBackground; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // On a panel movable by its background, a move or resize by the person keeps `frame` true.
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void followGeometry();
+
     Level m_level;
     QRectF m_frame;
     bool m_onActiveSpace = true;
+    bool m_movableByBackground = false;
+    std::optional<QPointF> m_grab; // the pointer's offset from the top-left corner while dragged
 };
 
 } // namespace plat

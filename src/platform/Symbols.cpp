@@ -191,6 +191,13 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"chevron.left.forwardslash.chevron.right", ownPrefix + "chevron.left.forwardslash.chevron.right.svg"},
         {"paperplane", "mail-send-symbolic"},
         {"star", "starred-symbolic"},
+        // The drag shelf.
+        {"tray.full.fill", "drive-removable-media-symbolic"},
+        {"tray.and.arrow.down", "folder-download-symbolic"},
+        {"rectangle.stack.badge.plus", "tab-new-symbolic"},
+        {"text.alignleft", "format-justify-left-symbolic"},
+        {"square.stack", "view-paged-symbolic"},
+        {"pin.slash", ownPrefix + "pin.slash.svg"},
     };
     return list;
 }

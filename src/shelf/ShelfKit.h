@@ -28,6 +28,7 @@ class ShelfKit : public QObject {
 
 public:
     ShelfKit();
+    ~ShelfKit() override;
 
     // Installed by the studio hub; an absent one means the request is ignored.
     std::function<void(const QList<QUrl>&)> prepare;
@@ -67,6 +68,9 @@ public:
     std::optional<QList<QUrl>> checkedFiles(const QList<ShelfItem>& items);
     void setDragActive(bool active);
 
+    // Makes the floating panel the first time (pins loaded, placed at the top right of the screen
+    // under the pointer) and brings it to the front without activating the application.
+    void showPanel();
     // The panel the sheets belong to; rename and discard do nothing without it.
     void setPanel(QObject* panel) { m_panel = panel; }
     QObject* panel() const { return m_panel; }

@@ -36,6 +36,7 @@ StudioModule::StudioModule()
     ports.paste = [this](bool next) { creative.clipboard.paste(next); };
     ports.shelfIngest = [this](const QList<QUrl>& files) { shelf.ingest(files, {}); };
     ports.shelfStop = [this] { shelf.stop(); };
+    ports.shelfShowPanel = [this] { shelf.showPanel(); };
 }
 
 std::vector<Feature> StudioModule::features() const
