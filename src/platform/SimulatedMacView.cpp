@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QWheelEvent>
 
 namespace plat {
 
@@ -246,6 +247,19 @@ void SimulatedMacView::click(const QPointF& point, QMouseEvent* event)
         m_dragged = window;
         m_grab = point - corner;
     }
+}
+
+void SimulatedMacView::wheelEvent(QWheelEvent* event)
+{
+    // The wheel scrolls the page of the window under the pointer: a notch is 40 points.
+    auto& windows = Sim::instance().windows();
+    const quint64 window = Sim::instance().screens().windowAt(toScreen(event->position()));
+    const SimWindows::Content* content = window ? windows.content(window) : nullptr;
+    if (!content || content->page.isNull())
+        return;
+    const double delta = event->pixelDelta().isNull() ? event->angleDelta().y() / 3.0 : event->pixelDelta().y();
+    windows.scrollPage(window, content->pageOffset - delta);
+    refresh();
 }
 
 void SimulatedMacView::mouseMoveEvent(QMouseEvent* event)
