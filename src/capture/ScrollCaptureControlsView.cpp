@@ -177,8 +177,11 @@ void ScrollCaptureControls::addAction(const QString& title, bool prominent, void
 
 void ScrollCaptureControls::rebuildActions()
 {
-    for (SoftButton* button : std::exchange(m_buttons, {}))
+    for (SoftButton* button : std::exchange(m_buttons, {})) {
+        m_actions->removeWidget(button);
+        button->hide();
         button->deleteLater(); // it may be the one being pressed
+    }
     if (!m_session)
         return;
     if (m_session->unmatched()) {

@@ -3,6 +3,7 @@
 
 #include "capture/RegionOverlayView.h"
 #include "capture/RegionWindowView.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -12,7 +12,9 @@
 #include "platform/Paths.h"
 #include "platform/Sim.h"
 #include "platform/sim/WindowScenes.h"
+#include "shell/kit/PlainButton.h"
 #include "shell/kit/SoftButton.h"
+#include "support/QtPrinters.h"
 #include "support/Settle.h"
 
 #include <QApplication>
@@ -23,6 +25,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstring>
 #include <sys/stat.h>
@@ -148,6 +152,17 @@ protected:
         return QDir(plat::Paths::temp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
     int toolRuns() const { return int(sim.tools().journal().size()); }
+    // The action buttons the panel shows, in their row's order.
+    QStringList shownActions() const
+    {
+        QList<SoftButton*> buttons = controls()->findChildren<SoftButton*>();
+        buttons.removeIf([](SoftButton* button) { return button->isHidden(); });
+        std::sort(buttons.begin(), buttons.end(), [](SoftButton* a, SoftButton* b) { return a->x() < b->x(); });
+        QStringList titles;
+        for (SoftButton* button : buttons)
+            titles.append(button->text());
+        return titles;
+    }
 
     plat::Sim& sim = plat::Sim::instance();
     QImage page = fixturePage();
@@ -240,6 +255,8 @@ TEST_F(ScrollCapture, AFeaturelessSectionWaitsForAddFullSection)
 
     controls()->action("Add full section")->click();
     testsupport::settle();
+    controls()->adjustSize();
+    EXPECT_EQ(shownActions(), (QStringList{"Undo", "Finish", "Capture next"})) << "the earlier buttons are gone";
     EXPECT_EQ(session->message(), "Added 300 rows. Scroll again or finish.");
     EXPECT_EQ(session->count(), 2);
     EXPECT_FALSE(session->unmatched());
@@ -334,6 +351,12 @@ TEST_F(ScrollCapture, ClosingDuringACaptureTerminatesTheToolAndReturnsNothing)
     captureSection();
     sim.tools().setHeld(tool, true);
     scrollTo(100);
+    ScrollCaptureControls* shown = controls();
+    ASSERT_TRUE(shown);
+    auto* close = shown->findChild<PlainButton*>(ScrollCaptureControls::closeName);
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->toolTip(), "Cancel scroll capture");
+    EXPECT_EQ(close->accessibleName(), "Cancel scroll capture");
     session->capture();
     plat::Clock::advance(ScrollCaptureSession::launchDelay);
     ASSERT_EQ(sim.tools().runningCount(), 1);
@@ -343,7 +366,7 @@ TEST_F(ScrollCapture, ClosingDuringACaptureTerminatesTheToolAndReturnsNothing)
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
     ASSERT_TRUE(controls() == nullptr) << "hidden while capturing";
-    session->finish(false); // the close button
+    close->click();
     EXPECT_EQ(sim.tools().runningCount(), 0) << "terminated";
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0]);
