@@ -469,6 +469,16 @@ TEST_F(ScrollCapture, SelectsOnTheDisplayUnderThePointer)
     begin();
     ASSERT_TRUE(regionWindow());
     EXPECT_EQ(regionWindow()->frame(), second.frame);
+    // The area in the overlay's own coordinates becomes global top-left points: the second
+    // display's top lies 98 points above the main one's.
+    RegionOverlay* overlay = regionWindow()->overlay();
+    ASSERT_EQ(overlay->size(), QSize(1920, 1080));
+    send(overlay, QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton, Qt::LeftButton);
+    send(overlay, QEvent::MouseButtonRelease, QPointF(400, 300), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(session->region(), QRect(1612, 2, 300, 200));
+    ASSERT_TRUE(controls());
+    EXPECT_EQ(controls()->window()->geometry(), QRect(1512 + (1920 - 480) / 2, -98 + 24 + 18, 480, 98))
+        << "the panel under the second display's menu bar";
     session->finish(false);
 
     sim.pointer().moveTo(QPointF(-500, -500)); // on no display: the main one
