@@ -11,13 +11,11 @@
 #include "shell/kit/SheetCard.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/SymbolIcon.h"
+#include "shell/kit/TextBlock.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
@@ -118,10 +116,8 @@ ScrollCaptureControls::ScrollCaptureControls(ScrollCaptureSession& session, QWid
     row->addWidget(close);
     column->addLayout(row);
 
-    m_message = new QLabel;
-    m_message->setFont(Fonts::system(messageSize));
-    m_message->setWordWrap(true);
-    m_message->setMaximumHeight(int(std::ceil(2 * QFontMetricsF(m_message->font()).lineSpacing())));
+    m_message = TextBlock::filling(session.message(), Fonts::system(messageSize), Color::soft(), this);
+    m_message->setMaximumLines(2);
     column->addWidget(m_message);
     column->addStretch();
 
@@ -161,9 +157,6 @@ void ScrollCaptureControls::applyColors()
     QPalette colors = palette();
     colors.setColor(QPalette::WindowText, Color::ink().resolved());
     m_title->setPalette(colors);
-    QPalette soft = palette();
-    soft.setColor(QPalette::WindowText, Color::soft().resolved());
-    m_message->setPalette(soft);
 }
 
 void ScrollCaptureControls::addAction(const QString& title, bool prominent, void (ScrollCaptureControls::*act)())

@@ -7,6 +7,7 @@ class QHBoxLayout;
 class QLabel;
 class ScrollCaptureSession;
 class SoftButton;
+class TextBlock;
 
 // The floating panel's content of a scrolling capture: the title with the number of sections, the
 // actions the session allows now, the close button and the session's message.
@@ -49,7 +50,7 @@ private:
 
     QPointer<ScrollCaptureSession> m_session;
     QLabel* m_title;
-    QLabel* m_message;
+    TextBlock* m_message;
     QHBoxLayout* m_actions;
     QList<SoftButton*> m_buttons;
 };
