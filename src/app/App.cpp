@@ -7,6 +7,7 @@
 #include "app/SecondStart.h"
 #include "capture/CaptureModule.h"
 #include "capture/CaptureResultView.h"
+#include "capture/ScrollCaptureControlsView.h"
 #include "finder/FinderServices.h"
 #include "input/InputLockView.h"
 #include "input/InputModule.h"
@@ -69,6 +70,7 @@ int runApplication(int argc, char** argv)
     InputLockView::attach(center.input());
     PointerHUDView::attach(center.pointer().hud());
     CaptureResultView::attach(center.capture());
+    ScrollCaptureControls::install();
     QuorvaDelegate delegate(center);
     instance.openUrls = [&delegate](const QStringList& opened) { delegate.openUrls(opened); };
     instance.reopen = [] { plat::Application::shared().reopen(); };

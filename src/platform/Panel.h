@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QRectF>
 #include <QWidget>
 
@@ -17,6 +18,7 @@ public:
     enum class Level { floating, hud, statusBar, popUpMenu, screenSaver };
 
     explicit Panel(Level level = Level::floating, QWidget* parent = nullptr);
+    ~Panel() override;
 
     Level level() const { return m_level; }
     void setLevel(Level level) { m_level = level; }
@@ -29,7 +31,7 @@ public:
 
     // Shows the panel above other windows without activating this application.
     void orderFront();
-    void orderOut() { hide(); }
+    void orderOut();
     bool isOnScreen() const { return isVisible(); }
     // Whether the panel is on the active space; the simulated window server can move it off.
     bool isOnActiveSpace() const { return m_onActiveSpace; }
@@ -37,26 +39,43 @@ public:
     // Whether the panel's frame lies on a display (its centre is on one).
     bool hasScreen() const;
 
-    // A press on the panel's background (where no control takes it) drags the whole panel.
-    void setMovableByWindowBackground(bool movable) { m_movableByBackground = movable; }
-    bool isMovableByWindowBackground() const { return m_movableByBackground; }
+    // Key status: a panel that may become key takes the keyboard without activating this
+    // application. Only one window is key at a time; a panel loses key status when it leaves
+    // the screen or another window of this application takes the focus.
+    void setCanBecomeKey(bool can);
+    bool canBecomeKey() const { return m_canBecomeKey; }
+    // Shows the panel in front as the key window; false when it may not become key.
+    bool orderFrontAsKey();
+    bool isKeyWindow() const;
+    // The panel leaves the screen when another application becomes active.
+    void setHidesOnDeactivate(bool hides) { m_hidesOnDeactivate = hides; }
+    bool hidesOnDeactivate() const { return m_hidesOnDeactivate; }
+    // A drag on the panel's background (where no control takes the mouse) moves the panel.
+    void setMovableByBackground(bool movable) { m_movableByBackground = movable; }
+    bool isMovableByBackground() const { return m_movableByBackground; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     // On a panel movable by its background, a move or resize by the person keeps `frame` true.
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void resignKey();
+    void applicationActivated();
     void followGeometry();
 
     Level m_level;
     QRectF m_frame;
     bool m_onActiveSpace = true;
+    bool m_canBecomeKey = false;
+    bool m_hidesOnDeactivate = false;
     bool m_movableByBackground = false;
-    std::optional<QPointF> m_grab; // the pointer's offset from the top-left corner while dragged
+    // Where a background drag grabbed the panel, in global top-left points from its corner.
+    std::optional<QPointF> m_grab;
 };
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/Screens.h"
 
+#include "platform/Pointer.h"
 #include "platform/Sim.h"
 
 #include <QPainter>
@@ -42,6 +43,11 @@ std::optional<Screen> Screens::containing(const QPointF& point) const
             return screen;
     }
     return std::nullopt;
+}
+
+std::optional<Screen> Screens::withPointer() const
+{
+    return containing(Pointer::locationBottomLeft());
 }
 
 QImage Screens::pixels(quint32 displayId) const

@@ -41,6 +41,10 @@ public:
     std::optional<Screen> withId(quint32 displayId) const;
     // The screen containing a point in bottom-left coordinates; none when off every screen.
     std::optional<Screen> containing(const QPointF& bottomLeftPoint) const;
+    // The screen holding the mouse pointer; none when it lies on no screen.
+    std::optional<Screen> withPointer() const;
+    // Whether the display is still connected (its id is among the screens).
+    bool isConnected(const Screen& screen) const { return withId(screen.displayId).has_value(); }
 
     // What the display shows now: its frame at its scale, opaque sRGB pixels; null for an unknown
     // display. Main thread.

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QWheelEvent>
 
 namespace plat {
 
@@ -20,7 +21,6 @@ constexpr double lookInterval = 0.25;
 constexpr double dockTile = 52;  // points
 constexpr double dockGap = 8;    // points
 constexpr double dockBottom = 6; // points above the display's bottom edge
-constexpr double titleBarHeight = 28;
 
 QColor tileColour(const QString& bundleId)
 {
@@ -274,10 +274,23 @@ void SimulatedMacView::click(const QPointF& point, QMouseEvent* event)
     // Windows move by their title bar.
     const QPointF corner = sim.ax().attribute(window, AX::Attribute::position).toPointF();
     const bool movable = sim.windows().isOpen(window) || (finder.isStarted() && app == finder.app());
-    if (movable && point.y() - corner.y() < titleBarHeight) {
+    if (movable && point.y() - corner.y() < SimWindows::titleBarHeight) {
         m_dragged = window;
         m_grab = point - corner;
     }
+}
+
+void SimulatedMacView::wheelEvent(QWheelEvent* event)
+{
+    // The wheel scrolls the page of the window under the pointer: a notch is 40 points.
+    auto& windows = Sim::instance().windows();
+    const quint64 window = Sim::instance().screens().windowAt(toScreen(event->position()));
+    const SimWindows::Content* content = window ? windows.content(window) : nullptr;
+    if (!content || content->page.isNull())
+        return;
+    const double delta = event->pixelDelta().isNull() ? event->angleDelta().y() / 3.0 : event->pixelDelta().y();
+    windows.scrollPage(window, content->pageOffset - delta);
+    refresh();
 }
 
 void SimulatedMacView::mouseMoveEvent(QMouseEvent* event)

@@ -109,6 +109,7 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"rectangle.3.group", ownPrefix + "rectangle.3.group.svg"},
         {"rectangle.center.inset.filled", "preferences-desktop-remote-desktop-symbolic"},
         {"rectangle.expand.vertical", "object-flip-vertical-symbolic"},
+        {"rectangle.portrait.on.rectangle.portrait", ownPrefix + "rectangle.portrait.on.rectangle.portrait.svg"},
         {"safari", "web-browser-symbolic"},
         {"scope", "find-location-symbolic"},
         {"slider.horizontal.3", ownPrefix + "slider.horizontal.3.svg"},

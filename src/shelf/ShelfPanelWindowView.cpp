@@ -21,7 +21,7 @@ ShelfPanelWindowView::ShelfPanelWindowView(ShelfKit& kit)
 {
     setWindowTitle(title);
     setObjectName(QStringLiteral("shelfPanel"));
-    setMovableByWindowBackground(true);
+    setMovableByBackground(true);
     // It opens without taking the focus, but a click may give it the keys: Delete removes the
     // selected rows.
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);

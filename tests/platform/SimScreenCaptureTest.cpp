@@ -278,3 +278,72 @@ TEST(SimScreenColor, APointOnNoDisplayHasNoColour)
 }
 
 } // namespace
+
+namespace {
+
+// A page of rows that differ from each other: row y has the grey value y modulo 251 and a red
+// column every 50 pixels.
+QImage rowsPage(int width, int height, double ratio)
+{
+    QImage page(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            page.setPixel(x, y, x % 50 == 0 ? qRgb(255, 0, 0) : qRgb(y % 251, y % 251, y % 251));
+    page.setDevicePixelRatio(ratio);
+    return page;
+}
+
+} // namespace
+
+TEST_F(SimScreenCapture, AScrolledPageShowsItsOwnRowsAtTheOffset)
+{
+    plat::SimWindows::Description description;
+    description.frame = QRectF(100, 100, 400, 300);
+    description.content.page = rowsPage(800, 2000, 2); // 400 × 1000 points
+    const auto reader = sim.windows().open(app, description);
+    const QRectF area(150, 200, 200, 100); // 72 points below the content's top
+    const auto expected = [&](int offset) {
+        QImage crop = description.content.page.copy(100, (72 + offset) * 2, 400, 200);
+        crop.setDevicePixelRatio(1);
+        return crop.convertToFormat(QImage::Format_RGB32);
+    };
+    auto& screens = plat::Screens::shared();
+    EXPECT_EQ(screens.capture(area), expected(0));
+    EXPECT_EQ(sim.windows().scrollPage(reader, 130), 130);
+    EXPECT_EQ(screens.capture(area), expected(130));
+    // The page stops at its top and at its last screenful (1000 − 272 points).
+    EXPECT_EQ(sim.windows().scrollPage(reader, -40), 0);
+    EXPECT_EQ(sim.windows().scrollPage(reader, 5000), 728);
+    EXPECT_EQ(sim.windows().content(reader)->pageOffset, 728);
+    EXPECT_EQ(sim.windows().scrollPage(window, 50), 0) << "a window without a page";
+}
+
+TEST_F(SimScreenCaptureStarted, AHeldRunWaitsUntilReleasedOrTerminated)
+{
+    sim.tools().setHeld(screencapture, true);
+    path = file("held.png");
+    const auto exited = [this](int status) {
+        const std::lock_guard lock(statusesLock);
+        statuses.push_back(status);
+    };
+    const auto held = plat::ProcessRunner::start(screencapture, {"-x", "-R100,100,50,50", path}, exited);
+    const auto stopped =
+        plat::ProcessRunner::start(screencapture, {"-x", "-R100,100,50,50", file("stopped.png")}, exited);
+    testsupport::settle();
+    EXPECT_TRUE(held.child->isRunning());
+    EXPECT_TRUE(statuses.empty());
+    EXPECT_FALSE(QFile::exists(path));
+
+    stopped.child->terminate();
+    sim.tools().releaseHeld();
+    testsupport::settle();
+    EXPECT_FALSE(held.child->isRunning());
+    EXPECT_THAT(statuses, ::testing::UnorderedElementsAre(0, plat::ProcessRunner::terminatedStatus));
+    EXPECT_EQ(read(path), plat::Screens::shared().capture(QRectF(100, 100, 50, 50)));
+    EXPECT_FALSE(QFile::exists(file("stopped.png")));
+
+    sim.tools().setHeld(screencapture, false);
+    const auto free = plat::ProcessRunner::start(screencapture, {"-x", "-R0,0,10,10", file("free.png")}, exited);
+    EXPECT_FALSE(free.child->isRunning());
+    testsupport::settle(); // its status arrives before the fixture goes
+}

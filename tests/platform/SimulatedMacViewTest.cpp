@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,30 @@ TEST_F(SimulatedMacViewTest, ClicksAndKeysReachTheSystemAsTheUsersInput)
     // ⌘W (the Super key here) closes the frontmost application's window.
     QTest::keyClick(&view, Qt::Key_W, Qt::MetaModifier);
     EXPECT_FALSE(sim().windows().isOpen(window));
+}
+
+TEST_F(SimulatedMacViewTest, TheWheelScrollsThePageUnderThePointer)
+{
+    SimWindows::Description description;
+    description.frame = QRectF(300, 200, 500, 300);
+    QImage page(500, 2000, QImage::Format_RGB32);
+    page.fill(Qt::gray);
+    description.content.page = page;
+    const SimAX::NodeId window = sim().windows().open(editor, description);
+    view.refresh();
+
+    const auto wheel = [&](const QPointF& screen, int notches) {
+        const QPointF point = at(screen);
+        QWheelEvent event(point, view.mapToGlobal(point), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&view, &event);
+    };
+    wheel({500, 400}, -3); // three notches towards the end of the page
+    EXPECT_EQ(sim().windows().content(window)->pageOffset, 120);
+    wheel({500, 400}, 1);
+    EXPECT_EQ(sim().windows().content(window)->pageOffset, 80);
+    wheel({100, 700}, -3); // over the desktop
+    EXPECT_EQ(sim().windows().content(window)->pageOffset, 80);
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST(ShelfPanel, SizesAndNeverTakesTheFocus)
     EXPECT_EQ(panel->QWidget::minimumSize(), QSize(354, 302));
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(panel->testAttribute(Qt::WA_ShowWithoutActivating));
-    EXPECT_TRUE(panel->isMovableByWindowBackground());
+    EXPECT_TRUE(panel->isMovableByBackground());
     EXPECT_EQ(panel->windowTitle(), "Quorvantelis Shelf");
     // The application in front stays in front: showing the panel activates nothing.
     ASSERT_TRUE(workspace.frontmost());

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <sys/xattr.h>
+#include <utility>
 
 namespace plat {
 
@@ -36,6 +37,8 @@ public:
 
     std::function<void(int)> exited;
     bool running = true;
+    // Its outcome while it is held.
+    std::optional<Outcome> held;
 };
 
 ProcessRunner::Started SimTools::start(const QString& path, const QStringList& arguments,
@@ -49,7 +52,9 @@ ProcessRunner::Started SimTools::start(const QString& path, const QStringList& a
         return {nullptr, notFound(path)};
     auto running = std::make_shared<Running>(std::move(exited));
     m_running.push_back(running);
-    if (outcome) {
+    if (outcome && m_held.contains(path)) {
+        running->held = *outcome;
+    } else if (outcome) {
         end(running, *outcome);
     } else {
         m_selecting = running;
@@ -79,6 +84,21 @@ void SimTools::answerSelection(const Selection& selection)
         return;
     }
     m_selections.push_back(selection);
+}
+
+void SimTools::setHeld(const QString& path, bool held)
+{
+    m_held.removeAll(path);
+    if (held)
+        m_held.append(path);
+}
+
+void SimTools::releaseHeld()
+{
+    const auto running = m_running; // ending one takes it off the list
+    for (const auto& entry : running)
+        if (entry->held)
+            end(entry, *std::exchange(entry->held, std::nullopt));
 }
 
 bool SimTools::isSelecting() const

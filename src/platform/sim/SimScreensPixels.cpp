@@ -20,7 +20,7 @@ namespace plat {
 namespace {
 
 // The window chrome, in points; the buttons sit where SimWindows puts their elements.
-constexpr double titleBarHeight = 28;
+constexpr double titleBarHeight = SimWindows::titleBarHeight;
 constexpr double cornerRadius = 10;
 constexpr double buttonSide = 14;
 constexpr double buttonInset = 8;
@@ -107,6 +107,23 @@ void drawAccessibleContents(QPainter& painter, SimAX::NodeId window)
     }
 }
 
+// The visible part of a window's page, its pixels copied unscaled where the display's scale is the
+// page's, so that a capture of the area gives the page's own rows.
+void drawPage(QPainter& painter, const SimWindows::Content& content, const QRectF& area)
+{
+    const double ratio = content.page.devicePixelRatio();
+    const QSizeF size = content.page.deviceIndependentSize();
+    const double height = std::min(area.height(), size.height() - content.pageOffset);
+    const double width = std::min(area.width(), size.width());
+    if (height <= 0 || width <= 0)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRectF(area.topLeft(), QSizeF(width, height)), content.page,
+                      QRectF(0, content.pageOffset * ratio, width * ratio, height * ratio));
+    painter.restore();
+}
+
 // Draws the window at its frame (points, in the painter's coordinates).
 void drawWindow(QPainter& painter, SimAX::NodeId node, const QRectF& frame)
 {
@@ -139,6 +156,8 @@ void drawWindow(QPainter& painter, SimAX::NodeId node, const QRectF& frame)
 
     if (const SimWindows::Content* content = Sim::instance().windows().content(node)) {
         const QPointF origin(frame.left(), frame.top() + titleBarHeight);
+        if (!content->page.isNull())
+            drawPage(painter, *content, QRectF(origin, QSizeF(frame.width(), frame.height() - titleBarHeight)));
         painter.setFont(font(content->textSize));
         painter.setPen(QColor(20, 20, 20));
         const double lineHeight = content->textSize * lineSpacing;

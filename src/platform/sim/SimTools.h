@@ -55,6 +55,11 @@ public:
     void failLaunch(const QString& path, const QString& error) { m_launchErrors.insert(path, error); }
     // The next runs of the tool exit with this status, doing nothing.
     void setExitStatus(const QString& path, int status) { m_statuses.insert(path, status); }
+    // While held, runs of the tool do their work but stay running until `releaseHeld` lets them end
+    // (or they are terminated), so that a test can act while one runs.
+    void setHeld(const QString& path, bool held);
+    // Ends every held run with the outcome it had.
+    void releaseHeld();
     // A shortcut the user has, by its exact name.
     void addShortcut(const QString& name) { m_shortcuts.append(name); }
     // Answers the interactive capture that waits for the person, else the next one to start.
@@ -118,6 +123,7 @@ private:
 
     QHash<QString, QString> m_launchErrors;
     QHash<QString, int> m_statuses;
+    QStringList m_held;
     std::vector<QStringList> m_journal;
     QStringList m_shortcuts;
     std::vector<QStringList> m_privacyResets;

@@ -186,6 +186,22 @@ void SimWindows::setContent(NodeId window, Content content)
     }
 }
 
+double SimWindows::scrollPage(NodeId window, double offset)
+{
+    State* state = find(window);
+    if (!state || state->description.content.page.isNull())
+        return 0;
+    Content& content = state->description.content;
+    const double visible = std::max(0.0, state->frame.height() - titleBarHeight);
+    const double last = std::max(0.0, content.page.deviceIndependentSize().height() - visible);
+    const double placed = std::clamp(offset, 0.0, last);
+    if (placed != content.pageOffset) {
+        content.pageOffset = placed;
+        ++m_contentRevision;
+    }
+    return placed;
+}
+
 const SimWindows::Content* SimWindows::content(NodeId window) const
 {
     const State* state = find(window);

@@ -31,6 +31,9 @@ class SimWindows {
 public:
     using NodeId = SimAX::NodeId;
 
+    // The title bar's height in points; the content lies below it.
+    static constexpr double titleBarHeight = 28;
+
     enum class Button { close, minimize, green };
     // What the green title-bar button does: full screen (today's default), or zoom.
     enum class Green { fullScreen, zoom };
@@ -51,6 +54,10 @@ public:
         };
         std::vector<Code> codes;
         std::vector<Picture> pictures;
+        // A scrollable page filling the area below the title bar, drawn behind the rest: its
+        // pixels at the image's device pixel ratio per point, scrolled `pageOffset` points down.
+        QImage page;
+        double pageOffset = 0;
     };
 
     struct Description {
@@ -82,6 +89,9 @@ public:
     void setFrame(NodeId window, const QRectF& frame);
     // The application shows something else in the window.
     void setContent(NodeId window, Content content);
+    // The page in the window scrolls to `offset` points from its top (kept between the top and
+    // the last screenful); the new offset, 0 for a window without a page.
+    double scrollPage(NodeId window, double offset);
 
     bool isOpen(NodeId window) const { return find(window) != nullptr; }
     // The application's windows, front first, minimized ones included.

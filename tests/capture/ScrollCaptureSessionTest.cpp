@@ -1,0 +1,506 @@
+// A scrolling capture on a simulated window that shows a tall page at an offset the test scrolls
+// to, on the virtual clock: the selection and its watchdog, sections stitched to the page's own
+// rows, undo, the choice when no overlap is clear, a changed display, failed captures, and
+// finishing while the tool runs.
+
+#include "capture/ScrollCaptureSession.h"
+
+#include "capture/RegionOverlayView.h"
+#include "capture/RegionWindowView.h"
+#include "capture/ScrollCaptureControlsView.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Sim.h"
+#include "platform/sim/WindowScenes.h"
+#include "shell/kit/PlainButton.h"
+#include "shell/kit/SoftButton.h"
+#include "support/QtPrinters.h"
+#include "support/Settle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+using Service = plat::SimPrivacy::Service;
+
+const QString tool = QStringLiteral("/usr/sbin/screencapture");
+
+// The reader's window lies at (100, 100) with 800 × 600 points; its page, 800 × 1400 points at
+// the display's scale of 2, has rows of random blocks down to 900 points and is plain below.
+const QRectF windowFrame(100, 100, 800, 600);
+constexpr double scale = 2;
+constexpr int pageWidth = 800, pageHeight = 1400, plainFrom = 900;
+const QPointF contentOrigin(100, 128);
+
+QImage fixturePage()
+{
+    QImage page(int(pageWidth * scale), int(pageHeight * scale), QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < page.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(page.scanLine(y));
+        for (int block = 0; block < page.width() / 20; ++block) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grey = y < plainFrom * scale ? int(seed >> 24) : 236;
+            for (int x = block * 20; x < block * 20 + 20; ++x)
+                line[x] = qRgb(grey, (grey * 7) & 255, 255 - grey);
+        }
+    }
+    page.setDevicePixelRatio(scale);
+    return page;
+}
+
+// The page's pixels under a capture area (global top-left points) at a scroll offset.
+QImage pageCrop(const QImage& page, const QRectF& area, double offset, double height)
+{
+    QImage crop =
+        page.copy(int((area.x() - contentOrigin.x()) * scale), int((area.y() - contentOrigin.y() + offset) * scale),
+                  int(area.width() * scale), int(height * scale));
+    crop.setDevicePixelRatio(1);
+    return crop;
+}
+
+bool samePixels(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (x.size() != y.size())
+        return false;
+    for (int row = 0; row < x.height(); ++row)
+        if (memcmp(x.constScanLine(row), y.constScanLine(row), size_t(x.bytesPerLine())) != 0)
+            return false;
+    return true;
+}
+
+template <typename T> T* visibleTopLevel(const QString& name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name && widget->isVisible())
+            return qobject_cast<T*>(widget);
+    return nullptr;
+}
+
+void send(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+class ScrollCapture : public ::testing::Test {
+protected:
+    ScrollCapture()
+    {
+        ScrollCaptureControls::install();
+        sim.privacy().grant(Service::screenRecording);
+        sim.relaunch();
+        plat::SimWindows::Description description;
+        description.title = QStringLiteral("Long article");
+        description.frame = windowFrame;
+        description.content.page = page;
+        reader = sim.workspace().launch("com.example.Reader", "Reader");
+        window = sim.windows().open(reader, description);
+        testsupport::settle();
+    }
+    ~ScrollCapture() override
+    {
+        session.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void begin()
+    {
+        session->begin([this](std::optional<QImage> image) { results.push_back(image); });
+    }
+    RegionWindow* regionWindow() const { return visibleTopLevel<RegionWindow>(RegionWindow::windowName); }
+    // Drags out an area of the main display in global top-left points (the overlay covers it).
+    void select(const QRectF& area)
+    {
+        RegionWindow* window = regionWindow();
+        ASSERT_TRUE(window);
+        RegionOverlay* overlay = window->overlay();
+        ASSERT_EQ(overlay->size(), QSize(1512, 982));
+        send(overlay, QEvent::MouseButtonPress, area.topLeft(), Qt::LeftButton, Qt::LeftButton);
+        send(overlay, QEvent::MouseMove, area.bottomRight(), Qt::NoButton, Qt::LeftButton);
+        send(overlay, QEvent::MouseButtonRelease, area.bottomRight(), Qt::LeftButton, Qt::NoButton);
+    }
+    void scrollTo(double offset) { ASSERT_EQ(sim.windows().scrollPage(window, offset), offset); }
+    // Capture and everything it sets off: the pause, the tool, reading, matching, joining.
+    void captureSection()
+    {
+        session->capture();
+        plat::Clock::advance(ScrollCaptureSession::launchDelay);
+        testsupport::settle();
+    }
+    ScrollCaptureControls* controls() const
+    {
+        QWidget* panel = visibleTopLevel<QWidget>(ScrollCaptureControls::panelName);
+        return panel ? panel->findChild<ScrollCaptureControls*>() : nullptr;
+    }
+    QStringList temporaryItems() const
+    {
+        return QDir(plat::Paths::temp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+    int toolRuns() const { return int(sim.tools().journal().size()); }
+    // The action buttons the panel shows, in their row's order.
+    QStringList shownActions() const
+    {
+        QList<SoftButton*> buttons = controls()->findChildren<SoftButton*>();
+        buttons.removeIf([](SoftButton* button) { return button->isHidden(); });
+        std::sort(buttons.begin(), buttons.end(), [](SoftButton* a, SoftButton* b) { return a->x() < b->x(); });
+        QStringList titles;
+        for (SoftButton* button : buttons)
+            titles.append(button->text());
+        return titles;
+    }
+
+    plat::Sim& sim = plat::Sim::instance();
+    QImage page = fixturePage();
+    plat::RunningApp reader;
+    plat::SimWindows::NodeId window = 0;
+    std::unique_ptr<ScrollCaptureSession> session = std::make_unique<ScrollCaptureSession>();
+    std::vector<std::optional<QImage>> results;
+};
+
+const QRectF area(200, 200, 300, 150);
+
+TEST_F(ScrollCapture, ThreeSectionsStitchToThePagesOwnRows)
+{
+    begin();
+    select(area);
+    EXPECT_FALSE(regionWindow()) << "the selection ended";
+    EXPECT_EQ(session->region(), QRect(200, 200, 300, 150));
+    ASSERT_TRUE(controls());
+    EXPECT_EQ(controls()->actionTitles(), QStringList{"Capture"});
+    EXPECT_EQ(controls()->message(), "Click Capture, scroll one section, then capture again.");
+
+    captureSection();
+    const QStringList run = sim.tools().journal().back();
+    EXPECT_EQ(run.mid(0, 5), (QStringList{tool, "-x", "-t", "png", "-R200,200,300,150"}));
+    EXPECT_EQ(QFileInfo(run.last()).fileName(), "Section.png");
+    EXPECT_EQ(QFileInfo(QFileInfo(run.last()).path()).path(), plat::Paths::temp());
+    EXPECT_TRUE(temporaryItems().isEmpty()) << "the section's folder is gone";
+    EXPECT_EQ(session->count(), 1);
+    EXPECT_EQ(session->message(), "Scroll a little, leaving some overlap. Then capture again.");
+    ASSERT_TRUE(controls()) << "the panel is back";
+    EXPECT_EQ(controls()->title(), "Scroll capture · 1");
+    EXPECT_EQ(controls()->actionTitles(), (QStringList{"Finish", "Capture next"}));
+
+    scrollTo(100);
+    captureSection();
+    scrollTo(200);
+    captureSection();
+    EXPECT_EQ(session->count(), 3);
+    EXPECT_EQ(session->message(), "Added 200 rows. Scroll again or finish.");
+
+    controls()->action("Finish")->click();
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_TRUE(results[0]);
+    EXPECT_TRUE(samePixels(*results[0], pageCrop(page, area, 0, 350)));
+    EXPECT_FALSE(controls()) << "the panel is gone";
+}
+
+TEST_F(ScrollCapture, ASectionOverlappingBy240RowsAdds460AndCanBeUndoneOnce)
+{
+    const QRectF tall(200, 200, 300, 350); // 700 pixel rows
+    begin();
+    select(tall);
+    captureSection();
+    const QImage first = *session->stitched();
+    scrollTo(230); // 120 points, 240 rows, stay
+    captureSection();
+    EXPECT_EQ(session->message(), "Added 460 rows. Scroll again or finish.");
+    EXPECT_EQ(session->count(), 2);
+    EXPECT_TRUE(session->canUndo());
+    EXPECT_EQ(session->stitched()->height(), 700 + 460);
+    EXPECT_EQ(controls()->actionTitles(), (QStringList{"Undo", "Finish", "Capture next"}));
+
+    controls()->action("Undo")->click();
+    EXPECT_EQ(session->message(), "Removed the last section. Scroll back to retake it.");
+    EXPECT_EQ(session->count(), 1);
+    EXPECT_FALSE(session->canUndo());
+    EXPECT_TRUE(samePixels(*session->stitched(), first));
+    EXPECT_EQ(controls()->actionTitles(), (QStringList{"Finish", "Capture next"}));
+    session->undo(); // only one join can be undone
+    EXPECT_EQ(session->count(), 1);
+    EXPECT_TRUE(samePixels(*session->stitched(), first));
+}
+
+TEST_F(ScrollCapture, AFeaturelessSectionWaitsForAddFullSection)
+{
+    begin();
+    select(area);
+    captureSection();
+    scrollTo(828); // the plain part of the page
+    captureSection();
+    EXPECT_EQ(session->message(), "No clear overlap. Add the full section or retake it.");
+    EXPECT_TRUE(session->unmatched());
+    EXPECT_EQ(session->count(), 1);
+    EXPECT_EQ(controls()->actionTitles(), (QStringList{"Retake", "Add full section"}));
+
+    const int runs = toolRuns();
+    captureSection();
+    EXPECT_EQ(toolRuns(), runs) << "Capture stays inert";
+    EXPECT_TRUE(session->unmatched());
+
+    controls()->action("Add full section")->click();
+    testsupport::settle();
+    controls()->adjustSize();
+    EXPECT_EQ(shownActions(), (QStringList{"Undo", "Finish", "Capture next"})) << "the earlier buttons are gone";
+    EXPECT_EQ(session->message(), "Added 300 rows. Scroll again or finish.");
+    EXPECT_EQ(session->count(), 2);
+    EXPECT_FALSE(session->unmatched());
+    ASSERT_TRUE(session->stitched());
+    QImage expected(600, 600, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&expected);
+        painter.drawImage(0, 0, pageCrop(page, area, 0, 150));
+        painter.drawImage(0, 300, pageCrop(page, area, 828, 150));
+    }
+    EXPECT_TRUE(samePixels(*session->stitched(), expected)) << "joined whole, trim 0";
+}
+
+TEST_F(ScrollCapture, RetakeDropsTheUnplacedSection)
+{
+    begin();
+    select(area);
+    captureSection();
+    const QImage first = *session->stitched();
+    scrollTo(828);
+    captureSection();
+    ASSERT_TRUE(session->unmatched());
+    controls()->action("Retake")->click();
+    EXPECT_EQ(session->message(), "Scroll back slightly and leave a larger overlap.");
+    EXPECT_FALSE(session->unmatched());
+    EXPECT_FALSE(session->hasPending());
+    EXPECT_EQ(session->count(), 1);
+    EXPECT_EQ(controls()->actionTitles(), (QStringList{"Finish", "Capture next"}));
+
+    session->finish(true);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(samePixels(*results[0], first)) << "nothing of the retaken section";
+}
+
+TEST_F(ScrollCapture, ADisplayChangeStopsCapturesButFinishKeepsTheImage)
+{
+    begin();
+    select(area);
+    captureSection();
+    const QImage first = *session->stitched();
+    plat::Screen moved = plat::SimScreens::builtIn();
+    moved.frame = QRectF(0, 0, 1728, 1117);
+    moved.visibleFrame = QRectF(0, 0, 1728, 1080);
+    sim.screens().set({moved});
+
+    const int runs = toolRuns();
+    captureSection();
+    EXPECT_EQ(toolRuns(), runs);
+    EXPECT_EQ(session->message(), "Display or permission changed. Finish and select a new area.");
+    EXPECT_FALSE(session->closed());
+    session->finish(true);
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_TRUE(results[0]);
+    EXPECT_TRUE(samePixels(*results[0], first));
+}
+
+struct Failure {
+    const char* name;
+    bool launches;
+};
+
+void PrintTo(const Failure& f, std::ostream* os)
+{
+    *os << f.name;
+}
+
+class ScrollCaptureFailure : public ScrollCapture, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(ScrollCaptureFailure, ReportsAndLeavesNoFolder)
+{
+    begin();
+    select(area);
+    if (GetParam().launches)
+        sim.tools().setExitStatus(tool, 1);
+    else
+        sim.tools().failLaunch(tool, QStringLiteral("No such tool."));
+    captureSection();
+    EXPECT_EQ(session->message(), "Couldn’t capture this area. Check Screen Recording.");
+    EXPECT_FALSE(session->running());
+    EXPECT_EQ(session->count(), 0);
+    EXPECT_TRUE(controls()) << "the panel is back";
+    EXPECT_TRUE(temporaryItems().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScrollCaptureFailure,
+                         ::testing::Values(Failure{"tool fails", true}, Failure{"tool missing", false}));
+
+TEST_F(ScrollCapture, ClosingDuringACaptureTerminatesTheToolAndReturnsNothing)
+{
+    begin();
+    select(area);
+    captureSection();
+    sim.tools().setHeld(tool, true);
+    scrollTo(100);
+    ScrollCaptureControls* shown = controls();
+    ASSERT_TRUE(shown);
+    auto* close = shown->findChild<PlainButton*>(ScrollCaptureControls::closeName);
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->toolTip(), "Cancel scroll capture");
+    EXPECT_EQ(close->accessibleName(), "Cancel scroll capture");
+    session->capture();
+    plat::Clock::advance(ScrollCaptureSession::launchDelay);
+    ASSERT_EQ(sim.tools().runningCount(), 1);
+    const QString folder = QFileInfo(sim.tools().journal().back().last()).path();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    ASSERT_TRUE(controls() == nullptr) << "hidden while capturing";
+    close->click();
+    EXPECT_EQ(sim.tools().runningCount(), 0) << "terminated";
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0]);
+    sim.tools().releaseHeld();
+    testsupport::settle();
+    EXPECT_EQ(session->count(), 1) << "the late result changes nothing";
+    EXPECT_TRUE(temporaryItems().isEmpty());
+    session->finish(true);
+    EXPECT_EQ(results.size(), 1u) << "the completion runs once";
+}
+
+TEST_F(ScrollCapture, ClosingBeforeTheToolStartsLaunchesNothing)
+{
+    begin();
+    select(area);
+    session->capture();
+    session->finish(false);
+    plat::Clock::advance(1);
+    testsupport::settle();
+    EXPECT_TRUE(sim.tools().journal().empty());
+    EXPECT_TRUE(temporaryItems().isEmpty());
+    ASSERT_EQ(results.size(), 1u);
+}
+
+TEST_F(ScrollCapture, TheCompletionRunsOnceAtMost)
+{
+    begin();
+    select(area);
+    captureSection();
+    session->finish(true);
+    session->finish(false);
+    session.reset();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0]);
+
+    // An owner that dropped the handler hears nothing.
+    session = std::make_unique<ScrollCaptureSession>();
+    begin();
+    session->clearCompletion();
+    session->finish(true);
+    EXPECT_EQ(results.size(), 1u);
+}
+
+TEST_F(ScrollCapture, TheWatchdogEndsAnIdleSelectionAfter60Seconds)
+{
+    begin();
+    plat::Clock::advance(59);
+    EXPECT_TRUE(regionWindow());
+    EXPECT_TRUE(results.empty());
+    plat::Clock::advance(1);
+    EXPECT_FALSE(regionWindow());
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0]);
+    EXPECT_TRUE(session->closed());
+}
+
+enum class Loss { otherApplication, activeSpace, display, access };
+
+class ScrollCaptureWatchdog : public ScrollCapture, public ::testing::WithParamInterface<Loss> {};
+
+TEST_P(ScrollCaptureWatchdog, EndsTheSelectionWithinASecond)
+{
+    const plat::RunningApp other = sim.workspace().launch("com.example.Other", "Other");
+    sim.workspace().bringToFront(other);
+    testsupport::settle();
+    begin();
+    ASSERT_TRUE(regionWindow());
+    plat::Clock::advance(3.5);
+    ASSERT_TRUE(results.empty()) << "a selection in progress lasts";
+    switch (GetParam()) {
+    case Loss::otherApplication:
+        sim.workspace().bringToFront(reader); // a click into another application
+        break;
+    case Loss::activeSpace:
+        regionWindow()->setOnActiveSpace(false);
+        break;
+    case Loss::display:
+        sim.screens().add(plat::scene::secondDisplay(QRectF(1512, 0, 1920, 1080)));
+        sim.screens().remove(1);
+        break;
+    case Loss::access:
+        sim.privacy().grant(Service::screenRecording, false);
+        sim.relaunch();
+        break;
+    }
+    plat::Clock::advance(1);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0]);
+    EXPECT_FALSE(regionWindow());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScrollCaptureWatchdog,
+                         ::testing::Values(Loss::otherApplication, Loss::activeSpace, Loss::display, Loss::access));
+
+TEST_F(ScrollCapture, SelectsOnTheDisplayUnderThePointer)
+{
+    const plat::Screen second = plat::scene::secondDisplay(QRectF(1512, 0, 1920, 1080));
+    sim.screens().add(second);
+    sim.pointer().moveTo(QPointF(2000, 500));
+    begin();
+    ASSERT_TRUE(regionWindow());
+    EXPECT_EQ(regionWindow()->frame(), second.frame);
+    // The area in the overlay's own coordinates becomes global top-left points: the second
+    // display's top lies 98 points above the main one's.
+    RegionOverlay* overlay = regionWindow()->overlay();
+    ASSERT_EQ(overlay->size(), QSize(1920, 1080));
+    send(overlay, QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton, Qt::LeftButton);
+    send(overlay, QEvent::MouseButtonRelease, QPointF(400, 300), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(session->region(), QRect(1612, 2, 300, 200));
+    ASSERT_TRUE(controls());
+    EXPECT_EQ(controls()->window()->geometry(), QRect(1512 + (1920 - 480) / 2, -98 + 24 + 18, 480, 98))
+        << "the panel under the second display's menu bar";
+    session->finish(false);
+
+    sim.pointer().moveTo(QPointF(-500, -500)); // on no display: the main one
+    session = std::make_unique<ScrollCaptureSession>();
+    begin();
+    ASSERT_TRUE(regionWindow());
+    EXPECT_EQ(regionWindow()->frame(), QRectF(0, 0, 1512, 982));
+}
+
+TEST_F(ScrollCapture, EscapeOrNoScreenEndsWithNothing)
+{
+    begin();
+    QTest::keyClick(regionWindow()->overlay(), Qt::Key_Escape);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0]);
+    EXPECT_FALSE(regionWindow());
+
+    sim.screens().set({});
+    session = std::make_unique<ScrollCaptureSession>();
+    begin();
+    ASSERT_EQ(results.size(), 2u) << "at once";
+    EXPECT_FALSE(results[1]);
+}
+
+} // namespace
