@@ -174,6 +174,23 @@ TEST_F(Corners, EmptySavedDictionaryStillRestores)
     EXPECT_EQ(alerts().last(), QStringLiteral("Hot corners|") + restored);
 }
 
+TEST_F(Corners, StoredValueThatIsNoDictionaryPausesAndOnlyTheFourCornersAreRestored)
+{
+    // Not a dictionary: nothing is paused, so this run pauses and replaces it.
+    Pref::defaults().set(CaptureSystem::cornersSaved, QStringLiteral("garbage"));
+    CaptureSystem::run(QStringLiteral("toggles.corners"));
+    EXPECT_EQ(alerts().last(), QStringLiteral("Hot corners|") + paused);
+    EXPECT_EQ(Pref::defaults().object(CaptureSystem::cornersSaved),
+              QVariant(QVariantMap{{QStringLiteral("wvous-br-corner"), qint64(5)}}));
+    // A saved dictionary naming other keys writes none of them back.
+    Pref::defaults().set(CaptureSystem::cornersSaved,
+                         QVariantMap{{QStringLiteral("wvous-tl-corner"), qint64(2)},
+                                     {QStringLiteral("orientation"), QStringLiteral("left")}});
+    CaptureSystem::run(QStringLiteral("toggles.corners"));
+    EXPECT_EQ(sim.prefDomains().domain(dock), (QVariantMap{{QStringLiteral("wvous-tl-corner"), qint64(2)},
+                                                           {QStringLiteral("orientation"), QStringLiteral("bottom")}}));
+}
+
 TEST_F(CaptureSystemFixture, TextDragPausesInTheGlobalDomainAndRestores)
 {
     const QString key = QStringLiteral("NSDragAndDropTextDelay");
