@@ -106,6 +106,7 @@ TEST_F(Switches, NightShiftButtonIsPressedOnceThenTheSwitch)
 {
     open(QStringLiteral("toggles.night"));
     EXPECT_TRUE(sim.systemSettings().isOn(Switch::nightShift));
+    // The sheet takes a second to open: later attempts see the button again but do not press it.
     EXPECT_EQ(pressedIn(), QStringList({QStringLiteral("Night Shift…"), QStringLiteral("Turn On Until Tomorrow")}));
     EXPECT_EQ(sim.workspace().openedURLs(),
               QStringList({QStringLiteral("x-apple.systempreferences:com.apple.Displays-Settings.extension")}));

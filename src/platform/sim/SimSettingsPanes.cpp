@@ -14,6 +14,7 @@ const QString accessibility = QStringLiteral("com.apple.Accessibility-Settings.e
 const QString keyboard = QStringLiteral("com.apple.Keyboard-Settings.extension");
 const QString notifications = QStringLiteral("com.apple.Notifications-Settings.extension");
 const QString iPhoneNotifications = QStringLiteral("Allow notifications from iPhone");
+constexpr double nightShiftDelay = 1.0;
 
 } // namespace
 
@@ -77,11 +78,16 @@ void SimSystemSettings::showSwitches(const Pane& pane)
     if (pane.pane == displays) {
         addSwitch(group, Switch::trueTone, checkBox, title(QStringLiteral("True Tone")));
         const SimAX::NodeId button = ax.add(group, QStringLiteral("AXButton"), title(QStringLiteral("Night Shift…")));
+        // The Night Shift sheet opens a moment after its button is pressed.
         ax.addAction(button, AX::Action::press, QStringLiteral("press"), [this, group, checkBox] {
-            addSwitch(group, Switch::nightShift, checkBox,
-                      QVariantMap{{AX::Attribute::title, isOn(Switch::nightShift)
-                                                             ? QStringLiteral("Turn Off Until Tomorrow")
-                                                             : QStringLiteral("Turn On Until Tomorrow")}});
+            m_reveal = after(nightShiftDelay, nullptr, [this, group, checkBox] {
+                if (!window())
+                    return;
+                addSwitch(group, Switch::nightShift, checkBox,
+                          QVariantMap{{AX::Attribute::title, isOn(Switch::nightShift)
+                                                                 ? QStringLiteral("Turn Off Until Tomorrow")
+                                                                 : QStringLiteral("Turn On Until Tomorrow")}});
+            });
         });
     } else if (pane.pane == accessibility) {
         addSwitch(group, Switch::colorFilters, QStringLiteral("AXSwitch"),
