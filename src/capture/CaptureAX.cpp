@@ -121,7 +121,4 @@ void pause(double seconds, std::function<void()> then)
     plat::after(seconds, nullptr, std::move(then));
 }
 
-// Comes with the menu-bar tools.
-void menu(const QString&) {}
-
 } // namespace CaptureAX

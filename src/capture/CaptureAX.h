@@ -33,9 +33,17 @@ void notify(const QString& id);
 // Dismisses the visible banners of running Shortcuts automations; called every 1.5 s while
 // "notifications.dismiss" is on.
 void dismissAutomation();
-// Opens the menu-bar extra of "menuBar.passwords", "menuBar.weather" or "menuBar.now", or launches
-// its application. Comes with the menu-bar tools; until then it does nothing.
+// Opens the menu-bar extra of "menuBar.passwords", "menuBar.weather" or "menuBar.now", or opens
+// its application when the extra is not shown; an alert when neither can be done.
 void menu(const QString& id);
+// Opens the System Settings pane (the address's part after "com.apple.") and then flips the
+// switch known by one of the labels (title or description, any letter case), pressing first a
+// button titled with one of `buttons` that reveals it; an alert naming the first label when the
+// switch is not found in `switchAttempts` tries. Returns at once.
+void toggle(const QString& pane, const QStringList& labels, const QStringList& buttons);
+// How often, and how long apart, the switch is looked for.
+inline constexpr int switchAttempts = 8;
+inline constexpr double switchPause = 0.39;
 // Shows Preview's markup toolbar when `preview` is the frontmost application.
 void markup(const plat::RunningApp& preview);
 // Whether the application's focused element is something other than editable text, so that

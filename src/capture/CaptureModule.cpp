@@ -2,7 +2,9 @@
 
 #include "app/Pref.h"
 #include "capture/CaptureAX.h"
+#include "capture/CaptureError.h"
 #include "capture/CaptureKeys.h"
+#include "capture/CaptureSystem.h"
 #include "capture/NoteLink.h"
 #include "platform/AppleScript.h"
 #include "platform/Dialogs.h"
@@ -60,7 +62,9 @@ void CaptureModule::openNote(const QString& url)
         return;
     const QString source = QStringLiteral("tell application \"Notes\"\n    activate\n    show note id ") +
                            plat::AppleScript::quoted(link->noteId()) + QStringLiteral("\nend tell");
-    const auto result = plat::AppleScript::run(source);
-    if (!result.ok())
-        plat::Dialogs::showMessage(QStringLiteral("Could not open the note"), result.errorMessage);
+    try {
+        CaptureSystem::script(source);
+    } catch (const CaptureError& error) {
+        plat::Dialogs::showMessage(QStringLiteral("Could not open the note"), error.message());
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -34,6 +35,7 @@ namespace {
 
 // Each button of a real alert carries its index in the request.
 constexpr const char* buttonIndex = "alertButtonIndex";
+constexpr int checkboxSpacing = 10;
 
 Alert withDefaultButton(Alert alert)
 {
@@ -97,6 +99,11 @@ AlertResponse runReal(const Alert& alert, int* selected, AlertState* state)
             state->field = field->text();
         if (auto* field = box->findChild<QLineEdit*>(secondFieldName))
             state->secondField = field->text();
+        state->checks.clear();
+        for (size_t i = 0; i < alert.checkboxes.size(); ++i) {
+            auto* check = box->findChild<QCheckBox*>(checkboxName + QString::number(i));
+            state->checks.push_back(check && check->isChecked());
+        }
     }
     if (auto* clicked = box->clickedButton(); clicked && clicked->property(buttonIndex).isValid())
         return clicked->property(buttonIndex).toInt();
@@ -178,7 +185,8 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
     // parts, and above the buttons, where a Mac alert shows them.
     auto* grid = qobject_cast<QGridLayout*>(box->layout());
     auto* buttonBox = box->findChild<QDialogButtonBox*>();
-    if (grid && buttonBox && (alert.popUp || !alert.popUpRows.empty() || alert.text || alert.field))
+    if (grid && buttonBox &&
+        (alert.popUp || !alert.popUpRows.empty() || alert.text || alert.field || !alert.checkboxes.empty()))
         grid->removeWidget(buttonBox);
     if (alert.popUp) {
         QComboBox* popUp = makePopUp(*alert.popUp, popUpName, box);
@@ -249,6 +257,21 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
             stack->addWidget(makeField(*alert.secondField, fields, secondFieldName));
         fields->setFixedSize(fields->sizeHint());
         grid->addWidget(fields, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeading);
+    }
+    if (!alert.checkboxes.empty() && grid) {
+        auto* checks = new QWidget(box);
+        auto* stack = new QVBoxLayout(checks);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(checkboxSpacing);
+        for (size_t i = 0; i < alert.checkboxes.size(); ++i) {
+            auto* check = new QCheckBox(literalText(alert.checkboxes[i].title), checks);
+            check->setObjectName(checkboxName + QString::number(int(i)));
+            check->setChecked(alert.checkboxes[i].checked);
+            stack->addWidget(check, 0, Qt::AlignLeading);
+        }
+        // Sized to fit what it holds.
+        checks->setFixedSize(checks->sizeHint());
+        grid->addWidget(checks, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeading);
     }
     if (grid && buttonBox && grid->indexOf(buttonBox) < 0)
         grid->addWidget(buttonBox, grid->rowCount(), 0, 1, grid->columnCount());

@@ -51,11 +51,19 @@ struct AlertField {
     QString placeholder = {};
 };
 
-// What the accessories hold: each pop-up row's selection (-1: none) and the field's text.
+// A checkbox in the stack below the alert's text.
+struct AlertCheckbox {
+    QString title;
+    bool checked = false;
+};
+
+// What the accessories hold: each pop-up row's selection (-1: none), the field's text and each
+// checkbox's state.
 struct AlertState {
     std::vector<int> rows;
     QString field;
     QString secondField;
+    std::vector<bool> checks = {};
 };
 
 struct Alert {
@@ -76,6 +84,8 @@ struct Alert {
     std::optional<AlertField> field;
     // A second field stacked under the first (only with `field` and no pop-up rows).
     std::optional<AlertField> secondField;
+    // Checkboxes stacked below the text, leading-aligned, 10 points apart.
+    std::vector<AlertCheckbox> checkboxes = {};
     // Called while the alert is open whenever a pop-up row's selection changes, with the row;
     // it may change the other rows' selections and the field's text in `state`.
     std::function<void(int row, AlertState& state)> rowChanged;
@@ -146,6 +156,8 @@ inline const QString popUpName = QStringLiteral("alertPopUp");
 inline const QString popUpRowName = QStringLiteral("alertPopUpRow");
 inline const QString fieldName = QStringLiteral("alertField");
 inline const QString secondFieldName = QStringLiteral("alertSecondField");
+// Checkboxes are named this followed by their index.
+inline const QString checkboxName = QStringLiteral("alertCheckbox");
 
 // Runs the application panel modally; scripted through `Sim::dialogs()` as alerts are.
 PanelResponse runApplicationPanel(const ApplicationPanel& panel);

@@ -22,6 +22,7 @@ inline constexpr std::uint16_t c = 8;
 inline constexpr std::uint16_t v = 9;
 inline constexpr std::uint16_t q = 12;
 inline constexpr std::uint16_t w = 13;
+inline constexpr std::uint16_t r = 15;
 inline constexpr std::uint16_t t = 17;
 inline constexpr std::uint16_t rightBracket = 30;
 inline constexpr std::uint16_t o = 31;

@@ -44,8 +44,15 @@ void Notices::simulateSessionActive(bool active)
     });
 }
 
+void Notices::postDistributed(const QString& name)
+{
+    m_distributedPosts.append(name);
+    NotificationCenter::distributed().post(name);
+}
+
 void Notices::reset()
 {
+    m_distributedPosts.clear();
     m_screenLocked = false;
     m_sessionActive = true;
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace plat {
 
@@ -24,6 +25,12 @@ public:
     void simulateWake();
     void simulateScreenLock(bool locked);
     void simulateSessionActive(bool active);
+    // Posts a notice of this application to every application, delivered at once (on the
+    // distributed centre), and journals it.
+    void postDistributed(const QString& name);
+    // The names this application posted, in order (test side).
+    const QStringList& distributedPosts() const { return m_distributedPosts; }
+
     void reset();
 
 Q_SIGNALS:
@@ -37,6 +44,7 @@ Q_SIGNALS:
 private:
     bool m_screenLocked = false;
     bool m_sessionActive = true;
+    QStringList m_distributedPosts;
 };
 
 } // namespace plat

@@ -14,4 +14,9 @@ bool releaseAssertion(AssertionID id)
     return Sim::instance().power().release(id);
 }
 
+std::vector<Source> sources()
+{
+    return Sim::instance().power().sources();
+}
+
 } // namespace plat::Power

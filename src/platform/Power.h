@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace plat {
 
@@ -24,6 +25,19 @@ enum class Level { off, on };
 std::optional<AssertionID> createAssertion(const QString& type, Level level, const QString& name);
 // False when no assertion with this identifier is held.
 bool releaseAssertion(AssertionID id);
+
+// A power source the Mac reports, by the name its section of the power tool's settings has
+// ("Battery Power", "AC Power", "UPS Power"), and whether Low Power Mode is on for it.
+struct Source {
+    QString name;
+    bool lowPowerMode = false;
+    bool operator==(const Source&) const = default;
+};
+inline const QString batteryPower = QStringLiteral("Battery Power");
+inline const QString acPower = QStringLiteral("AC Power");
+
+// The sources in the order the power tool lists them; a desktop Mac has only "AC Power".
+std::vector<Source> sources();
 
 } // namespace Power
 

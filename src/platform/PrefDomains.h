@@ -10,6 +10,9 @@
 // reach them: values are property-list values; a null value removes the key. Main thread only.
 namespace plat::PrefDomains {
 
+// The global domain, whose values every application reads ("AppleAccentColor" …).
+inline const QString globalDomain = QStringLiteral(".GlobalPreferences");
+
 // The stored value; null when the key is absent.
 QVariant copy(const QString& key, const QString& domain);
 void set(const QString& key, const QVariant& value, const QString& domain);

@@ -23,6 +23,12 @@ Sim::Sim()
         });
     m_appleScript.setHost(SimNotes::bundleId,
                           [this](const QString& source, double&) { return m_notes.answer(source); });
+    m_appleScript.setHost(SimMail::bundleId, [this](const QString& source, double&) { return m_mail.answer(source); });
+    m_appleScript.setHost(SimSystemEvents::bundleId,
+                          [this](const QString& source, double&) { return m_systemEvents.answer(source); });
+    // AppleScript's shell runs the simulated tools.
+    m_appleScript.setHost(QStringLiteral("do shell script"),
+                          [this](const QString& source, double&) { return m_tools.shellScript(source); });
     m_events.addReceiver([this](qint64 pid, const Event& event) { return m_podcasts.receive(pid, event); });
     m_workspace.setDocumentHandler(SimTerminal::bundleId,
                                    [this](const QStringList& paths) { return m_terminal.open(paths); });
@@ -67,6 +73,7 @@ void Sim::reset()
     m_power.reset();
     m_colorSampler.reset();
     m_notes.reset();
+    m_mail.reset();
     m_services.reset();
     m_sharing.reset();
     m_languageModel.reset();

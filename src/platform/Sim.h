@@ -32,12 +32,14 @@
 #include "platform/sim/apps/SimDock.h"
 #include "platform/sim/apps/SimEditor.h"
 #include "platform/sim/apps/SimForkLift.h"
+#include "platform/sim/apps/SimMail.h"
 #include "platform/sim/apps/SimNotes.h"
 #include "platform/sim/apps/SimNotificationCenter.h"
 #include "platform/sim/apps/SimPlayer.h"
 #include "platform/sim/apps/SimPodcasts.h"
 #include "platform/sim/apps/SimPreview.h"
 #include "platform/sim/apps/SimSafari.h"
+#include "platform/sim/apps/SimSystemEvents.h"
 #include "platform/sim/apps/SimTerminal.h"
 
 namespace plat {
@@ -116,6 +118,9 @@ public:
     SimColorSampler& colorSampler() { return m_colorSampler; }
     // Notes ("com.apple.Notes"): its notes and the one it shows.
     SimNotes& notes() { return m_notes; }
+    // Mail ("com.apple.mail"): the selected messages. System Events: the dark-mode script.
+    SimMail& mail() { return m_mail; }
+    SimSystemEvents& systemEvents() { return m_systemEvents; }
 
     // This application quits and starts again: privacy grants that wait for a new process apply.
     void relaunch();
@@ -164,6 +169,8 @@ private:
     SimPower m_power;
     SimColorSampler m_colorSampler;
     SimNotes m_notes;
+    SimMail m_mail;
+    SimSystemEvents m_systemEvents;
 };
 
 } // namespace plat

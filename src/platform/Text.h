@@ -61,6 +61,12 @@ QString uppercased(const QString& text);
 // finds them ("don't STOP" gives "Don't Stop"); the same in every locale.
 QString titleCased(const QString& text);
 
+// The locale identifiers the system knows ("en", "en_GB", "sr_Latn" …), in ICU's order.
+QStringList localeIdentifiers();
+// The language of a language code named in the language of `displayLocale` ("de" in "en_US"
+// gives "German"); empty when the system has no name for it.
+QString languageName(const QString& code, const QString& displayLocale);
+
 // A regular expression in ICU's syntax, compiled once; any thread may search with it.
 class Regex {
 public:

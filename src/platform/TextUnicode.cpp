@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 
 #include <unicode/ubrk.h>
+#include <unicode/uloc.h>
 #include <unicode/ustring.h>
 
 #include <climits>
@@ -140,6 +141,29 @@ QString titleCased(const QString& text)
         // No iterator: ICU finds the words by Unicode's word boundaries.
         return u_strToTitle(out, capacity, in, size, nullptr, "", status);
     });
+}
+
+QStringList localeIdentifiers()
+{
+    QStringList identifiers;
+    const int32_t count = uloc_countAvailable();
+    for (int32_t i = 0; i < count; ++i)
+        identifiers.append(QString::fromLatin1(uloc_getAvailable(i)));
+    return identifiers;
+}
+
+QString languageName(const QString& code, const QString& displayLocale)
+{
+    const QByteArray locale = code.toLatin1();
+    const QByteArray display = displayLocale.toLatin1();
+    UChar name[256];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = uloc_getDisplayLanguage(locale.constData(), display.constData(), name, 256, &status);
+    // ICU falls back to the code itself when it has no name: that is no name.
+    if (U_FAILURE(status) || status == U_USING_DEFAULT_WARNING || length <= 0 || length > 256)
+        return {};
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), length);
+    return text == code ? QString() : text;
 }
 
 } // namespace plat::Text

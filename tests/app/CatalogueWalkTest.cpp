@@ -27,15 +27,12 @@ using Service = plat::SimPrivacy::Service;
 
 // Rows that reach no work yet, by id or by the family their ids begin with, with what they wait
 // on. A listed row that does work fails the walk too, so the list stays true.
-const QString captureFamily = QStringLiteral("screen capture and system actions");
 const QString utilities = QStringLiteral("utilities");
+// Mail and System Events are installed but not running: the permission gate stops their tools first.
+const QString gate = QStringLiteral("application core (automation of a target that is not running)");
 const std::vector<std::pair<QString, QString>> waiting{
-    {QStringLiteral("screenshots.pointer"), captureFamily},
-    {QStringLiteral("menuBar."), captureFamily},
-    {QStringLiteral("sharing."), captureFamily},
-    {QStringLiteral("apple."), captureFamily},
-    {QStringLiteral("toggles."), captureFamily},
-    {QStringLiteral("system."), captureFamily},
+    {QStringLiteral("apple.mail"), gate},
+    {QStringLiteral("toggles.dark"), gate},
     {QStringLiteral("ui."), utilities},
     {QStringLiteral("organizer."), QStringLiteral("folder organizer")},
     {QStringLiteral("studio.actions"), QStringLiteral("studio hub")},

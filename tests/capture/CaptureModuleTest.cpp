@@ -12,6 +12,7 @@
 #include "platform/Process.h"
 #include "platform/Sim.h"
 #include "support/QtPrinters.h"
+#include "support/Settle.h"
 
 #include <QVersionNumber>
 
@@ -120,25 +121,28 @@ TEST(CaptureDispatch, ClearingNotificationsRunsOnlyWhenConfirmed)
     EXPECT_EQ(module.performed[0], std::pair(Work::notifications, CaptureKeys::notificationsClear));
 }
 
-TEST(CaptureDispatch, ToolsStillToComeDoNothingVisible)
+// The system actions and menu-bar extras, on a bare Mac, each reach something the user or the Mac
+// sees: an alert, a script, a pane, a tool, a preference or a dialog.
+TEST(CaptureDispatch, SystemActionsAndExtrasEachReachVisibleWork)
 {
     CaptureModule module;
     module.start();
     auto& sim = plat::Sim::instance();
+    const auto seen = [&sim] {
+        return qint64(sim.dialogs().shown().size()) + sim.appleScript().sent().size() +
+               sim.workspace().openedURLs().size() + qint64(sim.tools().journal().size()) +
+               qint64(sim.prefDomains().writes().size());
+    };
     for (const Feature& entry : CaptureModule::catalogue()) {
-        // The notification, region and screenshot folder tools are here (their own tests show what they do).
         const auto work = CaptureModule::work(entry.id);
-        if (!runs(entry) || work == Work::notifications || work == Work::region || work == Work::clipboardCodes ||
-            work == Work::color || work == Work::shotsFolder || work == Work::shotsViewer || work == Work::latestShot)
+        if (!runs(entry) || (work != Work::system && work != Work::menuExtra))
             continue;
+        const qint64 before = seen();
         module.run(entry.id);
+        plat::Clock::advance(10);
+        testsupport::settle();
+        EXPECT_GT(seen(), before) << entry.id.toStdString();
     }
-    plat::Clock::advance(10);
-    EXPECT_TRUE(dialogs().shown().empty());
-    EXPECT_TRUE(dialogs().panels().empty());
-    EXPECT_TRUE(dialogs().openPanels().empty());
-    EXPECT_TRUE(sim.events().posted().empty());
-    EXPECT_TRUE(sim.appleScript().sent().empty());
     module.stop();
 }
 

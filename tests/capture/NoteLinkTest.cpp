@@ -137,4 +137,15 @@ TEST(NoteLink, AFailedScriptSaysSo)
     EXPECT_EQ(shown[0].alert.messageText, "Could not open the note");
 }
 
+TEST(NoteLink, AFailureWithoutTextIsAnAutomationRefusal)
+{
+    const QString source =
+        "tell application \"Notes\"\n    activate\n    show note id \"x-coredata://" + store + "/ICNote/p1\"\nend tell";
+    plat::Sim::instance().appleScript().answer(source, plat::SimAppleScript::failure(-1743, {}));
+    CaptureModule::openNote("quorvantelis://note/" + store + "/1");
+    const auto& shown = plat::Sim::instance().dialogs().shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].alert.informativeText, "macOS declined the request. Check Automation permissions.");
+}
+
 } // namespace

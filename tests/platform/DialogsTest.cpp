@@ -2,6 +2,7 @@
 #include "support/LayoutCheck.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -79,6 +80,34 @@ TEST(RealAlertFields, TwoFieldsStackAboveTheButtons)
     const int secondTop = second->mapTo(box.get(), QPoint(0, 0)).y();
     EXPECT_LE(firstBottom, secondTop);
     EXPECT_LT(second->mapTo(box.get(), QPoint(0, second->height())).y(), buttons->geometry().top());
+}
+
+// Checkboxes stack in order, leading-aligned and 10 points apart, above the buttons, each as asked.
+TEST(RealAlertCheckboxes, StackInOrderAboveTheButtons)
+{
+    plat::Alert alert;
+    alert.messageText = QStringLiteral("Low Power Mode");
+    alert.buttons = {{QStringLiteral("Apply changes"), {}}, {QStringLiteral("Cancel"), {}}};
+    alert.checkboxes = {{QStringLiteral("Battery  ·  Currently off"), false},
+                        {QStringLiteral("Power adapter  ·  Currently on"), true}};
+    std::unique_ptr<QMessageBox> box(plat::Dialogs::makeAlert(alert));
+    box->show();
+    QApplication::processEvents();
+    const QStringList faults = testsupport::layoutFaults(box.get());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    const auto* first = box->findChild<QCheckBox*>(plat::Dialogs::checkboxName + "0");
+    const auto* second = box->findChild<QCheckBox*>(plat::Dialogs::checkboxName + "1");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->text(), alert.checkboxes[0].title);
+    EXPECT_FALSE(first->isChecked());
+    EXPECT_TRUE(second->isChecked());
+    const QPoint firstAt = first->mapTo(box.get(), QPoint(0, 0));
+    const QPoint secondAt = second->mapTo(box.get(), QPoint(0, 0));
+    EXPECT_EQ(firstAt.x(), secondAt.x());
+    EXPECT_EQ(secondAt.y() - (firstAt.y() + first->height()), 10);
+    const auto* buttons = box->findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(buttons);
+    EXPECT_LT(secondAt.y() + second->height(), buttons->geometry().top());
 }
 
 } // namespace

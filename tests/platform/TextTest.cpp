@@ -114,4 +114,14 @@ TEST(Text, ARegexThatDoesNotCompileIsNone)
     EXPECT_FALSE(Regex::compile("[z-a]"));
 }
 
+TEST(Text, LocalesAndLanguageNamesComeFromTheSystem)
+{
+    const QStringList codes = plat::Text::localeIdentifiers();
+    EXPECT_TRUE(codes.contains(QStringLiteral("de")));
+    EXPECT_TRUE(codes.contains(QStringLiteral("en_GB")));
+    EXPECT_EQ(plat::Text::languageName(QStringLiteral("de"), QStringLiteral("en_US")), QStringLiteral("German"));
+    EXPECT_EQ(plat::Text::languageName(QStringLiteral("de"), QStringLiteral("fr")), QStringLiteral("allemand"));
+    EXPECT_EQ(plat::Text::languageName(QStringLiteral("qqq"), QStringLiteral("en_US")), QString());
+}
+
 } // namespace

@@ -17,6 +17,8 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected, AlertState* 
         held.field = alert.field->value.isNull() ? QString(QLatin1String("")) : alert.field->value;
     if (alert.secondField)
         held.secondField = alert.secondField->value.isNull() ? QString(QLatin1String("")) : alert.secondField->value;
+    for (const AlertCheckbox& check : alert.checkboxes)
+        held.checks.push_back(check.checked);
     std::vector<int>& rowsSelected = held.rows;
     const int count = int(alert.buttons.size());
     while (!m_answers.empty()) {
@@ -39,6 +41,8 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected, AlertState* 
                 if (changed && alert.rowChanged)
                     alert.rowChanged(int(i), held);
             }
+        for (size_t i = 0; i < held.checks.size() && i < next.checks.size(); ++i)
+            held.checks[i] = next.checks[i];
         if (next.index && *next.index >= 0 && *next.index < count)
             response = next.index;
         for (int i = 0; !next.title.isEmpty() && i < count; ++i)
@@ -61,7 +65,7 @@ AlertResponse SimDialogs::answer(const Alert& alert, int* selected, AlertState* 
     }
     if (state)
         *state = held;
-    m_shown.push_back({alert, response, popUp, rowsSelected, held.field});
+    m_shown.push_back({alert, response, popUp, rowsSelected, held.field, held.checks});
     return response;
 }
 

@@ -24,6 +24,8 @@ public:
         std::vector<int> rowsSelected = {};
         // The text field's text when the alert ended; null without a field.
         QString fieldText = {};
+        // Each checkbox's state when the alert ended.
+        std::vector<bool> checks = {};
     };
 
     void answerNext(int buttonIndex) { m_answers.push_back({buttonIndex, {}, {}, Key::none}); }
@@ -43,6 +45,11 @@ public:
     void answerNext(const QString& buttonTitle, const QStringList& rowItems)
     {
         m_answers.push_back({std::nullopt, buttonTitle, {}, Key::none, rowItems});
+    }
+    // Sets each checkbox (in order; a shorter list leaves the rest as they are) before answering.
+    void answerNextChecked(const QString& buttonTitle, std::vector<bool> checks)
+    {
+        m_answers.push_back({std::nullopt, buttonTitle, {}, Key::none, {}, -1, std::move(checks)});
     }
     // The user types this into the next alert's text field (replacing its value) before answering;
     // an alert with a second field takes the text queued after it for that one.
@@ -99,6 +106,7 @@ private:
         Key key = Key::none;
         QStringList rowItems = {};
         int popUpIndex = -1;
+        std::vector<bool> checks = {};
     };
     static std::optional<int> byKey(const Alert& alert, Key key);
 

@@ -111,6 +111,9 @@ public:
     // by someone else) are drawn again, as Finder follows its folders.
     void refresh();
 
+    // The window ⇧⌘R opened on AirDrop (0 before it, or once it closed).
+    SimAX::NodeId airDropWindow() const;
+
     void reset() { *this = SimFinder(); }
 
 private:
@@ -157,6 +160,7 @@ private:
     QStringList m_printed;
     QStringList m_openedFiles;
     bool m_showsHidden = false;
+    SimAX::NodeId m_airDrop = 0;
 };
 
 } // namespace plat

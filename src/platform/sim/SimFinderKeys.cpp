@@ -1,3 +1,4 @@
+#include "platform/AX.h"
 #include "platform/FileError.h"
 #include "platform/Files.h"
 #include "platform/KeyCodes.h"
@@ -19,6 +20,14 @@ constexpr EventFlags command = EventFlag::command;
 namespace Key = KeyCodes::Code;
 
 } // namespace
+
+SimAX::NodeId SimFinder::airDropWindow() const
+{
+    for (const Window& window : windows())
+        if (window.node == m_airDrop)
+            return m_airDrop;
+    return 0;
+}
 
 bool SimFinder::reach(const Event& event)
 {
@@ -53,6 +62,12 @@ bool SimFinder::reach(const Event& event)
         if (mods == command && state) { // a tab: another view of the same folder, in front
             const Window shown = state->window;
             openWindow(shown.target, shown.view);
+        }
+        break;
+    case Key::r:
+        if (mods == (EventFlag::shift | command)) { // Go > AirDrop: a window on no folder
+            m_airDrop = openWindow({});
+            Sim::instance().ax().setAttribute(m_airDrop, AX::Attribute::title, QStringLiteral("AirDrop"));
         }
         break;
     case Key::w:

@@ -28,8 +28,36 @@ bool SimPower::release(AssertionID id)
     return true;
 }
 
+bool SimPower::setLowPowerMode(const QString& source, bool on)
+{
+    const auto it =
+        std::find_if(m_sources.begin(), m_sources.end(), [&](const Power::Source& s) { return s.name == source; });
+    if (it == m_sources.end())
+        return false;
+    it->lowPowerMode = on;
+    return true;
+}
+
+QString SimPower::report() const
+{
+    if (m_report)
+        return *m_report;
+    // The tool's layout: a header per source, then its settings indented, names padded to a column.
+    QString text;
+    for (const Power::Source& source : m_sources) {
+        text += source.name + QStringLiteral(":\n");
+        text += QStringLiteral(" displaysleep         10\n");
+        text +=
+            QStringLiteral(" lowpowermode         ") + QLatin1Char(source.lowPowerMode ? '1' : '0') + QLatin1Char('\n');
+        text += QStringLiteral(" sleep                1\n");
+    }
+    return text;
+}
+
 void SimPower::reset()
 {
+    m_sources.clear();
+    m_report.reset();
     m_live.clear();
     m_journal.clear();
     m_refuses = false;

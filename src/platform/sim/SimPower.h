@@ -36,6 +36,16 @@ public:
     // Arrange: creations are refused while this is on.
     void setRefuses(bool refuses) { m_refuses = refuses; }
 
+    // The power sources and their Low Power Mode; none after `reset`.
+    void setSources(std::vector<Power::Source> sources) { m_sources = std::move(sources); }
+    const std::vector<Power::Source>& sources() const { return m_sources; }
+    // Switches Low Power Mode of the named source; false when the Mac has no such source.
+    bool setLowPowerMode(const QString& source, bool on);
+    // What "/usr/bin/pmset -g custom" prints: a section per source with its "lowpowermode" line,
+    // unless `setReport` arranged other text (none: back to the sections).
+    QString report() const;
+    void setReport(std::optional<QString> text) { m_report = std::move(text); }
+
     // Read.
     const std::vector<Assertion>& live() const { return m_live; }
     const std::vector<Call>& journal() const { return m_journal; }
@@ -47,6 +57,8 @@ private:
     std::vector<Call> m_journal;
     AssertionID m_next = 101;
     bool m_refuses = false;
+    std::vector<Power::Source> m_sources;
+    std::optional<QString> m_report;
 };
 
 } // namespace plat

@@ -32,6 +32,9 @@ std::optional<SimSystemSettings::Pane> SimSystemSettings::pane(const QString& ad
     Pane pane{mark < 0 ? rest : rest.left(mark), mark < 0 ? QString() : rest.mid(mark + 1)};
     if (pane.pane == loginItemsPane)
         return mark < 0 ? std::optional<Pane>(pane) : std::nullopt;
+    for (const Pane& known : actionPanes())
+        if (known == pane)
+            return pane;
     if (pane.pane != privacyPane)
         return std::nullopt;
     if (mark >= 0 && !privacyAnchors().contains(pane.anchor))
@@ -51,7 +54,9 @@ bool SimSystemSettings::open(const QString& address)
     if (!app)
         app = workspace.launch(bundleId, name);
     workspace.bringToFront(*app);
-    if (m_presenter)
+    showSwitches(*opened);
+    // The app's view draws the privacy and login item panes; the others live in the tree only.
+    if (m_presenter && (opened->pane == privacyPane || opened->pane == loginItemsPane))
         m_presenter(*opened);
     return true;
 }
@@ -60,6 +65,10 @@ void SimSystemSettings::reset()
 {
     m_shown.reset();
     m_journal.clear();
+    m_on.clear();
+    m_missing.clear();
+    m_window = 0;
+    m_reveal.cancel();
 }
 
 } // namespace plat

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/Timer.h"
+#include "platform/sim/SimAX.h"
 #include "platform/sim/SimPrivacy.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -12,8 +15,14 @@ namespace plat {
 
 // The System Settings app of the simulated Mac. Opening an "x-apple.systempreferences:" address
 // brings it to the front on the pane it names; it knows the Privacy & Security pane and its
-// privacy lists, and the Login Items pane, and refuses every other address. What the lists show and what their switches
-// do is the privacy database's (`SimPrivacy::entries` and friends).
+// privacy lists, the Login Items pane, and the panes of the system actions (`actionPanes`), and
+// refuses every other address. What the lists show and what their switches do is the privacy
+// database's (`SimPrivacy::entries` and friends). The panes of the system switches show their
+// switch in a window of their own, in its accessibility tree: True Tone at once, Color Filters
+// (described, untitled) at once, the function keys `functionKeysDelay` after the pane opens, Night
+// Shift's "Turn On/Off Until Tomorrow" once its "Night Shift…" button was pressed, and the iPhone
+// notifications switch once its button of the same title was pressed. A switch this Mac lacks is
+// never shown.
 class SimSystemSettings {
 public:
     static inline const QString scheme = QStringLiteral("x-apple.systempreferences:");
@@ -28,6 +37,18 @@ public:
         QString anchor;
         bool operator==(const Pane&) const = default;
     };
+
+    // The switches of the system actions' panes.
+    enum class Switch { nightShift, trueTone, colorFilters, functionKeys, iPhoneNotifications };
+    static constexpr double functionKeysDelay = 0.8;
+    bool isOn(Switch which) const { return m_on.value(int(which)); }
+    void setOn(Switch which, bool on) { m_on.insert(int(which), on); }
+    // A Mac without the feature (True Tone, an iPhone nearby) shows no switch for it.
+    void setAvailable(Switch which, bool available) { m_missing.insert(int(which), !available); }
+    // The window of the switch pane showing now; 0 when none.
+    SimAX::NodeId window() const;
+    // The panes of the system actions, with their anchor where they have one.
+    static const std::vector<Pane>& actionPanes();
 
     // The pane an address names; none for an address this app does not have.
     static std::optional<Pane> pane(const QString& address);
@@ -52,7 +73,16 @@ public:
     void reset();
 
 private:
+    // Shows the pane's switches in a fresh window; nothing for a pane without them.
+    void showSwitches(const Pane& pane);
+    // Adds the switch to the window, flipping its state when pressed.
+    void addSwitch(SimAX::NodeId parent, Switch which, const QString& role, const QVariantMap& attributes);
+
     std::optional<Pane> m_shown;
+    QHash<int, bool> m_on;
+    QHash<int, bool> m_missing;
+    SimAX::NodeId m_window = 0;
+    Job m_reveal;
     std::vector<Pane> m_journal;
     std::function<void(const Pane&)> m_presenter;
 };

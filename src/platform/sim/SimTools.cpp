@@ -100,6 +100,15 @@ std::optional<SimTools::Outcome> SimTools::perform(const QString& path, const QS
         return screencapture(arguments, waiting);
     if (path == QLatin1String("/usr/bin/qlmanage"))
         return Outcome{true, qlmanage(arguments), {}, {}, {}};
+    if (path == QLatin1String("/usr/bin/pmset")) {
+        Outcome outcome{true, 1, {}, {}, {}};
+        outcome.status = pmset(arguments, outcome.output);
+        return outcome;
+    }
+    if (path == QLatin1String("/usr/bin/open"))
+        return Outcome{true, open(arguments), {}, {}, {}};
+    if (path == QLatin1String("/usr/bin/dscacheutil"))
+        return Outcome{true, dscacheutil(arguments), {}, {}, {}};
     return Outcome{false, -1, {}, {}, {}};
 }
 
@@ -126,6 +135,15 @@ int SimTools::defaults(const QStringList& arguments)
 
 int SimTools::killall(const QStringList& arguments)
 {
+    // A hang-up asks the process to reread its settings; it keeps running.
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("-HUP")) {
+        if (arguments[1] == QLatin1String("mDNSResponder"))
+            return 0;
+        for (const RunningApp& app : Workspace::shared().runningApplications())
+            if (!app.isTerminated() && app.localizedName() == arguments[1])
+                return 0;
+        return 1;
+    }
     if (arguments.size() != 1)
         return 1;
     bool found = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AppleScript.h"
 #include "platform/ProcessRunner.h"
 #include "platform/sim/SimAX.h"
 
@@ -32,6 +33,12 @@ namespace plat {
 //   a cancelled selection, a malformed call or a missing folder leave no file and exit 1.
 // - "/usr/bin/tccutil reset <service> <bundle id>" forgets the privacy decisions recorded for an
 //   installed application (status 1 for an application not installed, or a malformed call);
+// - "/usr/bin/pmset displaysleepnow", "-g custom" (prints `SimPower::report`) and "-b" or "-c"
+//   "lowpowermode 0|1" (battery or adapter; status 1 when the Mac lacks that source);
+// - "/usr/bin/open -a ScreenSaverEngine", "/usr/bin/dscacheutil -flushcache" and
+//   "/usr/bin/killall -HUP <name>" (mDNSResponder always runs);
+// and AppleScript's `do shell script "<tool> <arguments> && …"`, optionally `with administrator
+// privileges` (the person at the prompt approves, refuses or cancels; nothing arranged cancels).
 // Any other path does not launch. Every run is journaled; launches and exit statuses can fail on
 // demand. Started tools end on a thread of their own.
 class SimTools {
@@ -74,6 +81,16 @@ public:
     int runningCount() const;
     // Each run's path followed by its arguments.
     const std::vector<QStringList>& journal() const { return m_journal; }
+
+    // The person's next answers at the administrator prompt of a privileged shell script.
+    enum class Approval { approve, refuse, cancel };
+    void answerAdministrator(Approval answer) { m_approvals.push_back(answer); }
+    // The shell commands an administrator was asked to approve, in order.
+    const QStringList& administratorPrompts() const { return m_administratorPrompts; }
+    // Used by the simulated AppleScript: the answer to `do shell script`, none for other scripts.
+    // Only plain commands are run: each a tool's path and words apart by single blanks, joined by
+    // " && "; anything else a shell would read differently fails.
+    std::optional<AppleScript::Result> shellScript(const QString& source);
     // Drops what is arranged and running (running tools never end).
     void reset();
 
@@ -102,6 +119,7 @@ private:
         QImage image;
         QByteArray format;
         QString path;
+        QString output = {}; // what it printed
     };
 
     // The tool's work up to its end, done now; none for an interactive capture that waits.
@@ -120,6 +138,9 @@ private:
     int shortcuts(const QStringList& arguments) const;
     int tccutil(const QStringList& arguments);
     static int qlmanage(const QStringList& arguments);
+    static int pmset(const QStringList& arguments, QString& output);
+    static int open(const QStringList& arguments);
+    static int dscacheutil(const QStringList& arguments);
 
     QHash<QString, QString> m_launchErrors;
     QHash<QString, int> m_statuses;
@@ -133,6 +154,8 @@ private:
     std::weak_ptr<Running> m_selecting;
     Capture m_selectingCapture;
     QPointer<QObject> m_overlay;
+    std::deque<Approval> m_approvals;
+    QStringList m_administratorPrompts;
 };
 
 } // namespace plat

@@ -22,7 +22,9 @@ SimAX::NodeId SimNotes::window() const
 
 std::optional<AppleScript::Result> SimNotes::answer(const QString& source)
 {
-    if (!source.startsWith(head) || !source.endsWith(tail) || source.size() < head.size() + tail.size())
+    const bool selection =
+        source == QLatin1String("tell application \"Notes\" to return id of first item of (get selection)");
+    if (!selection && (!source.startsWith(head) || !source.endsWith(tail) || source.size() < head.size() + tail.size()))
         return std::nullopt;
     auto& sim = Sim::instance();
     std::optional<RunningApp> app = Workspace::shared().running(bundleId);
@@ -34,6 +36,12 @@ std::optional<AppleScript::Result> SimNotes::answer(const QString& source)
     if (!sim.privacy().allowsEvents(bundleId))
         return SimAppleScript::failure(AppleScript::errAEEventNotPermitted,
                                        QStringLiteral("Not authorized to send Apple events to Notes."));
+    if (selection) {
+        if (m_selection.isEmpty())
+            return SimAppleScript::failure(AppleScript::errAENoSuchObject,
+                                           QStringLiteral("Notes got an error: Can’t get item 1 of {}."));
+        return SimAppleScript::text(m_selection.first());
+    }
     const QString statements = source.mid(head.size(), source.size() - head.size() - tail.size());
     AppleScript::Result result;
     for (const QString& line : statements.split(QLatin1Char('\n'))) {

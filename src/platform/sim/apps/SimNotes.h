@@ -17,7 +17,9 @@ namespace plat {
 // scripts told to it by name, `tell application "Notes"` with one statement a line: `activate`
 // (brings it to the front) and `show note id "<id>"` (shows that note in its window; -1728 for a
 // note the store does not hold). A script launches it when it is installed and not running; it
-// answers only once Automation of it is allowed (an undecided target prompts, as on a Mac).
+// answers only once Automation of it is allowed (an undecided target prompts, as on a Mac). It also
+// answers `tell application "Notes" to return id of first item of (get selection)` (-1728 without a
+// selection).
 class SimNotes {
 public:
     static inline const QString bundleId = QStringLiteral("com.apple.Notes");
@@ -31,6 +33,8 @@ public:
 
     // Arranging: a note in the store.
     void add(const Note& note) { m_notes.push_back(note); }
+    // Arranging: the ids of the notes selected in its list, in order.
+    void select(const QStringList& ids) { m_selection = ids; }
     // Notes, running, shows the note in its window, in front of its others; -1728 for a note the
     // store does not hold.
     AppleScript::Result show(const QString& id);
@@ -52,6 +56,7 @@ private:
     QString m_shown;
     SimAX::NodeId m_window = 0;
     QStringList m_journal;
+    QStringList m_selection;
 };
 
 } // namespace plat
