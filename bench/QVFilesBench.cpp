@@ -1,6 +1,6 @@
-// The file helpers on real files. A digest of a 256 MiB file against OpenSSL's digest of the same
-// bytes already in memory: reading the file must cost hardly anything (the file run stays within
-// 1.05 times the memory run). Planning a copy of 10,000 files and flattening 5,000 nested files,
+// The file helpers on real files. A digest of a 256 MiB and of a 1 GiB file against OpenSSL's
+// digest of the same bytes already in memory: reading the file must cost hardly anything (the file
+// run stays within 1.05 times the memory run). Planning a copy of 10,000 files and flattening 5,000 nested files,
 // per file, each against the bare file-system walk over the same files.
 
 #include "finder/QVFiles.h"
@@ -65,7 +65,7 @@ void BM_HashFileAgainstMemory(benchmark::State& state)
 {
     const QString folder = plat::Files::temporaryFolder();
     const QString path = folder + QStringLiteral("/big.bin");
-    const QByteArray bytes = pattern(256 << 20);
+    const QByteArray bytes = pattern(qsizetype(state.range(0)) << 20);
     writeFile(path, bytes);
     const QUrl url = QUrl::fromLocalFile(path);
     if (QVFiles::hash(url, QStringLiteral("SHA-256")).toLatin1() != sha256InMemory(bytes)) // and warms the cache
@@ -99,7 +99,9 @@ void BM_HashFileAgainstMemory(benchmark::State& state)
     state.counters["best_ratio"] = *std::min_element(ratios.begin(), ratios.end());
     plat::Files::removeTree(folder);
 }
-BENCHMARK(BM_HashFileAgainstMemory)->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HashFileAgainstMemory)->Arg(256)->Iterations(21)->Unit(benchmark::kMillisecond);
+// The file is deleted again at the end.
+BENCHMARK(BM_HashFileAgainstMemory)->Arg(1024)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 // One look at each file's metadata: the least any walk over the files must do.
 double lstatEach(const QStringList& paths)
