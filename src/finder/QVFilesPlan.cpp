@@ -24,9 +24,8 @@ Plan plan(const QList<QUrl>& sources, const QUrl& into, Operation operation, Nam
     Plan plan;
     plan.reserve(sources.size());
     for (const QUrl& source : sources) {
-        check(source);
+        const QString resolved = path::standardized(path::resolvedInScope(source));
         const QString standardized = path::standardized(path::of(source));
-        const QString resolved = path::standardized(plat::Files::resolved(path::of(source)));
         if (resolved == QLatin1String("/") || resolved == target || target.startsWith(resolved + QLatin1Char('/')) ||
             (operation == Operation::move && path::parent(resolved) == target))
             path::refuse(QStringLiteral("Choose a different destination outside the selected folders."));
