@@ -85,7 +85,7 @@ Admission admit(const QUrl& url, FoldersInScope* folders = nullptr)
     const QString standardizedPath = QVFiles::path::standardized(localPath);
     checkScope(local, localPath, standardizedPath, folders);
 
-    const QUrl standardized = QUrl::fromLocalFile(standardizedPath);
+    const QUrl standardized = standardizedPath == url.path() ? local : QUrl::fromLocalFile(standardizedPath);
     plat::FileMeta meta;
     try {
         meta = plat::FileMeta::read(standardizedPath);
