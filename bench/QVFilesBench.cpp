@@ -1,7 +1,9 @@
-// The file helpers on real files. A digest of a 256 MiB file against OpenSSL's digest of the same
-// bytes already in memory: reading the file must cost hardly anything (the file run stays within
-// 1.05 times the memory run). Planning a copy of 10,000 files and flattening 5,000 nested files,
+// The file helpers on real files. A digest of a 256 MiB and of a 1 GiB file against OpenSSL's
+// digest of the same bytes already in memory: reading the file must cost hardly anything (the file
+// run stays within 1.05 times the memory run). Planning a copy of 10,000 files and flattening 5,000 nested files,
 // per file, each against the bare file-system walk over the same files.
+
+#include "Paired.h"
 
 #include "finder/QVFiles.h"
 #include "platform/Files.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -65,7 +68,7 @@ void BM_HashFileAgainstMemory(benchmark::State& state)
 {
     const QString folder = plat::Files::temporaryFolder();
     const QString path = folder + QStringLiteral("/big.bin");
-    const QByteArray bytes = pattern(256 << 20);
+    const QByteArray bytes = pattern(qsizetype(state.range(0)) << 20);
     writeFile(path, bytes);
     const QUrl url = QUrl::fromLocalFile(path);
     if (QVFiles::hash(url, QStringLiteral("SHA-256")).toLatin1() != sha256InMemory(bytes)) // and warms the cache
@@ -99,7 +102,9 @@ void BM_HashFileAgainstMemory(benchmark::State& state)
     state.counters["best_ratio"] = *std::min_element(ratios.begin(), ratios.end());
     plat::Files::removeTree(folder);
 }
-BENCHMARK(BM_HashFileAgainstMemory)->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HashFileAgainstMemory)->Arg(256)->Iterations(21)->Unit(benchmark::kMillisecond);
+// The file is deleted again at the end.
+BENCHMARK(BM_HashFileAgainstMemory)->Arg(1024)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 // One look at each file's metadata: the least any walk over the files must do.
 double lstatEach(const QStringList& paths)
@@ -179,5 +184,104 @@ void BM_FlattenFiveThousandFiles(benchmark::State& state)
     plat::Files::removeTree(root);
 }
 BENCHMARK(BM_FlattenFiveThousandFiles)->Iterations(7)->Unit(benchmark::kMillisecond);
+
+bool runProgram(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return process.waitForFinished(600'000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+struct TenThousand {
+    QString root = plat::Files::temporaryFolder();
+    QString source = root + QStringLiteral("/source");
+    QList<QUrl> urls;
+    QStringList paths;
+    TenThousand()
+    {
+        QDir().mkpath(source);
+        for (int i = 0; i < 10'000; ++i) {
+            const QString path = source + QStringLiteral("/Scan %1.png").arg(i);
+            writeFile(path, "scan");
+            urls.append(QUrl::fromLocalFile(path));
+            paths.append(path);
+        }
+    }
+    ~TenThousand() { plat::Files::removeTree(root); }
+    // A new empty folder.
+    QString folder(const QString& name) const
+    {
+        const QString path = root + QLatin1Char('/') + name;
+        QDir().mkpath(path);
+        return path;
+    }
+};
+
+void BM_CopyTenThousandItemsAgainstCp(benchmark::State& state)
+{
+    const TenThousand files;
+    int run = 0;
+    bench::Paired result;
+    for (auto _ : state) {
+        result = bench::paired(
+            3,
+            [&] {
+                const QUrl into = QUrl::fromLocalFile(files.folder(QStringLiteral("ours %1").arg(++run)));
+                const double seconds = bench::seconds([&] {
+                    QVFiles::transfer(QVFiles::plan(files.urls, into, QVFiles::Operation::copy, QVFiles::Naming::asIs),
+                                      QVFiles::Operation::copy);
+                });
+                plat::Files::removeTree(into.toLocalFile());
+                return seconds;
+            },
+            [&] {
+                const QString into = files.folder(QStringLiteral("cp %1").arg(++run));
+                const double seconds = bench::seconds([&] {
+                    if (!runProgram(QStringLiteral("cp"), QStringList{"--"} + files.paths + QStringList{into}))
+                        state.SkipWithError("cp failed");
+                });
+                plat::Files::removeTree(into);
+                return seconds;
+            });
+    }
+    state.counters["ours_ms"] = result.subject * 1e3;
+    state.counters["cp_ms"] = result.anchor * 1e3;
+    state.counters["ratio"] = result.ratio();
+}
+BENCHMARK(BM_CopyTenThousandItemsAgainstCp)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Our move takes the files from the source into a folder, `mv` takes them back.
+void BM_MoveTenThousandItemsAgainstMv(benchmark::State& state)
+{
+    const TenThousand files;
+    const QString away = files.folder(QStringLiteral("away"));
+    QStringList awayPaths;
+    for (const QString& path : files.paths)
+        awayPaths.append(away + path.mid(files.source.size()));
+    bench::Paired result;
+    for (auto _ : state) {
+        result = bench::paired(
+            3,
+            [&] {
+                return bench::seconds([&] {
+                    QVFiles::transfer(QVFiles::plan(files.urls, QUrl::fromLocalFile(away), QVFiles::Operation::move,
+                                                    QVFiles::Naming::asIs),
+                                      QVFiles::Operation::move);
+                });
+            },
+            [&] {
+                return bench::seconds([&] {
+                    if (!runProgram(QStringLiteral("mv"), QStringList{"--"} + awayPaths + QStringList{files.source}))
+                        state.SkipWithError("mv failed");
+                });
+            });
+    }
+    state.counters["ours_ms"] = result.subject * 1e3;
+    state.counters["mv_ms"] = result.anchor * 1e3;
+    state.counters["ratio"] = result.ratio();
+}
+BENCHMARK(BM_MoveTenThousandItemsAgainstMv)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

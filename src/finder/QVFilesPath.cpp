@@ -4,8 +4,34 @@
 
 namespace QVFiles::path {
 
+namespace {
+
+// Whether the path is its own standardized form: absolute, and every name between its slashes is
+// there and is neither "." nor "..". Most paths are, and need no new string.
+bool isStandardized(QStringView path)
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        return false;
+    if (path.size() == 1)
+        return true;
+    qsizetype start = 1;
+    for (qsizetype i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != QLatin1Char('/'))
+            continue;
+        const QStringView name = path.mid(start, i - start);
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 QString standardized(const QString& path)
 {
+    if (isStandardized(path))
+        return path;
     QStringList names;
     for (const QString& name : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (name == QLatin1String("."))

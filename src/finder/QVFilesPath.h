@@ -34,6 +34,9 @@ std::pair<QString, QString> baseAndExtension(const QString& name);
 QUrl unusedName(const QString& folder, const QString& name, const QSet<QString>& reserved, int& next);
 QUrl unusedName(const QString& folder, const QString& name, const QSet<QString>& reserved);
 
+// `check`'s rule (links followed to the end); the path with its links resolved.
+QString resolvedInScope(const QUrl& url);
+
 // The refusals every function here shares.
 [[noreturn]] void refuse(const QString& message);
 [[noreturn]] void outOfScope();

@@ -7,6 +7,8 @@
 #include "platform/FileError.h"
 #include "platform/Files.h"
 
+#include <QHash>
+
 #include <exception>
 
 namespace QVFiles {
@@ -24,9 +26,8 @@ Plan plan(const QList<QUrl>& sources, const QUrl& into, Operation operation, Nam
     Plan plan;
     plan.reserve(sources.size());
     for (const QUrl& source : sources) {
-        check(source);
+        const QString resolved = path::standardized(path::resolvedInScope(source));
         const QString standardized = path::standardized(path::of(source));
-        const QString resolved = path::standardized(plat::Files::resolved(path::of(source)));
         if (resolved == QLatin1String("/") || resolved == target || target.startsWith(resolved + QLatin1Char('/')) ||
             (operation == Operation::move && path::parent(resolved) == target))
             path::refuse(QStringLiteral("Choose a different destination outside the selected folders."));
@@ -45,14 +46,55 @@ Plan plan(const QList<QUrl>& sources, const QUrl& into, Operation operation, Nam
     return plan;
 }
 
+namespace {
+
+// The scope rule for the items of one transfer, with the folders holding them checked once: within
+// a folder in scope, an item that is no link (or is not there) leads where the folder does, plus
+// its own name. Anything else is checked whole, as `check` does.
+class BatchScope {
+public:
+    void check(const QUrl& url)
+    {
+        if (url.isLocalFile()) {
+            const QString raw = path::of(url);
+            if (raw != QLatin1String("/") && path::standardized(raw) == raw &&
+                !path::hasDownloads(path::lastName(raw)) && folderInScope(path::parent(raw)) &&
+                !plat::Files::isSymbolicLink(raw))
+                return;
+        }
+        QVFiles::check(url);
+    }
+
+private:
+    bool folderInScope(const QString& folder)
+    {
+        auto found = m_folders.constFind(folder);
+        if (found == m_folders.cend()) {
+            bool inScope = true;
+            try {
+                QVFiles::check(QUrl::fromLocalFile(folder));
+            } catch (const std::exception&) {
+                inScope = false;
+            }
+            found = m_folders.insert(folder, inScope);
+        }
+        return *found;
+    }
+
+    QHash<QString, bool> m_folders;
+};
+
+} // namespace
+
 void transfer(const Plan& plan, Operation operation)
 {
     const qsizetype count = plan.size();
+    BatchScope scope;
     for (qsizetype done = 0; done < count; ++done) {
         const Pair& pair = plan[done];
         try {
-            check(pair.source);
-            check(pair.target);
+            scope.check(pair.source);
+            scope.check(pair.target);
             // Never replaces: a target that appeared since planning stops the transfer here.
             if (operation == Operation::move)
                 plat::Files::move(path::of(pair.source), path::of(pair.target));

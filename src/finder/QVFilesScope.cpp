@@ -37,7 +37,9 @@ bool nameRefused(const QString& name)
 
 } // namespace
 
-void check(const QUrl& url, AllowLink allowLink)
+namespace {
+
+QString checkedPath(const QUrl& url, AllowLink allowLink)
 {
     if (!url.isLocalFile())
         path::outOfScope();
@@ -51,6 +53,19 @@ void check(const QUrl& url, AllowLink allowLink)
         allowLink == AllowLink::no ? plat::Files::resolved(raw) : plat::Files::resolved(path::parent(standardized));
     if (path::hasDownloads(resolved))
         path::outOfScope();
+    return resolved;
+}
+
+} // namespace
+
+void check(const QUrl& url, AllowLink allowLink)
+{
+    checkedPath(url, allowLink);
+}
+
+QString path::resolvedInScope(const QUrl& url)
+{
+    return checkedPath(url, AllowLink::no);
 }
 
 QUrl file(const QUrl& url)
@@ -143,8 +158,11 @@ QUrl path::unusedName(const QString& folderPath, const QString& name, const QSet
         // Taken by an item, or by a link whatever it points at.
         if (reserved.contains(candidatePath.toLower()) || plat::Files::isTaken(candidatePath))
             continue;
+        // Nothing is there, so the name leads where its folder does, which was checked: only the
+        // name itself may take it out of scope.
+        if (path::hasDownloads(candidate))
+            path::outOfScope();
         const QUrl url = QUrl::fromLocalFile(candidatePath);
-        check(url);
         next = number + 1;
         return url;
     }

@@ -8,7 +8,7 @@ extern "C" __attribute__((visibility("default"))) const QuorvaMediaTable* quorva
         .size = sizeof(QuorvaMediaTable),
         .movieFirstVideo = media::movieFirstVideo,
         .movieFacts = media::movieFacts,
-        .movieFrame = media::movieFrame,
+        .movieFrames = media::movieFrames,
         .movieTrim = media::movieTrim,
         .heifIsHeic = media::heifIsHeic,
         .heifProbe = media::heifProbe,

@@ -8,8 +8,8 @@ namespace media {
 
 bool movieFirstVideo(const QString& path, QSize* size, double* rotation);
 bool movieFacts(const QString& path, QuorvaMovieFacts* facts);
-bool movieFrame(const QString& path, double seconds, double tolerance, int maxSize, QImage* into, double* actual,
-                QString* failure);
+bool movieFrames(const QString& path, const QList<double>& times, double tolerance, int maxSize, QList<QImage>* images,
+                 QList<double>* actuals, const std::atomic_bool* cancelled, QString* failure);
 bool movieTrim(const QString& path, double start, double end, const QString& target, const std::atomic_bool* cancelled,
                QString* failure);
 

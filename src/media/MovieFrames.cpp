@@ -5,12 +5,15 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 #include <libswscale/swscale.h>
 }
 
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace media {
 
@@ -20,10 +23,8 @@ struct Decoder {
     AVCodecContext* context = nullptr;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    AVFrame* kept = av_frame_alloc();
     ~Decoder()
     {
-        av_frame_free(&kept);
         av_frame_free(&frame);
         av_packet_free(&packet);
         avcodec_free_context(&context);
@@ -82,8 +83,25 @@ bool picture(const AVFrame* frame, int maxSize, double rotation, QImage* into)
 
 } // namespace
 
-bool movieFrame(const QString& path, double seconds, double tolerance, int maxSize, QImage* into, double* actual,
-                QString* failure)
+namespace {
+
+// One frame asked for, and the best frame seen for it so far.
+struct Wanted {
+    double seconds = 0;
+    AVFrame* kept = av_frame_alloc();
+    bool haveKept = false;
+    double keptTime = 0;
+    bool done = false;
+    Wanted() = default;
+    Wanted(const Wanted&) = delete;
+    Wanted& operator=(const Wanted&) = delete;
+    ~Wanted() { av_frame_free(&kept); }
+};
+
+} // namespace
+
+bool movieFrames(const QString& path, const QList<double>& times, double tolerance, int maxSize, QList<QImage>* images,
+                 QList<double>* actuals, const std::atomic_bool* cancelled, QString* failure)
 {
     MovieInput input;
     if (!openMovie(path, &input) || avformat_find_stream_info(input.context, nullptr) < 0) {
@@ -98,8 +116,7 @@ bool movieFrame(const QString& path, double seconds, double tolerance, int maxSi
     AVStream* stream = input.context->streams[index];
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     Decoder decoder;
-    if (!codec || !decoder.packet || !decoder.frame || !decoder.kept ||
-        !(decoder.context = avcodec_alloc_context3(codec)) ||
+    if (!codec || !decoder.packet || !decoder.frame || !(decoder.context = avcodec_alloc_context3(codec)) ||
         avcodec_parameters_to_context(decoder.context, stream->codecpar) < 0 || !useAllCores(decoder.context) ||
         avcodec_open2(decoder.context, codec, nullptr) < 0) {
         *failure = QStringLiteral("The movie’s video cannot be decoded.");
@@ -113,58 +130,131 @@ bool movieFrame(const QString& path, double seconds, double tolerance, int maxSi
     const double origin =
         input.context->start_time != AV_NOPTS_VALUE ? double(input.context->start_time) / AV_TIME_BASE : 0;
     const double base = av_q2d(stream->time_base);
-    const double early = std::max(0.0, seconds - tolerance);
-    const int64_t target = int64_t(std::floor((early + origin) / base));
-    if (av_seek_frame(input.context, index, target, AVSEEK_FLAG_BACKWARD) < 0)
-        av_seek_frame(input.context, index, 0, AVSEEK_FLAG_BACKWARD);
+    // Where decoding must begin for a frame at `seconds`: the key frame at or before the earliest
+    // frame that will do.
+    const auto startOf = [&](double seconds) {
+        return int64_t(std::floor((std::max(0.0, seconds - tolerance) + origin) / base));
+    };
 
-    // The frame on screen at `seconds` is the last one shown at or before it; with a tolerance the
-    // first frame within it will do.
-    constexpr double tick = 1e-6;
-    bool haveKept = false;
-    double keptTime = 0;
-    bool done = false;
-    auto take = [&](AVFrame* frame) {
-        const int64_t stamp = frame->best_effort_timestamp;
-        const double time =
-            stamp == AV_NOPTS_VALUE ? keptTime : double(stamp) * stream->time_base.num / stream->time_base.den - origin;
-        if (time <= seconds + tick || !haveKept) {
-            av_frame_unref(decoder.kept);
-            av_frame_move_ref(decoder.kept, frame);
-            const bool after = time > seconds + tick;
-            haveKept = true;
-            keptTime = time;
-            done = after || (tolerance > 0 && time >= seconds - tolerance);
+    // The frames asked for, earliest first; one decoder reads forward through them all.
+    std::vector<qsizetype> order(size_t(times.size()));
+    for (qsizetype i = 0; i < times.size(); ++i)
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return times[a] < times[b]; });
+    std::vector<Wanted> wanted(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (!wanted[i].kept) {
+            *failure = QStringLiteral("The movie’s video cannot be decoded.");
+            return false;
+        }
+        wanted[i].seconds = times[order[i]];
+    }
+    images->resize(times.size());
+    actuals->resize(times.size());
+
+    const double rotation = streamRotation(stream);
+    bool converted = true;
+    size_t next = 0; // the earliest frame asked for that is not done
+    const auto finish = [&](size_t i) {
+        Wanted& w = wanted[i];
+        if (!w.haveKept)
             return;
+        if (!picture(w.kept, maxSize, rotation, &(*images)[order[i]]))
+            converted = false;
+        (*actuals)[order[i]] = std::max(0.0, w.keptTime);
+        av_frame_unref(w.kept);
+    };
+
+    // The frame on screen at a time is the last one shown at or before it; with a tolerance the
+    // first frame within it will do. Every frame decoded is offered to every frame not yet done.
+    constexpr double tick = 1e-6;
+    const auto offer = [&](AVFrame* frame) {
+        const int64_t stamp = frame->best_effort_timestamp;
+        for (size_t i = next; i < wanted.size(); ++i) {
+            Wanted& w = wanted[i];
+            if (w.done)
+                continue;
+            const double time = stamp == AV_NOPTS_VALUE
+                                    ? w.keptTime
+                                    : double(stamp) * stream->time_base.num / stream->time_base.den - origin;
+            if (time <= w.seconds + tick || !w.haveKept) {
+                av_frame_unref(w.kept);
+                av_frame_ref(w.kept, frame);
+                w.haveKept = true;
+                w.keptTime = time;
+                w.done = time > w.seconds + tick || (tolerance > 0 && time >= w.seconds - tolerance);
+            } else {
+                w.done = true;
+            }
+            if (w.done)
+                finish(i);
         }
         av_frame_unref(frame);
-        done = true;
+        while (next < wanted.size() && wanted[next].done)
+            ++next;
     };
-    auto drain = [&] {
-        int received;
-        while (!done && (received = avcodec_receive_frame(decoder.context, decoder.frame)) >= 0)
-            take(decoder.frame);
+    const auto drain = [&] {
+        while (next < wanted.size() && avcodec_receive_frame(decoder.context, decoder.frame) >= 0)
+            offer(decoder.frame);
     };
+
+    // Decoding jumps ahead to the next frame's key frame when that lies past everything read: the
+    // frames between would only be decoded to be dropped.
+    int64_t readUpTo = AV_NOPTS_VALUE; // the latest time stamp read
+    size_t placedFor = wanted.size();  // the frame asked for that decoding last jumped, or was let run, for
+    const auto place = [&] {
+        if (next >= wanted.size() || placedFor == next)
+            return;
+        placedFor = next;
+        const int64_t start = startOf(wanted[next].seconds);
+        if (readUpTo == AV_NOPTS_VALUE) {
+            if (av_seek_frame(input.context, index, start, AVSEEK_FLAG_BACKWARD) < 0)
+                av_seek_frame(input.context, index, 0, AVSEEK_FLAG_BACKWARD);
+            return;
+        }
+        const int key = av_index_search_timestamp(stream, start, AVSEEK_FLAG_BACKWARD);
+        const AVIndexEntry* entry = key >= 0 ? avformat_index_get_entry(stream, key) : nullptr;
+        if (entry && entry->timestamp > readUpTo &&
+            av_seek_frame(input.context, index, entry->timestamp, AVSEEK_FLAG_BACKWARD) >= 0)
+            avcodec_flush_buffers(decoder.context);
+    };
+
     int read = 0;
-    while (!done && (read = av_read_frame(input.context, decoder.packet)) >= 0) {
-        if (decoder.packet->stream_index == index && avcodec_send_packet(decoder.context, decoder.packet) >= 0)
-            drain();
+    place();
+    const auto stopped = [&] { return cancelled && cancelled->load(std::memory_order_relaxed); };
+    while (next < wanted.size() && !stopped() && (read = av_read_frame(input.context, decoder.packet)) >= 0) {
+        if (decoder.packet->stream_index == index) {
+            const int64_t stamp = decoder.packet->pts != AV_NOPTS_VALUE ? decoder.packet->pts : decoder.packet->dts;
+            if (stamp != AV_NOPTS_VALUE && (readUpTo == AV_NOPTS_VALUE || stamp > readUpTo))
+                readUpTo = stamp;
+            if (avcodec_send_packet(decoder.context, decoder.packet) >= 0)
+                drain();
+        }
         av_packet_unref(decoder.packet);
+        place();
     }
-    if (!done) {
+    if (stopped()) {
+        *failure = QStringLiteral("Cancelled.");
+        return false;
+    }
+    if (next < wanted.size()) {
         avcodec_send_packet(decoder.context, nullptr);
         drain();
     }
-    if (!haveKept) {
-        *failure = read < 0 && read != AVERROR_EOF ? failed("The movie cannot be read", read)
-                                                   : QStringLiteral("The movie has no frame there.");
-        return false;
+    for (size_t i = next; i < wanted.size(); ++i) {
+        if (wanted[i].done)
+            continue;
+        if (!wanted[i].haveKept) {
+            *failure = read < 0 && read != AVERROR_EOF ? failed("The movie cannot be read", read)
+                                                       : QStringLiteral("The movie has no frame there.");
+            return false;
+        }
+        finish(i);
     }
-    if (!picture(decoder.kept, maxSize, streamRotation(stream), into)) {
+    if (!converted) {
         *failure = QStringLiteral("The frame cannot be converted.");
         return false;
     }
-    *actual = std::max(0.0, keptTime);
     return true;
 }
 

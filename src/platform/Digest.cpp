@@ -2,16 +2,17 @@
 
 #include "platform/FilesStep.h"
 #include "platform/LibCrypto.h"
+#include "platform/MappedRead.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
-#include <mutex>
 #include <stdexcept>
-#include <thread>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace plat {
 
@@ -76,111 +77,34 @@ void readChunk(int fd, const QString& path, qint64 offset, Chunk& chunk)
     }
 }
 
-// Reads the chunks of a file ahead of the digest on a second thread: while one buffer is digested
-// the other is filled, so no more than two chunks are held. When the digest needs a chunk the
-// second thread has not begun (it was not given a processor in time), it reads that chunk itself
-// rather than wait. Chunk n lies at `start` + n chunks and lives in buffer n % 2; a chunk is begun
-// only once the one before it came back whole, so nothing is read past the end.
-class ReadAhead {
-public:
-    // `first`, already read whole from `start`, is chunk 0.
-    ReadAhead(int fd, const QString& path, qint64 start, Chunk first) : m_fd(fd), m_path(path), m_start(start)
-    {
-        m_buffers[0].chunk = std::move(first);
-        m_buffers[0].state = State::full;
-        m_thread = std::thread([this] { run(); });
-    }
-    ~ReadAhead()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_changed.notify_all();
-        m_thread.join();
-    }
+// Files are hashed straight from the page cache through mappings of this many bytes at a time:
+// no copy, no second thread.
+constexpr qint64 windowSize = qint64(64) << 20;
 
-    // The next chunk, in order; it stays valid until the next call.
-    const Chunk& next()
+// A mapped window of a file, unmapped when it goes.
+class Window {
+public:
+    Window(int fd, qint64 start, qint64 length) : m_length(size_t(length))
     {
-        std::unique_lock lock(m_mutex);
-        if (m_taken >= 0) {
-            m_buffers[m_taken % 2].state = State::empty; // the previous chunk is done with
-            m_changed.notify_all();
-        }
-        const qint64 wanted = ++m_taken;
-        Buffer& buffer = m_buffers[wanted % 2];
-        if (mayBegin(wanted)) {
-            begin(wanted);
-            lock.unlock();
-            read(wanted);
-            lock.lock();
-        }
-        m_changed.wait(lock, [&] { return buffer.state == State::full; });
-        return buffer.chunk;
+        void* mapped = ::mmap(nullptr, m_length, PROT_READ, MAP_SHARED, fd, off_t(start));
+        if (mapped == MAP_FAILED)
+            return;
+        m_bytes = static_cast<const char*>(mapped);
+        ::madvise(mapped, m_length, MADV_SEQUENTIAL);
     }
+    ~Window()
+    {
+        if (m_bytes)
+            ::munmap(const_cast<char*>(m_bytes), m_length);
+    }
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    const char* bytes() const { return m_bytes; }
 
 private:
-    enum class State { empty, reading, full };
-    struct Buffer {
-        Chunk chunk;
-        State state = State::empty;
-    };
-
-    // Under the lock: whether chunk `n` is the next to begin and may be.
-    bool mayBegin(qint64 n) const
-    {
-        return !m_ended && n == m_nextToRead && n <= m_lastWhole + 1 && m_buffers[n % 2].state == State::empty;
-    }
-    void begin(qint64 n)
-    {
-        m_buffers[n % 2].state = State::reading;
-        ++m_nextToRead;
-    }
-    // Outside the lock: only the one who began chunk `n` touches its buffer.
-    void read(qint64 n)
-    {
-        Buffer& buffer = m_buffers[n % 2];
-        readChunk(m_fd, m_path, m_start + n * Digest::chunkSize, buffer.chunk);
-        {
-            std::lock_guard lock(m_mutex);
-            buffer.state = State::full;
-            if (buffer.chunk.error == 0 && buffer.chunk.size == Digest::chunkSize)
-                m_lastWhole = std::max(m_lastWhole, n);
-            else
-                m_ended = true; // the end of the file, or a failure: nothing more to read
-        }
-        m_changed.notify_all();
-    }
-
-    void run()
-    {
-        for (;;) {
-            qint64 n = 0;
-            {
-                std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] { return m_stop || m_ended || mayBegin(m_nextToRead); });
-                if (m_stop || m_ended)
-                    return;
-                n = m_nextToRead;
-                begin(n);
-            }
-            read(n);
-        }
-    }
-
-    const int m_fd;
-    const QString m_path;
-    const qint64 m_start;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    Buffer m_buffers[2];
-    qint64 m_taken = -1;
-    qint64 m_nextToRead = 1;
-    qint64 m_lastWhole = 0;
-    bool m_ended = false;
-    bool m_stop = false;
-    std::thread m_thread;
+    const char* m_bytes = nullptr;
+    size_t m_length = 0;
 };
 
 } // namespace
@@ -250,32 +174,73 @@ QByteArray Digest::of(Algorithm algorithm, QByteArrayView bytes)
     return digest.result();
 }
 
+bool Digest::addMapped(const char* bytes, qsizetype size)
+{
+    struct Work {
+        Digest* digest;
+        QByteArrayView bytes;
+    } work{this, QByteArrayView(bytes, size)};
+    const auto add = [](void* context) {
+        auto* w = static_cast<Work*>(context);
+        w->digest->add(w->bytes);
+    };
+    if (m_state->algorithm == Algorithm::crc32) {
+        const uLong before = m_state->crc;
+        if (files::readMapped(bytes, bytes + size, add, &work))
+            return true;
+        m_state->crc = before;
+        return false;
+    }
+    // What the digest held before these bytes, to go back to when they vanish half read.
+    EVP_MD_CTX* before = m_state->evp->digestNew();
+    if (!before || m_state->evp->digestCopy(before, m_state->context) != 1) {
+        m_state->evp->digestFree(before);
+        throw std::runtime_error("OpenSSL cannot copy a digest");
+    }
+    const bool whole = files::readMapped(bytes, bytes + size, add, &work);
+    if (!whole)
+        std::swap(before, m_state->context);
+    m_state->evp->digestFree(before);
+    return whole;
+}
+
+qint64 Digest::addMappedFile(int fd, const QString& path, qint64 offset, const Cancellation& cancellation)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return offset;
+    const qint64 page = qint64(::sysconf(_SC_PAGESIZE));
+    const qint64 size = qint64(info.st_size);
+    while (offset < size) {
+        const qint64 start = offset / page * page;
+        const qint64 end = std::min(start + windowSize, size);
+        const Window window(fd, start, end - start);
+        if (!window.bytes())
+            return offset;
+        while (offset < end) {
+            if (const int error = files::step(FileStep::read, path))
+                throw FileError(error, path, FileError::Operation::read);
+            cancellation.check();
+            const qsizetype part = qsizetype(std::min(qint64(chunkSize), end - offset));
+            // The file shrank under the window: what is left of it is read below.
+            if (!addMapped(window.bytes() + (offset - start), part))
+                return offset;
+            offset += part;
+        }
+    }
+    return offset;
+}
+
 QByteArray Digest::ofFile(int fd, const QString& path, Algorithm algorithm, const Cancellation& cancellation)
 {
     Digest digest(algorithm);
     const off_t current = ::lseek(fd, 0, SEEK_CUR);
-    qint64 offset = current < 0 ? 0 : qint64(current);
-    // The first chunk is read here: a file of less than a chunk needs no second thread.
+    qint64 offset = digest.addMappedFile(fd, path, current < 0 ? 0 : qint64(current), cancellation);
+    // Read on until a read finds the end: what the file grew by meanwhile, what is left of it
+    // after it shrank, or the whole of a file that cannot be mapped.
     Chunk chunk;
-    readChunk(fd, path, offset, chunk);
-    if (chunk.size == chunkSize && chunk.error == 0) {
-        ReadAhead ahead(fd, path, offset, std::move(chunk));
-        for (;;) {
-            const Chunk& next = ahead.next();
-            if (next.error)
-                throw FileError(next.error, path, FileError::Operation::read);
-            if (next.size == 0)
-                return digest.result();
-            cancellation.check();
-            digest.add(QByteArrayView(next.bytes.constData(), next.size));
-            offset += next.size;
-            if (next.size < chunkSize)
-                break; // the end, unless the file grew meanwhile: read on below
-        }
-        chunk = {};
-        readChunk(fd, path, offset, chunk);
-    }
     for (;;) {
+        readChunk(fd, path, offset, chunk);
         if (chunk.error)
             throw FileError(chunk.error, path, FileError::Operation::read);
         if (chunk.size == 0)
@@ -283,7 +248,6 @@ QByteArray Digest::ofFile(int fd, const QString& path, Algorithm algorithm, cons
         cancellation.check();
         digest.add(QByteArrayView(chunk.bytes.constData(), chunk.size));
         offset += chunk.size;
-        readChunk(fd, path, offset, chunk);
     }
 }
 

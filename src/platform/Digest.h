@@ -31,12 +31,18 @@ public:
 
     // The digest of what is left to read of the open file `fd` (`path` names it in errors), a
     // chunk at a time until a read finds the end. Before each chunk that holds data it checks
-    // `cancellation`, so a cancelled digest stops within one chunk. While one chunk is digested the
-    // next is read on a second thread, so the file costs hardly more than the digest of its bytes.
-    // Throws plat::FileError or plat::Cancelled.
+    // `cancellation`, so a cancelled digest stops within one chunk. A regular file is digested
+    // straight from mapped windows, so it costs hardly more than the digest of its bytes in memory;
+    // a file that shrinks meanwhile is read on from where it stood, never a crash. Throws
+    // plat::FileError or plat::Cancelled.
     static QByteArray ofFile(int fd, const QString& path, Algorithm algorithm, const Cancellation& cancellation);
 
 private:
+    // Adds mapped bytes; false, with the digest as it was before them, when the file shrank under them.
+    bool addMapped(const char* bytes, qsizetype size);
+    // Adds the file from `offset` through mapped windows as far as its size reaches; the offset reached.
+    qint64 addMappedFile(int fd, const QString& path, qint64 offset, const Cancellation& cancellation);
+
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -51,9 +51,11 @@ qint64 nanoseconds(const struct statx_timestamp& time)
     return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
+// In UTC: a local time would consult the time zone (a look at its file) for every item read. The
+// moment is the same; whoever shows it converts it to local time.
 QDateTime fromNanoseconds(qint64 ns)
 {
-    return QDateTime::fromMSecsSinceEpoch(ns / 1'000'000);
+    return QDateTime::fromMSecsSinceEpoch(ns / 1'000'000, Qt::UTC);
 }
 
 std::optional<qint64> number(const QByteArray& text)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/Cancellation.h"
 #include "platform/MovieError.h"
 
 #include <QImage>
+#include <QList>
 #include <QString>
 
 namespace plat {
@@ -28,6 +30,9 @@ public:
 
     // Throws MovieError when the movie cannot be read or has no frame.
     Frame frame(double seconds) const;
+    // The frames at each of `times`, in that order, as `frame` gives them one at a time, read in
+    // one pass; throws when any of them cannot be had, or plat::Cancelled.
+    QList<Frame> frames(const QList<double>& times, const Cancellation& cancellation = {}) const;
 
 private:
     QString m_path;

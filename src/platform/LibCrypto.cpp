@@ -26,6 +26,7 @@ const Calls& calls()
         resolve(library, "EVP_DigestInit_ex", loaded.digestInit);
         resolve(library, "EVP_DigestUpdate", loaded.digestUpdate);
         resolve(library, "EVP_DigestFinal_ex", loaded.digestFinal);
+        resolve(library, "EVP_MD_CTX_copy_ex", loaded.digestCopy);
         resolve(library, "EVP_sha1", loaded.sha1);
         resolve(library, "EVP_sha256", loaded.sha256);
         resolve(library, "EVP_sha384", loaded.sha384);

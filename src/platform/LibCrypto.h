@@ -17,6 +17,7 @@ struct Calls {
     decltype(&EVP_DigestInit_ex) digestInit = nullptr;
     decltype(&EVP_DigestUpdate) digestUpdate = nullptr;
     decltype(&EVP_DigestFinal_ex) digestFinal = nullptr;
+    decltype(&EVP_MD_CTX_copy_ex) digestCopy = nullptr;
     decltype(&EVP_sha1) sha1 = nullptr;
     decltype(&EVP_sha256) sha256 = nullptr;
     decltype(&EVP_sha384) sha384 = nullptr;
@@ -39,8 +40,8 @@ struct Calls {
 
     bool hasDigests() const
     {
-        return digestNew && digestFree && digestInit && digestUpdate && digestFinal && sha1 && sha256 && sha384 &&
-               sha512 && md5;
+        return digestNew && digestFree && digestInit && digestUpdate && digestFinal && digestCopy && sha1 && sha256 &&
+               sha384 && sha512 && md5;
     }
     bool hasSealing() const
     {

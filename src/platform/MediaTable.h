@@ -47,11 +47,13 @@ struct QuorvaMediaTable {
     bool (*movieFirstVideo)(const QString& path, QSize* size, double* rotation);
     // False when FFmpeg cannot open the file as a movie.
     bool (*movieFacts)(const QString& path, QuorvaMovieFacts* facts);
-    // The frame of the first video on screen at `seconds` (with a `tolerance` above 0, any frame
-    // within it either side), upright and fitted inside `maxSize` squared (0: full size), with its
-    // own time; false with the reason.
-    bool (*movieFrame)(const QString& path, double seconds, double tolerance, int maxSize, QImage* into, double* actual,
-                       QString* failure);
+    // For each of `times`, the frame of the first video on screen then (with a `tolerance` above 0,
+    // any frame within it either side), upright and fitted inside `maxSize` squared (0: full size),
+    // with its own time; false with the reason, or when `cancelled` became true. One decoder reads
+    // forward through them all.
+    bool (*movieFrames)(const QString& path, const QList<double>& times, double tolerance, int maxSize,
+                        QList<QImage>* images, QList<double>* actuals, const std::atomic_bool* cancelled,
+                        QString* failure);
     // The range from `start` to `end` seconds as a new MPEG-4 movie at `target`, its video encoded
     // anew from the frame on screen at `start`, its sound copied; false with the reason, or when
     // `cancelled` became true (then `target` may hold a partial file).

@@ -6,9 +6,11 @@
 #include "finder/QVFiles.h"
 #include "finder/QVFilesPath.h"
 #include "platform/FileError.h"
+#include "platform/FileMeta.h"
 #include "platform/Files.h"
 #include "platform/FrameGrabber.h"
 #include "platform/MovieProbe.h"
+#include "platform/Text.h"
 #include "platform/UTType.h"
 
 #include <QSet>
@@ -20,9 +22,9 @@ namespace ReviewEngine {
 
 namespace {
 
-bool isMovie(const QUrl& url)
+bool isMovie(const QString& name)
 {
-    const QString extension = QVFiles::path::baseAndExtension(QVFiles::path::lastName(QVFiles::path::of(url))).second;
+    const QString extension = QVFiles::path::baseAndExtension(name).second;
     if (extension.isEmpty())
         return false;
     const QString lower = extension.toLower();
@@ -53,6 +55,58 @@ QString clock(double seconds, bool precise)
     return text;
 }
 
+namespace {
+
+// Adds the movie unless it is there already.
+void take(ReviewMovie movie, Collected& collected, QSet<QUrl>& taken)
+{
+    if (taken.contains(movie.url))
+        return;
+    taken.insert(movie.url);
+    collected.movies.append(std::move(movie));
+}
+
+// The visible movies among a folder's direct entries, in Finder's order. Only movies count in a
+// folder, so every other entry is judged by its name alone; a movie's metadata is read once, for
+// its hidden flag and its admission both. The folder is in scope, so an entry that is no link is
+// too, unless its own name says Downloads.
+void collectFolder(const QUrl& folder, Collected& collected, QSet<QUrl>& taken, const plat::Cancellation& cancellation)
+{
+    const QString folderPath = QVFiles::path::of(folder);
+    const QString standardized = QVFiles::path::standardized(folderPath);
+    std::vector<plat::Files::Entry> movies;
+    for (plat::Files::Entry& entry : plat::Files::list(folderPath)) {
+        if (entry.name.startsWith(QLatin1Char('.')) || QVFiles::path::hasDownloads(entry.name) || !isMovie(entry.name))
+            continue;
+        if (entry.type == plat::Files::EntryType::symbolicLink &&
+            QVFiles::path::hasDownloads(plat::Files::resolved(QVFiles::path::child(folderPath, entry.name))))
+            continue;
+        movies.push_back(std::move(entry));
+    }
+    plat::Text::sortFinderOrder<plat::Files::Entry>(movies, [](const plat::Files::Entry& e) { return e.name; });
+    for (const plat::Files::Entry& entry : movies) {
+        cancellation.check();
+        const QString path = QVFiles::path::child(standardized, entry.name);
+        try {
+            if (entry.type == plat::Files::EntryType::symbolicLink) {
+                if (!plat::FileMeta::isHidden(path))
+                    take(ReviewMovie(QUrl::fromLocalFile(path)), collected, taken); // refused: no regular file
+                continue;
+            }
+            const plat::FileMeta meta = plat::FileMeta::read(path);
+            if (meta.hidden)
+                continue;
+            take(ReviewMovie::admitted(QUrl::fromLocalFile(path), meta), collected, taken);
+        } catch (const FileActionError&) {
+            ++collected.skipped;
+        } catch (const plat::FileError&) {
+            ++collected.skipped;
+        }
+    }
+}
+
+} // namespace
+
 Collected collect(const QList<QUrl>& chosen, const plat::Cancellation& cancellation)
 {
     Collected collected;
@@ -60,26 +114,20 @@ Collected collect(const QList<QUrl>& chosen, const plat::Cancellation& cancellat
     for (const QUrl& url : chosen) {
         cancellation.check();
         QVFiles::check(url);
-        const bool folder = QVFiles::isDirectory(url);
-        const QList<QUrl> candidates = folder ? QVFiles::children(url, QVFiles::Hidden::skip) : QList<QUrl>{url};
-        for (const QUrl& candidate : candidates) {
-            cancellation.check();
-            if (!isMovie(candidate)) {
-                if (!folder)
-                    ++collected.skipped;
-                continue;
-            }
-            try {
-                ReviewMovie movie(candidate);
-                if (taken.contains(movie.url))
-                    continue;
-                taken.insert(movie.url);
-                collected.movies.append(std::move(movie));
-            } catch (const FileActionError&) {
-                ++collected.skipped;
-            } catch (const plat::FileError&) {
-                ++collected.skipped;
-            }
+        if (QVFiles::isDirectory(url)) {
+            collectFolder(url, collected, taken, cancellation);
+            continue;
+        }
+        if (!isMovie(QVFiles::path::lastName(QVFiles::path::of(url)))) {
+            ++collected.skipped;
+            continue;
+        }
+        try {
+            take(ReviewMovie(url), collected, taken);
+        } catch (const FileActionError&) {
+            ++collected.skipped;
+        } catch (const plat::FileError&) {
+            ++collected.skipped;
         }
     }
     if (collected.movies.isEmpty())

@@ -60,10 +60,13 @@ QImage sheet(const QString& asset, const ReviewInfo& info, const QString& title,
     grabber.setMaximumSize(640);
     grabber.setTolerance(0.12);
     const QFont captionFont = plat::Fonts::font(QStringLiteral("Menlo"), 18);
+    QList<double> times;
+    for (int i = 0; i < 12; ++i)
+        times.append(std::round((i + 0.5) * info.duration / 12 * 60'000) / 60'000);
+    const QList<plat::FrameGrabber::Frame> frames = grabber.frames(times, cancellation);
     for (int i = 0; i < 12; ++i) {
         cancellation.check();
-        const double time = std::round((i + 0.5) * info.duration / 12 * 60'000) / 60'000;
-        const plat::FrameGrabber::Frame frame = grabber.frame(time);
+        const plat::FrameGrabber::Frame& frame = frames[i];
         const int column = i % 4;
         const int row = i / 4;
         const double x = 32 + column * 464;

@@ -9,16 +9,25 @@ ReviewMovie::ReviewMovie(const QUrl& chosen)
 {
     const QUrl standardized =
         chosen.isLocalFile() ? QUrl::fromLocalFile(QVFiles::path::standardized(QVFiles::path::of(chosen))) : chosen;
-    const QUrl checked = QVFiles::file(standardized);
-    const plat::FileMeta meta = plat::FileMeta::read(QVFiles::path::of(checked));
+    // QVFiles::file's checks, with the metadata read once.
+    QVFiles::check(standardized);
+    *this = admitted(standardized, plat::FileMeta::read(QVFiles::path::of(standardized)));
+}
+
+ReviewMovie ReviewMovie::admitted(const QUrl& standardized, const plat::FileMeta& meta)
+{
+    if (meta.type != plat::FileMeta::Type::regular)
+        throw FileActionError(QStringLiteral("Select regular files for this action."));
     // Linux has no cloud placeholders; an alias is the one stand-in for a file kept elsewhere.
     if (meta.aliasTarget)
         throw FileActionError(QStringLiteral("Choose a local movie file."));
-    url = checked;
-    inode = meta.identity.inode;
-    device = meta.identity.device;
-    modified = meta.modifiedNs;
-    bytes = meta.size;
+    ReviewMovie movie;
+    movie.url = standardized;
+    movie.inode = meta.identity.inode;
+    movie.device = meta.identity.device;
+    movie.modified = meta.modifiedNs;
+    movie.bytes = meta.size;
+    return movie;
 }
 
 void ReviewMovie::verify() const

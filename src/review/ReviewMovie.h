@@ -4,6 +4,10 @@
 #include <QString>
 #include <QUrl>
 
+namespace plat {
+struct FileMeta;
+}
+
 // One movie file the reviewer chose, by the identity it had when it was added: a file replaced,
 // edited or moved since is a different value and is never read for an output under the old one.
 struct ReviewMovie {
@@ -16,6 +20,9 @@ struct ReviewMovie {
     // Admits the file: in scope, a regular file (no link, no alias), its identity readable. Throws
     // FileActionError, or plat::FileError when the file cannot be read.
     explicit ReviewMovie(const QUrl& url);
+    // The same admission for a file whose scope the caller has checked (a standardized URL in a
+    // folder in scope, its name no link) and whose metadata it has just read.
+    static ReviewMovie admitted(const QUrl& standardized, const plat::FileMeta& meta);
 
     // Throws when the file behind the movie is no longer the one admitted: the reason its fresh
     // admission fails, or “clip.mov” changed on disk.

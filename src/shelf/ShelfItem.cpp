@@ -49,19 +49,46 @@ struct Admission {
     ShelfItem::Identity identity;
 };
 
+// Whether each folder of a batch is in scope, found once for the batch.
+using FoldersInScope = QHash<QString, bool>;
+
+// The scope rule for `local`, whose path is `path`. Within a folder in scope, an item that is no
+// link leads where the folder does, plus its own name; a link is refused by its type afterwards.
+void checkScope(const QUrl& local, const QString& path, const QString& standardized, FoldersInScope* folders)
+{
+    if (folders && path != QLatin1String("/") && standardized == path) {
+        const QString folder = QVFiles::path::parent(path);
+        auto found = folders->constFind(folder);
+        if (found == folders->cend()) {
+            bool inScope = true;
+            try {
+                QVFiles::check(QUrl::fromLocalFile(folder));
+            } catch (const std::exception&) {
+                inScope = false;
+            }
+            found = folders->insert(folder, inScope);
+        }
+        if (*found && !QVFiles::path::hasDownloads(QVFiles::path::lastName(path)))
+            return;
+    }
+    QVFiles::check(local);
+}
+
 // The admission rules in their order; the first refusal ends it.
-Admission admit(const QUrl& url)
+Admission admit(const QUrl& url, FoldersInScope* folders = nullptr)
 {
     if (url.scheme() != QLatin1String("file") || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
         refuse(QStringLiteral("Choose local files."));
     // "file://localhost/x" names the same item as "file:///x".
     const QUrl local = QUrl::fromLocalFile(url.path());
-    QVFiles::check(local);
+    const QString localPath = QVFiles::path::of(local);
+    const QString standardizedPath = QVFiles::path::standardized(localPath);
+    checkScope(local, localPath, standardizedPath, folders);
 
-    const QUrl standardized = QUrl::fromLocalFile(QVFiles::path::standardized(QVFiles::path::of(local)));
+    const QUrl standardized = standardizedPath == url.path() ? local : QUrl::fromLocalFile(standardizedPath);
     plat::FileMeta meta;
     try {
-        meta = plat::FileMeta::read(QVFiles::path::of(standardized));
+        meta = plat::FileMeta::read(standardizedPath);
     } catch (const plat::FileError&) {
         refuse(QStringLiteral("The item is unavailable."));
     }
@@ -105,6 +132,22 @@ ShelfItem::ShelfItem(const QUrl& file) : ShelfItem(QUuid::createUuid(), File{}, 
     Admission admission = admit(file);
     payload = std::move(admission.file);
     identity = admission.identity;
+}
+
+QList<ShelfItem> ShelfItem::admitted(const QList<QUrl>& urls)
+{
+    FoldersInScope folders;
+    QList<ShelfItem> items;
+    items.reserve(urls.size());
+    for (const QUrl& url : urls) {
+        try {
+            Admission admission = admit(url, &folders);
+            items.append(ShelfItem(QUuid::createUuid(), std::move(admission.file), admission.identity));
+        } catch (const std::exception&) {
+            // Left out; the caller counts them.
+        }
+    }
+    return items;
 }
 
 ShelfItem ShelfItem::text(const QString& text)

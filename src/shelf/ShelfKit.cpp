@@ -68,14 +68,8 @@ void ShelfKit::stop()
 
 bool ShelfKit::ingest(const QList<QUrl>& urls, const QStringList& texts)
 {
-    QList<ShelfItem> candidates;
-    for (const QUrl& url : urls) {
-        try {
-            candidates.append(ShelfItem(url));
-        } catch (const std::exception&) {
-            // Counted below; which rule refused it is not shown.
-        }
-    }
+    // Which rule refused an item is not shown; they are counted below.
+    QList<ShelfItem> candidates = ShelfItem::admitted(urls);
     for (const QString& text : texts) {
         const qsizetype size = plat::Text::utf8Size(text);
         if (size >= 1 && size <= maxTextBytes)

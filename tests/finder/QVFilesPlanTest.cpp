@@ -3,11 +3,13 @@
 #include "platform/Clock.h"
 #include "platform/Sim.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -243,5 +245,52 @@ TEST(QVFilesTransfer, ATargetMovedIntoDownloadsMeanwhileIsRefused)
     EXPECT_EQ(refusal([&] { QVFiles::transfer(plan, Operation::copy); }),
               "Completed 0 of 1 before stopping.\n" + scopeMessage);
 }
+
+// What changes between planning and carrying out is checked again: a link into Downloads swapped in
+// for the source, the target, or either folder stops the transfer before anything is done.
+struct SwappedIn {
+    const char* name;
+    std::function<void(const QString& root)> swap;
+};
+
+class QVFilesTransferRechecks : public ::testing::TestWithParam<SwappedIn> {};
+
+TEST_P(QVFilesTransferRechecks, ALinkIntoDownloadsSwappedInMeanwhile)
+{
+    for (const Operation operation : {Operation::copy, Operation::move}) {
+        const QString root = fx::root() + (operation == Operation::copy ? "/copy" : "/move");
+        fx::write(root + "/from/a.txt", "a");
+        fx::folder(root + "/dest");
+        fx::write(root + "/Downloads/a.txt", "d");
+        const QVFiles::Plan plan =
+            QVFiles::plan({url(root + "/from/a.txt")}, url(root + "/dest"), operation, Naming::asIs);
+        GetParam().swap(root);
+        EXPECT_EQ(refusal([&] { QVFiles::transfer(plan, operation); }),
+                  "Completed 0 of 1 before stopping.\n" + scopeMessage);
+        EXPECT_EQ(fx::read(root + "/Downloads/a.txt"), "d");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Swaps, QVFilesTransferRechecks,
+                         ::testing::Values(SwappedIn{"Source",
+                                                     [](const QString& r) {
+                                                         QFile::remove(r + "/from/a.txt");
+                                                         fx::link(r + "/from/a.txt", r + "/Downloads/a.txt");
+                                                     }},
+                                           SwappedIn{"Target",
+                                                     [](const QString& r) {
+                                                         fx::link(r + "/dest/a.txt", r + "/Downloads/a.txt");
+                                                     }},
+                                           SwappedIn{"SourceFolder",
+                                                     [](const QString& r) {
+                                                         QDir(r).rename("from", "elsewhere");
+                                                         fx::link(r + "/from", r + "/Downloads");
+                                                     }},
+                                           SwappedIn{"TargetFolder",
+                                                     [](const QString& r) {
+                                                         QDir(r).rename("dest", "elsewhere");
+                                                         fx::link(r + "/dest", r + "/Downloads");
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

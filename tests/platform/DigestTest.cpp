@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -70,6 +73,45 @@ TEST(Digest, ACancelledDigestStopsWithinAChunk)
     EXPECT_THROW(fileHex(path, Algorithm::sha256, cancellation), plat::Cancelled);
     EXPECT_LE(plat::Sim::instance().files().count(FileStep::read), 4); // of 17
 }
+
+// The file is resized just before its third chunk is digested, while the digest holds it mapped:
+// what was digested stays, and the rest is read as the file now is. A file that shrank must not
+// end the process (touching a mapped page past the new end raises SIGBUS).
+struct Resize {
+    qsizetype to;
+    Algorithm algorithm;
+};
+
+class DigestOfAResizedFile : public ::testing::TestWithParam<Resize> {};
+
+TEST_P(DigestOfAResizedFile, DigestsWhatWasReadAndThenWhatIsLeft)
+{
+    constexpr qsizetype chunk = plat::Digest::chunkSize;
+    const Resize resize = GetParam();
+    const QString path = fx::root() + "/resized";
+    fx::write(path, fx::pattern(8 * chunk));
+    int reads = 0;
+    plat::Sim::instance().files().before(FileStep::read, [&](const QString&) {
+        if (++reads != 3)
+            return;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        if (resize.to > file.size()) {
+            file.seek(file.size());
+            file.write(fx::pattern(resize.to).mid(file.size()));
+        }
+        ASSERT_TRUE(file.resize(resize.to));
+    });
+    const qsizetype digested = std::max(resize.to, 2 * chunk); // two chunks were in before the change
+    EXPECT_EQ(fileHex(path, resize.algorithm), hexOf(resize.algorithm, fx::pattern(digested)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Digest, DigestOfAResizedFile,
+                         ::testing::Values(Resize{0, Algorithm::sha256}, Resize{0, Algorithm::crc32},
+                                           Resize{2 * plat::Digest::chunkSize + 4096, Algorithm::sha256},
+                                           Resize{5 * plat::Digest::chunkSize / 2 + 1, Algorithm::crc32},
+                                           Resize{7 * plat::Digest::chunkSize + 3, Algorithm::sha512},
+                                           Resize{11 * plat::Digest::chunkSize + 5, Algorithm::sha256}));
 
 TEST(Digest, AFailedReadIsThePlatformsError)
 {

@@ -1,11 +1,14 @@
 #include "ReviewMovies.h"
 
+#include "platform/FileMeta.h"
 #include "platform/Files.h"
 #include "review/ReviewEngine.h"
 #include "review/ReviewInfo.h"
 #include "review/ReviewMovie.h"
 
 #include <QDateTime>
+
+#include <functional>
 
 namespace fx = testsupport::files;
 using namespace reviewtest;
@@ -31,6 +34,61 @@ TEST(ReviewCollect, AFolderGivesItsVisibleMoviesAndIgnoresTheRest)
     EXPECT_EQ(collected.movies[0].url, url(folder + "/clip.MOV"));
     EXPECT_EQ(collected.skipped, 0);
 }
+
+// One entry beside a movie in a chosen folder: whether it is collected too, and whether it counts
+// as skipped (a movie by its name that cannot be admitted) or is passed over.
+struct FolderEntry {
+    const char* what;
+    std::function<void(const QString& folder)> make;
+    int movies;
+    int skipped;
+};
+
+class ReviewCollectFolderEntry : public ::testing::TestWithParam<FolderEntry> {};
+
+TEST_P(ReviewCollectFolderEntry, IsCollectedSkippedOrPassedOver)
+{
+    const QString folder = fx::root() + "/Takes";
+    fx::write(folder + "/a.mp4", "a");
+    GetParam().make(folder);
+    const ReviewEngine::Collected collected = ReviewEngine::collect({url(folder + "/./")});
+    ASSERT_EQ(collected.movies.size(), GetParam().movies);
+    EXPECT_EQ(collected.skipped, GetParam().skipped);
+    EXPECT_EQ(collected.movies[0].url, url(folder + "/a.mp4"));
+    for (const ReviewMovie& movie : collected.movies)
+        EXPECT_EQ(movie, ReviewMovie(movie.url)) << movie.url.toString().toStdString(); // as admitted alone
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ReviewCollectFolderEntry,
+    ::testing::Values(
+        FolderEntry{"another movie", [](const QString& f) { fx::write(f + "/b.mkv", "b"); }, 2, 0},
+        FolderEntry{"hidden by its flag",
+                    [](const QString& f) {
+                        fx::write(f + "/b.mov", "b");
+                        plat::FileMeta::setHidden(f + "/b.mov", true);
+                    },
+                    1, 0},
+        FolderEntry{"a link to a movie", [](const QString& f) { fx::link(f + "/b.mov", f + "/a.mp4"); }, 1, 1},
+        FolderEntry{"a link into Downloads",
+                    [](const QString& f) {
+                        fx::write(fx::root() + "/Downloads/c.mov", "c");
+                        fx::link(f + "/b.mov", fx::root() + "/Downloads/c.mov");
+                    },
+                    1, 0},
+        FolderEntry{"a folder named as a movie", [](const QString& f) { fx::folder(f + "/b.mov"); }, 1, 1},
+        FolderEntry{"an alias",
+                    [](const QString& f) {
+                        fx::write(f + "/b.mov", "b");
+                        plat::FileMeta::setAlias(f + "/b.mov", f + "/a.mp4");
+                    },
+                    1, 1},
+        FolderEntry{"no movie by its name", [](const QString& f) { fx::write(f + "/b.movie", "b"); }, 1, 0}),
+    [](const auto& info) {
+        QString name = QString::fromLatin1(info.param.what);
+        name.remove(QLatin1Char(' '));
+        return name.toStdString();
+    });
 
 TEST(ReviewCollect, ChosenFilesCountWhatIsSkippedAndTakeEachMovieOnce)
 {

@@ -58,6 +58,14 @@ TEST_P(ShelfItemAdmission, FollowsTheRulesInOrder)
     const QString root = fx::root();
     const QUrl url = GetParam().arrange(root);
     EXPECT_EQ(admission(url), GetParam().message);
+    // A batch admits the same, the second time through with its folders' scope already known.
+    const QList<ShelfItem> batch = ShelfItem::admitted({url, url});
+    ASSERT_EQ(batch.size(), GetParam().message.isEmpty() ? 2 : 0);
+    for (const ShelfItem& item : batch) {
+        const ShelfItem alone(url);
+        EXPECT_EQ(item.payload, alone.payload);
+        EXPECT_EQ(item.identity, alone.identity);
+    }
 }
 
 const AdmissionCase admissionCases[] = {
@@ -111,6 +119,19 @@ const AdmissionCase admissionCases[] = {
          fx::link(r + "/link", r + "/elsewhere/deep");
          fx::link(r + "/d", r + "/Downloads");
          return QUrl("file://" + r + "/link/../d/f");
+     },
+     scope},
+    {"InAFolderLinkedIntoDownloads",
+     [](const QString& r) {
+         fx::write(r + "/Downloads/f", "a");
+         fx::link(r + "/d", r + "/Downloads");
+         return local(r + "/d/f");
+     },
+     scope},
+    {"NamedDownloads",
+     [](const QString& r) {
+         fx::write(r + "/DOWNLOADS", "a");
+         return local(r + "/DOWNLOADS");
      },
      scope},
     {"LinkToRegularFile",
