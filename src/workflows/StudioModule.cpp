@@ -36,6 +36,7 @@ StudioModule::StudioModule()
     ports.paste = [this](bool next) { creative.clipboard.paste(next); };
     ports.shelfIngest = [this](const QList<QUrl>& files) { shelf.ingest(files, {}); };
     ports.shelfStop = [this] { shelf.stop(); };
+    ports.reviewOpen = [this](const QList<QUrl>& files) { review.open(files); };
 }
 
 std::vector<Feature> StudioModule::features() const
@@ -90,6 +91,7 @@ void StudioModule::start()
     shelf.prepare = ports.shelfPrepare;
     shelf.actions = ports.shelfActions;
     shelf.textActions = ports.shelfTextActions;
+    review.preparePicks = ports.reviewPreparePicks;
     workspace.mixer.start();
     call(ports.workshopStart);
 }
