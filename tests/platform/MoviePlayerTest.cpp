@@ -1,0 +1,131 @@
+#include "platform/MoviePlayer.h"
+#include "platform/Clock.h"
+#include "support/FileFixtures.h"
+#include "support/MovieFixtures.h"
+#include "support/Settle.h"
+
+#include <gtest/gtest.h>
+
+namespace fx = testsupport::files;
+using plat::MoviePlayer;
+
+namespace {
+
+// A four-second movie at 5 frames a second.
+QString fourSeconds()
+{
+    testsupport::movies::Coloured fixture;
+    fixture.fps = 5;
+    fixture.colours = testsupport::movies::distinctColours(20);
+    const QString path = fx::root() + "/four.mp4";
+    EXPECT_TRUE(testsupport::movies::writeColoured(path, fixture));
+    return path;
+}
+
+class MoviePlayerTest : public ::testing::Test {
+protected:
+    MoviePlayer player;
+    int ends = 0;
+
+    void SetUp() override
+    {
+        QObject::connect(&player, &MoviePlayer::playedToEnd, [this] { ++ends; });
+        player.replaceItem(fourSeconds());
+        testsupport::settle();
+        ASSERT_EQ(player.status(), MoviePlayer::Status::readyToPlay);
+    }
+};
+
+TEST_F(MoviePlayerTest, ReadsTheItemAndHoldsStillUntilPlayed)
+{
+    EXPECT_NEAR(player.duration(), 4, 0.05);
+    EXPECT_EQ(player.frameRate(), 5);
+    plat::Clock::advance(1);
+    EXPECT_EQ(player.currentTime(), 0);
+    EXPECT_EQ(player.rate(), 0);
+}
+
+TEST_F(MoviePlayerTest, AStartAtAHostTimeWaitsForItThenRunsAtTheRate)
+{
+    player.setRate(2, 1, MoviePlayer::hostTime() + 0.5);
+    plat::Clock::advance(0.4);
+    EXPECT_EQ(player.currentTime(), 1);
+    plat::Clock::advance(0.35);
+    EXPECT_NEAR(player.currentTime(), 1.5, 1e-9);
+    player.pause();
+    plat::Clock::advance(1);
+    EXPECT_NEAR(player.currentTime(), 1.5, 1e-9);
+}
+
+TEST_F(MoviePlayerTest, PlaybackPausesAtTheForwardEndTimeOrTheItemsEnd)
+{
+    player.setForwardEndTime(2.5);
+    player.playImmediately(1);
+    plat::Clock::advance(3);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(player.rate(), 0);
+    EXPECT_EQ(player.currentTime(), 2.5);
+
+    player.setForwardEndTime(std::nullopt);
+    player.playImmediately(1);
+    plat::Clock::advance(5);
+    EXPECT_EQ(ends, 2);
+    EXPECT_NEAR(player.currentTime(), player.duration(), 1e-9);
+
+    // Moving the end while playing moves the stop with it.
+    player.seek(0);
+    player.playImmediately(1);
+    plat::Clock::advance(0.5);
+    player.setForwardEndTime(1);
+    plat::Clock::advance(0.49);
+    EXPECT_EQ(ends, 2);
+    plat::Clock::advance(0.02);
+    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(player.currentTime(), 1);
+}
+
+struct StepCase {
+    const char* name;
+    double from;
+    int count;
+    double to;
+};
+
+class MoviePlayerStep : public MoviePlayerTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(MoviePlayerStep, MovesByWholeFramesWithinTheItem)
+{
+    player.seek(GetParam().from);
+    player.playImmediately(1);
+    player.step(GetParam().count);
+    EXPECT_EQ(player.rate(), 0);
+    EXPECT_NEAR(player.currentTime(), GetParam().to, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoviePlayerStep,
+                         ::testing::Values(StepCase{"Forward", 1.0, 1, 1.2}, StepCase{"WithinAFrame", 1.1, 1, 1.2},
+                                           StepCase{"Back", 1.1, -1, 0.8}, StepCase{"NotBeforeTheFirst", 0.1, -3, 0},
+                                           StepCase{"NotPastTheLast", 3.9, 2, 3.8}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MoviePlayerItem, AnUnreadableItemFailsWithoutReasonAndAReplacedOneReportsNothing)
+{
+    fx::write(fx::root() + "/text.mov", "no movie");
+    MoviePlayer player;
+    std::vector<MoviePlayer::Status> seen;
+    QObject::connect(&player, &MoviePlayer::statusChanged, [&](MoviePlayer::Status status) { seen.push_back(status); });
+    player.replaceItem(fx::root() + "/text.mov");
+    testsupport::settle();
+    EXPECT_EQ(player.status(), MoviePlayer::Status::failed);
+    EXPECT_EQ(player.errorText(), "");
+    player.playImmediately(1);
+    plat::Clock::advance(1);
+    EXPECT_EQ(player.currentTime(), 0);
+
+    player.replaceItem(fourSeconds());
+    player.replaceItem(fx::root() + "/text.mov");
+    testsupport::settle();
+    EXPECT_EQ(seen, (std::vector<MoviePlayer::Status>{MoviePlayer::Status::failed, MoviePlayer::Status::failed}));
+}
+
+} // namespace
