@@ -22,6 +22,10 @@ extern "C" __attribute__((visibility("default"))) const QuorvaMediaTable* quorva
         .codeDraw = media::codeDraw,
         .textRecognize = media::textRecognize,
         .pdfFirstPage = media::pdfFirstPage,
+        .movieDecoderOpen = media::movieDecoderOpen,
+        .movieDecoderSeek = media::movieDecoderSeek,
+        .movieDecoderNext = media::movieDecoderNext,
+        .movieDecoderClose = media::movieDecoderClose,
     };
     return &table;
 }

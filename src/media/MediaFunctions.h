@@ -13,6 +13,11 @@ bool movieFrame(const QString& path, double seconds, double tolerance, int maxSi
 bool movieTrim(const QString& path, double start, double end, const QString& target, const std::atomic_bool* cancelled,
                QString* failure);
 
+void* movieDecoderOpen(const QString& path, int maxSize, QString* failure);
+bool movieDecoderSeek(void* decoder, double seconds);
+bool movieDecoderNext(void* decoder, QImage* into, double* time);
+void movieDecoderClose(void* decoder);
+
 bool heifIsHeic(const QByteArray& bytes);
 bool heifProbe(const QByteArray& bytes, int* images, QSize* size);
 bool heifDecode(const QByteArray& bytes, qint64 limitBytes, QImage* into);

@@ -87,6 +87,15 @@ struct QuorvaMediaTable {
     // The first page's crop box, upright, drawn on white with its longer side `longEdge` pixels
     // (each side floored, at least one); false when the document is damaged, locked or has no page.
     bool (*pdfFirstPage)(const QByteArray& bytes, int longEdge, QImage* into);
+
+    // A playback decoder of the first video, its pictures upright and fitted inside `maxSize`
+    // squared (0: full size); none, with the reason, when the movie cannot be decoded.
+    void* (*movieDecoderOpen)(const QString& path, int maxSize, QString* failure);
+    // The next frame handed out is the one on screen at `seconds` (decoded from the key frame before).
+    bool (*movieDecoderSeek)(void* decoder, double seconds);
+    // The next frame in display order with its own time; false at the end or on a failure.
+    bool (*movieDecoderNext)(void* decoder, QImage* into, double* time);
+    void (*movieDecoderClose)(void* decoder);
 };
 
 // The one symbol the module exports, an `extern "C"` function returning its table.

@@ -1,6 +1,7 @@
 #include "platform/MoviePlayer.h"
 
 #include "platform/Clock.h"
+#include "platform/MovieDecodeThread.h"
 #include "platform/MovieProbe.h"
 
 #include <QPointer>
@@ -16,6 +17,62 @@ MoviePlayer::MoviePlayer(QObject* parent) : QObject(parent) {}
 MoviePlayer::~MoviePlayer()
 {
     m_end.cancel();
+    m_display.stop();
+}
+
+void MoviePlayer::setPictures(bool on, int maxSize)
+{
+    m_pictures = on;
+    m_pictureSize = std::max(0, maxSize);
+    m_decoder.reset();
+    m_display.stop();
+    if (!on)
+        return;
+    startDecoder();
+    // A display tick; the frame shown is the one due on the host clock, whatever the tick's lateness.
+    m_display.setMode(TimerMode::Common);
+    m_display.start(1.0 / 120, Repeat::repeating, [this] { showDue(); });
+}
+
+void MoviePlayer::startDecoder()
+{
+    m_decoder.reset();
+    m_picture = QImage();
+    m_pictureTime = -1;
+    m_late = 0;
+    if (!m_pictures || m_path.isEmpty())
+        return;
+    m_decoder = std::make_unique<MovieDecodeThread>(m_path, m_pictureSize);
+    m_decoder->restart(m_time);
+}
+
+void MoviePlayer::jumped()
+{
+    if (m_decoder)
+        m_decoder->restart(m_time);
+    Q_EMIT timeJumped(m_time);
+}
+
+void MoviePlayer::showDue()
+{
+    if (!m_decoder)
+        return;
+    const double now = currentTime();
+    std::optional<MovieDecodeThread::Frame> frame = m_decoder->take(now);
+    if (!frame)
+        return;
+    const double period = m_fps > 0 ? 1 / m_fps : 1.0 / 30;
+    if (m_rate > 0 && now - frame->time > period * std::max(1.0, m_rate) + 1e-6 && m_pictureTime >= 0)
+        ++m_late;
+    m_picture = std::move(frame->image);
+    m_pictureTime = frame->time;
+    Q_EMIT pictureChanged(m_picture, m_pictureTime);
+}
+
+void MoviePlayer::waitForPicture()
+{
+    if (m_decoder)
+        m_decoder->waitFor(currentTime());
 }
 
 double MoviePlayer::hostTime()
@@ -35,6 +92,7 @@ void MoviePlayer::replaceItem(const QString& path)
     m_time = 0;
     m_host = hostTime();
     m_forwardEnd.reset();
+    startDecoder();
     Q_EMIT timeJumped(0);
     if (path.isEmpty())
         return;
@@ -112,12 +170,15 @@ void MoviePlayer::reachEnd()
 void MoviePlayer::setRate(double rate, double itemTime, double startHost)
 {
     fold();
+    const double before = m_time;
     m_rate = std::isfinite(rate) ? std::max(rate, 0.0) : 0;
     m_time = std::max(0.0, std::isfinite(itemTime) ? itemTime : 0);
     if (m_status == Status::readyToPlay)
         m_time = std::min(m_time, m_duration);
     m_host = std::max(std::isfinite(startHost) ? startHost : 0, hostTime());
     schedule();
+    if (std::abs(m_time - before) > 1e-6)
+        jumped();
 }
 
 void MoviePlayer::playImmediately(double rate)
@@ -142,7 +203,7 @@ void MoviePlayer::seek(double seconds)
     // A start still waiting for its host time keeps waiting, from the new place.
     m_host = std::max(m_host, hostTime());
     schedule();
-    Q_EMIT timeJumped(m_time);
+    jumped();
 }
 
 void MoviePlayer::step(int count)
@@ -155,7 +216,7 @@ void MoviePlayer::step(int count)
     const double last = std::max(0.0, std::ceil(m_duration * m_fps - 1e-6) - 1);
     const double target = std::clamp(frames + count, 0.0, last);
     m_time = std::min(target / m_fps, m_duration);
-    Q_EMIT timeJumped(m_time);
+    jumped();
 }
 
 void MoviePlayer::setForwardEndTime(std::optional<double> seconds)

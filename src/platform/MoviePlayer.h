@@ -2,12 +2,16 @@
 
 #include "platform/Timer.h"
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace plat {
+
+class MovieDecodeThread;
 
 // Plays one local movie at a time. Its time runs on the host clock, `plat::Clock::uptime()`, so
 // two players given the same host time start on the same frame, and under the virtual clock every
@@ -60,18 +64,36 @@ public:
     void setMuted(bool muted);
     bool isMuted() const { return m_muted; }
 
+    // Pictures: off, the player is a transport alone (headless and deterministic). On, a decode
+    // thread keeps a few frames ahead of the playhead and the frame due is handed out on a display
+    // tick (`pictureChanged`), fitted inside `maxSize` squared (0: full size).
+    void setPictures(bool on, int maxSize = 0);
+    bool picturesOn() const { return m_pictures; }
+    const QImage& picture() const { return m_picture; }
+    // The shown frame's own time; below 0 before the first.
+    double pictureTime() const { return m_pictureTime; }
+    // Frames shown more than one frame period after their time, since the item was put in.
+    int lateFrames() const { return m_late; }
+    // Shows the frame due now if it is decoded; the display tick calls it.
+    void showDue();
+    // Waits for the decoder to reach the playhead (tests and measurements).
+    void waitForPicture();
+
 Q_SIGNALS:
     void statusChanged(plat::MoviePlayer::Status status);
     // Playback reached the forward end time or the item's end and paused there.
     void playedToEnd();
     // The playhead jumped (seek, step, new item); continuous playback does not signal.
     void timeJumped(double seconds);
+    void pictureChanged(const QImage& picture, double time);
 
 private:
     double limit() const;
     void fold();
     void schedule();
     void reachEnd();
+    void jumped();
+    void startDecoder();
 
     QString m_path;
     quint64 m_generation = 0;
@@ -86,6 +108,13 @@ private:
     std::optional<double> m_forwardEnd;
     bool m_muted = false;
     Job m_end;
+    bool m_pictures = false;
+    int m_pictureSize = 0;
+    std::unique_ptr<MovieDecodeThread> m_decoder;
+    Timer m_display;
+    QImage m_picture;
+    double m_pictureTime = -1;
+    int m_late = 0;
 };
 
 } // namespace plat

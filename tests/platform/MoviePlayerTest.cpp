@@ -129,3 +129,68 @@ TEST(MoviePlayerItem, AnUnreadableItemFailsWithoutReasonAndAReplacedOneReportsNo
 }
 
 } // namespace
+
+namespace {
+
+// 25 frames a second, one colour a frame, a key frame every tenth.
+class MoviePlayerPictures : public ::testing::Test {
+protected:
+    MoviePlayer player;
+    const QList<QColor> colours = testsupport::movies::distinctColours(50);
+
+    void SetUp() override
+    {
+        testsupport::movies::Coloured fixture;
+        fixture.colours = colours;
+        const QString path = fx::root() + "/colours.mp4";
+        ASSERT_TRUE(testsupport::movies::writeColoured(path, fixture));
+        player.replaceItem(path);
+        testsupport::settle();
+        player.setPictures(true, 32);
+    }
+    // The frame on screen at the playhead, once decoded, by its time; its picture must be that
+    // frame's colour.
+    int shownFrame()
+    {
+        player.waitForPicture();
+        player.showDue();
+        const QImage& picture = player.picture();
+        if (picture.isNull())
+            return -1;
+        const int frame = int(std::lround(player.pictureTime() * 25));
+        const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        if (frame < 0 || frame >= colours.size() || !testsupport::movies::near(middle, colours[frame]))
+            return -2;
+        return frame;
+    }
+};
+
+TEST_F(MoviePlayerPictures, SeeksAndStepsShowTheExactFrameOnScreen)
+{
+    for (const double time : {0.0, 0.5, 0.77, 1.39, 1.96, 0.41}) {
+        player.seek(time);
+        EXPECT_EQ(shownFrame(), int(std::floor(time * 25 + 1e-9))) << time;
+        EXPECT_NEAR(player.pictureTime(), std::floor(time * 25 + 1e-9) / 25, 1e-3) << time;
+    }
+    EXPECT_LE(std::max(player.picture().width(), player.picture().height()), 32);
+    player.seek(1.39);
+    player.step(-1);
+    EXPECT_EQ(shownFrame(), 33);
+    player.step(-4);
+    EXPECT_EQ(shownFrame(), 29); // across a key frame
+    player.step(1);
+    EXPECT_EQ(shownFrame(), 30);
+}
+
+TEST_F(MoviePlayerPictures, PlaybackShowsTheFrameDueOnTheClock)
+{
+    player.seek(0.2);
+    player.playImmediately(1);
+    for (int tick = 0; tick < 30; ++tick) {
+        plat::Clock::advance(0.04);
+        EXPECT_EQ(shownFrame(), std::min(49, int(std::floor(player.currentTime() * 25 + 1e-6)))) << tick;
+    }
+    EXPECT_EQ(player.lateFrames(), 0);
+}
+
+} // namespace
