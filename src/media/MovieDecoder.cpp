@@ -34,6 +34,12 @@ struct PlaybackDecoder {
     std::optional<double> target;
     // A frame decoded past the target, handed out next.
     std::optional<std::pair<QImage, double>> waiting;
+    // The frame handed out last, and the one to hand out for a target when no frame decoded
+    // later is on screen then.
+    std::optional<std::pair<QImage, double>> last;
+    std::optional<std::pair<QImage, double>> carried;
+    // The time of the last frame out of the decoder since the last seek.
+    std::optional<double> position;
 
     ~PlaybackDecoder()
     {
@@ -143,9 +149,27 @@ void* movieDecoderOpen(const QString& path, int maxSize, QString* failure)
 bool movieDecoderSeek(void* handle, double seconds)
 {
     auto* decoder = static_cast<PlaybackDecoder*>(handle);
+    constexpr double tick = 1e-6;
     const double time = std::isfinite(seconds) ? std::max(seconds, 0.0) : 0;
     const double base = av_q2d(decoder->stream->time_base);
     const auto stamp = int64_t(std::floor((time + decoder->origin) / base));
+
+    // Ahead of what was decoded, with no key frame in between: decoding on costs less than seeking.
+    if (decoder->last && decoder->position && time >= decoder->last->second - tick) {
+        const int entry = av_index_search_timestamp(decoder->stream, stamp, AVSEEK_FLAG_BACKWARD);
+        const AVIndexEntry* key = entry >= 0 ? avformat_index_get_entry(decoder->stream, entry) : nullptr;
+        if (key && double(key->timestamp) * base - decoder->origin <= *decoder->position + tick) {
+            decoder->target = time;
+            if (decoder->waiting && decoder->waiting->second <= time + tick) {
+                decoder->carried = decoder->waiting;
+                decoder->waiting.reset();
+            } else {
+                decoder->carried = decoder->last;
+            }
+            return true;
+        }
+    }
+
     if (av_seek_frame(decoder->input.context, decoder->index, stamp, AVSEEK_FLAG_BACKWARD) < 0 &&
         av_seek_frame(decoder->input.context, decoder->index, 0, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
@@ -153,29 +177,52 @@ bool movieDecoderSeek(void* handle, double seconds)
     decoder->flushed = false;
     decoder->target = time;
     decoder->waiting.reset();
+    decoder->last.reset();
+    decoder->carried.reset();
+    decoder->position.reset();
     return true;
 }
+
+namespace {
+
+bool handOut(PlaybackDecoder* decoder, const std::pair<QImage, double>& frame, QImage* into, double* time)
+{
+    *into = frame.first;
+    *time = frame.second;
+    decoder->last = frame;
+    return true;
+}
+
+} // namespace
 
 bool movieDecoderNext(void* handle, QImage* into, double* time)
 {
     auto* decoder = static_cast<PlaybackDecoder*>(handle);
-    if (decoder->waiting) {
-        *into = decoder->waiting->first;
-        *time = decoder->waiting->second;
+    // The frame after the carried one is decoded already: the carried one is on screen at the target.
+    if (decoder->target && decoder->carried && decoder->waiting) {
+        const auto frame = *decoder->carried;
+        decoder->carried.reset();
+        decoder->target.reset();
+        return handOut(decoder, frame, into, time);
+    }
+    if (!decoder->target && decoder->waiting) {
+        const auto frame = *decoder->waiting;
         decoder->waiting.reset();
-        return true;
+        return handOut(decoder, frame, into, time);
     }
     constexpr double tick = 1e-6;
     bool haveKept = false;
     double keptTime = 0;
     while (decoder->decode()) {
         const double frameTime = decoder->timeOf(decoder->frame);
+        decoder->position = frameTime;
         if (decoder->target && frameTime <= *decoder->target + tick) {
             // Before the target only the last frame is shown: keep it, convert it once.
             av_frame_unref(decoder->kept);
             av_frame_move_ref(decoder->kept, decoder->frame);
             haveKept = true;
             keptTime = frameTime;
+            decoder->carried.reset();
             continue;
         }
         decoder->target.reset();
@@ -184,21 +231,24 @@ bool movieDecoderNext(void* handle, QImage* into, double* time)
         av_frame_unref(decoder->frame);
         if (!converted)
             return false;
-        if (!haveKept) {
-            *into = image;
-            *time = std::max(0.0, frameTime);
-            return true;
-        }
+        if (!haveKept && !decoder->carried)
+            return handOut(decoder, {image, std::max(0.0, frameTime)}, into, time);
         decoder->waiting = {image, std::max(0.0, frameTime)};
         break;
     }
     decoder->target.reset();
-    if (!haveKept)
-        return false;
-    const bool converted = decoder->convert(decoder->kept, into);
-    av_frame_unref(decoder->kept);
-    *time = std::max(0.0, keptTime);
-    return converted;
+    if (haveKept) {
+        QImage image;
+        const bool converted = decoder->convert(decoder->kept, &image);
+        av_frame_unref(decoder->kept);
+        return converted && handOut(decoder, {image, std::max(0.0, keptTime)}, into, time);
+    }
+    if (decoder->carried) {
+        const auto frame = *decoder->carried;
+        decoder->carried.reset();
+        return handOut(decoder, frame, into, time);
+    }
+    return false;
 }
 
 void movieDecoderClose(void* handle)

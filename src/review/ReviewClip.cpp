@@ -1,7 +1,7 @@
 #include "review/ReviewClip.h"
 
 #include "app/FileActionError.h"
-#include "platform/FrameGrabber.h"
+#include "platform/FrameSequence.h"
 
 #include <QThreadPool>
 
@@ -69,19 +69,17 @@ void ReviewClip::load()
                 self->install(asset, info);
         });
 
-        plat::FrameGrabber grabber(asset);
-        grabber.setMaximumSize(filmstripSize);
-        grabber.setTolerance(0.12);
+        QList<double> times;
+        for (int i = 0; i < filmstripCount; ++i)
+            times.append(onTimeScale((i + 0.5) * info.duration / filmstripCount));
         QList<QImage> frames;
-        for (int i = 0; i < filmstripCount; ++i) {
-            if (loading.isCancelled())
-                return;
-            try {
-                frames.append(grabber.frame(onTimeScale((i + 0.5) * info.duration / filmstripCount)).image);
-            } catch (const std::exception&) {
-                // A strip with a hole is never shown.
-            }
+        try {
+            frames = plat::FrameSequence::frames(asset, times, filmstripSize, loading);
+        } catch (const plat::Cancelled&) {
+            return;
         }
+        // A strip with a hole is never shown.
+        frames.removeIf([](const QImage& frame) { return frame.isNull(); });
         if (frames.size() != filmstripCount)
             return;
         plat::post(self, [self, loading, frames] {

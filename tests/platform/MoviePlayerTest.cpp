@@ -182,6 +182,16 @@ TEST_F(MoviePlayerPictures, SeeksAndStepsShowTheExactFrameOnScreen)
     EXPECT_EQ(shownFrame(), 30);
 }
 
+// Forward jumps within a group of pictures decode on instead of seeking; each still shows the
+// frame on screen, the same one twice included.
+TEST_F(MoviePlayerPictures, ForwardJumpsShowTheExactFrameToo)
+{
+    for (const double time : {0.1, 0.13, 0.2, 0.2, 0.35, 0.39, 0.4, 0.43, 0.9, 1.99, 2.5}) {
+        player.seek(time);
+        EXPECT_EQ(shownFrame(), std::min(49, int(std::floor(time * 25 + 1e-9)))) << time;
+    }
+}
+
 TEST_F(MoviePlayerPictures, PlaybackShowsTheFrameDueOnTheClock)
 {
     player.seek(0.2);
