@@ -26,6 +26,15 @@ extern "C" __attribute__((visibility("default"))) const QuorvaMediaTable* quorva
         .movieDecoderSeek = media::movieDecoderSeek,
         .movieDecoderNext = media::movieDecoderNext,
         .movieDecoderClose = media::movieDecoderClose,
+        .movieAudioOpen = media::movieAudioOpen,
+        .movieAudioSeek = media::movieAudioSeek,
+        .movieAudioRead = media::movieAudioRead,
+        .movieAudioClose = media::movieAudioClose,
+        .movieSoundOpen = media::movieSoundOpen,
+        .movieSoundStart = media::movieSoundStart,
+        .movieSoundStop = media::movieSoundStop,
+        .movieSoundRunning = media::movieSoundRunning,
+        .movieSoundClose = media::movieSoundClose,
     };
     return &table;
 }

@@ -1,6 +1,7 @@
 #include "platform/MoviePlayer.h"
 
 #include "platform/Clock.h"
+#include "platform/MovieAudioOutput.h"
 #include "platform/MovieDecodeThread.h"
 #include "platform/MovieProbe.h"
 
@@ -17,7 +18,37 @@ MoviePlayer::MoviePlayer(QObject* parent) : QObject(parent) {}
 MoviePlayer::~MoviePlayer()
 {
     m_end.cancel();
+    m_audioStart.cancel();
     m_display.stop();
+}
+
+bool MoviePlayer::isSounding() const
+{
+    return m_audio && m_audio->isRunning();
+}
+
+void MoviePlayer::updateSound()
+{
+    m_audioStart.cancel();
+    const bool wanted =
+        !m_muted && m_status == Status::readyToPlay && std::abs(m_rate - 1) < 1e-9 && currentTime() < limit();
+    if (!wanted) {
+        if (m_audio)
+            m_audio->stop();
+        return;
+    }
+    if (!m_audio && !m_audioTried) {
+        m_audioTried = true;
+        m_audio = MovieAudioOutput::open(m_path);
+    }
+    if (!m_audio)
+        return;
+    m_audio->stop();
+    const double wait = m_host - hostTime();
+    m_audioStart = after(std::max(0.0, wait), this, [this] {
+        if (m_audio)
+            m_audio->start(currentTime());
+    });
 }
 
 void MoviePlayer::setPictures(bool on, int maxSize)
@@ -92,6 +123,9 @@ void MoviePlayer::replaceItem(const QString& path)
     m_time = 0;
     m_host = hostTime();
     m_forwardEnd.reset();
+    m_audioStart.cancel();
+    m_audio.reset();
+    m_audioTried = false;
     startDecoder();
     Q_EMIT timeJumped(0);
     if (path.isEmpty())
@@ -114,6 +148,7 @@ void MoviePlayer::replaceItem(const QString& path)
                 self->m_rate = 0;
             }
             self->schedule();
+            self->updateSound();
             Q_EMIT self->statusChanged(self->m_status);
         });
     });
@@ -164,6 +199,7 @@ void MoviePlayer::reachEnd()
     m_time = std::max(m_time, limit());
     m_host = hostTime();
     m_rate = 0;
+    updateSound();
     Q_EMIT playedToEnd();
 }
 
@@ -179,6 +215,7 @@ void MoviePlayer::setRate(double rate, double itemTime, double startHost)
     schedule();
     if (std::abs(m_time - before) > 1e-6)
         jumped();
+    updateSound();
 }
 
 void MoviePlayer::playImmediately(double rate)
@@ -191,6 +228,7 @@ void MoviePlayer::pause()
     fold();
     m_rate = 0;
     m_end.cancel();
+    updateSound();
 }
 
 void MoviePlayer::seek(double seconds)
@@ -204,6 +242,8 @@ void MoviePlayer::seek(double seconds)
     m_host = std::max(m_host, hostTime());
     schedule();
     jumped();
+    if (m_rate != 0)
+        updateSound();
 }
 
 void MoviePlayer::step(int count)
@@ -228,7 +268,10 @@ void MoviePlayer::setForwardEndTime(std::optional<double> seconds)
 
 void MoviePlayer::setMuted(bool muted)
 {
+    if (m_muted == muted)
+        return;
     m_muted = muted;
+    updateSound();
 }
 
 } // namespace plat

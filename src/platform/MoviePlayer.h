@@ -11,6 +11,7 @@
 
 namespace plat {
 
+class MovieAudioOutput;
 class MovieDecodeThread;
 
 // Plays one local movie at a time. Its time runs on the host clock, `plat::Clock::uptime()`, so
@@ -61,8 +62,12 @@ public:
     void setForwardEndTime(std::optional<double> seconds);
     std::optional<double> forwardEndTime() const { return m_forwardEnd; }
 
+    // The sound (off at first) plays through the default output device while the player plays
+    // at rate 1 unmuted; without a device or sound the player is silent, which is no error.
     void setMuted(bool muted);
     bool isMuted() const { return m_muted; }
+    // Whether sound is being sent to the device now.
+    bool isSounding() const;
 
     // Pictures: off, the player is a transport alone (headless and deterministic). On, a decode
     // thread keeps a few frames ahead of the playhead and the frame due is handed out on a display
@@ -94,6 +99,7 @@ private:
     void reachEnd();
     void jumped();
     void startDecoder();
+    void updateSound();
 
     QString m_path;
     quint64 m_generation = 0;
@@ -106,7 +112,7 @@ private:
     double m_host = 0;
     double m_rate = 0;
     std::optional<double> m_forwardEnd;
-    bool m_muted = false;
+    bool m_muted = true;
     Job m_end;
     bool m_pictures = false;
     int m_pictureSize = 0;
@@ -115,6 +121,9 @@ private:
     QImage m_picture;
     double m_pictureTime = -1;
     int m_late = 0;
+    std::unique_ptr<MovieAudioOutput> m_audio;
+    bool m_audioTried = false;
+    Job m_audioStart;
 };
 
 } // namespace plat
