@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/MediaModule.h"
 #include "platform/MoviePlayer.h"
 #include "support/FileFixtures.h"
 #include "support/MovieFixtures.h"
@@ -13,8 +14,8 @@ using plat::MoviePlayer;
 
 namespace {
 
-// Damaged movies: opening, decoding from a seek, stepping and playing end without a crash or a
-// hang, and the file is left as it was.
+// Damaged movies: opening, decoding pictures and sound from a seek, stepping and playing end
+// without a crash or a hang, and the file is left as it was.
 TEST(MoviePlayerFuzz, DamagedMoviesNeverCrashOrHang)
 {
     testsupport::movies::Coloured fixture;
@@ -24,6 +25,7 @@ TEST(MoviePlayerFuzz, DamagedMoviesNeverCrashOrHang)
     const QString seedPath = fx::root() + "/seed.mp4";
     ASSERT_TRUE(testsupport::movies::writeColoured(seedPath, fixture));
     fixture.h264 = true;
+    fixture.audio = true;
     const QString h264Path = fx::root() + "/seed.mov";
     ASSERT_TRUE(testsupport::movies::writeColoured(h264Path, fixture));
 
@@ -46,6 +48,21 @@ TEST(MoviePlayerFuzz, DamagedMoviesNeverCrashOrHang)
         player.playImmediately(1);
         plat::Clock::advance(0.2);
         player.showDue();
+
+        // The sound decoder on the same input: a few reads from two places.
+        const QuorvaMediaTable* table = plat::MediaModule::table();
+        QString failure;
+        if (void* audio = table->movieAudioOpen(path, 48'000, 2, &failure)) {
+            for (const double from : {0.2, 0.0}) {
+                table->movieAudioSeek(audio, from);
+                QByteArray samples;
+                double time = 0;
+                for (int read = 0; read < 50 && table->movieAudioRead(audio, &samples, &time); ++read)
+                    if (samples.size() % 4 != 0)
+                        return false;
+            }
+            table->movieAudioClose(audio);
+        }
         return fx::read(path) == input;
     });
 }
