@@ -22,6 +22,19 @@ extern "C" __attribute__((visibility("default"))) const QuorvaMediaTable* quorva
         .codeDraw = media::codeDraw,
         .textRecognize = media::textRecognize,
         .pdfFirstPage = media::pdfFirstPage,
+        .movieDecoderOpen = media::movieDecoderOpen,
+        .movieDecoderSeek = media::movieDecoderSeek,
+        .movieDecoderNext = media::movieDecoderNext,
+        .movieDecoderClose = media::movieDecoderClose,
+        .movieAudioOpen = media::movieAudioOpen,
+        .movieAudioSeek = media::movieAudioSeek,
+        .movieAudioRead = media::movieAudioRead,
+        .movieAudioClose = media::movieAudioClose,
+        .movieSoundOpen = media::movieSoundOpen,
+        .movieSoundStart = media::movieSoundStart,
+        .movieSoundStop = media::movieSoundStop,
+        .movieSoundRunning = media::movieSoundRunning,
+        .movieSoundClose = media::movieSoundClose,
     };
     return &table;
 }

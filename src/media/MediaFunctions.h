@@ -13,6 +13,20 @@ bool movieFrames(const QString& path, const QList<double>& times, double toleran
 bool movieTrim(const QString& path, double start, double end, const QString& target, const std::atomic_bool* cancelled,
                QString* failure);
 
+void* movieDecoderOpen(const QString& path, int maxSize, QString* failure);
+bool movieDecoderSeek(void* decoder, double seconds);
+bool movieDecoderNext(void* decoder, QImage* into, double* time);
+void movieDecoderClose(void* decoder);
+void* movieAudioOpen(const QString& path, int rate, int channels, QString* failure);
+bool movieAudioSeek(void* audio, double seconds);
+bool movieAudioRead(void* audio, QByteArray* into, double* time);
+void movieAudioClose(void* audio);
+void* movieSoundOpen(const QString& path, QString* failure);
+void movieSoundStart(void* sound, double seconds);
+void movieSoundStop(void* sound);
+bool movieSoundRunning(void* sound);
+void movieSoundClose(void* sound);
+
 bool heifIsHeic(const QByteArray& bytes);
 bool heifProbe(const QByteArray& bytes, int* images, QSize* size);
 bool heifDecode(const QByteArray& bytes, qint64 limitBytes, QImage* into);

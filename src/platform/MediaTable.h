@@ -89,6 +89,33 @@ struct QuorvaMediaTable {
     // The first page's crop box, upright, drawn on white with its longer side `longEdge` pixels
     // (each side floored, at least one); false when the document is damaged, locked or has no page.
     bool (*pdfFirstPage)(const QByteArray& bytes, int longEdge, QImage* into);
+
+    // A playback decoder of the first video, its pictures upright and fitted inside `maxSize`
+    // squared (0: full size); none, with the reason, when the movie cannot be decoded.
+    void* (*movieDecoderOpen)(const QString& path, int maxSize, QString* failure);
+    // The next frame handed out is the one on screen at `seconds` (decoded from the key frame before).
+    bool (*movieDecoderSeek)(void* decoder, double seconds);
+    // The next frame in display order with its own time; false at the end or on a failure.
+    bool (*movieDecoderNext)(void* decoder, QImage* into, double* time);
+    void (*movieDecoderClose)(void* decoder);
+
+    // The sound of the first audio track as interleaved signed 16-bit samples at `rate` with
+    // `channels`; none, with the reason, when there is none or it cannot be decoded.
+    void* (*movieAudioOpen)(const QString& path, int rate, int channels, QString* failure);
+    // The next samples read begin at `seconds`.
+    bool (*movieAudioSeek)(void* audio, double seconds);
+    // The next samples and the time of the first; false at the end or on a failure.
+    bool (*movieAudioRead)(void* audio, QByteArray* into, double* time);
+    void (*movieAudioClose)(void* audio);
+
+    // That sound on the default output device (Qt Multimedia's audio sink, pulling from the
+    // decoder); none, with the reason, without a device or sound. Main thread only.
+    void* (*movieSoundOpen)(const QString& path, QString* failure);
+    // Sounds from `seconds` of the movie on, now.
+    void (*movieSoundStart)(void* sound, double seconds);
+    void (*movieSoundStop)(void* sound);
+    bool (*movieSoundRunning)(void* sound);
+    void (*movieSoundClose)(void* sound);
 };
 
 // The one symbol the module exports, an `extern "C"` function returning its table.

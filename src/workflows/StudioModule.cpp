@@ -37,6 +37,7 @@ StudioModule::StudioModule()
     ports.shelfIngest = [this](const QList<QUrl>& files) { shelf.ingest(files, {}); };
     ports.shelfStop = [this] { shelf.stop(); };
     ports.shelfShowPanel = [this] { shelf.showPanel(); };
+    ports.reviewOpen = [this](const QList<QUrl>& files) { review.open(files); };
 }
 
 std::vector<Feature> StudioModule::features() const
@@ -91,6 +92,7 @@ void StudioModule::start()
     shelf.prepare = ports.shelfPrepare;
     shelf.actions = ports.shelfActions;
     shelf.textActions = ports.shelfTextActions;
+    review.preparePicks = ports.reviewPreparePicks;
     workspace.mixer.start();
     call(ports.workshopStart);
 }

@@ -256,8 +256,9 @@ TEST_F(Studio, PicksGoToTheFirstWorkflowWhoseOnlyStepIsZip)
 {
     studio().start();
     log.clear();
-    // Among the examples, "Collect & zip" alone has Package as ZIP as its only step.
-    studio().ports.reviewPreparePicks({file("a.mov")});
+    // Among the examples, "Collect & zip" alone has Package as ZIP as its only step. The review
+    // hands its picks over through the callback the hub installed.
+    studio().review.preparePicks({file("a.mov")});
     EXPECT_EQ(log, (Log{"select:Collect & zip", "attach:a.mov", "preview"}));
     EXPECT_EQ(center->page(), "Workflows");
     studio().stop();
@@ -291,7 +292,8 @@ TEST_F(Studio, StartInstallsTheCallbacksThenStartsTheMixerThenTheLibrary)
         mixerBeforeLibrary = mixer.running();
         callbacksFirst = studio().ports.shelfPrepare && studio().ports.shelfActions &&
                          studio().ports.shelfTextActions && studio().ports.reviewPreparePicks &&
-                         studio().workshop.onLibraryChanged && studio().workshop.onRecipeRemoved;
+                         studio().review.preparePicks && studio().workshop.onLibraryChanged &&
+                         studio().workshop.onRecipeRemoved;
     };
     studio().start();
     EXPECT_TRUE(mixerBeforeLibrary);

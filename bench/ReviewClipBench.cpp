@@ -1,0 +1,184 @@
+// The review clip's media work on a 1080p H.264 movie with a key frame every 10 s (made by the
+// `ffmpeg` command line at the start), against that command line doing the same work in the same
+// run: the twelve-frame filmstrip at 190 pixels (ratio ≤ 1.0) and one frame step back to the frame
+// before a key frame, decoded at full size (≤ 1.0). Playback at 1x in real time shows every frame
+// within one frame period of its time (late_frames 0). Our side pays no process start; the anchors
+// do, as the reviewer's alternative would.
+
+#include "Paired.h"
+
+#include "platform/Clock.h"
+#include "platform/MoviePlayer.h"
+#include "review/ReviewClip.h"
+#include "review/ReviewMovie.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+bool run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    return process.waitForFinished(600'000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QString ffmpeg()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+}
+
+// 30 s of 1080p at 25 fps, a key frame every 250 frames.
+const QString& movie()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.path() + QStringLiteral("/clip-long-gop.mp4");
+        run(ffmpeg(), {"-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25", "-t", "30", "-c:v", "libx264",
+                       "-preset", "veryfast", "-g", "250", "-pix_fmt", "yuv420p", file});
+        return file;
+    }();
+    return path;
+}
+
+QString outputFolder()
+{
+    static int count = 0;
+    const QString path = qEnvironmentVariable("QUORVANTELIS_HOME") + QStringLiteral("/ClipOut/%1").arg(++count);
+    QDir().mkpath(path);
+    return path;
+}
+
+bool ready(benchmark::State& state)
+{
+    if (ffmpeg().isEmpty() || !QFile::exists(movie())) {
+        state.SkipWithError("the ffmpeg command line is needed to make the movie and to measure against");
+        return false;
+    }
+    return true;
+}
+
+void report(benchmark::State& state, const bench::Paired& paired)
+{
+    state.counters["ours_ms"] = paired.subject * 1000;
+    state.counters["ffmpeg_ms"] = paired.anchor * 1000;
+    state.counters["ratio"] = paired.ratio();
+}
+
+// Results come back to the main thread as posted work.
+void turn()
+{
+    QThreadPool::globalInstance()->waitForDone(5);
+    QCoreApplication::processEvents();
+    plat::Clock::advance(0);
+}
+
+void BM_ReviewClipFilmstrip(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    const ReviewMovie clip(QUrl::fromLocalFile(movie()));
+    QStringList selects;
+    for (int i = 0; i < 12; ++i)
+        selects << QStringLiteral("eq(n\\,%1)").arg(int((i + 0.5) * 30 / 12 * 25));
+    const QString filter =
+        QStringLiteral("select='%1',scale=190:190:force_original_aspect_ratio=decrease").arg(selects.join('+'));
+    for (auto _ : state) {
+        const bench::Paired paired = bench::paired(
+            3,
+            [&] {
+                return bench::seconds([&] {
+                    ReviewClip loaded(clip, std::nullopt, {});
+                    while (loaded.frames().isEmpty())
+                        turn();
+                });
+            },
+            [&] {
+                const QString out = outputFolder() + "/strip-%02d.png";
+                return bench::seconds([&] {
+                    run(ffmpeg(), {"-i", movie(), "-vf", filter, "-frames:v", "12", "-fps_mode", "vfr", out});
+                });
+            });
+        report(state, paired);
+    }
+}
+BENCHMARK(BM_ReviewClipFilmstrip)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReviewClipFrameStep(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    plat::MoviePlayer player;
+    player.replaceItem(movie());
+    while (player.status() == plat::MoviePlayer::Status::unknown)
+        turn();
+    player.setPictures(true, 0);
+    const double from = 10.0; // a key frame: the step back decodes the 249 frames before it
+    for (auto _ : state) {
+        const bench::Paired paired = bench::paired(
+            5,
+            [&] {
+                player.seek(from);
+                player.waitForPicture();
+                player.showDue();
+                return bench::seconds([&] {
+                    player.step(-1);
+                    player.waitForPicture();
+                    player.showDue();
+                });
+            },
+            [&] {
+                const QString out = outputFolder() + "/step.png";
+                return bench::seconds([&] {
+                    run(ffmpeg(), {"-ss", QString::number(from - 0.04), "-i", movie(), "-frames:v", "1", out});
+                });
+            });
+        report(state, paired);
+        state.counters["frame_s"] = player.pictureTime();
+    }
+}
+BENCHMARK(BM_ReviewClipFrameStep)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReviewClipPlaybackKeepsUp(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    plat::Clock::useReal();
+    {
+        plat::MoviePlayer player;
+        player.replaceItem(movie());
+        while (player.status() == plat::MoviePlayer::Status::unknown)
+            turn();
+        player.setPictures(true, 0);
+        int shown = 0;
+        QObject::connect(&player, &plat::MoviePlayer::pictureChanged, [&] { ++shown; });
+        for (auto _ : state) {
+            player.seek(2);
+            player.waitForPicture();
+            player.playImmediately(1);
+            QElapsedTimer watch;
+            watch.start();
+            while (watch.elapsed() < 6000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            player.pause();
+        }
+        state.counters["frames_shown"] = shown;
+        state.counters["late_frames"] = player.lateFrames();
+    }
+    plat::Clock::useVirtual();
+}
+BENCHMARK(BM_ReviewClipPlaybackKeepsUp)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
