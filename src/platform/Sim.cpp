@@ -28,6 +28,8 @@ Sim::Sim()
                                    [this](const QStringList& paths) { return m_terminal.open(paths); });
     m_workspace.setDocumentHandler(SimPreview::bundleId,
                                    [this](const QStringList& paths) { return m_preview.open(paths); });
+    m_workspace.setDocumentHandler(SimCalendar::bundleId,
+                                   [this](const QStringList& paths) { return m_calendar.open(paths); });
 }
 
 void Sim::reset()
@@ -62,6 +64,7 @@ void Sim::reset()
     m_notificationCenter.reset();
     m_safari.reset();
     m_preview.reset();
+    m_calendar.reset();
     m_editor.reset();
     m_files.reset();
     m_power.reset();

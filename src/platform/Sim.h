@@ -29,6 +29,7 @@
 #include "platform/sim/SimTools.h"
 #include "platform/sim/SimWindows.h"
 #include "platform/sim/SimWorkspace.h"
+#include "platform/sim/apps/SimCalendar.h"
 #include "platform/sim/apps/SimDock.h"
 #include "platform/sim/apps/SimEditor.h"
 #include "platform/sim/apps/SimForkLift.h"
@@ -106,6 +107,8 @@ public:
     SimSafari& safari() { return m_safari; }
     // Preview ("com.apple.Preview"): opened with files, its markup toolbar shown from its menu.
     SimPreview& preview() { return m_preview; }
+    // Calendar ("com.apple.iCal"): imports the calendar files opened with it.
+    SimCalendar& calendar() { return m_calendar; }
     // A text editor whose focused field takes each shape a paste target may have; ⌘V pastes.
     SimEditor& editor() { return m_editor; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
@@ -159,6 +162,7 @@ private:
     SimNotificationCenter m_notificationCenter;
     SimSafari m_safari;
     SimPreview m_preview;
+    SimCalendar m_calendar;
     SimEditor m_editor;
     SimFiles m_files;
     SimPower m_power;
