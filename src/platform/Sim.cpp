@@ -65,6 +65,7 @@ void Sim::reset()
     m_safari.reset();
     m_preview.reset();
     m_calendar.reset();
+    m_volumes.reset();
     m_editor.reset();
     m_files.reset();
     m_power.reset();

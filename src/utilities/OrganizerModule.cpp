@@ -35,6 +35,7 @@ std::vector<Feature> OrganizerModule::features() const
 void OrganizerModule::start()
 {
     reset();
+    observeMounts();
 }
 
 void OrganizerModule::stop()

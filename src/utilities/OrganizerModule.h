@@ -62,6 +62,8 @@ public:
     // Offers to copy the applications on a newly mounted disk image (a Mac path under "/Volumes/")
     // into Applications, asking for each.
     static void offerInstall(const QString& volume);
+    // Ejects the external volumes the user does not keep, after confirming. Throws the message to show.
+    void eject();
 
     // State the pass keeps, readable for tests.
     bool isChecking() const { return m_checking; }
@@ -86,6 +88,8 @@ private:
     void endPass(const std::shared_ptr<Pass>& pass);
     void report(const QString& message);
     void preview();
+    void emptyTrash();
+    void observeMounts();
 
     std::unique_ptr<plat::Timer> m_timer;
     std::optional<QSet<Organizer::Item>> m_previous;

@@ -37,8 +37,6 @@ const std::vector<std::pair<QString, QString>> waiting{
     {QStringLiteral("toggles."), captureFamily},
     {QStringLiteral("system."), captureFamily},
     {QStringLiteral("ui."), utilities},
-    {QStringLiteral("organizer.eject"), QStringLiteral("folder organizer")},
-    {QStringLiteral("organizer.trash"), QStringLiteral("folder organizer")},
     {QStringLiteral("studio.actions"), QStringLiteral("studio hub")},
     {QStringLiteral("studio.selection"), QStringLiteral("studio hub")},
 };

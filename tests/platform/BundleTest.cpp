@@ -1,4 +1,5 @@
 #include "platform/Bundle.h"
+#include "platform/Digest.h"
 #include "platform/Plist.h"
 #include "support/TestEnvironment.h"
 
@@ -86,5 +87,84 @@ INSTANTIATE_TEST_SUITE_P(
         BadInfo{"fifo", [](const QString& info) { ASSERT_EQ(::mkfifo(QFile::encodeName(info).constData(), 0600), 0); }},
         BadInfo{"link_to_endless_device", [](const QString& info) { ASSERT_TRUE(QFile::link("/dev/zero", info)); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+struct SealCase {
+    const char* name;
+    std::function<void(const QString& bundle)> change;
+    plat::Bundle::Signature signature;
+    bool runnable;
+};
+
+void PrintTo(const SealCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class BundleSeal : public ::testing::TestWithParam<SealCase> {};
+
+TEST_P(BundleSeal, HoldsOnlyWhileEverySealedFileIsAsSealed)
+{
+    const QString bundle = testsupport::FreshWorld::home() + QStringLiteral("/Tool.app");
+    plat::Bundle::writeApplication(bundle, QStringLiteral("com.example.tool"));
+    GetParam().change(bundle);
+    EXPECT_EQ(plat::Bundle::signature(bundle), GetParam().signature);
+    EXPECT_EQ(plat::Bundle::executable(bundle).has_value(), GetParam().runnable);
+}
+
+const QString sealFile = QStringLiteral("/Contents/_CodeSignature/CodeResources");
+
+void seal(const QString& bundle, const QVariantMap& files)
+{
+    QFile::remove(bundle + sealFile);
+    writeFile(bundle + sealFile, *plat::Plist::toBinary(QVariantMap{{QStringLiteral("files2"), files}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BundleSeal,
+    ::testing::Values(
+        SealCase{"as_written", [](const QString&) {}, plat::Bundle::Signature::valid, true},
+        SealCase{"unsealed", [](const QString& b) { QDir(b + "/Contents/_CodeSignature").removeRecursively(); },
+                 plat::Bundle::Signature::none, true},
+        SealCase{"executable_changed",
+                 [](const QString& b) {
+                     QFile file(b + "/Contents/MacOS/Tool");
+                     ASSERT_TRUE(file.open(QIODevice::Append));
+                     file.write("!");
+                 },
+                 plat::Bundle::Signature::invalid, true},
+        SealCase{"executable_not_sealed", [](const QString& b) { seal(b, {}); }, plat::Bundle::Signature::invalid,
+                 true},
+        SealCase{"sealed_path_escapes",
+                 [](const QString& b) {
+                     const QByteArray program = [&] {
+                         QFile file(b + "/Contents/MacOS/Tool");
+                         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                     }();
+                     QVariantMap files{
+                         {"MacOS/Tool",
+                          QVariantMap{{"hash2", plat::Digest::of(plat::Digest::Algorithm::sha256, program)}}},
+                         {"../../outside", QVariantMap{{"hash2", QByteArray()}}}};
+                     seal(b, files);
+                 },
+                 plat::Bundle::Signature::invalid, true},
+        SealCase{"seal_unreadable",
+                 [](const QString& b) {
+                     seal(b, {});
+                     writeFile(b + sealFile, "garbage");
+                 },
+                 plat::Bundle::Signature::invalid, true},
+        SealCase{"executable_missing", [](const QString& b) { QFile::remove(b + "/Contents/MacOS/Tool"); },
+                 plat::Bundle::Signature::invalid, false},
+        SealCase{"executable_a_link",
+                 [](const QString& b) {
+                     QFile::rename(b + "/Contents/MacOS/Tool", b + "/Contents/MacOS/Real");
+                     QFile::link(b + "/Contents/MacOS/Real", b + "/Contents/MacOS/Tool");
+                 },
+                 plat::Bundle::Signature::invalid, false}),
+    [](const ::testing::TestParamInfo<SealCase>& info) { return std::string(info.param.name); });
 
 } // namespace
