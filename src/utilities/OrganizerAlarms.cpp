@@ -43,24 +43,32 @@ QStringView trimmedOfBlanks(QStringView line)
 // a break followed by a space or a tab goes, with that one character.
 QString unfolded(const QString& text)
 {
-    QString out(text.size(), Qt::Uninitialized);
-    QChar* to = out.data();
-    const QChar* from = text.constData();
-    const QChar* const end = from + text.size();
-    while (from < end) {
-        QChar c = *from++;
-        if (c == QLatin1Char('\r')) {
-            if (from < end && *from == QLatin1Char('\n'))
-                ++from;
-            c = QLatin1Char('\n');
-        }
-        if (c == QLatin1Char('\n') && from < end && (*from == QLatin1Char(' ') || *from == QLatin1Char('\t'))) {
-            ++from;
-            continue;
-        }
-        *to++ = c;
+    // Qt's replacing of a two-character text is far slower than copying between carriage returns.
+    QString lines;
+    lines.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0; cr = text.indexOf(QLatin1Char('\r'), from)) {
+        lines += QStringView(text).sliced(from, cr - from);
+        from = cr + 1;
+        if (from == text.size() || text.at(from) != QLatin1Char('\n'))
+            lines += QLatin1Char('\n');
     }
-    out.truncate(to - out.constData());
+    lines += QStringView(text).sliced(from);
+    QString out;
+    out.reserve(lines.size());
+    qsizetype start = 0;
+    for (qsizetype feed = lines.indexOf(QLatin1Char('\n')); feed >= 0 && feed + 1 < lines.size();
+         feed = lines.indexOf(QLatin1Char('\n'), feed + 1)) {
+        const QChar next = lines.at(feed + 1);
+        if (next != QLatin1Char(' ') && next != QLatin1Char('\t'))
+            continue;
+        out += QStringView(lines).sliced(start, feed - start);
+        start = feed + 2;
+        feed = start - 1;
+    }
+    if (start == 0)
+        return lines;
+    out += QStringView(lines).sliced(start);
     return out;
 }
 

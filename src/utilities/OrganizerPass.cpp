@@ -20,7 +20,7 @@
 // already worked out, so the main thread only takes it over.
 struct OrganizerModule::Listing {
     std::optional<QString> failure;
-    QList<Organizer::Item> items;
+    QList<Organizer::Item> items; // emptied before the main thread takes the listing
     QSet<Organizer::Item> snapshot;
     QSet<Key> keys;
     QSet<Key> known;               // the known files still in the folder
@@ -72,7 +72,10 @@ OrganizerModule::Listing OrganizerModule::list(const QUrl& folder, std::optional
         for (const Organizer::Item& item : std::as_const(listing.items))
             if (item.modified < settled && previous->contains(item))
                 listing.stable.append(item);
+        listing.keys = {}; // only a baseline takes them
     }
+    // What the main thread does not take over is freed here.
+    listing.items = {};
     return listing;
 }
 
@@ -110,7 +113,11 @@ void OrganizerModule::listed(const std::shared_ptr<Pass>& pass, Listing listing)
         endPass(pass);
         return;
     }
-    if (!m_previous) {
+    const bool baseline = !m_previous;
+    // The sets taken over replace ones as large; those are freed off the main thread.
+    QThreadPool::globalInstance()->start(
+        [oldKnown = std::exchange(m_known, {}), oldPrevious = std::exchange(m_previous, std::nullopt)] {});
+    if (baseline) {
         // The baseline: what is here now is never new.
         m_known = std::move(listing.keys);
         m_previous = std::move(listing.snapshot);
