@@ -1,6 +1,7 @@
 #include "platform/Bundle.h"
 #include "platform/Digest.h"
 #include "platform/Plist.h"
+#include "support/Mutator.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -166,5 +167,32 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  plat::Bundle::Signature::invalid, false}),
     [](const ::testing::TestParamInfo<SealCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Any seal a disk image may carry is judged without a crash or a hang, and a seal that names no
+// file with its right digest never holds.
+TEST(BundleSealFuzz, AnySealIsJudged)
+{
+    const QString bundle = testsupport::FreshWorld::home() + QStringLiteral("/Fuzz.app");
+    plat::Bundle::writeApplication(bundle, QStringLiteral("com.example.fuzz"));
+    QFile original(bundle + sealFile);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    testsupport::Mutator mutator({original.readAll()}, 6801);
+    original.close();
+    testsupport::fuzz(mutator, 400, [&](const QByteArray& bytes) {
+        QFile::remove(bundle + sealFile);
+        writeFile(bundle + sealFile, bytes);
+        const plat::Bundle::Signature signature = plat::Bundle::signature(bundle);
+        if (signature == plat::Bundle::Signature::none)
+            return false;
+        if (signature == plat::Bundle::Signature::invalid)
+            return true;
+        const auto value = plat::Plist::fromData(bytes);
+        return value && value->toMap().value(QStringLiteral("files2")).toMap().contains(QStringLiteral("MacOS/Fuzz"));
+    });
+}
 
 } // namespace
