@@ -34,6 +34,8 @@ Sim::Sim()
                                    [this](const QStringList& paths) { return m_terminal.open(paths); });
     m_workspace.setDocumentHandler(SimPreview::bundleId,
                                    [this](const QStringList& paths) { return m_preview.open(paths); });
+    m_workspace.setDocumentHandler(SimCalendar::bundleId,
+                                   [this](const QStringList& paths) { return m_calendar.open(paths); });
 }
 
 void Sim::reset()
@@ -68,6 +70,8 @@ void Sim::reset()
     m_notificationCenter.reset();
     m_safari.reset();
     m_preview.reset();
+    m_calendar.reset();
+    m_volumes.reset();
     m_editor.reset();
     m_files.reset();
     m_power.reset();

@@ -27,8 +27,10 @@
 #include "platform/sim/SimStatusBar.h"
 #include "platform/sim/SimSystemSettings.h"
 #include "platform/sim/SimTools.h"
+#include "platform/sim/SimVolumes.h"
 #include "platform/sim/SimWindows.h"
 #include "platform/sim/SimWorkspace.h"
+#include "platform/sim/apps/SimCalendar.h"
 #include "platform/sim/apps/SimDock.h"
 #include "platform/sim/apps/SimEditor.h"
 #include "platform/sim/apps/SimForkLift.h"
@@ -108,6 +110,10 @@ public:
     SimSafari& safari() { return m_safari; }
     // Preview ("com.apple.Preview"): opened with files, its markup toolbar shown from its menu.
     SimPreview& preview() { return m_preview; }
+    // Calendar ("com.apple.iCal"): imports the calendar files opened with it.
+    SimCalendar& calendar() { return m_calendar; }
+    // Mounted volumes: their values, device models, ejecting and mount notices.
+    SimVolumes& volumes() { return m_volumes; }
     // A text editor whose focused field takes each shape a paste target may have; ⌘V pastes.
     SimEditor& editor() { return m_editor; }
     // The test side of the real file layer: faults, hooks, step counts, case-insensitive folders.
@@ -164,6 +170,8 @@ private:
     SimNotificationCenter m_notificationCenter;
     SimSafari m_safari;
     SimPreview m_preview;
+    SimCalendar m_calendar;
+    SimVolumes m_volumes;
     SimEditor m_editor;
     SimFiles m_files;
     SimPower m_power;

@@ -204,4 +204,15 @@ QString moveToTrash(const QString& path)
     files::fail(path, Operation::trash, EEXIST);
 }
 
+void empty()
+{
+    for (const QString& part : {QStringLiteral("/files"), QStringLiteral("/info")}) {
+        const QString folder = homeTrash() + part;
+        if (!Files::exists(folder))
+            continue;
+        for (const Files::Entry& entry : Files::list(folder))
+            Files::removeTree(folder + QLatin1Char('/') + entry.name);
+    }
+}
+
 } // namespace plat::Trash

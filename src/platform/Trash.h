@@ -13,4 +13,8 @@ namespace plat::Trash {
 // that are not UTF-8 are trashed like any other.
 QString moveToTrash(const QString& path);
 
+// Deletes everything in the user's Trash for good, its records too (what Finder's "empty trash"
+// does here). Throws plat::FileError at the first item that cannot go; what went before stays gone.
+void empty();
+
 } // namespace plat::Trash

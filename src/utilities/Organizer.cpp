@@ -7,6 +7,7 @@
 #include "platform/FileMeta.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/Text.h"
 
 #include <QDir>
 #include <QHashFunctions>
@@ -92,11 +93,11 @@ QUrl folder(const QUrl& url)
     return QUrl::fromLocalFile(path);
 }
 
-std::optional<Item> entry(const QUrl& url)
+namespace {
+
+// The snapshot of the file at `path`, already known to be in scope, or none when rules must leave it.
+std::optional<Item> snapshot(const QUrl& url, const QString& path, const QString& name)
 {
-    QVFiles::check(url);
-    const QString path = QVFiles::path::of(url);
-    const QString name = QVFiles::path::lastName(path);
     if (partialExtensions.contains(QVFiles::path::baseAndExtension(name).second.toLower()))
         return std::nullopt;
     // One reading of the item gives its type, flags, size, dates and file number together.
@@ -115,13 +116,33 @@ std::optional<Item> entry(const QUrl& url)
     return item;
 }
 
+} // namespace
+
+std::optional<Item> entry(const QUrl& url)
+{
+    QVFiles::check(url);
+    const QString path = QVFiles::path::of(url);
+    return snapshot(url, path, QVFiles::path::lastName(path));
+}
+
 QList<Item> items(const QUrl& url)
 {
-    const QUrl root = folder(url);
+    const QString root = QVFiles::path::of(folder(url));
+    // The folder is canonical and in scope, so an entry that is no link is in scope unless its own
+    // name is "Downloads"; links and folders are never plain files. Hidden names and the rest are
+    // left to the one reading of each file.
+    std::vector<plat::Files::Entry> entries = plat::Files::list(root);
+    std::erase_if(entries, [](const plat::Files::Entry& entry) {
+        return entry.type == plat::Files::EntryType::directory || entry.type == plat::Files::EntryType::symbolicLink ||
+               entry.name.startsWith(QLatin1Char('.')) || QVFiles::path::hasDownloads(entry.name);
+    });
+    plat::Text::sortFinderOrder<plat::Files::Entry>(entries, [](const plat::Files::Entry& e) { return e.name; });
     QList<Item> found;
-    for (const QUrl& child : QVFiles::children(root, QVFiles::Hidden::skip)) {
+    found.reserve(qsizetype(entries.size()));
+    for (const plat::Files::Entry& entry : entries) {
+        const QString path = QVFiles::path::child(root, entry.name);
         try {
-            if (std::optional<Item> item = entry(child))
+            if (std::optional<Item> item = snapshot(QUrl::fromLocalFile(path), path, entry.name))
                 found.append(std::move(*item));
         } catch (const std::exception&) {
             // A file that vanished or cannot be read now is simply not a candidate this time.

@@ -48,4 +48,8 @@ QList<Item> items(const QUrl& folder);
 // in the folder and is still exactly the file of the snapshot.
 void archive(const Item& item, const QUrl& folder);
 
+// A calendar text without its alarm components, its folded lines joined, with CRLF line ends.
+// Throws FileActionError when the text is no calendar or its alarms do not nest.
+QString removingAlarms(const QString& text);
+
 } // namespace Organizer

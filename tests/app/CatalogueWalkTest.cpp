@@ -34,7 +34,6 @@ const std::vector<std::pair<QString, QString>> waiting{
     {QStringLiteral("apple.mail"), gate},
     {QStringLiteral("toggles.dark"), gate},
     {QStringLiteral("ui."), utilities},
-    {QStringLiteral("organizer."), QStringLiteral("folder organizer")},
     {QStringLiteral("studio.actions"), QStringLiteral("studio hub")},
     {QStringLiteral("studio.selection"), QStringLiteral("studio hub")},
 };

@@ -11,6 +11,7 @@ namespace {
 
 const QString tellHead = QStringLiteral("tell application id ");
 const QString tellTail = QStringLiteral("\nend tell");
+const QString oneLine = QStringLiteral(" to ");
 
 // Reads a string literal starting at `at` (the opening quote); moves `at` past its closing quote.
 std::optional<QString> literal(const QString& text, qsizetype& at)
@@ -66,13 +67,20 @@ void SimAppleScript::setTellHost(const QString& bundleId, TellHost host)
     }
     setHost(bundleId,
             [bundleId, host = std::move(host)](const QString& source, double&) -> std::optional<AppleScript::Result> {
-                if (!source.startsWith(tellHead) || !source.endsWith(tellTail))
+                if (!source.startsWith(tellHead))
                     return std::nullopt;
                 qsizetype at = tellHead.size();
                 const auto target = literal(source, at);
-                if (!target || *target != bundleId || at >= source.size() || source[at] != QLatin1Char('\n'))
+                if (!target || *target != bundleId)
                     return std::nullopt;
-                const QString statements = source.mid(at + 1, source.size() - tellTail.size() - at - 1);
+                // A block, or the one-line form "tell application id "…" to <statement>".
+                QString statements;
+                if (source.mid(at, oneLine.size()) == oneLine && !source.contains(QLatin1Char('\n')))
+                    statements = source.mid(at + oneLine.size());
+                else if (source.endsWith(tellTail) && at < source.size() && source[at] == QLatin1Char('\n'))
+                    statements = source.mid(at + 1, source.size() - tellTail.size() - at - 1);
+                else
+                    return std::nullopt;
                 const auto app = Workspace::shared().running(*target);
                 if (!app)
                     return failure(AppleScript::procNotFound, QStringLiteral("Application isn’t running."));

@@ -1,9 +1,11 @@
 #include "platform/sim/SimFinder.h"
 
 #include "platform/AX.h"
+#include "platform/FileError.h"
 #include "platform/FileMeta.h"
 #include "platform/Sim.h"
 #include "platform/Text.h"
+#include "platform/Trash.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,6 +46,7 @@ const QString invertScript =
                    "end repeat\n"
                    "set selection to newSelection");
 const QString closeAllScript = QStringLiteral("close every Finder window");
+const QString emptyTrashScript = QStringLiteral("empty trash");
 const QChar slot = SimAppleScript::slot;
 const QString newWindowPattern =
     QStringLiteral("make new Finder window to (POSIX file %1 as alias)\nactivate").arg(slot);
@@ -682,6 +685,14 @@ std::optional<AppleScript::Result> SimFinder::answer(const QString& statements)
     }
     if (statements == closeAllScript) {
         closeAll();
+        return done();
+    }
+    if (statements == emptyTrashScript) {
+        try {
+            Trash::empty();
+        } catch (const FileError& error) {
+            return SimAppleScript::failure(-8003, QString::fromUtf8(error.what()));
+        }
         return done();
     }
     if (const auto paths = SimAppleScript::match(statements, newWindowPattern)) {

@@ -1,0 +1,188 @@
+// The organizer pass on real files: baselines, stable files, the rules and their order, stale
+// passes and failures reported once.
+
+#include "OrganizerFixture.h"
+
+#include "platform/FileMeta.h"
+#include "platform/Files.h"
+
+namespace {
+
+using namespace organizer;
+
+using Pass = OrganizerFixture;
+
+TEST_F(Pass, ANewUpperCaseExtensionIsLoweredAfterTwoPassesAndBaselineFilesKeepTheirs)
+{
+    add("Old.JPG");
+    watch({OrganizerKeys::lower});
+    add("A.JPG");
+    pass(); // records it
+    EXPECT_EQ(fx::names(folder), QStringList({"A.JPG", "Old.JPG"}));
+    pass(); // finds it unchanged
+    EXPECT_EQ(fx::names(folder), QStringList({"A.jpg", "Old.JPG"}));
+    pass();
+    pass();
+    EXPECT_EQ(fx::names(folder), QStringList({"A.jpg", "Old.JPG"}));
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
+TEST_F(Pass, AGrowingFileIsNeverTouchedUntilItStopsChanging)
+{
+    watch({OrganizerKeys::lower});
+    const QString path = add("Movie.MOV", "a");
+    for (int round = 0; round < 4; ++round) {
+        pass();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("more");
+    }
+    EXPECT_EQ(fx::names(folder), QStringList({"Movie.MOV"}));
+    pass();
+    pass();
+    EXPECT_EQ(fx::names(folder), QStringList({"Movie.mov"}));
+}
+
+TEST_F(Pass, AFileModifiedInTheFutureIsNotStableUntilTenSecondsPastIt)
+{
+    watch({OrganizerKeys::lower});
+    const QString path = add("Later.TXT");
+    plat::Files::setModified(path, plat::Clock::now().addSecs(50));
+    pass();
+    pass(); // now + 40 s: still ahead of the file
+    EXPECT_EQ(fx::names(folder), QStringList({"Later.TXT"}));
+    pass(); // now + 60 s: 10 s past it, not more
+    EXPECT_EQ(fx::names(folder), QStringList({"Later.TXT"}));
+    pass();
+    EXPECT_EQ(fx::names(folder), QStringList({"Later.txt"}));
+}
+
+TEST_F(Pass, AResetDuringAPassAppliesNothingMore)
+{
+    watch({OrganizerKeys::lower});
+    for (const char* name : {"A.JPG", "B.JPG", "C.JPG"})
+        add(name);
+    pass();
+    bool resetDone = false;
+    plat::Sim::instance().files().before(plat::FileStep::rename, [&](const QString&) {
+        if (!resetDone) {
+            resetDone = true;
+            Pref::set(OrganizerKeys::age, QStringLiteral("7 days"));
+            module.changed(OrganizerKeys::age);
+        }
+    });
+    pass();
+    EXPECT_TRUE(resetDone);
+    EXPECT_FALSE(module.isChecking());
+    EXPECT_EQ(fx::names(folder), QStringList({"A.jpg", "B.JPG", "C.JPG"}));
+    // The next pass is a new baseline: the other two are not new any more.
+    pass();
+    pass();
+    EXPECT_EQ(fx::names(folder), QStringList({"A.jpg", "B.JPG", "C.JPG"}));
+}
+
+TEST_F(Pass, AfterStopAPassUnderWayAppliesAndReportsNothing)
+{
+    watch({OrganizerKeys::lower});
+    add("A.JPG");
+    pass();
+    plat::Clock::advance(OrganizerModule::interval);
+    module.stop();
+    settle();
+    EXPECT_FALSE(module.isChecking());
+    EXPECT_EQ(fx::names(folder), QStringList({"A.JPG"}));
+    pass();
+    EXPECT_EQ(fx::names(folder), QStringList({"A.JPG"}));
+}
+
+struct ArchiveCase {
+    const char* name;
+    QString age;
+    int addedDaysAgo;
+    int modifiedDaysAgo;
+    bool archived;
+};
+
+void PrintTo(const ArchiveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PassArchive : public OrganizerFixture, public ::testing::WithParamInterface<ArchiveCase> {};
+
+TEST_P(PassArchive, MovesFilesAddedAndModifiedBeforeTheCutoff)
+{
+    const ArchiveCase& c = GetParam();
+    Pref::set(OrganizerKeys::age, c.age);
+    const QString path = add("Report.pdf");
+    plat::FileMeta::setDateAdded(path, plat::Clock::now().addDays(-c.addedDaysAgo));
+    plat::Files::setModified(path, plat::Clock::now().addDays(-c.modifiedDaysAgo));
+    watch({OrganizerKeys::archive});
+    EXPECT_EQ(fx::kind(path), "file"); // the baseline applies nothing
+    pass();
+    EXPECT_EQ(fx::kind(folder + "/Archive/Report.pdf"), c.archived ? "file" : "");
+    EXPECT_EQ(fx::kind(path), c.archived ? "" : "file");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PassArchive,
+                         ::testing::Values(ArchiveCase{"both_old", "7 days", 8, 8, true},
+                                           ArchiveCase{"modified_lately", "7 days", 8, 2, false},
+                                           ArchiveCase{"added_lately", "7 days", 2, 8, false},
+                                           ArchiveCase{"default_age", "", 29, 31, false},
+                                           ArchiveCase{"default_age_passed", "", 31, 31, true},
+                                           ArchiveCase{"zero_means_one_day", "0 days", 2, 2, true},
+                                           ArchiveCase{"negative_means_one_day", "-5 days", 0, 2, false}),
+                         [](const ::testing::TestParamInfo<ArchiveCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(Pass, ANewCalendarFileIsOpenedOnceBeforeItCanBeArchived)
+{
+    plat::Sim::instance().calendar().install();
+    Pref::set(OrganizerKeys::age, QStringLiteral("7 days"));
+    watch({OrganizerKeys::ics, OrganizerKeys::archive});
+    const QString path = add("Invite.ics", "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+    plat::FileMeta::setDateAdded(path, plat::Clock::now().addDays(-9));
+    plat::Files::setModified(path, plat::Clock::now().addDays(-9));
+    pass();
+    pass();
+    ASSERT_EQ(plat::Sim::instance().calendar().imported().size(), 1u);
+    EXPECT_EQ(plat::Sim::instance().calendar().imported()[0].path, path);
+    EXPECT_EQ(fx::kind(path), "file");
+    pass();
+    EXPECT_EQ(plat::Sim::instance().calendar().imported().size(), 1u);
+    EXPECT_EQ(fx::kind(folder + "/Archive/Invite.ics"), "file");
+}
+
+TEST_F(Pass, AMissingFolderIsReportedOnceUntilAPassSucceeds)
+{
+    watch({OrganizerKeys::lower});
+    const QString moved = folder + " moved";
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    pass();
+    pass();
+    pass();
+    EXPECT_EQ(alerts(), QStringList({"Folder rule skipped: Choose a regular folder."}));
+    ASSERT_TRUE(QDir().rename(moved, folder));
+    pass();
+    EXPECT_FALSE(module.lastError());
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    pass();
+    EXPECT_EQ(alerts().size(), 2);
+}
+
+TEST_F(Pass, OnlyTheFirstRuleFailureOfAPassIsReported)
+{
+    watch({OrganizerKeys::lower});
+    add("A.JPG");
+    add("B.JPG");
+    add("A.jpg", "other");
+    add("B.jpg", "other");
+    pass();
+    pass();
+    EXPECT_EQ(alerts(), QStringList({"Folder rule skipped: A different file already has the lowercase name."}));
+    pass();
+    EXPECT_EQ(alerts().size(), 1);
+}
+
+} // namespace
