@@ -29,10 +29,12 @@ double median(std::vector<double> values)
 
 // Runs what the event loop would until the window is drawn again: layout requests cascade from
 // children to parents over several passes, then Qt repaints what changed (only the dirty region).
+// Deferred deletions run too, as the event loop runs them, so widgets a page dropped are gone.
 void toFrame(QWidget&)
 {
     for (int pass = 0; pass < 6; ++pass) {
         QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
 }
@@ -92,6 +94,38 @@ void BM_SearchKeystrokeToFrame(benchmark::State& state)
     state.counters["rows"] = double(scene.window->findChildren<ToolRowView*>().size());
 }
 BENCHMARK(BM_SearchKeystrokeToFrame)->Iterations(31)->Unit(benchmark::kMillisecond);
+
+// "copy" typed into an empty search, each keystroke to the repainted window; the first one turns
+// the overview into a list of most of the tools. The bar is 16 ms for each.
+void BM_TypingIntoEmptySearchToFrame(benchmark::State& state)
+{
+    Scene scene;
+    const QString typed[] = {QStringLiteral("c"), QStringLiteral("co"), QStringLiteral("cop"), QStringLiteral("copy")};
+    std::vector<double> keystrokes[4], anchors;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.center->setQuery(QString());
+        toFrame(*scene.window);
+        state.ResumeTiming();
+        for (int i = 0; i < 4; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            scene.center->setQuery(typed[i]);
+            toFrame(*scene.window);
+            keystrokes[i].push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+        anchors.push_back(scene.anchor());
+    }
+    double slowest = 0;
+    for (int i = 0; i < 4; ++i) {
+        state.counters[typed[i].toStdString() + "_ms"] = median(keystrokes[i]);
+        slowest = std::max(slowest, median(keystrokes[i]));
+    }
+    state.counters["slowest_ms"] = slowest;
+    state.counters["idle_passes_ms"] = median(anchors);
+    state.counters["rows"] = double(scene.window->findChildren<ToolRowView*>().size());
+}
+BENCHMARK(BM_TypingIntoEmptySearchToFrame)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 void BM_OneRowChangeToFrame(benchmark::State& state)
 {

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -63,5 +65,63 @@ void BM_PerformToolRoundTrip(benchmark::State& state)
     state.counters["ratio"] = result.ratio();
 }
 BENCHMARK(BM_PerformToolRoundTrip)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Ten calls as a script makes them, each started as soon as the last one ended, against ten bare
+// programs started the same way; the bar is a ratio of 2 for each call. The instance is the app
+// itself, started in a home of its own, showing its window: what a tool run costs its main thread
+// is part of what the calls wait for.
+void BM_PerformToolBackToBack(benchmark::State& state)
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVANTELIS_HOME"), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(QStringLiteral(QUORVA_APP_PROGRAM), {});
+    const QString program = QStringLiteral(QUORVA_APP_PROGRAM);
+    const QStringList arguments{QStringLiteral("--perform-tool"), QStringLiteral("window.fill")};
+    const QString bare = QStringLiteral(QUORVA_BARE_CORE_APP_PROGRAM);
+    auto call = [&](const QString& which, const QStringList& with) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(which, with);
+        process.waitForFinished(10000);
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    };
+    // Until the app answers: it has started and listens.
+    bool listening = false;
+    for (int attempt = 0; attempt < 100 && !listening; ++attempt)
+        listening = call(program, arguments);
+    if (!listening) {
+        state.SkipWithError("the app did not answer");
+        return;
+    }
+    constexpr int calls = 10;
+    bench::Paired result;
+    for (auto _ : state)
+        result = bench::paired(
+            7,
+            [&] {
+                return bench::seconds([&] {
+                    for (int i = 0; i < calls; ++i)
+                        if (!call(program, arguments))
+                            state.SkipWithError("a call failed");
+                });
+            },
+            [&] {
+                return bench::seconds([&] {
+                    for (int i = 0; i < calls; ++i)
+                        call(bare, {});
+                });
+            });
+    app.terminate();
+    app.waitForFinished(10000);
+    state.counters["perform_ms"] = result.subject * 1e3 / calls;
+    state.counters["bare_ms"] = result.anchor * 1e3 / calls;
+    state.counters["ratio"] = result.ratio();
+}
+BENCHMARK(BM_PerformToolBackToBack)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

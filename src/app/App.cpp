@@ -74,8 +74,8 @@ int runApplication(int argc, char** argv)
     QuorvaDelegate delegate(center);
     instance.openUrls = [&delegate](const QStringList& opened) { delegate.openUrls(opened); };
     instance.reopen = [] { plat::Application::shared().reopen(); };
-    instance.performTool = [&center](const QJsonValue& parameter) {
-        return PerformCommand::perform(center, parameter);
+    instance.performTool = [&center, &instance](const QJsonValue& parameter) {
+        return PerformCommand::perform(center, parameter, &instance);
     };
     delegate.didFinishLaunching(arguments);
     if (arguments.contains(QStringLiteral("--simulated-mac")))

@@ -8,7 +8,7 @@
 
 namespace PerformCommand {
 
-plat::Instance::Reply perform(Center& center, const QJsonValue& directParameter)
+plat::Instance::Reply perform(Center& center, const QJsonValue& directParameter, plat::Instance* instance)
 {
     if (!directParameter.isString())
         return {};
@@ -21,10 +21,14 @@ plat::Instance::Reply perform(Center& center, const QJsonValue& directParameter)
     if (entry->kind.is(Feature::Kind::Case::toggle) && !Pref::defaults().canSave())
         return {false, writePermissionError, saveFailureMessage};
     QPointer<Center> target = &center;
-    plat::post(&center, [target, id] {
+    auto run = [target, id] {
         if (target)
             target->perform(id);
-    });
+    };
+    if (instance)
+        instance->queue(run);
+    else
+        plat::post(&center, run);
     return {true, 0, {}};
 }
 

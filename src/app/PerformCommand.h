@@ -18,7 +18,8 @@ inline const QString saveFailureMessage = QStringLiteral("The settings can’t b
 
 // True once an action, toggle or config entry is scheduled; false with -1700 for unknown ids
 // and settings, and with -61 for a toggle while the settings cannot be saved; no result when the
-// parameter is missing or not text.
-plat::Instance::Reply perform(Center& center, const QJsonValue& directParameter);
+// parameter is missing or not text. With the instance that took the request, the run waits
+// behind the requests already waiting on its socket.
+plat::Instance::Reply perform(Center& center, const QJsonValue& directParameter, plat::Instance* instance = nullptr);
 
 } // namespace PerformCommand

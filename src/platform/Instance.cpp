@@ -224,6 +224,26 @@ void Instance::read(Connection* connection)
     drop(connection);
 }
 
+void Instance::serveWaiting()
+{
+    if (m_listenFd < 0)
+        return;
+    acceptPending();
+    // Answering may end connections: only those still served are read.
+    const QList<Connection*> clients = m_clients.values();
+    for (Connection* client : clients)
+        if (m_clients.contains(client) && client->idle())
+            read(client);
+}
+
+void Instance::queue(std::function<void()> work)
+{
+    post(this, [this, work = std::move(work)] {
+        serveWaiting();
+        work();
+    });
+}
+
 void Instance::drop(Connection* connection)
 {
     if (!m_clients.remove(connection))

@@ -82,6 +82,13 @@ public:
     // The answer line to one request line.
     QByteArray respond(const QByteArray& line);
 
+    // Runs `work` on the main thread's next turn, after answering whatever requests are waiting on
+    // the socket by then: a script's next call is not held up behind the work its last one started.
+    void queue(std::function<void()> work);
+    // Takes the connections waiting to be accepted and answers every request already whole,
+    // without waiting for any.
+    void serveWaiting();
+
     // Client side: sends a request to the running instance and waits for its answer; the
     // time-out bounds the whole exchange, including waiting for an instance that is still starting.
     // A request longer than `maxRequest` is not sent.

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -161,6 +162,16 @@ SetupWelcomeView::SetupWelcomeView(Center& center, QWidget* parent) : QWidget(pa
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_scroll);
 
+    m_making = new QFutureWatcher<QImage>(this);
+    connect(m_making, &QFutureWatcher<QImage>::finished, this, [this] {
+        // A background for a size or appearance since left behind is dropped.
+        if (m_makingSize != size() || m_makingCanvas != Color::canvas().resolved())
+            return update();
+        m_background = m_making->result();
+        m_backgroundCanvas = m_makingCanvas;
+        update();
+    });
+
     refresh();
     connect(&center, &Center::setupChanged, this, &SetupWelcomeView::refresh);
     connect(&center, &Center::connectionsChanged, this, &SetupWelcomeView::refresh);
@@ -223,10 +234,17 @@ QImage SetupWelcomeView::background(const QSize& size, const QColor& canvas)
 void SetupWelcomeView::paintEvent(QPaintEvent*)
 {
     const QColor canvas = Color::canvas().resolved();
-    if (m_background.size() != size() || m_backgroundCanvas != canvas) {
-        m_background = background(size(), canvas);
-        m_backgroundCanvas = canvas;
-    }
     QPainter painter(this);
-    painter.drawImage(0, 0, m_background);
+    if (m_background.size() == size() && m_backgroundCanvas == canvas) {
+        painter.drawImage(0, 0, m_background);
+        return;
+    }
+    // The glow takes as long to work out as the rest of the window takes to draw: the first frame
+    // does not wait for it, and it comes in as soon as it is made.
+    painter.fillRect(rect(), canvas);
+    if (m_making->isRunning() && m_makingSize == size() && m_makingCanvas == canvas)
+        return;
+    m_makingSize = size();
+    m_makingCanvas = canvas;
+    m_making->setFuture(QtConcurrent::run(&SetupWelcomeView::background, size(), canvas));
 }

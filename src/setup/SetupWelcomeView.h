@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -54,4 +55,8 @@ private:
     QString m_identity;
     QImage m_background;
     QColor m_backgroundCanvas;
+    // The background being made for this size and canvas, off the main thread.
+    QSize m_makingSize;
+    QColor m_makingCanvas;
+    QFutureWatcher<QImage>* m_making;
 };

@@ -23,6 +23,7 @@
 #include "windows/WorkspaceProfilesView.h"
 #include "workflows/StudioModule.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -32,6 +33,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The levels of layouts from a page's parts to the scroll area's content.
+constexpr int layoutDepth = 8;
 
 // A flat fill of one palette colour.
 class Fill : public QWidget {
@@ -135,6 +139,9 @@ QWidget* DashboardView::detailColumn()
     centre->addStretch(0);
     m_scroll->setWidget(holder);
     holder->setAutoFillBackground(false); // the canvas shows through
+    // These draw nothing themselves: a change of height needs no redraw of what stays in place.
+    for (QWidget* frame : {holder, pageColumn})
+        frame->setAttribute(Qt::WA_StaticContents);
     column->addWidget(m_scroll, 1);
     return detail;
 }
@@ -148,10 +155,33 @@ void DashboardView::refreshPage()
     const QStringList identity{DashboardModel::title(m_center), m_center.query()};
     const int scrolled = m_scroll->verticalScrollBar()->value();
 
+    // A search typed further shows its results in the same list; any other change builds the
+    // page anew.
+    auto* list = qobject_cast<ToolListView*>(m_page);
+    if (!(list && identity.front() == m_identity.value(0) && list->updateSearch()))
+        replacePage(identity.front());
+    // Size the content now, as the scroll area would on its next pass, so the scroll position
+    // below applies to the new page, and the window is drawn once, with the page settled. The
+    // requests go up a level at a time, from the page to the content.
+    for (int level = 0; level < layoutDepth; ++level)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget* content = m_scroll->widget();
+    content->layout()->activate();
+    const int width = m_scroll->viewport()->width();
+    content->resize(width, std::max(m_scroll->viewport()->height(), content->heightForWidth(width)));
+    // A new page, or a new query, starts at the top; the same page keeps its place.
+    m_scroll->verticalScrollBar()->setValue(identity == m_identity ? scrolled : 0);
+    m_identity = identity;
+    // Only now: a list builds the rows in view once it has its size, taking kept ones first.
+    m_rows.dropUnused();
+}
+
+void DashboardView::replacePage(const QString& title)
+{
     // Rows the new page shares with the old one move over instead of being built again.
     m_rows.keep(m_page);
     delete m_page;
-    switch (Pages::kind(identity.front())) {
+    switch (Pages::kind(title)) {
     case Pages::Kind::overview:
         m_page = new OverviewView(m_center);
         break;
@@ -175,20 +205,10 @@ void DashboardView::refreshPage()
         m_page = new ToolListView(m_center, &m_rows);
         break;
     }
-    m_rows.dropUnused();
     m_pageColumn->insertWidget(0, m_page);
     // A widget added to a shown layout shows itself only on a later turn, and until then the
     // scroll area would size the content without it.
     m_page->show();
-    // Size the content now, as the scroll area would on its next pass, so the scroll position
-    // below applies to the new page.
-    QWidget* content = m_scroll->widget();
-    content->layout()->activate();
-    const int width = m_scroll->viewport()->width();
-    content->resize(width, std::max(m_scroll->viewport()->height(), content->heightForWidth(width)));
-    // A new page, or a new query, starts at the top; the same page keeps its place.
-    m_scroll->verticalScrollBar()->setValue(identity == m_identity ? scrolled : 0);
-    m_identity = identity;
 }
 
 void DashboardView::followExpandedPermission()

@@ -55,6 +55,8 @@ protected:
 private:
     QWidget* detailColumn();
     void refreshPage();
+    // Builds the page of this title in place of the one shown.
+    void replacePage(const QString& title);
     void refreshOverlays();
     void refreshWelcome();
     void followExpandedPermission();

@@ -6,6 +6,7 @@
 #include "platform/MenuPresenter.h"
 #include "shell/DashboardModel.h"
 #include "shell/LibraryLinksView.h"
+#include "shell/SearchResultsView.h"
 #include "shell/ToolList.h"
 #include "shell/ToolRowsView.h"
 #include "shell/ToolSearch.h"
@@ -146,28 +147,45 @@ void ToolListView::addSections(const QString& title, const std::vector<Feature>&
 
 void ToolListView::addSearch(const std::vector<Feature>& entries)
 {
+    // The list draws nothing itself: results that stay in place as it grows or shrinks are not
+    // drawn again.
+    setAttribute(Qt::WA_StaticContents);
+    m_results = new SearchResultsView(m_center, m_pool, this);
+    m_column->addWidget(m_results);
+    showSearch(entries);
+}
+
+bool ToolListView::updateSearch()
+{
+    if (!m_results || m_center.query().isEmpty())
+        return false;
+    const QString title = DashboardModel::title(m_center);
+    showSearch(ToolList::filtered(title, m_center.scope(), DashboardModel::results(m_center)));
+    return true;
+}
+
+void ToolListView::showSearch(const std::vector<Feature>& entries)
+{
+    // The link and the empty state follow the query; the results are updated in place.
+    for (QWidget* part : {m_settingsLink, m_noResults})
+        if (part) {
+            part->hide();
+            part->deleteLater(); // later: the click that led here may be its own
+        }
+    m_settingsLink = nullptr;
+    m_noResults = nullptr;
     const auto link = ToolSearch::settingsLink(m_center.query());
     if (link) {
         auto* button = new SoftButton(QStringLiteral("Settings  ›  ") + *link, SoftButton::Emphasis::plain, this);
         button->setObjectName(settingsLinkName);
         button->setSymbol(QStringLiteral("gearshape"));
         connect(button, &SoftButton::clicked, this, [this] { m_center.navigate(Pages::settings); });
-        m_column->addWidget(button, 0, Qt::AlignLeft);
+        m_column->insertWidget(m_column->indexOf(m_results), button, 0, Qt::AlignLeft);
+        m_settingsLink = button;
     }
-    QString previous;
-    bool first = true;
-    for (const Feature& entry : entries) {
-        auto* holder = new QWidget(this);
-        holder->setObjectName(resultName(entry.id));
-        auto* layout = stack(holder, resultSpacing);
-        const QString area = ToolList::area(entry);
-        if (first || area != previous)
-            layout->addWidget(text(area, headline(), Color::ink(), holder));
-        first = false;
-        previous = area;
-        layout->addWidget(Dashboard::rows(m_center, {entry}, m_pool));
-        m_column->addWidget(holder);
-    }
+    m_results->setEntries(entries);
+    // An empty list takes no place, nor the spacing around it.
+    m_results->setVisible(!entries.empty());
     if (entries.empty() && !link) {
         auto* none = new QWidget(this);
         none->setObjectName(noResultsName);
@@ -186,6 +204,7 @@ void ToolListView::addSearch(const std::vector<Feature>& entries)
         layout->addWidget(advice, 0, Qt::AlignHCenter);
         layout->addStretch(1);
         m_column->addWidget(none);
+        m_noResults = none;
     }
 }
 

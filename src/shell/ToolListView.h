@@ -6,18 +6,24 @@
 #include <QWidget>
 
 class Center;
+class SearchResultsView;
 class ToolRowPoolView;
 class QVBoxLayout;
 
 // The tool list of every title without a page of its own: a group's tools by section (narrowed
 // by the scope filter on mixed groups), "Pinned", "Enabled", "Locked tools", "Shortcuts" and the
-// search results, or an empty state. Built once per list; its rows follow Center by themselves.
+// search results, or an empty state. Built once per list; its rows follow Center by themselves, and
+// a search list follows the query in place.
 class ToolListView : public QWidget {
     Q_OBJECT
 
 public:
     // With a pool, the rows the last page shared with this one are taken from it.
     explicit ToolListView(Center& center, ToolRowPoolView* pool = nullptr, QWidget* parent = nullptr);
+
+    // A search list shows the results of the query now, in place: false (nothing done) unless
+    // this list shows search results and a query is typed.
+    bool updateSearch();
 
     // The "Choose a tool…" menu of the Shortcuts page.
     static plat::MenuModel shortcutMenu(Center& center);
@@ -47,6 +53,7 @@ private:
     void addShortcutBar();
     void addSections(const QString& title, const std::vector<Feature>& entries);
     void addSearch(const std::vector<Feature>& entries);
+    void showSearch(const std::vector<Feature>& entries);
     void addEnabled(const std::vector<Feature>& entries);
     void addEmpty(const QString& title);
     QWidget* block(const QString& name, const QString& heading, const std::vector<Feature>& entries,
@@ -55,4 +62,7 @@ private:
     Center& m_center;
     ToolRowPoolView* m_pool;
     QVBoxLayout* m_column;
+    SearchResultsView* m_results = nullptr;
+    QWidget* m_settingsLink = nullptr;
+    QWidget* m_noResults = nullptr;
 };

@@ -412,6 +412,38 @@ TEST_F(InstanceTest, ASilentClientIsDroppedAndTheNumberOfClientsIsBounded)
         ::close(fd);
 }
 
+TEST_F(InstanceTest, RequestsWaitingOnTheSocketAreAnsweredBeforeQueuedWork)
+{
+    auto instance = running();
+    QStringList order;
+    instance->performTool = [&](const QJsonValue& parameter) {
+        order << QStringLiteral("answered ") + parameter.toString();
+        return Instance::Reply{true, 0, {}};
+    };
+    // Two scripts' calls wait on the socket, unread, when the work queued earlier comes up.
+    instance->queue([&] { order << QStringLiteral("work"); });
+    const int first = connectRaw();
+    const int second = connectRaw();
+    for (const auto& [client, id] : {std::pair{first, "a"}, std::pair{second, "b"}}) {
+        const QByteArray line = QByteArray("{\"performTool\":\"") + id + "\"}\n";
+        ASSERT_EQ(::send(client, line.constData(), size_t(line.size()), MSG_NOSIGNAL), line.size());
+    }
+    plat::Clock::advance(0);
+    EXPECT_EQ(order, (QStringList{"answered a", "answered b", "work"}));
+    for (int client : {first, second}) {
+        const auto answer = answerOf(client);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(QJsonDocument::fromJson(*answer).object().value("result"), QJsonValue(true));
+        ::close(client);
+    }
+    EXPECT_EQ(instance->clientCount(), 0);
+    // Nothing waiting: the work simply runs.
+    order.clear();
+    instance->queue([&] { order << QStringLiteral("work"); });
+    plat::Clock::advance(0);
+    EXPECT_EQ(order, QStringList{"work"});
+}
+
 TEST_F(InstanceTest, ARequestThatArrivesInPiecesIsAnsweredOnceItsLineIsWhole)
 {
     // In pieces, with the line's end alone; and whole, with the client's sending side then shut.

@@ -63,7 +63,7 @@ TEST_P(DashboardGallery, RendersInTheAppearanceColours)
 INSTANTIATE_TEST_SUITE_P(Pages, DashboardGallery,
                          ::testing::Values(Scene{"overview", "Overview", ""}, Scene{"finder", "Finder", ""},
                                            Scene{"files", "Files", ""}, Scene{"windows", "Windows", ""},
-                                           Scene{"search", "Overview", "volume"}),
+                                           Scene{"search", "Overview", "volume"}, Scene{"searchMany", "Overview", "c"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -94,5 +95,49 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShadowBlur,
                                            ShadowCase{"NoBlurLeavesTheShape", {10, 10, 40, 30}, 5, 0.5, {1, 1}},
                                            ShadowCase{"LargeBlurOfATinyShape", {30, 30, 3, 3}, 1, 14, {0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Shadows are kept once made: each of these differs from the others in one thing the shadow
+// depends on, and drawn in turn, and again in reverse, each still matches its own reference.
+TEST(ShadowKept, ADrawnShadowIsNeverAnotherOnesKeptImage)
+{
+    struct Variant {
+        QRectF rect;
+        double corner;
+        QColor color;
+        double radius;
+        QPointF offset;
+    };
+    const std::vector<Variant> variants{
+        {{20, 20, 60, 30}, 8, QColor(20, 30, 60, 90), 6, {0, 2}},
+        {{20.5, 20, 60, 30}, 8, QColor(20, 30, 60, 90), 6, {0, 2}}, // half a pixel over
+        {{40, 30, 60, 30}, 8, QColor(20, 30, 60, 90), 6, {0, 2}},   // the same shape elsewhere
+        {{20, 20, 60, 30}, 8, QColor(200, 30, 60, 90), 6, {0, 2}},  // another colour
+        {{20, 20, 60, 30}, 8, QColor(20, 30, 60, 40), 6, {0, 2}},   // another opacity
+        {{20, 20, 60, 30}, 8, QColor(20, 30, 60, 90), 10, {0, 2}},  // another blur
+        {{20, 20, 60, 30}, 3, QColor(20, 30, 60, 90), 6, {0, 2}},   // other corners
+        {{20, 20, 60, 31}, 8, QColor(20, 30, 60, 90), 6, {0, 2}},   // another size
+        {{20, 20, 60, 30}, 8, QColor(20, 30, 60, 90), 6, {3, 5}},   // another offset
+    };
+    const QSize canvas(140, 100);
+    std::vector<size_t> order(variants.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i : order) {
+            SCOPED_TRACE(testing::Message() << "variant " << i << " round " << round);
+            const Variant& v = variants[i];
+            QPainterPath shape;
+            shape.addRoundedRect(v.rect, v.corner, v.corner);
+            QImage drawn(canvas, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::white);
+            {
+                QPainter painter(&drawn);
+                Shadow::paint(painter, shape, v.color, v.radius, v.offset);
+            }
+            EXPECT_EQ(drawn, referenceShadow(canvas, shape, v.color, v.radius, v.offset));
+        }
+        std::reverse(order.begin(), order.end());
+    }
+}
 
 } // namespace

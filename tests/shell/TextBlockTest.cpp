@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,46 @@ TEST(TextMeasure, AnEmptyTextIsOneEmptyLine)
     const TextMeasure measured(QString(), Fonts::system(13));
     EXPECT_EQ(measured.lines(100), std::vector<int>{0});
     EXPECT_EQ(measured.naturalWidth(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A measure is shared only by blocks of the same text in a font that shapes it the same way:
+// each of these fonts differs from the first in one thing that moves the glyphs.
+TEST(TextMeasure, IsSharedOnlyByTheSameTextInTheSameFont)
+{
+    const QString text = QStringLiteral("Review Accessibility");
+    const QFont base = Fonts::system(13);
+    QFont spaced = base;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    QFont hinted = base;
+    hinted.setHintingPreference(QFont::PreferFullHinting);
+    QFont unkerned = base;
+    unkerned.setKerning(false);
+    const std::vector<QFont> others{Fonts::system(14), Fonts::system(13, Fonts::Weight::bold), spaced, hinted,
+                                    unkerned};
+
+    const auto first = TextMeasure::shared(text, base);
+    EXPECT_EQ(TextMeasure::shared(text, Fonts::system(13)), first);
+    EXPECT_NE(TextMeasure::shared(text + QStringLiteral("."), base), first);
+    for (size_t i = 0; i < others.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto other = TextMeasure::shared(text, others[i]);
+        EXPECT_NE(other, first);
+        // What was shared measures as a measure of its own would.
+        const TextMeasure own(text, others[i]);
+        EXPECT_EQ(other->naturalWidth(), own.naturalWidth());
+        EXPECT_EQ(other->lines(80), own.lines(80));
+    }
+    // Two blocks of the same text and font wrap alike and share what they measured.
+    TextBlock a(text, base, Color::ink());
+    TextBlock b(text, base, Color::ink());
+    EXPECT_EQ(a.heightForWidth(60), b.heightForWidth(60));
+    EXPECT_EQ(a.sizeHint(), b.sizeHint());
+    EXPECT_EQ(a.heightForWidth(60),
+              int(std::ceil(TextMeasure(text, base).lines(60).size() * TextMeasure(text, base).lineHeight())));
 }
 
 } // namespace

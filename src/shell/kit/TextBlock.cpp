@@ -141,7 +141,7 @@ const TextMeasure& TextBlock::measure(double scale) const
     for (const auto& [at, measured] : m_measures)
         if (at == scale)
             return *measured;
-    m_measures.emplace_back(scale, std::make_unique<TextMeasure>(m_text, scaled(scale)));
+    m_measures.emplace_back(scale, TextMeasure::shared(m_text, scaled(scale)));
     return *m_measures.back().second;
 }
 

@@ -89,7 +89,7 @@ private:
     };
     static constexpr int cachedFits = 6;
     mutable std::array<CachedFit, cachedFits> m_fits;
-    mutable std::vector<std::pair<double, std::unique_ptr<TextMeasure>>> m_measures;
+    mutable std::vector<std::pair<double, std::shared_ptr<const TextMeasure>>> m_measures;
     mutable int m_nextFit = 0;
     mutable double m_naturalWidth = -1;
     mutable std::unique_ptr<QTextLayout> m_drawn;

@@ -2,9 +2,14 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+
+#include <list>
+#include <utility>
 
 TextMeasure::TextMeasure(const QString& text, const QFont& font) : m_text(text)
 {
@@ -46,6 +51,29 @@ TextMeasure::TextMeasure(const QString& text, const QFont& font) : m_text(text)
 }
 
 TextMeasure::~TextMeasure() = default;
+
+std::shared_ptr<const TextMeasure> TextMeasure::shared(const QString& text, const QFont& font)
+{
+    // What shapes a text: its font's description (family, size, weight, spacing...) and hinting.
+    const QString key = font.key() + QLatin1Char('|') + QString::number(int(font.hintingPreference())) +
+                        QLatin1Char('|') + QString::number(int(font.kerning())) + QLatin1Char('|') + text;
+    static QMutex guard;
+    static std::list<std::pair<QString, std::shared_ptr<const TextMeasure>>> recent;
+    static QHash<QString, decltype(recent)::iterator> index;
+    QMutexLocker lock(&guard);
+    if (const auto found = index.constFind(key); found != index.constEnd()) {
+        recent.splice(recent.begin(), recent, *found);
+        return recent.front().second;
+    }
+    auto measured = std::make_shared<const TextMeasure>(text, font);
+    recent.emplace_front(key, measured);
+    index.insert(key, recent.begin());
+    if (recent.size() > size_t(kept)) {
+        index.remove(recent.back().first);
+        recent.pop_back();
+    }
+    return measured;
+}
 
 void TextMeasure::drawLine(QPainter& painter, int from, int length, const QPointF& topLeft) const
 {

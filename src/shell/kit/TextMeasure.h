@@ -19,6 +19,12 @@ public:
     TextMeasure(const QString& text, const QFont& font);
     ~TextMeasure();
 
+    // The measure of this text in this font, shaped once for every block that shows it: a window
+    // repeats many of its texts (control titles, headings, permission names). The last ones asked
+    // for are kept.
+    static std::shared_ptr<const TextMeasure> shared(const QString& text, const QFont& font);
+    static constexpr int kept = 1024;
+
     // False for text that reads right to left: callers lay it out with Qt's layout instead.
     bool usable() const { return m_usable; }
     double naturalWidth() const { return m_x.empty() ? 0 : m_x.back(); }
