@@ -111,6 +111,11 @@ AppleScript::Result SimAppleScript::run(const QString& source)
         }
     }
     m_blocked.push_back(0);
+    // Told to an application that is not running (and not started for the script): the system's own answer.
+    qsizetype at = tellHead.size();
+    if (source.startsWith(tellHead))
+        if (const auto target = literal(source, at); target && !Workspace::shared().running(*target))
+            return failure(AppleScript::procNotFound, QStringLiteral("Application isn’t running."));
     return failure(AppleScript::errAEEventNotHandled, QStringLiteral("The application can’t handle this request."));
 }
 
