@@ -8,8 +8,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <QTransform>
-
 #include <cmath>
 #include <optional>
 
@@ -79,32 +77,8 @@ struct PlaybackDecoder {
 
     bool convert(const AVFrame* frame, QImage* into)
     {
-        int width = frame->width;
-        int height = frame->height;
-        if (width <= 0 || height <= 0)
-            return false;
-        if (maxSize > 0 && (width > maxSize || height > maxSize)) {
-            const double scale = std::min(double(maxSize) / width, double(maxSize) / height);
-            width = std::max(1, int(std::lround(width * scale)));
-            height = std::max(1, int(std::lround(height * scale)));
-        }
-        QImage image(width, height, QImage::Format_RGB32);
-        if (image.isNull())
-            return false;
-        // Playback keeps up before it looks its very best: bilinear, reused between frames.
-        scaler = sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format), width, height,
-                                      AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!scaler)
-            return false;
-        uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-        const int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-        if (sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) <= 0)
-            return false;
-        const int quarter = int(std::lround(rotation / 90.0)) % 4;
-        if (quarter != 0)
-            image = image.transformed(QTransform().rotate(-90.0 * quarter));
-        *into = image;
-        return true;
+        // Playback keeps up before it looks its very best: bilinear, the scaler reused between frames.
+        return framePicture(frame, maxSize, rotation, SWS_BILINEAR, &scaler, into);
     }
 };
 

@@ -47,8 +47,9 @@ QString failed(const char* what, int code)
     return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromUtf8(text));
 }
 
-// The frame's pixels as 32-bit RGB, fitted inside `maxSize` by `maxSize` (0: full size), upright.
-bool picture(const AVFrame* frame, int maxSize, double rotation, QImage* into)
+} // namespace
+
+bool framePicture(const AVFrame* frame, int maxSize, double rotation, int scaling, SwsContext** reused, QImage* into)
 {
     int width = frame->width;
     int height = frame->height;
@@ -63,14 +64,17 @@ bool picture(const AVFrame* frame, int maxSize, double rotation, QImage* into)
     if (image.isNull())
         return false;
     SwsContext* scaler =
-        sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), width, height, AV_PIX_FMT_RGB32,
-                       SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+        sws_getCachedContext(reused ? *reused : nullptr, frame->width, frame->height, AVPixelFormat(frame->format),
+                             width, height, AV_PIX_FMT_RGB32, scaling, nullptr, nullptr, nullptr);
+    if (reused)
+        *reused = scaler;
     if (!scaler)
         return false;
     uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
     const int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
     const int rows = sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
-    sws_freeContext(scaler);
+    if (!reused)
+        sws_freeContext(scaler);
     if (rows <= 0)
         return false;
     // The display matrix turns counter-clockwise; QTransform turns clockwise on screen.
@@ -80,8 +84,6 @@ bool picture(const AVFrame* frame, int maxSize, double rotation, QImage* into)
     *into = image;
     return true;
 }
-
-} // namespace
 
 namespace {
 
@@ -159,7 +161,8 @@ bool movieFrames(const QString& path, const QList<double>& times, double toleran
         Wanted& w = wanted[i];
         if (!w.haveKept)
             return;
-        if (!picture(w.kept, maxSize, rotation, &(*images)[order[i]]))
+        if (!framePicture(w.kept, maxSize, rotation, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
+                          &(*images)[order[i]]))
             converted = false;
         (*actuals)[order[i]] = std::max(0.0, w.keptTime);
         av_frame_unref(w.kept);
