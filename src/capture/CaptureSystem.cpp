@@ -4,6 +4,7 @@
 
 #include "app/Pref.h"
 #include "app/QV.h"
+#include "app/StoredRecord.h"
 #include "capture/CaptureAX.h"
 #include "capture/CaptureError.h"
 #include "capture/NoteLink.h"
@@ -238,13 +239,19 @@ void launch(const QString& path, const QStringList& arguments)
         throw CaptureError(started.error);
 }
 
-void backup(const std::optional<QString>& domain, const QStringList& keys, const QString& token)
+// Saves the keys' present values under `token`. A stored value that is no dictionary is not
+// replaced unseen: it is set aside unchanged first, and the user is told where.
+void backup(const std::optional<QString>& domain, const QStringList& keys, const QString& token, const QString& title)
 {
     QVariantMap saved;
     for (const QString& key : keys)
         if (const QVariant value = plat::PrefDomains::copy(key, domainName(domain)); value.isValid())
             saved.insert(key, value);
-    Pref::defaults().set(token, saved);
+    StoredRecord record(Pref::defaults(), token);
+    if (record.stored().isValid() && record.stored().typeId() != QMetaType::QVariantMap)
+        record.markUnreadable();
+    if (const QString aside = record.write(saved).keptAside; !aside.isEmpty())
+        alert(title, QStringLiteral("Saved settings that could not be read were kept as “%1”.").arg(aside));
 }
 
 void restoreOrPause(const std::optional<QString>& domain, const QStringList& keys, const QString& token, int paused,
@@ -258,7 +265,7 @@ void restoreOrPause(const std::optional<QString>& domain, const QStringList& key
         alert(title, QStringLiteral("Previous settings restored."));
         return;
     }
-    backup(domain, keys, token);
+    backup(domain, keys, token, title);
     for (const QString& key : keys) {
         plat::PrefDomains::set(key, qint64(paused), domainName(domain));
         if (!plat::PrefDomains::synchronize(domainName(domain)))
@@ -316,7 +323,7 @@ void accent()
     }
     // Only the first hardware colour saves: the dictionary keeps the user's own colour.
     if (saved.typeId() != QMetaType::QVariantMap)
-        backup(std::nullopt, keys, accentPrevious);
+        backup(std::nullopt, keys, accentPrevious, QStringLiteral("Hardware accent"));
     set(std::nullopt, keys[0], true);
     set(std::nullopt, keys[1], qint64(options[*chosen].enclosure));
     set(std::nullopt, keys[2], QVariant());

@@ -182,6 +182,10 @@ TEST_F(Corners, StoredValueThatIsNoDictionaryPausesAndOnlyTheFourCornersAreResto
     EXPECT_EQ(alerts().last(), QStringLiteral("Hot corners|") + paused);
     EXPECT_EQ(Pref::defaults().object(CaptureSystem::cornersSaved),
               QVariant(QVariantMap{{QStringLiteral("wvous-br-corner"), qint64(5)}}));
+    // What could not be read is kept, unchanged, and the user told where.
+    const QString aside = CaptureSystem::cornersSaved + QStringLiteral(".unreadable");
+    EXPECT_EQ(Pref::defaults().object(aside), QVariant(QStringLiteral("garbage")));
+    EXPECT_TRUE(alerts().join('\n').contains(aside)) << alerts().join('\n').toStdString();
     // A saved dictionary naming other keys writes none of them back.
     Pref::defaults().set(CaptureSystem::cornersSaved,
                          QVariantMap{{QStringLiteral("wvous-tl-corner"), qint64(2)},
