@@ -134,7 +134,7 @@ void MoviePlayer::replaceItem(const QString& path)
     const quint64 generation = m_generation;
     QThreadPool::globalInstance()->start([self, generation, path] {
         const std::optional<MovieProbe::Facts> facts = MovieProbe::facts(path);
-        post(self, [self, generation, facts] {
+        post(nullptr, [self, generation, facts] {
             if (!self || self->m_generation != generation)
                 return;
             self->fold();

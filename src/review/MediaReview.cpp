@@ -148,7 +148,7 @@ void MediaReview::open(const QList<QUrl>& urls)
         } catch (const std::exception& error) {
             failure = describe(error);
         }
-        plat::post(self, [self, collected, failure, cancellation] {
+        plat::post(nullptr, [self, collected, failure, cancellation] {
             if (!self)
                 return;
             if (!collected)
@@ -400,7 +400,7 @@ void MediaReview::exportOutput(const ReviewOutput& output, const std::optional<R
         } catch (const std::exception& error) {
             failure = describe(error);
         }
-        plat::post(self, [self, written, failure, cancellation] {
+        plat::post(nullptr, [self, written, failure, cancellation] {
             if (!self)
                 return;
             if (written)
@@ -481,7 +481,7 @@ void MediaReview::sort(bool moving)
     QPointer<MediaReview> self = this;
     QThreadPool::globalInstance()->start([self, chosen, folder = *folder, moving, cancellation] {
         const ReviewEngine::Transfer transfer = ReviewEngine::transfer(chosen, folder, moving, cancellation);
-        plat::post(self, [self, transfer, chosen, folder, moving] {
+        plat::post(nullptr, [self, transfer, chosen, folder, moving] {
             if (self)
                 self->applyTransfer(transfer, chosen, folder, moving);
         });

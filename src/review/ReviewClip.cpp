@@ -49,6 +49,7 @@ ReviewClip::~ReviewClip()
 
 void ReviewClip::load()
 {
+    // The worker hands `self` back unread: it is checked on the main thread only, where the clip dies.
     QPointer<ReviewClip> self = this;
     QThreadPool::globalInstance()->start([self, movie = m_movie, loading = m_loading] {
         QString asset;
@@ -58,13 +59,13 @@ void ReviewClip::load()
             info = ReviewInfo::load(asset);
         } catch (const std::exception& error) {
             const QString text = describe(error);
-            plat::post(self, [self, loading, text] {
+            plat::post(nullptr, [self, loading, text] {
                 if (self && !loading.isCancelled())
                     self->setError(text);
             });
             return;
         }
-        plat::post(self, [self, loading, asset, info] {
+        plat::post(nullptr, [self, loading, asset, info] {
             if (self && !loading.isCancelled())
                 self->install(asset, info);
         });
@@ -82,7 +83,7 @@ void ReviewClip::load()
         frames.removeIf([](const QImage& frame) { return frame.isNull(); });
         if (frames.size() != filmstripCount)
             return;
-        plat::post(self, [self, loading, frames] {
+        plat::post(nullptr, [self, loading, frames] {
             if (!self || loading.isCancelled())
                 return;
             self->m_frames = frames;
