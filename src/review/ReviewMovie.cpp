@@ -18,8 +18,8 @@ ReviewMovie ReviewMovie::admitted(const QUrl& standardized, const plat::FileMeta
 {
     if (meta.type != plat::FileMeta::Type::regular)
         throw FileActionError(QStringLiteral("Select regular files for this action."));
-    // Linux has no cloud placeholders; an alias is the one stand-in for a file kept elsewhere.
-    if (meta.aliasTarget)
+    // An alias, or a cloud placeholder whose content is not here, stands in for a file kept elsewhere.
+    if (meta.aliasTarget || meta.cloud == plat::FileMeta::Cloud::placeholder)
         throw FileActionError(QStringLiteral("Choose a local movie file."));
     ReviewMovie movie;
     movie.url = standardized;

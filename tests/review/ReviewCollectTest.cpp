@@ -83,6 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                         plat::FileMeta::setAlias(f + "/b.mov", f + "/a.mp4");
                     },
                     1, 1},
+        FolderEntry{"a cloud placeholder",
+                    [](const QString& f) {
+                        fx::write(f + "/b.mov", "");
+                        plat::FileMeta::setCloud(f + "/b.mov", plat::FileMeta::Cloud::placeholder);
+                    },
+                    1, 1},
         FolderEntry{"no movie by its name", [](const QString& f) { fx::write(f + "/b.movie", "b"); }, 1, 0}),
     [](const auto& info) {
         QString name = QString::fromLatin1(info.param.what);

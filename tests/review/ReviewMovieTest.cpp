@@ -62,11 +62,18 @@ TEST(ReviewMovie, AdmissionRefusesWhatIsNoLocalRegularFile)
     fx::folder(fx::root() + "/Folder.mov");
     fx::write(fx::root() + "/alias.mov", "alias");
     plat::FileMeta::setAlias(fx::root() + "/alias.mov", path);
+    fx::write(fx::root() + "/cloud.mov", "");
+    plat::FileMeta::setCloud(fx::root() + "/cloud.mov", plat::FileMeta::Cloud::placeholder);
+    fx::write(fx::root() + "/downloaded.mov", "movie");
+    plat::FileMeta::setCloud(fx::root() + "/downloaded.mov", plat::FileMeta::Cloud::downloaded);
     fx::write(fx::root() + "/Downloads/clip.mov", "movie");
     EXPECT_EQ(messageOf([&] { ReviewMovie(url(fx::root() + "/link.mov")); }), "Select regular files for this action.");
     EXPECT_EQ(messageOf([&] { ReviewMovie(url(fx::root() + "/Folder.mov")); }),
               "Select regular files for this action.");
     EXPECT_EQ(messageOf([&] { ReviewMovie(url(fx::root() + "/alias.mov")); }), "Choose a local movie file.");
+    EXPECT_EQ(messageOf([&] { ReviewMovie(url(fx::root() + "/cloud.mov")); }), "Choose a local movie file.");
+    EXPECT_EQ(messageOf([&] { ReviewMovie(url(fx::root() + "/downloaded.mov")); }), QString())
+        << "a cloud file whose content is here is local";
     EXPECT_EQ(messageOf([&] { ReviewMovie(url(fx::root() + "/Downloads/clip.mov")); }),
               "This location is outside Quorvantelis’s file access scope.");
     EXPECT_EQ(messageOf([&] { ReviewMovie(QUrl("https://example.com/clip.mov")); }),
@@ -125,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Change{"deleted", [](const QString& path) { plat::Files::removeFile(path); },
                              "FileError " + QString::number(ENOENT)},
                       Change{"aliased", [](const QString& path) { plat::FileMeta::setAlias(path, "/elsewhere.mov"); },
+                             "Choose a local movie file."},
+                      Change{"evicted",
+                             [](const QString& path) {
+                                 plat::FileMeta::setCloud(path, plat::FileMeta::Cloud::placeholder);
+                             },
                              "Choose a local movie file."}),
     [](const ::testing::TestParamInfo<Change>& info) { return info.param.name; });
 
