@@ -202,9 +202,14 @@ bool movieFrames(const QString& path, const QList<double>& times, double toleran
     };
 
     // Decoding jumps ahead to the next frame's key frame when that lies past everything read: the
-    // frames between would only be decoded to be dropped.
-    int64_t readUpTo = AV_NOPTS_VALUE; // the latest time stamp read
-    size_t placedFor = wanted.size();  // the frame asked for that decoding last jumped, or was let run, for
+    // frames between would only be decoded to be dropped. The index counts decoding times, while a
+    // seek takes a presentation time and lands on the key frame shown at or before it; a key
+    // frame's presentation runs `keyShift` behind its decoding (B-frames), learnt from the key
+    // frames read. Seeking to the index's own time would land one key frame early, on frames read.
+    int64_t readUpTo = AV_NOPTS_VALUE; // the latest decoding time read
+    int64_t keyShift = 0;
+    int64_t shownUpTo = AV_NOPTS_VALUE; // the latest presentation time read since the last jump
+    size_t placedFor = wanted.size();   // the frame asked for that decoding last jumped, or was let run, for
     const auto place = [&] {
         if (next >= wanted.size() || placedFor == next)
             return;
@@ -215,11 +220,24 @@ bool movieFrames(const QString& path, const QList<double>& times, double toleran
                 av_seek_frame(input.context, index, 0, AVSEEK_FLAG_BACKWARD);
             return;
         }
-        const int key = av_index_search_timestamp(stream, start, AVSEEK_FLAG_BACKWARD);
+        const int key = av_index_search_timestamp(stream, start - keyShift, AVSEEK_FLAG_BACKWARD);
         const AVIndexEntry* entry = key >= 0 ? avformat_index_get_entry(stream, key) : nullptr;
         if (entry && entry->timestamp > readUpTo &&
-            av_seek_frame(input.context, index, entry->timestamp, AVSEEK_FLAG_BACKWARD) >= 0)
+            av_seek_frame(input.context, index, start, AVSEEK_FLAG_BACKWARD) >= 0) {
             avcodec_flush_buffers(decoder.context);
+            shownUpTo = AV_NOPTS_VALUE; // its frames were dropped unseen
+        }
+    };
+
+    // A frame no other frame refers to need not be decoded when it is earlier than every frame
+    // that will do and a later frame, already read, is still no later than the one asked for: that
+    // frame supersedes it whatever comes. (A packet that raises `shownUpTo` is always decoded.)
+    const auto needless = [&](const AVPacket& packet) {
+        if (next >= wanted.size() || packet.pts == AV_NOPTS_VALUE || shownUpTo == AV_NOPTS_VALUE ||
+            packet.pts >= shownUpTo)
+            return false;
+        const double seconds = wanted[next].seconds;
+        return packet.pts < startOf(seconds) && shownUpTo <= int64_t(std::floor((seconds + tick + origin) / base));
     };
 
     int read = 0;
@@ -227,9 +245,15 @@ bool movieFrames(const QString& path, const QList<double>& times, double toleran
     const auto stopped = [&] { return cancelled && cancelled->load(std::memory_order_relaxed); };
     while (next < wanted.size() && !stopped() && (read = av_read_frame(input.context, decoder.packet)) >= 0) {
         if (decoder.packet->stream_index == index) {
-            const int64_t stamp = decoder.packet->pts != AV_NOPTS_VALUE ? decoder.packet->pts : decoder.packet->dts;
+            const AVPacket& packet = *decoder.packet;
+            const int64_t stamp = packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
             if (stamp != AV_NOPTS_VALUE && (readUpTo == AV_NOPTS_VALUE || stamp > readUpTo))
                 readUpTo = stamp;
+            if ((packet.flags & AV_PKT_FLAG_KEY) && packet.pts != AV_NOPTS_VALUE && packet.dts != AV_NOPTS_VALUE)
+                keyShift = std::max<int64_t>(0, packet.pts - packet.dts);
+            decoder.context->skip_frame = needless(packet) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+            if (packet.pts != AV_NOPTS_VALUE && (shownUpTo == AV_NOPTS_VALUE || packet.pts > shownUpTo))
+                shownUpTo = packet.pts;
             if (avcodec_send_packet(decoder.context, decoder.packet) >= 0)
                 drain();
         }

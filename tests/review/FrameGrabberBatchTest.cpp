@@ -14,6 +14,7 @@ struct Batch {
     double tolerance;
     int keyEvery;
     bool h264;
+    int bFrames = 0;
 };
 
 class FrameGrabberBatch : public ::testing::TestWithParam<Batch> {};
@@ -23,6 +24,7 @@ TEST_P(FrameGrabberBatch, GivesTheFramesOneAtATimeWouldGive)
     testsupport::movies::Coloured fixture;
     fixture.keyEvery = GetParam().keyEvery;
     fixture.h264 = GetParam().h264;
+    fixture.bFrames = GetParam().bFrames;
     plat::FrameGrabber grabber(movie("batch.mp4", fixture));
     grabber.setTolerance(GetParam().tolerance);
     const QList<double> times = {1.9, 0.0, 0.53, 0.53, 0.55, 1.2, 0.04, 1.99, 0.9, 0.41, 5.0};
@@ -41,7 +43,10 @@ TEST_P(FrameGrabberBatch, GivesTheFramesOneAtATimeWouldGive)
 
 INSTANTIATE_TEST_SUITE_P(Movies, FrameGrabberBatch,
                          ::testing::Values(Batch{"Exact", 0, 10, false}, Batch{"Near", 0.12, 10, false},
-                                           Batch{"ExactLongKeys", 0, 50, true}, Batch{"NearH264", 0.12, 4, true}),
+                                           Batch{"ExactLongKeys", 0, 50, true}, Batch{"NearH264", 0.12, 4, true},
+                                           Batch{"ExactBFrames", 0, 10, true, 3},
+                                           Batch{"NearBFrames", 0.12, 10, true, 3},
+                                           Batch{"ExactBFramesLongKeys", 0, 50, true, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrameGrabberBatch, ACancelledBatchStops)

@@ -203,7 +203,7 @@ bool writeColoured(const QString& path, const Coloured& movie)
     context->time_base = {1, movie.fps};
     context->framerate = {movie.fps, 1};
     context->gop_size = movie.keyEvery;
-    context->max_b_frames = 0;
+    context->max_b_frames = movie.h264 ? movie.bFrames : 0;
     if (!movie.h264) {
         context->flags |= AV_CODEC_FLAG_QSCALE;
         context->global_quality = FF_QP2LAMBDA * 2;
@@ -213,6 +213,9 @@ bool writeColoured(const QString& path, const Coloured& movie)
     AVDictionary* options = nullptr;
     if (movie.h264)
         av_dict_set(&options, "crf", "10", 0);
+    // Every frame is a new colour: without these, the encoder would start a new scene at each.
+    if (movie.h264 && movie.bFrames > 0)
+        av_dict_set(&options, "x264-params", "b-adapt=0:scenecut=0", 0);
     const int opened = avcodec_open2(context, codec, &options);
     av_dict_free(&options);
     if (opened < 0)

@@ -29,6 +29,9 @@ struct Coloured {
     bool audio = false;    // a silent AAC track as long as the video
     int keyEvery = 10;
     bool h264 = false;
+    // H.264 only: this many B-frames between reference frames, always; with two or more, some are
+    // no reference to any other (decoding order then differs from showing order).
+    int bFrames = 0;
 };
 bool writeColoured(const QString& path, const Coloured& movie);
 
