@@ -10,6 +10,7 @@
 #include "review/ReviewMovie.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -140,6 +141,38 @@ TEST_F(ReviewTrim, ACancelledOrFailedTrimLeavesNoWorkingFolder)
                  }).isEmpty());
     EXPECT_TRUE(fx::names(out).isEmpty());
     EXPECT_TRUE(workingFolders().isEmpty());
+}
+
+// Cancelled once the working folder is made: the encoder has opened its movie there and begun
+// when it sees the cancellation between packets, and the partial movie goes with the folder.
+TEST_F(ReviewTrim, ACancelDuringEncodingRemovesThePartialMovieAndWritesNothing)
+{
+    const ReviewMovie clip(QUrl::fromLocalFile(movie("take.mp4")));
+    const plat::Cancellation cancellation = plat::Cancellation::make();
+    QString working;
+    plat::Sim::instance().files().before(plat::FileStep::createFolder, [&](const QString& path) {
+        if (QFileInfo(path).fileName().startsWith("Quorvantelis-Trim-")) {
+            working = path;
+            cancellation.cancel();
+        }
+    });
+    qint64 partialBytes = -1;
+    plat::Sim::instance().files().before(plat::FileStep::remove, [&](const QString& path) {
+        if (!working.isEmpty() && path == working + "/trim.mp4")
+            partialBytes = QFileInfo(path).size();
+    });
+    const int renames = plat::Sim::instance().files().count(plat::FileStep::rename);
+    EXPECT_EQ(messageOf([&] {
+                  ReviewEngine::exportOutput(ReviewOutput::trim(0.2, 1.8), clip, QUrl::fromLocalFile(out),
+                                             cancellation);
+              }),
+              "cancelled");
+    ASSERT_FALSE(working.isEmpty());
+    EXPECT_GT(partialBytes, 0) << "the encoder had begun its movie in the working folder";
+    EXPECT_FALSE(QFileInfo::exists(working));
+    EXPECT_TRUE(workingFolders().isEmpty());
+    EXPECT_TRUE(fx::names(out).isEmpty());
+    EXPECT_EQ(plat::Sim::instance().files().count(plat::FileStep::rename), renames) << "nothing was moved out";
 }
 
 TEST_F(ReviewTrim, TheWorkingFolderIsPrivate)
