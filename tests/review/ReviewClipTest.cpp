@@ -6,6 +6,8 @@
 #include "review/ReviewClip.h"
 #include "support/Settle.h"
 
+#include <QThreadPool>
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -312,18 +314,47 @@ TEST_F(ReviewClipTest, OneFailedFilmstripGrabLeavesTheStripEmpty)
         EXPECT_NO_THROW(plat::FrameGrabber(path).frame((i + 0.5) * 10 / 12)) << i;
 }
 
-TEST_F(ReviewClipTest, AReplacedClipWritesNothingLate)
+// The first clip's facts and filmstrip are loaded and wait on the main thread's queue when a clip
+// of another movie takes its place: none of them reaches the new clip or the first one's range.
+TEST_F(ReviewClipTest, AReplacedClipsLateLoadWritesNothingIntoTheNewOne)
 {
-    const QString path = take("ten.mp4", 10);
-    auto first = std::make_unique<ReviewClip>(admitted(path), std::nullopt, [](std::optional<Range>) {});
-    ReviewClip* replaced = first.get();
-    bool touched = false;
-    QObject::connect(replaced, &ReviewClip::errorChanged, [&] { touched = true; });
-    QObject::connect(replaced, &ReviewClip::framesChanged, [&] { touched = true; });
-    QObject::connect(replaced, &ReviewClip::infoChanged, [&] { touched = true; });
+    const QString ten = take("ten.mp4", 10);
+    const QString six = take("six.mp4", 6);
+    int firstReports = 0;
+    auto first =
+        std::make_unique<ReviewClip>(admitted(ten), Range{2, 5}, [&](std::optional<Range>) { ++firstReports; });
+    QThreadPool::globalInstance()->waitForDone(); // its results are posted, not yet delivered
     first.reset();
+    auto second = std::make_unique<ReviewClip>(admitted(six), std::nullopt,
+                                               [this](std::optional<Range> changed) { reported.push_back(changed); });
+    int infos = 0;
+    int strips = 0;
+    int errors = 0;
+    QObject::connect(second.get(), &ReviewClip::infoChanged, [&] { ++infos; });
+    QObject::connect(second.get(), &ReviewClip::framesChanged, [&] { ++strips; });
+    QObject::connect(second.get(), &ReviewClip::errorChanged, [&] { ++errors; });
     testsupport::settle();
-    EXPECT_FALSE(touched);
+
+    EXPECT_EQ(infos, 1);
+    EXPECT_EQ(strips, 1);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(firstReports, 0);
+    EXPECT_TRUE(reported.empty());
+    ASSERT_TRUE(second->info());
+    EXPECT_NEAR(second->info()->duration, 6, 0.05);
+    EXPECT_EQ(second->start(), 0);
+    EXPECT_NEAR(second->end(), 6, 0.05) << "not the first movie's Out";
+    EXPECT_EQ(second->position(), 0) << "not the first movie's In";
+    EXPECT_FALSE(second->trimActive());
+    ASSERT_EQ(second->frames().size(), ReviewClip::filmstripCount);
+    const QList<QColor> colours = testsupport::movies::distinctColours(30);
+    for (int i = 0; i < ReviewClip::filmstripCount; ++i) {
+        const int index = int((i + 0.5) * 6.0 / 12 * 5);
+        const QColor shown = middle(second->frames()[i]);
+        EXPECT_TRUE(testsupport::movies::near(shown, colours[index]) ||
+                    testsupport::movies::near(shown, colours[std::min(index + 1, 29)]))
+            << i << " " << shown.name().toStdString();
+    }
 }
 
 TEST_F(ReviewClipTest, AMovieThatChangedOnDiskFailsWithItsName)
