@@ -85,6 +85,31 @@ void turn()
     plat::Clock::advance(0);
 }
 
+// Turns until `done` holds, for at most `limit` seconds of real time; whether it came to hold.
+template <class Done> bool turnUntil(Done&& done, double limit = 60)
+{
+    QElapsedTimer watch;
+    watch.start();
+    while (!done()) {
+        if (watch.nsecsElapsed() > limit * 1e9)
+            return false;
+        turn();
+    }
+    return true;
+}
+
+// Opens the movie in the player; false (the benchmark failed) when it never becomes ready.
+bool opened(benchmark::State& state, plat::MoviePlayer& player)
+{
+    player.replaceItem(movie());
+    if (!turnUntil([&] { return player.status() != plat::MoviePlayer::Status::unknown; }) ||
+        player.status() != plat::MoviePlayer::Status::readyToPlay) {
+        state.SkipWithError("the player never became ready to play the movie");
+        return false;
+    }
+    return true;
+}
+
 void BM_ReviewClipFilmstrip(benchmark::State& state)
 {
     if (!ready(state))
@@ -95,14 +120,16 @@ void BM_ReviewClipFilmstrip(benchmark::State& state)
         selects << QStringLiteral("eq(n\\,%1)").arg(int((i + 0.5) * 30 / 12 * 25));
     const QString filter =
         QStringLiteral("select='%1',scale=190:190:force_original_aspect_ratio=decrease").arg(selects.join('+'));
+    bool filled = true;
     for (auto _ : state) {
         const bench::Paired paired = bench::paired(
             3,
             [&] {
+                if (!filled)
+                    return 0.0;
                 return bench::seconds([&] {
                     ReviewClip loaded(clip, std::nullopt, {});
-                    while (loaded.frames().isEmpty())
-                        turn();
+                    filled = turnUntil([&] { return !loaded.frames().isEmpty(); });
                 });
             },
             [&] {
@@ -111,6 +138,8 @@ void BM_ReviewClipFilmstrip(benchmark::State& state)
                     run(ffmpeg(), {"-i", movie(), "-vf", filter, "-frames:v", "12", "-fps_mode", "vfr", out});
                 });
             });
+        if (!filled)
+            return state.SkipWithError("the filmstrip never filled: a frame of the twelve could not be grabbed");
         report(state, paired);
     }
 }
@@ -121,9 +150,8 @@ void BM_ReviewClipFrameStep(benchmark::State& state)
     if (!ready(state))
         return;
     plat::MoviePlayer player;
-    player.replaceItem(movie());
-    while (player.status() == plat::MoviePlayer::Status::unknown)
-        turn();
+    if (!opened(state, player))
+        return;
     player.setPictures(true, 0);
     const double from = 10.0; // a key frame: the step back decodes the 249 frames before it
     for (auto _ : state) {
@@ -158,9 +186,10 @@ void BM_ReviewClipPlaybackKeepsUp(benchmark::State& state)
     plat::Clock::useReal();
     {
         plat::MoviePlayer player;
-        player.replaceItem(movie());
-        while (player.status() == plat::MoviePlayer::Status::unknown)
-            turn();
+        if (!opened(state, player)) {
+            plat::Clock::useVirtual();
+            return;
+        }
         player.setPictures(true, 0);
         int shown = 0;
         QObject::connect(&player, &plat::MoviePlayer::pictureChanged, [&] { ++shown; });
