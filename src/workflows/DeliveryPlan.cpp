@@ -1,12 +1,12 @@
 // The planning half of the workflow engine: file kinds, identities, generated names and the plan.
 
 #include "workflows/Delivery.h"
-#include "workflows/DeliveryWorkers.h"
 
 #include "app/FileActionError.h"
 #include "finder/QVFiles.h"
 #include "platform/FileMeta.h"
 #include "platform/UTType.h"
+#include "platform/Workers.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -292,19 +292,20 @@ Plan makePlan(const Recipe& recipe, const QList<Organizer::Item>& items, const Q
             facts[std::size_t(i)] = planner.examine(items.at(i));
         }
     } else {
-        workers::forEach(facts.size(), cancellation,
-                         [&](std::size_t i) { facts[i] = planner.examine(items.at(qsizetype(i))); });
+        plat::workers::forEach(facts.size(), cancellation,
+                               [&](std::size_t i) { facts[i] = planner.examine(items.at(qsizetype(i))); });
         cancellation.check();
     }
     if (planner.has(O::unique)) {
         // Digests only for the items every filter kept; they are read side by side, and a read that
         // fails stops the plan at that item's turn.
-        const std::vector<std::exception_ptr> errors = workers::forEach(facts.size(), cancellation, [&](std::size_t i) {
-            Facts& found = facts[i];
-            if (!found.error && !found.excluded)
-                found.digest =
-                    QVFiles::hash(items.at(qsizetype(i)).url, QStringLiteral("SHA-256"), cancellation).toLatin1();
-        });
+        const std::vector<std::exception_ptr> errors =
+            plat::workers::forEach(facts.size(), cancellation, [&](std::size_t i) {
+                Facts& found = facts[i];
+                if (!found.error && !found.excluded)
+                    found.digest =
+                        QVFiles::hash(items.at(qsizetype(i)).url, QStringLiteral("SHA-256"), cancellation).toLatin1();
+            });
         cancellation.check();
         for (std::size_t i = 0; i < facts.size(); ++i)
             if (errors[i] && !facts[i].error)

@@ -1,10 +1,10 @@
 // Which of the chosen files and folders' files a workflow may take.
 
 #include "workflows/Delivery.h"
-#include "workflows/DeliveryWorkers.h"
 
 #include "app/FileActionError.h"
 #include "finder/QVFiles.h"
+#include "platform/Workers.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -43,7 +43,7 @@ Selection selection(const QList<QUrl>& urls, const plat::Cancellation& cancellat
     }
 
     // Then the snapshots, file by file; a file that cannot be read is left out like any other.
-    workers::forEach(candidates.size(), cancellation, [&](std::size_t i) {
+    plat::workers::forEach(candidates.size(), cancellation, [&](std::size_t i) {
         Candidate& candidate = candidates[i];
         try {
             candidate.snapshot = Organizer::entry(candidate.url);

@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
-// Per-file work of the workflow engine spread over a few threads. The work on a file is mostly
-// waiting on the file system, so a handful of threads shorten a batch of thousands of files, while
-// the caller keeps the input order by collecting each index's result and error and going through
-// them in order afterwards.
-namespace Delivery::workers {
+// Per-file work spread over a few threads. The work on a file is mostly waiting on the file
+// system, so a handful of threads shorten a batch of thousands of files, while the caller keeps the
+// input order by collecting each index's result and error and going through them in order
+// afterwards.
+namespace plat::workers {
 
 // Small batches are not worth a thread.
 constexpr std::size_t parallelFrom = 64;
@@ -52,4 +52,4 @@ std::vector<std::exception_ptr> forEach(std::size_t count, const plat::Cancellat
     return errors;
 }
 
-} // namespace Delivery::workers
+} // namespace plat::workers
