@@ -12,11 +12,14 @@
 #include "platform/MovieProbe.h"
 #include "platform/Text.h"
 #include "platform/UTType.h"
+#include "platform/Workers.h"
 
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace ReviewEngine {
 
@@ -66,43 +69,63 @@ void take(ReviewMovie movie, Collected& collected, QSet<QUrl>& taken)
     collected.movies.append(std::move(movie));
 }
 
-// The visible movies among a folder's direct entries, in Finder's order. Only movies count in a
-// folder, so every other entry is judged by its name alone; a movie's metadata is read once, for
-// its hidden flag and its admission both. The folder is in scope, so an entry that is no link is
-// too, unless its own name says Downloads.
+// What one entry of a chosen folder comes to.
+struct Admission {
+    enum class Result { passedOver, movie, skipped } result = Result::passedOver;
+    std::optional<ReviewMovie> movie;
+};
+
+// An entry of a folder in scope: only movies count, so every other entry is judged by its name
+// alone, and a movie's metadata is read once, for its hidden flag and its admission both. An entry
+// that is no link is in scope too, unless its own name says Downloads.
+Admission admit(const QString& folderPath, const QString& standardized, const plat::Files::Entry& entry)
+{
+    if (entry.name.startsWith(QLatin1Char('.')) || !isMovie(entry.name) || QVFiles::path::hasDownloads(entry.name))
+        return {};
+    const bool link = entry.type == plat::Files::EntryType::symbolicLink;
+    if (link && QVFiles::path::hasDownloads(plat::Files::resolved(QVFiles::path::child(folderPath, entry.name))))
+        return {};
+    const QString path = QVFiles::path::child(standardized, entry.name);
+    try {
+        if (link) {
+            if (plat::FileMeta::isHidden(path))
+                return {};
+            return {Admission::Result::movie, ReviewMovie(QUrl::fromLocalFile(path))}; // refused: no regular file
+        }
+        const plat::FileMeta meta = plat::FileMeta::read(path);
+        if (meta.hidden)
+            return {};
+        return {Admission::Result::movie, ReviewMovie::admitted(QUrl::fromLocalFile(path), meta)};
+    } catch (const FileActionError&) {
+    } catch (const plat::FileError&) {
+    }
+    return {Admission::Result::skipped, std::nullopt};
+}
+
+// The visible movies among a folder's direct entries, in Finder's order. Each entry costs a call or
+// two to the file system and no more, so a few threads judge the entries side by side.
 void collectFolder(const QUrl& folder, Collected& collected, QSet<QUrl>& taken, const plat::Cancellation& cancellation)
 {
     const QString folderPath = QVFiles::path::of(folder);
     const QString standardized = QVFiles::path::standardized(folderPath);
-    std::vector<plat::Files::Entry> movies;
-    for (plat::Files::Entry& entry : plat::Files::list(folderPath)) {
-        if (entry.name.startsWith(QLatin1Char('.')) || QVFiles::path::hasDownloads(entry.name) || !isMovie(entry.name))
-            continue;
-        if (entry.type == plat::Files::EntryType::symbolicLink &&
-            QVFiles::path::hasDownloads(plat::Files::resolved(QVFiles::path::child(folderPath, entry.name))))
-            continue;
-        movies.push_back(std::move(entry));
-    }
-    plat::Text::sortFinderOrder<plat::Files::Entry>(movies, [](const plat::Files::Entry& e) { return e.name; });
-    for (const plat::Files::Entry& entry : movies) {
-        cancellation.check();
-        const QString path = QVFiles::path::child(standardized, entry.name);
-        try {
-            if (entry.type == plat::Files::EntryType::symbolicLink) {
-                if (!plat::FileMeta::isHidden(path))
-                    take(ReviewMovie(QUrl::fromLocalFile(path)), collected, taken); // refused: no regular file
-                continue;
-            }
-            const plat::FileMeta meta = plat::FileMeta::read(path);
-            if (meta.hidden)
-                continue;
-            take(ReviewMovie::admitted(QUrl::fromLocalFile(path), meta), collected, taken);
-        } catch (const FileActionError&) {
+    const std::vector<plat::Files::Entry> entries = plat::Files::list(folderPath);
+    std::vector<Admission> admissions(entries.size());
+    const std::vector<std::exception_ptr> errors =
+        plat::workers::forEach(entries.size(), cancellation,
+                               [&](std::size_t i) { admissions[i] = admit(folderPath, standardized, entries[i]); });
+    cancellation.check();
+    std::vector<std::size_t> movies;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (errors[i])
+            std::rethrow_exception(errors[i]);
+        if (admissions[i].result == Admission::Result::skipped)
             ++collected.skipped;
-        } catch (const plat::FileError&) {
-            ++collected.skipped;
-        }
+        else if (admissions[i].result == Admission::Result::movie)
+            movies.push_back(i);
     }
+    plat::Text::sortFinderOrder<std::size_t>(movies, [&](std::size_t i) { return entries[i].name; });
+    for (const std::size_t i : movies)
+        take(std::move(*admissions[i].movie), collected, taken);
 }
 
 } // namespace

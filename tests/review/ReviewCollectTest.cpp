@@ -112,6 +112,34 @@ TEST(ReviewCollect, ChosenFilesCountWhatIsSkippedAndTakeEachMovieOnce)
     EXPECT_EQ(collected.skipped, 2); // the text, and the link that fails admission
 }
 
+// A folder of hundreds of entries is judged on several threads: the movies still come in Finder's
+// order, each admitted as it would be alone, and every refused movie is counted once.
+TEST(ReviewCollect, ALargeFolderKeepsFindersOrderAndCountsEachRefusal)
+{
+    const QString folder = fx::root() + "/Takes";
+    QStringList expected;
+    for (int i = 300; i >= 1; --i) {
+        const QString name = QStringLiteral("take %1.%2").arg(i).arg(i % 3 ? "mov" : "txt");
+        fx::write(folder + "/" + name, name.toUtf8());
+        if (i % 3 == 0)
+            continue;
+        if (i % 10 == 1)
+            plat::FileMeta::setHidden(folder + "/" + name, true);
+        else if (i % 10 == 2)
+            plat::FileMeta::setCloud(folder + "/" + name, plat::FileMeta::Cloud::placeholder);
+        else
+            expected.prepend(folder + "/" + name);
+    }
+    const ReviewEngine::Collected collected = ReviewEngine::collect({url(folder)});
+    QStringList paths;
+    for (const ReviewMovie& movie : collected.movies) {
+        paths << movie.url.toLocalFile();
+        EXPECT_EQ(movie, ReviewMovie(movie.url)) << movie.url.toString().toStdString();
+    }
+    EXPECT_EQ(paths, expected);       // "take 2" before "take 10"
+    EXPECT_EQ(collected.skipped, 20); // the placeholders: i % 10 == 2 and i % 3 != 0
+}
+
 TEST(ReviewCollect, RefusesOutOfScopeChoicesAndEmptyResults)
 {
     fx::write(fx::root() + "/a.mp4", "a");
