@@ -60,15 +60,6 @@ QString clock(double seconds, bool precise)
 
 namespace {
 
-// Adds the movie unless it is there already.
-void take(ReviewMovie movie, Collected& collected, QSet<QUrl>& taken)
-{
-    if (taken.contains(movie.url))
-        return;
-    taken.insert(movie.url);
-    collected.movies.append(std::move(movie));
-}
-
 // What one entry of a chosen folder comes to.
 struct Admission {
     enum class Result { passedOver, movie, skipped } result = Result::passedOver;
@@ -104,7 +95,7 @@ Admission admit(const QString& folderPath, const QString& standardized, const pl
 
 // The visible movies among a folder's direct entries, in Finder's order. Each entry costs a call or
 // two to the file system and no more, so a few threads judge the entries side by side.
-void collectFolder(const QUrl& folder, Collected& collected, QSet<QUrl>& taken, const plat::Cancellation& cancellation)
+void collectFolder(const QUrl& folder, Collected& collected, const plat::Cancellation& cancellation)
 {
     const QString folderPath = QVFiles::path::of(folder);
     const QString standardized = QVFiles::path::standardized(folderPath);
@@ -125,7 +116,7 @@ void collectFolder(const QUrl& folder, Collected& collected, QSet<QUrl>& taken, 
     }
     plat::Text::sortFinderOrder<std::size_t>(movies, [&](std::size_t i) { return entries[i].name; });
     for (const std::size_t i : movies)
-        take(std::move(*admissions[i].movie), collected, taken);
+        collected.movies.append(std::move(*admissions[i].movie));
 }
 
 } // namespace
@@ -133,12 +124,11 @@ void collectFolder(const QUrl& folder, Collected& collected, QSet<QUrl>& taken, 
 Collected collect(const QList<QUrl>& chosen, const plat::Cancellation& cancellation)
 {
     Collected collected;
-    QSet<QUrl> taken;
     for (const QUrl& url : chosen) {
         cancellation.check();
         QVFiles::check(url);
         if (QVFiles::isDirectory(url)) {
-            collectFolder(url, collected, taken, cancellation);
+            collectFolder(url, collected, cancellation);
             continue;
         }
         if (!isMovie(QVFiles::path::lastName(QVFiles::path::of(url)))) {
@@ -146,12 +136,21 @@ Collected collect(const QList<QUrl>& chosen, const plat::Cancellation& cancellat
             continue;
         }
         try {
-            take(ReviewMovie(url), collected, taken);
+            collected.movies.append(ReviewMovie(url));
         } catch (const FileActionError&) {
             ++collected.skipped;
         } catch (const plat::FileError&) {
             ++collected.skipped;
         }
+    }
+    // A folder's names are distinct: only several choices can name one movie twice. The first stays.
+    if (chosen.size() > 1) {
+        QSet<QUrl> taken;
+        collected.movies.removeIf([&](const ReviewMovie& movie) {
+            const qsizetype before = taken.size();
+            taken.insert(movie.url);
+            return taken.size() == before;
+        });
     }
     if (collected.movies.isEmpty())
         throw FileActionError(
