@@ -29,10 +29,14 @@ struct Search {
     QSet<QString> pressed;
 };
 
-// Blanks, full stops and ellipses around a button's title ("Night Shift…") do not count.
+// Blanks (spaces of every width and tabs), full stops and ellipses around a button's title
+// ("Night Shift…") do not count.
 QString trimmedTitle(const QString& title)
 {
-    const auto trimmed = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QChar(0x2026); };
+    const auto trimmed = [](QChar c) {
+        return c.category() == QChar::Separator_Space || c == QLatin1Char('\t') || c == QLatin1Char('.') ||
+               c == QChar(0x2026);
+    };
     qsizetype start = 0;
     qsizetype end = title.size();
     while (start < end && trimmed(title[start]))

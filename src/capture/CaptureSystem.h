@@ -37,8 +37,9 @@ void pane(const QString& suffix);
 // Starts the tool without waiting for it; an alert when it ends with a non-zero status. Throws
 // `CaptureError` when it cannot be launched.
 void launch(const QString& path, const QStringList& arguments);
-// Stores the keys' present values under the token (keys without a value are left out).
-void backup(const std::optional<QString>& domain, const QStringList& keys, const QString& token);
+// Stores the keys' present values under the token (keys without a value are left out). A stored
+// value there that is no dictionary is kept aside first, and an alert of that title says where.
+void backup(const std::optional<QString>& domain, const QStringList& keys, const QString& token, const QString& title);
 // Restores the values saved under the token, or saves them and writes `paused` to every key.
 void restoreOrPause(const std::optional<QString>& domain, const QStringList& keys, const QString& token, int paused,
                     const QString& title);

@@ -269,9 +269,15 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
             check->setChecked(alert.checkboxes[i].checked);
             stack->addWidget(check, 0, Qt::AlignLeading);
         }
-        // Sized to fit what it holds.
+        // Sized to fit what it holds, and under the text, where a Mac alert puts its accessory,
+        // rather than under the icon.
         checks->setFixedSize(checks->sizeHint());
-        grid->addWidget(checks, grid->rowCount(), 0, 1, grid->columnCount(), Qt::AlignLeading);
+        int textColumn = 0;
+        if (const int at = grid->indexOf(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))); at >= 0) {
+            int row = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(at, &row, &textColumn, &rowSpan, &columnSpan);
+        }
+        grid->addWidget(checks, grid->rowCount(), textColumn, 1, grid->columnCount() - textColumn, Qt::AlignLeading);
     }
     if (grid && buttonBox && grid->indexOf(buttonBox) < 0)
         grid->addWidget(buttonBox, grid->rowCount(), 0, 1, grid->columnCount());

@@ -8,8 +8,6 @@
 #include <QPointer>
 #include <QWindow>
 
-#include <QMouseEvent>
-
 namespace plat {
 
 namespace {

@@ -143,6 +143,25 @@ TEST_F(Switches, ButtonTitlesCompareWithTheirCase)
                                           "This feature needs a compatible device and English control labels.")}));
 }
 
+TEST_F(Switches, BlanksAroundAButtonTitleDoNotCount)
+{
+    // A pane of its own: a button whose title is wrapped in a tab, no-break spaces and an ellipsis.
+    const plat::RunningApp settings =
+        sim.workspace().launch(plat::SimSystemSettings::bundleId, plat::SimSystemSettings::name);
+    plat::SimWindows::Description description;
+    description.title = plat::SimSystemSettings::name;
+    const auto window = sim.windows().open(settings, description);
+    const SimAX::NodeId group = sim.ax().add(window, QStringLiteral("AXGroup"));
+    const QString title = QStringLiteral("\t\u00a0Details\u00a0…\u2009");
+    const SimAX::NodeId button = sim.ax().add(group, QStringLiteral("AXButton"), {{plat::AX::Attribute::title, title}});
+    int presses = 0;
+    sim.ax().addAction(button, plat::AX::Action::press, QStringLiteral("press"), [&presses] { ++presses; });
+    CaptureAX::toggle(QStringLiteral("Example-Settings.extension"), {QStringLiteral("Hidden option")},
+                      {QStringLiteral("Details")});
+    plat::Clock::advance(CaptureAX::switchAttempts * CaptureAX::switchPause + 1);
+    EXPECT_EQ(presses, 1) << "pressed once";
+}
+
 TEST_F(Switches, MissingSwitchIsReportedAfterEightTries)
 {
     sim.systemSettings().setAvailable(Switch::trueTone, false);

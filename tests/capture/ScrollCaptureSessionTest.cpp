@@ -3,174 +3,21 @@
 // rows, undo, the choice when no overlap is clear, a changed display, failed captures, and
 // finishing while the tool runs.
 
-#include "capture/ScrollCaptureSession.h"
+#include "ScrollCaptureFixture.h"
 
-#include "capture/RegionOverlayView.h"
-#include "capture/RegionWindowView.h"
-#include "capture/ScrollCaptureControlsView.h"
-#include "platform/Clock.h"
-#include "platform/Paths.h"
-#include "platform/Sim.h"
-#include "platform/sim/WindowScenes.h"
 #include "shell/kit/PlainButton.h"
-#include "shell/kit/SoftButton.h"
 #include "support/QtPrinters.h"
-#include "support/Settle.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
+#include <QThreadPool>
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
-#include <cstring>
 #include <sys/stat.h>
 
 namespace {
 
-using Service = plat::SimPrivacy::Service;
-
-const QString tool = QStringLiteral("/usr/sbin/screencapture");
-
-// The reader's window lies at (100, 100) with 800 × 600 points; its page, 800 × 1400 points at
-// the display's scale of 2, has rows of random blocks down to 900 points and is plain below.
-const QRectF windowFrame(100, 100, 800, 600);
-constexpr double scale = 2;
-constexpr int pageWidth = 800, pageHeight = 1400, plainFrom = 900;
-const QPointF contentOrigin(100, 128);
-
-QImage fixturePage()
-{
-    QImage page(int(pageWidth * scale), int(pageHeight * scale), QImage::Format_RGB32);
-    quint32 seed = 12345;
-    for (int y = 0; y < page.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(page.scanLine(y));
-        for (int block = 0; block < page.width() / 20; ++block) {
-            seed = seed * 1664525u + 1013904223u;
-            const int grey = y < plainFrom * scale ? int(seed >> 24) : 236;
-            for (int x = block * 20; x < block * 20 + 20; ++x)
-                line[x] = qRgb(grey, (grey * 7) & 255, 255 - grey);
-        }
-    }
-    page.setDevicePixelRatio(scale);
-    return page;
-}
-
-// The page's pixels under a capture area (global top-left points) at a scroll offset.
-QImage pageCrop(const QImage& page, const QRectF& area, double offset, double height)
-{
-    QImage crop =
-        page.copy(int((area.x() - contentOrigin.x()) * scale), int((area.y() - contentOrigin.y() + offset) * scale),
-                  int(area.width() * scale), int(height * scale));
-    crop.setDevicePixelRatio(1);
-    return crop;
-}
-
-bool samePixels(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (x.size() != y.size())
-        return false;
-    for (int row = 0; row < x.height(); ++row)
-        if (memcmp(x.constScanLine(row), y.constScanLine(row), size_t(x.bytesPerLine())) != 0)
-            return false;
-    return true;
-}
-
-template <typename T> T* visibleTopLevel(const QString& name)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == name && widget->isVisible())
-            return qobject_cast<T*>(widget);
-    return nullptr;
-}
-
-void send(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
-
-class ScrollCapture : public ::testing::Test {
-protected:
-    ScrollCapture()
-    {
-        ScrollCaptureControls::install();
-        sim.privacy().grant(Service::screenRecording);
-        sim.relaunch();
-        plat::SimWindows::Description description;
-        description.title = QStringLiteral("Long article");
-        description.frame = windowFrame;
-        description.content.page = page;
-        reader = sim.workspace().launch("com.example.Reader", "Reader");
-        window = sim.windows().open(reader, description);
-        testsupport::settle();
-    }
-    ~ScrollCapture() override
-    {
-        session.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    void begin()
-    {
-        session->begin([this](std::optional<QImage> image) { results.push_back(image); });
-    }
-    RegionWindow* regionWindow() const { return visibleTopLevel<RegionWindow>(RegionWindow::windowName); }
-    // Drags out an area of the main display in global top-left points (the overlay covers it).
-    void select(const QRectF& area)
-    {
-        RegionWindow* window = regionWindow();
-        ASSERT_TRUE(window);
-        RegionOverlay* overlay = window->overlay();
-        ASSERT_EQ(overlay->size(), QSize(1512, 982));
-        send(overlay, QEvent::MouseButtonPress, area.topLeft(), Qt::LeftButton, Qt::LeftButton);
-        send(overlay, QEvent::MouseMove, area.bottomRight(), Qt::NoButton, Qt::LeftButton);
-        send(overlay, QEvent::MouseButtonRelease, area.bottomRight(), Qt::LeftButton, Qt::NoButton);
-    }
-    void scrollTo(double offset) { ASSERT_EQ(sim.windows().scrollPage(window, offset), offset); }
-    // Capture and everything it sets off: the pause, the tool, reading, matching, joining.
-    void captureSection()
-    {
-        session->capture();
-        plat::Clock::advance(ScrollCaptureSession::launchDelay);
-        testsupport::settle();
-    }
-    ScrollCaptureControls* controls() const
-    {
-        QWidget* panel = visibleTopLevel<QWidget>(ScrollCaptureControls::panelName);
-        return panel ? panel->findChild<ScrollCaptureControls*>() : nullptr;
-    }
-    QStringList temporaryItems() const
-    {
-        return QDir(plat::Paths::temp()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
-    int toolRuns() const { return int(sim.tools().journal().size()); }
-    // The action buttons the panel shows, in their row's order.
-    QStringList shownActions() const
-    {
-        QList<SoftButton*> buttons = controls()->findChildren<SoftButton*>();
-        buttons.removeIf([](SoftButton* button) { return button->isHidden(); });
-        std::sort(buttons.begin(), buttons.end(), [](SoftButton* a, SoftButton* b) { return a->x() < b->x(); });
-        QStringList titles;
-        for (SoftButton* button : buttons)
-            titles.append(button->text());
-        return titles;
-    }
-
-    plat::Sim& sim = plat::Sim::instance();
-    QImage page = fixturePage();
-    plat::RunningApp reader;
-    plat::SimWindows::NodeId window = 0;
-    std::unique_ptr<ScrollCaptureSession> session = std::make_unique<ScrollCaptureSession>();
-    std::vector<std::optional<QImage>> results;
-};
+using namespace scrolltest;
 
 const QRectF area(200, 200, 300, 150);
 
@@ -377,6 +224,51 @@ TEST_F(ScrollCapture, ClosingDuringACaptureTerminatesTheToolAndReturnsNothing)
     session->finish(true);
     EXPECT_EQ(results.size(), 1u) << "the completion runs once";
 }
+
+enum class Stage { matching, joining };
+
+class ScrollCaptureClosing : public ScrollCapture, public ::testing::WithParamInterface<Stage> {
+protected:
+    // Hands what the workers have finished to the main thread, one step.
+    static void step()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QApplication::processEvents();
+        plat::Clock::advance(0);
+    }
+};
+
+TEST_P(ScrollCaptureClosing, WhileAWorkerRunsNothingLands)
+{
+    begin();
+    select(area);
+    captureSection();
+    const QImage first = *session->stitched();
+    scrollTo(100);
+    session->capture();
+    plat::Clock::advance(ScrollCaptureSession::launchDelay);
+    step(); // the section arrives and its overlap is searched
+    if (GetParam() == Stage::joining)
+        step(); // the overlap is found and the join starts
+    ASSERT_TRUE(session->running());
+    const QString message = session->message();
+    session->finish(false);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0]);
+
+    testsupport::settle();
+    EXPECT_EQ(session->count(), 1);
+    EXPECT_TRUE(samePixels(*session->stitched(), first)) << "the late result is dropped";
+    EXPECT_EQ(session->message(), message);
+    EXPECT_FALSE(session->canUndo());
+    EXPECT_FALSE(controls()) << "no panel comes back";
+    EXPECT_TRUE(temporaryItems().isEmpty());
+    session->finish(true);
+    EXPECT_EQ(results.size(), 1u) << "the completion runs once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScrollCaptureClosing, ::testing::Values(Stage::matching, Stage::joining),
+                         [](const auto& info) { return info.param == Stage::matching ? "Matching" : "Joining"; });
 
 TEST_F(ScrollCapture, ClosingBeforeTheToolStartsLaunchesNothing)
 {

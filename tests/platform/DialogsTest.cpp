@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -105,6 +106,9 @@ TEST(RealAlertCheckboxes, StackInOrderAboveTheButtons)
     const QPoint secondAt = second->mapTo(box.get(), QPoint(0, 0));
     EXPECT_EQ(firstAt.x(), secondAt.x());
     EXPECT_EQ(secondAt.y() - (firstAt.y() + first->height()), 10);
+    const auto* message = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(firstAt.x(), message->mapTo(box.get(), QPoint(0, 0)).x()) << "under the text, not the icon";
     const auto* buttons = box->findChild<QDialogButtonBox*>();
     ASSERT_TRUE(buttons);
     EXPECT_LT(secondAt.y() + second->height(), buttons->geometry().top());

@@ -81,6 +81,7 @@ const char* const viewSymbols[] = {
     "plus.square",
     "power",
     "rectangle.3.group",
+    "rectangle.portrait.on.rectangle.portrait",
     "shield",
     "slider.horizontal.3",
     "sparkles",
