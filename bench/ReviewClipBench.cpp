@@ -5,6 +5,7 @@
 // within one frame period of its time (late_frames 0). Our side pays no process start; the anchors
 // do, as the reviewer's alternative would.
 
+#include "LongMovie.h"
 #include "Paired.h"
 
 #include "platform/Clock.h"
@@ -13,57 +14,18 @@
 #include "review/ReviewMovie.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(600'000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-QString ffmpeg()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-}
-
-// 30 s of 1080p at 25 fps, a key frame every 250 frames.
-const QString& movie()
-{
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.path() + QStringLiteral("/clip-long-gop.mp4");
-        run(ffmpeg(), {"-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25", "-t", "30", "-c:v", "libx264",
-                       "-preset", "veryfast", "-g", "250", "-pix_fmt", "yuv420p", file});
-        return file;
-    }();
-    return path;
-}
-
-QString outputFolder()
-{
-    static int count = 0;
-    const QString path = qEnvironmentVariable("QUORVANTELIS_HOME") + QStringLiteral("/ClipOut/%1").arg(++count);
-    QDir().mkpath(path);
-    return path;
-}
-
 bool ready(benchmark::State& state)
 {
-    if (ffmpeg().isEmpty() || !QFile::exists(movie())) {
+    if (bench::ffmpeg().isEmpty() || !QFile::exists(bench::longMovie())) {
         state.SkipWithError("the ffmpeg command line is needed to make the movie and to measure against");
         return false;
     }
@@ -101,7 +63,7 @@ template <class Done> bool turnUntil(Done&& done, double limit = 60)
 // Opens the movie in the player; false (the benchmark failed) when it never becomes ready.
 bool opened(benchmark::State& state, plat::MoviePlayer& player)
 {
-    player.replaceItem(movie());
+    player.replaceItem(bench::longMovie());
     if (!turnUntil([&] { return player.status() != plat::MoviePlayer::Status::unknown; }) ||
         player.status() != plat::MoviePlayer::Status::readyToPlay) {
         state.SkipWithError("the player never became ready to play the movie");
@@ -114,7 +76,7 @@ void BM_ReviewClipFilmstrip(benchmark::State& state)
 {
     if (!ready(state))
         return;
-    const ReviewMovie clip(QUrl::fromLocalFile(movie()));
+    const ReviewMovie clip(QUrl::fromLocalFile(bench::longMovie()));
     QStringList selects;
     for (int i = 0; i < 12; ++i)
         selects << QStringLiteral("eq(n\\,%1)").arg(int((i + 0.5) * 30 / 12 * 25));
@@ -133,9 +95,10 @@ void BM_ReviewClipFilmstrip(benchmark::State& state)
                 });
             },
             [&] {
-                const QString out = outputFolder() + "/strip-%02d.png";
+                const QString out = bench::outputFolder(QStringLiteral("ClipOut")) + "/strip-%02d.png";
                 return bench::seconds([&] {
-                    run(ffmpeg(), {"-i", movie(), "-vf", filter, "-frames:v", "12", "-fps_mode", "vfr", out});
+                    bench::run(bench::ffmpeg(),
+                               {"-i", bench::longMovie(), "-vf", filter, "-frames:v", "12", "-fps_mode", "vfr", out});
                 });
             });
         if (!filled)
@@ -168,9 +131,10 @@ void BM_ReviewClipFrameStep(benchmark::State& state)
                 });
             },
             [&] {
-                const QString out = outputFolder() + "/step.png";
+                const QString out = bench::outputFolder(QStringLiteral("ClipOut")) + "/step.png";
                 return bench::seconds([&] {
-                    run(ffmpeg(), {"-ss", QString::number(from - 0.04), "-i", movie(), "-frames:v", "1", out});
+                    bench::run(bench::ffmpeg(),
+                               {"-ss", QString::number(from - 0.04), "-i", bench::longMovie(), "-frames:v", "1", out});
                 });
             });
         report(state, paired);

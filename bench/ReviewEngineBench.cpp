@@ -5,6 +5,7 @@
 // listing the same folder (≤ 2). Our side pays no process start; the anchors do, as the reviewer's
 // alternative would.
 
+#include "LongMovie.h"
 #include "Paired.h"
 
 #include "review/ReviewEngine.h"
@@ -13,49 +14,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForFinished(600'000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-QString ffmpeg()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-}
-
-// The one movie every benchmark here reads: 30 s of 1080p at 25 fps, a key frame every 250 frames.
-const QString& movie()
-{
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.path() + QStringLiteral("/long-gop.mp4");
-        run(ffmpeg(), {"-y", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=25", "-t", "30", "-c:v", "libx264",
-                       "-preset", "veryfast", "-g", "250", "-pix_fmt", "yuv420p", file});
-        return file;
-    }();
-    return path;
-}
-
-// A fresh, empty output folder under the app's home for each run.
-QString outputFolder()
-{
-    static int count = 0;
-    const QString path = qEnvironmentVariable("QUORVANTELIS_HOME") + QStringLiteral("/ReviewOut/%1").arg(++count);
-    QDir().mkpath(path);
-    return path;
-}
 
 void report(benchmark::State& state, const bench::Paired& paired)
 {
@@ -66,7 +28,7 @@ void report(benchmark::State& state, const bench::Paired& paired)
 
 bool ready(benchmark::State& state)
 {
-    if (ffmpeg().isEmpty() || !QFile::exists(movie())) {
+    if (bench::ffmpeg().isEmpty() || !QFile::exists(bench::longMovie())) {
         state.SkipWithError("the ffmpeg command line is needed to make the movie and to measure against");
         return false;
     }
@@ -80,12 +42,15 @@ void BM_ReviewPoster(benchmark::State& state)
     const double at = 30 * 0.15;
     for (auto _ : state) {
         const bench::Paired paired = bench::paired(
-            5, [] { return bench::seconds([] { benchmark::DoNotOptimize(ReviewEngine::sample(movie(), 0.15)); }); },
+            5,
+            [] {
+                return bench::seconds([] { benchmark::DoNotOptimize(ReviewEngine::sample(bench::longMovie(), 0.15)); });
+            },
             [&] {
-                const QString out = outputFolder() + "/poster.png";
+                const QString out = bench::outputFolder(QStringLiteral("ReviewOut")) + "/poster.png";
                 return bench::seconds([&] {
-                    run(ffmpeg(),
-                        {"-ss", QString::number(at), "-i", movie(), "-frames:v", "1", "-vf", "scale=360:-2", out});
+                    bench::run(bench::ffmpeg(), {"-ss", QString::number(at), "-i", bench::longMovie(), "-frames:v", "1",
+                                                 "-vf", "scale=360:-2", out});
                 });
             });
         report(state, paired);
@@ -97,19 +62,20 @@ void BM_ReviewExactStill(benchmark::State& state)
 {
     if (!ready(state))
         return;
-    const ReviewMovie clip(QUrl::fromLocalFile(movie()));
+    const ReviewMovie clip(QUrl::fromLocalFile(bench::longMovie()));
     const double at = 9.6; // just before a key frame: 239 frames to decode
     for (auto _ : state) {
         const bench::Paired paired = bench::paired(
             5,
             [&] {
-                const QUrl folder = QUrl::fromLocalFile(outputFolder());
+                const QUrl folder = QUrl::fromLocalFile(bench::outputFolder(QStringLiteral("ReviewOut")));
                 return bench::seconds([&] { ReviewEngine::exportOutput(ReviewOutput::frame(at), clip, folder); });
             },
             [&] {
-                const QString out = outputFolder() + "/still.png";
+                const QString out = bench::outputFolder(QStringLiteral("ReviewOut")) + "/still.png";
                 return bench::seconds([&] {
-                    run(ffmpeg(), {"-ss", QString::number(at), "-i", movie(), "-frames:v", "1", out});
+                    bench::run(bench::ffmpeg(),
+                               {"-ss", QString::number(at), "-i", bench::longMovie(), "-frames:v", "1", out});
                 });
             });
         report(state, paired);
@@ -121,19 +87,19 @@ void BM_ReviewTrimTenSeconds(benchmark::State& state)
 {
     if (!ready(state))
         return;
-    const ReviewMovie clip(QUrl::fromLocalFile(movie()));
+    const ReviewMovie clip(QUrl::fromLocalFile(bench::longMovie()));
     for (auto _ : state) {
         const bench::Paired paired = bench::paired(
             3,
             [&] {
-                const QUrl folder = QUrl::fromLocalFile(outputFolder());
+                const QUrl folder = QUrl::fromLocalFile(bench::outputFolder(QStringLiteral("ReviewOut")));
                 return bench::seconds([&] { ReviewEngine::exportOutput(ReviewOutput::trim(5, 15), clip, folder); });
             },
             [&] {
-                const QString out = outputFolder() + "/trim.mp4";
+                const QString out = bench::outputFolder(QStringLiteral("ReviewOut")) + "/trim.mp4";
                 return bench::seconds([&] {
-                    run(ffmpeg(), {"-ss", "5", "-i", movie(), "-t", "10", "-c:v", "libx264", "-crf", "18", "-preset",
-                                   "fast", out});
+                    bench::run(bench::ffmpeg(), {"-ss", "5", "-i", bench::longMovie(), "-t", "10", "-c:v", "libx264",
+                                                 "-crf", "18", "-preset", "fast", out});
                 });
             });
         report(state, paired);
@@ -145,7 +111,7 @@ void BM_ReviewContactSheet(benchmark::State& state)
 {
     if (!ready(state))
         return;
-    const ReviewMovie clip(QUrl::fromLocalFile(movie()));
+    const ReviewMovie clip(QUrl::fromLocalFile(bench::longMovie()));
     QStringList selects;
     for (int i = 0; i < 12; ++i)
         selects << QStringLiteral("eq(n\\,%1)").arg(int((i + 0.5) * 30 / 12 * 25));
@@ -154,13 +120,14 @@ void BM_ReviewContactSheet(benchmark::State& state)
         const bench::Paired paired = bench::paired(
             3,
             [&] {
-                const QUrl folder = QUrl::fromLocalFile(outputFolder());
+                const QUrl folder = QUrl::fromLocalFile(bench::outputFolder(QStringLiteral("ReviewOut")));
                 return bench::seconds([&] { ReviewEngine::exportOutput(ReviewOutput::sheet(), clip, folder); });
             },
             [&] {
-                const QString out = outputFolder() + "/sheet.png";
+                const QString out = bench::outputFolder(QStringLiteral("ReviewOut")) + "/sheet.png";
                 return bench::seconds([&] {
-                    run(ffmpeg(), {"-i", movie(), "-vf", filter, "-frames:v", "1", "-fps_mode", "vfr", out});
+                    bench::run(bench::ffmpeg(),
+                               {"-i", bench::longMovie(), "-vf", filter, "-frames:v", "1", "-fps_mode", "vfr", out});
                 });
             });
         report(state, paired);
@@ -185,7 +152,9 @@ void BM_ReviewCollectTenThousand(benchmark::State& state)
                     [&] { benchmark::DoNotOptimize(ReviewEngine::collect({QUrl::fromLocalFile(folder)})); });
             },
             [&] {
-                return bench::seconds([&] { run(QStringLiteral("find"), {folder, "-maxdepth", "1", "-type", "f"}); });
+                return bench::seconds([&] {
+                    bench::run(QStringLiteral("find"), {folder, "-maxdepth", "1", "-type", "f"});
+                });
             });
         report(state, paired);
     }
