@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <memory>
 #include <semaphore>
 
 namespace {
@@ -449,6 +450,31 @@ TEST_F(ShelfKitTest, StopDuringACopyCancelsItAndTheEndStillArrives)
     testsupport::settle();
     EXPECT_FALSE(kit.copying());
     EXPECT_TRUE(kit.notice().startsWith("Copied 1 before stopping. ")) << kit.notice().toStdString();
+    EXPECT_EQ(fx::names(root + "/Out"), QStringList({"f1"}));
+}
+
+TEST_F(ShelfKitTest, ACopyStopsWhenTheModelGoesAway)
+{
+    fx::folder(root + "/Out");
+    auto model = std::make_unique<ShelfKit>();
+    model->ingest({file("f1"), file("f2"), file("f3")}, {});
+
+    // The first file's copy waits until the model is gone.
+    std::binary_semaphore reached(0);
+    std::binary_semaphore gone(0);
+    plat::Sim::instance().files().before(
+        plat::FileStep::open,
+        [&](const QString&) {
+            reached.release();
+            gone.acquire();
+        },
+        root + "/f1");
+    model->copy(model->items(), local(root + "/Out"));
+    reached.acquire();
+    model.reset();
+    gone.release();
+
+    testsupport::settle();
     EXPECT_EQ(fx::names(root + "/Out"), QStringList({"f1"}));
 }
 
