@@ -5,6 +5,7 @@
 #include "platform/Sim.h"
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimFiles.h"
+#include "platform/sim/SimWorkspace.h"
 #include "support/FileFixtures.h"
 #include "support/Mutator.h"
 #include "support/Settle.h"
@@ -194,6 +195,9 @@ TEST_F(ShelfKitTest, TheSheetsNeedThePanelAndReturnCancelsDiscarding)
     kit.setPanel(&panel);
     kit.renameShelf();
     EXPECT_EQ(kit.groups()[0].name, "Ideas");
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].alert.sheetOn, &panel);
+    EXPECT_FALSE(dialogs.shown()[0].alert.bringAppForward);
 
     kit.newShelf();
     const plat::Alert alert = kit.discardAlert();
@@ -207,6 +211,8 @@ TEST_F(ShelfKitTest, TheSheetsNeedThePanelAndReturnCancelsDiscarding)
     dialogs.answerNext(QStringLiteral("Remove"));
     kit.discard();
     EXPECT_EQ(shelfNames(kit), QStringList({"Ideas"}));
+    for (const auto& shown : dialogs.shown())
+        EXPECT_EQ(shown.alert.sheetOn, &panel) << shown.alert.messageText.toStdString();
     EXPECT_EQ(kit.discardAlert().messageText, "Clear this shelf?");
 }
 
@@ -348,6 +354,11 @@ TEST_F(ShelfKitTest, TheChooserPinsCopiesOrAddsByMode)
     EXPECT_EQ(dialogs.openPanels()[0].prompt, "Pin folder");
     EXPECT_EQ(dialogs.openPanels()[0].message, "Remember a destination on this Mac.");
     EXPECT_FALSE(dialogs.openPanels()[0].files);
+    // A sheet on the panel: the application is not brought forward.
+    EXPECT_EQ(dialogs.openPanels()[0].sheetOn, &panel);
+    EXPECT_FALSE(dialogs.openPanels()[0].bringAppForward);
+    for (const auto& request : plat::Sim::instance().workspace().journal())
+        EXPECT_NE(request.kind, plat::SimWorkspace::Request::Kind::activateSelf);
 
     dialogs.chooseNext({root + "/a", root + "/b"});
     file("a");
