@@ -1,9 +1,14 @@
 // The drag shelf on real files. Ingesting 10,000 file URLs into a shelf that already holds 10,000
-// against 10,000 bare `lstat` calls on the same files (the bar: 1.5; every admission also runs the
-// scope rule and reads the Mac's flags, so the ratio is reported as measured). Copying 1,000 texts
-// into one folder against 100: the names are taken in one pass, so the time grows linearly (the
-// bar: 12 times).
+// against 10,000 bare `lstat` calls on the same files (the bar: 1.5). Every admission reads the
+// item's metadata with its birth time and the Mac's flags (alias, package, cloud), which live in
+// extended attributes here: a `statx` and an `llistxattr` per item. That read alone is measured
+// alongside (`meta_ms`, `meta_ratio`), so the ratio shows what the shelf adds to it. Copying 1,000
+// texts into one folder against 100: the names are taken in one pass, so the time grows linearly
+// (the bar: 12 times). Each text is one new file; on ext4 the kernel's search for a free inode,
+// which skips recently deleted ones, dominates and slows after many deletions (earlier runs'
+// cleanup), so run it apart from them.
 
+#include "platform/FileMeta.h"
 #include "shelf/ShelfItem.h"
 #include "shelf/ShelfKit.h"
 
@@ -41,7 +46,11 @@ void BM_ShelfIngestAgainstLstat(benchmark::State& state)
     QList<QByteArray> paths;
     for (const QUrl& url : added)
         paths.append(QFile::encodeName(url.toLocalFile()));
+    QStringList names;
+    for (const QUrl& url : added)
+        names.append(url.toLocalFile());
     bench::Paired result;
+    std::vector<double> metas;
     for (auto _ : state) {
         result = bench::paired(
             5,
@@ -51,6 +60,11 @@ void BM_ShelfIngestAgainstLstat(benchmark::State& state)
                 return bench::seconds([&] { kit.ingest(added, {}); });
             },
             [&] {
+                // The platform's own read, alternated with the two sides measured.
+                metas.push_back(bench::seconds([&] {
+                    for (const QString& name : names)
+                        benchmark::DoNotOptimize(plat::FileMeta::read(name));
+                }));
                 return bench::seconds([&] {
                     struct stat info {};
                     for (const QByteArray& path : paths)
@@ -58,9 +72,12 @@ void BM_ShelfIngestAgainstLstat(benchmark::State& state)
                 });
             });
     }
+    const double meta = bench::median(metas);
     state.counters["ingest_ms"] = result.subject * 1e3;
     state.counters["lstat_ms"] = result.anchor * 1e3;
     state.counters["ratio"] = result.ratio();
+    state.counters["meta_ms"] = meta * 1e3;
+    state.counters["meta_ratio"] = meta / result.anchor;
 }
 BENCHMARK(BM_ShelfIngestAgainstLstat)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "platform/Timer.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QtConcurrent>
 
 #include <exception>
@@ -16,7 +17,11 @@ namespace finder {
 template <typename Result, typename Work>
 void inBackground(QObject* context, Work work, std::function<void(std::shared_ptr<Result>, std::exception_ptr)> then)
 {
-    (void)QtConcurrent::run([context, work = std::move(work), then = std::move(then)]() mutable {
+    // The guard is taken here and read on the main thread only: the worker never touches the
+    // context, which may die while it runs.
+    const QPointer<QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    (void)QtConcurrent::run([guard, hasContext, work = std::move(work), then = std::move(then)]() mutable {
         std::shared_ptr<Result> result;
         std::exception_ptr failure;
         try {
@@ -24,7 +29,10 @@ void inBackground(QObject* context, Work work, std::function<void(std::shared_pt
         } catch (...) {
             failure = std::current_exception();
         }
-        plat::post(context, [then, result, failure] { then(result, failure); });
+        plat::post(nullptr, [guard, hasContext, then, result, failure] {
+            if (!hasContext || guard)
+                then(result, failure);
+        });
     });
 }
 

@@ -58,19 +58,53 @@ bool answeredBySimulation()
     return Sim::instance().isScripted() || !qobject_cast<QApplication*>(QCoreApplication::instance());
 }
 
+// The window a sheet goes on; none for an app-wide dialog.
+QWidget* sheetParent(const QPointer<QObject>& sheetOn)
+{
+    auto* widget = qobject_cast<QWidget*>(sheetOn.data());
+    return widget ? widget->window() : nullptr;
+}
+
+// Over its window, blocking only that one.
+void attachAsSheet(QDialog& dialog, QWidget* parent)
+{
+    if (!parent)
+        return;
+    dialog.setParent(parent, dialog.windowFlags() | Qt::Dialog);
+    dialog.setWindowModality(Qt::WindowModal);
+}
+
+// Runs the dialog modally; false when its sheet's window went away meanwhile and took it along
+// (the dialog is then released, not deleted again).
+template <class Dialog> bool runModally(std::unique_ptr<Dialog>& dialog, int* result = nullptr)
+{
+    const QPointer<Dialog> alive(dialog.get());
+    const int code = dialog->exec();
+    if (!alive) {
+        (void)dialog.release();
+        return false;
+    }
+    if (result)
+        *result = code;
+    return true;
+}
+
 // Runs a file dialog modally: the chosen paths, or none when it was cancelled.
-PanelResponse runChooser(QFileDialog& dialog, bool bringAppForward)
+PanelResponse runChooser(std::unique_ptr<QFileDialog>& dialog, bool bringAppForward)
 {
     if (bringAppForward)
-        bringForward(dialog);
-    if (dialog.exec() != QDialog::Accepted)
+        bringForward(*dialog);
+    int code = QDialog::Rejected;
+    if (!runModally(dialog, &code) || code != QDialog::Accepted)
         return std::nullopt;
-    return dialog.selectedFiles();
+    return dialog->selectedFiles();
 }
 
 AlertResponse runReal(const Alert& alert, int* selected, AlertState* state)
 {
-    std::unique_ptr<QMessageBox> box(makeAlert(alert));
+    QWidget* parent = sheetParent(alert.sheetOn);
+    std::unique_ptr<QMessageBox> box(makeAlert(alert, parent));
+    attachAsSheet(*box, parent);
     if (alert.bringAppForward)
         bringForward(*box);
     if (auto* field = box->findChild<QLineEdit*>(fieldName))
@@ -86,7 +120,8 @@ AlertResponse runReal(const Alert& alert, int* selected, AlertState* state)
         // The box settles its size when shown; centre it again on that size.
         QMetaObject::invokeMethod(box.get(), place, Qt::QueuedConnection);
     }
-    box->exec();
+    if (!runModally(box))
+        return std::nullopt;
     if (auto* popUp = box->findChild<QComboBox*>(popUpName); popUp && selected)
         *selected = popUp->currentIndex();
     if (state) {
@@ -323,7 +358,7 @@ PanelResponse runApplicationPanel(const ApplicationPanel& panel)
     if (answeredBySimulation())
         return Sim::instance().dialogs().answer(panel);
     std::unique_ptr<QFileDialog> dialog(makeApplicationDialog(panel));
-    return runChooser(*dialog, panel.bringAppForward);
+    return runChooser(dialog, panel.bringAppForward);
 }
 
 QFileDialog* makeOpenDialog(const OpenPanel& request, QWidget* parent)
@@ -356,8 +391,10 @@ PanelResponse runOpenPanel(const OpenPanel& panel)
     ModalScope modal;
     if (answeredBySimulation())
         return Sim::instance().dialogs().answer(panel);
-    std::unique_ptr<QFileDialog> dialog(makeOpenDialog(panel));
-    return runChooser(*dialog, panel.bringAppForward);
+    QWidget* parent = sheetParent(panel.sheetOn);
+    std::unique_ptr<QFileDialog> dialog(makeOpenDialog(panel, parent));
+    attachAsSheet(*dialog, parent);
+    return runChooser(dialog, panel.bringAppForward);
 }
 
 namespace {
@@ -399,7 +436,7 @@ std::optional<QString> runSavePanel(const SavePanel& panel)
     }
     if (!filters.isEmpty())
         dialog->setNameFilters(filters);
-    const PanelResponse chosen = runChooser(*dialog, panel.bringAppForward);
+    const PanelResponse chosen = runChooser(dialog, panel.bringAppForward);
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
     return chosen->front();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -89,6 +91,9 @@ struct Alert {
     // Called while the alert is open whenever a pop-up row's selection changes, with the row;
     // it may change the other rows' selections and the field's text in `state`.
     std::function<void(int row, AlertState& state)> rowChanged;
+    // The window (a QWidget) the alert is a sheet on: it opens over that window and blocks only
+    // it. A QObject, so that a model that holds its window as one can name it. None: app-wide.
+    QPointer<QObject> sheetOn = {};
 };
 
 // The index of the chosen button, or none when the alert ended without a choice.
@@ -121,6 +126,8 @@ struct OpenPanel {
     QString startFolder;
     // The default button's title.
     QString prompt = QStringLiteral("Open");
+    // The window (a QWidget) the panel is a sheet on, as `Alert::sheetOn`; none: app-wide.
+    QPointer<QObject> sheetOn = {};
 };
 inline const QString applicationBundle = QStringLiteral("com.apple.application-bundle");
 

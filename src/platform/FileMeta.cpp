@@ -121,16 +121,20 @@ std::optional<QByteArray> attribute(const QByteArray& path, const char* name)
 
 void readFlags(FileMeta& meta, const QByteArray& path)
 {
-    QByteArray names(1024, Qt::Uninitialized);
-    ssize_t size = ::llistxattr(path.constData(), names.data(), size_t(names.size()));
+    // Most items carry no attributes or a few short names: the stack holds them.
+    char small[1024];
+    QByteArray large;
+    const char* names = small;
+    ssize_t size = ::llistxattr(path.constData(), small, sizeof small);
     if (size < 0 && errno == ERANGE) {
         // The kernel's own bound on a list of names keeps this small.
-        names = QByteArray(XATTR_LIST_MAX, Qt::Uninitialized);
-        size = ::llistxattr(path.constData(), names.data(), size_t(names.size()));
+        large = QByteArray(XATTR_LIST_MAX, Qt::Uninitialized);
+        size = ::llistxattr(path.constData(), large.data(), size_t(large.size()));
+        names = large.constData();
     }
     if (size <= 0)
         return;
-    for (const QByteArray& name : QByteArray(names.constData(), size).split('\0'))
+    for (const QByteArray& name : QByteArray(names, size).split('\0'))
         if (name.startsWith(prefix))
             if (const auto value = attribute(path, name.constData()))
                 applyFlag(meta, name, *value);

@@ -2,10 +2,12 @@
 
 #include "platform/Screens.h"
 #include "platform/Workspace.h"
+#include "platform/X11Desktops.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QShowEvent>
 #include <QWindow>
 
 namespace plat {
@@ -121,6 +123,17 @@ void Panel::applicationActivated()
     // Another application comes forward: this one is no longer active.
     if (m_hidesOnDeactivate && !Workspace::shared().isActive() && isVisible())
         orderOut();
+}
+
+void Panel::showEvent(QShowEvent* event)
+{
+    // Sent before the window is mapped, when a window manager still reads where it goes. Panels
+    // that never joined all spaces leave their windows alone.
+    if (!event->spontaneous() && isWindow() && windowHandle() && (m_joinsAllSpaces || m_joinedAllSpaces)) {
+        x11::setOnAllDesktops(*windowHandle(), m_joinsAllSpaces);
+        m_joinedAllSpaces = m_joinsAllSpaces;
+    }
+    QWidget::showEvent(event);
 }
 
 void Panel::hideEvent(QHideEvent* event)

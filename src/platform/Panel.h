@@ -53,11 +53,17 @@ public:
     // A drag on the panel's background (where no control takes the mouse) moves the panel.
     void setMovableByBackground(bool movable) { m_movableByBackground = movable; }
     bool isMovableByBackground() const { return m_movableByBackground; }
+    // The panel follows the user to every space (desktop). On X the window manager is asked to keep
+    // it on every desktop; that is read when the panel is shown, so a change takes effect from its
+    // next showing.
+    void setJoinsAllSpaces(bool joins) { m_joinsAllSpaces = joins; }
+    bool joinsAllSpaces() const { return m_joinsAllSpaces; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     // On a panel movable by its background, a move or resize by the person keeps `frame` true.
     void moveEvent(QMoveEvent* event) override;
@@ -74,6 +80,8 @@ private:
     bool m_canBecomeKey = false;
     bool m_hidesOnDeactivate = false;
     bool m_movableByBackground = false;
+    bool m_joinsAllSpaces = false;
+    bool m_joinedAllSpaces = false; // as the window was last shown
     // Where a background drag grabbed the panel, in global top-left points from its corner.
     std::optional<QPointF> m_grab;
 };

@@ -10,13 +10,30 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QSet>
+
+#include <atomic>
 
 #include <sys/stat.h>
 
 namespace {
 
 constexpr qsizetype nameLength = 120;
+
+// A fresh item id: unique in this process, which is as long as an id lives (shelves are never
+// stored). A count after a random prefix drawn once costs nothing per item; a random UUID asks the
+// system's generator each time, which is slow on a virtual machine. Laid out as a UUID of version
+// 8 (its bits chosen by us) and the usual variant.
+QUuid freshId()
+{
+    static const quint64 prefix = QRandomGenerator::system()->generate64();
+    static std::atomic<quint64> next{0};
+    const quint64 count = next.fetch_add(1, std::memory_order_relaxed);
+    const auto byte = [count](int shift) { return uchar(count >> shift); };
+    return QUuid(uint(prefix >> 32), ushort(prefix >> 16), ushort((prefix & 0x0FFF) | 0x8000),
+                 uchar((byte(56) & 0x3F) | 0x80), byte(48), byte(40), byte(32), byte(24), byte(16), byte(8), byte(0));
+}
 
 [[noreturn]] void refuse(const QString& message)
 {
@@ -50,28 +67,56 @@ struct Admission {
 };
 
 // Whether each folder of a batch is in scope, found once for the batch.
-using FoldersInScope = QHash<QString, bool>;
+class FoldersInScope {
+public:
+    bool contains(QStringView folder)
+    {
+        // A batch mostly comes from one folder: the last one answers without a look-up.
+        if (m_hasLast && folder == m_last)
+            return m_lastInScope;
+        const QString key = folder.toString();
+        auto found = m_known.constFind(key);
+        if (found == m_known.cend()) {
+            bool inScope = true;
+            try {
+                QVFiles::check(QUrl::fromLocalFile(key));
+            } catch (const std::exception&) {
+                inScope = false;
+            }
+            found = m_known.insert(key, inScope);
+        }
+        m_last = key;
+        m_hasLast = true;
+        m_lastInScope = *found;
+        return m_lastInScope;
+    }
+
+private:
+    QHash<QString, bool> m_known;
+    QString m_last;
+    bool m_hasLast = false;
+    bool m_lastInScope = false;
+};
 
 // The scope rule for `local`, whose path is `path`. Within a folder in scope, an item that is no
 // link leads where the folder does, plus its own name; a link is refused by its type afterwards.
 void checkScope(const QUrl& local, const QString& path, const QString& standardized, FoldersInScope* folders)
 {
     if (folders && path != QLatin1String("/") && standardized == path) {
-        const QString folder = QVFiles::path::parent(path);
-        auto found = folders->constFind(folder);
-        if (found == folders->cend()) {
-            bool inScope = true;
-            try {
-                QVFiles::check(QUrl::fromLocalFile(folder));
-            } catch (const std::exception&) {
-                inScope = false;
-            }
-            found = folders->insert(folder, inScope);
-        }
-        if (*found && !QVFiles::path::hasDownloads(QVFiles::path::lastName(path)))
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const QStringView folder = slash <= 0 ? QStringView(u"/") : QStringView(path).left(slash);
+        const QStringView name = QStringView(path).mid(slash + 1);
+        if (folders->contains(folder) && name.compare(QStringView(u"Downloads"), Qt::CaseInsensitive) != 0)
             return;
     }
     QVFiles::check(local);
+}
+
+// The URL stands for its local file as it is: no host, nothing after the path.
+bool isPlainLocal(const QUrl& url)
+{
+    return url.host().isEmpty() && url.userInfo().isEmpty() && url.port() == -1 && !url.hasQuery() &&
+           !url.hasFragment();
 }
 
 // The admission rules in their order; the first refusal ends it.
@@ -80,12 +125,15 @@ Admission admit(const QUrl& url, FoldersInScope* folders = nullptr)
     if (url.scheme() != QLatin1String("file") || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
         refuse(QStringLiteral("Choose local files."));
     // "file://localhost/x" names the same item as "file:///x".
-    const QUrl local = QUrl::fromLocalFile(url.path());
-    const QString localPath = QVFiles::path::of(local);
+    const QUrl local = isPlainLocal(url) ? url : QUrl::fromLocalFile(url.path(QUrl::FullyDecoded));
+    const QString given = local.toLocalFile();
+    QString localPath = given;
+    while (localPath.size() > 1 && localPath.endsWith(QLatin1Char('/')))
+        localPath.chop(1);
     const QString standardizedPath = QVFiles::path::standardized(localPath);
     checkScope(local, localPath, standardizedPath, folders);
 
-    const QUrl standardized = standardizedPath == url.path() ? local : QUrl::fromLocalFile(standardizedPath);
+    const QUrl standardized = standardizedPath == given ? local : QUrl::fromLocalFile(standardizedPath);
     plat::FileMeta meta;
     try {
         meta = plat::FileMeta::read(standardizedPath);
@@ -101,16 +149,16 @@ Admission admit(const QUrl& url, FoldersInScope* folders = nullptr)
 
     // The folder and file checks of QVFiles, on the metadata just read; the scope once more where
     // dropping "." and ".." names another path to resolve.
-    if (standardized != local)
+    if (standardizedPath != localPath)
         QVFiles::check(standardized);
     if (meta.type == plat::FileMeta::Type::directory) {
         if (meta.package)
             refuse(QStringLiteral("Choose a regular folder."));
-        return {{standardized, true}, identity};
+        return {{standardized, true, standardizedPath}, identity};
     }
     if (meta.cloud == plat::FileMeta::Cloud::placeholder)
         refuse(QStringLiteral("Make this file available locally first."));
-    return {{standardized, false}, identity};
+    return {{standardized, false, standardizedPath}, identity};
 }
 
 QString reason(const std::exception& error)
@@ -127,7 +175,7 @@ ShelfItem::ShelfItem(QUuid id, Payload payload, std::optional<Identity> identity
 {
 }
 
-ShelfItem::ShelfItem(const QUrl& file) : ShelfItem(QUuid::createUuid(), File{}, std::nullopt)
+ShelfItem::ShelfItem(const QUrl& file) : ShelfItem(freshId(), File{}, std::nullopt)
 {
     Admission admission = admit(file);
     payload = std::move(admission.file);
@@ -142,7 +190,7 @@ QList<ShelfItem> ShelfItem::admitted(const QList<QUrl>& urls)
     for (const QUrl& url : urls) {
         try {
             Admission admission = admit(url, &folders);
-            items.append(ShelfItem(QUuid::createUuid(), std::move(admission.file), admission.identity));
+            items.append(ShelfItem(freshId(), std::move(admission.file), admission.identity));
         } catch (const std::exception&) {
             // Left out; the caller counts them.
         }
@@ -152,7 +200,7 @@ QList<ShelfItem> ShelfItem::admitted(const QList<QUrl>& urls)
 
 ShelfItem ShelfItem::text(const QString& text)
 {
-    return ShelfItem(QUuid::createUuid(), text, std::nullopt);
+    return ShelfItem(freshId(), text, std::nullopt);
 }
 
 bool ShelfItem::isFolder() const
@@ -199,7 +247,7 @@ std::optional<QUrl> ShelfItem::verifiedURL() const
 QString ShelfItem::name() const
 {
     if (const File* file = std::get_if<File>(&payload))
-        return QVFiles::path::lastName(QVFiles::path::of(file->url));
+        return QVFiles::path::lastName(file->path);
     QString line = plat::Text::graphemePrefix(std::get<QString>(payload), nameLength);
     for (QChar& c : line)
         if (isLineBreak(c))
@@ -210,7 +258,7 @@ QString ShelfItem::name() const
 QString ShelfItem::detail() const
 {
     if (const File* file = std::get_if<File>(&payload))
-        return QVFiles::path::lastName(QVFiles::path::parent(QVFiles::path::of(file->url)));
+        return QVFiles::path::lastName(QVFiles::path::parent(file->path));
     return QStringLiteral("Text · %1 bytes").arg(QLocale().toString(plat::Text::utf8Size(std::get<QString>(payload))));
 }
 
@@ -218,17 +266,18 @@ bool ShelfItem::merge(const QList<ShelfItem>& items, QList<ShelfItem>& into)
 {
     // Paths and texts compare under canonical equivalence: their NFC forms are the keys.
     QHash<QString, qsizetype> paths;
+    paths.reserve(into.size() + items.size());
     QSet<QString> texts;
     for (qsizetype i = 0; i < into.size(); ++i) {
         if (const File* file = std::get_if<File>(&into[i].payload))
-            paths.insert(plat::Text::nfc(file->url.path()), i);
+            paths.insert(plat::Text::nfc(file->path), i);
         else
             texts.insert(plat::Text::nfc(std::get<QString>(into[i].payload)));
     }
     bool changed = false;
     for (const ShelfItem& item : items) {
         if (const File* file = std::get_if<File>(&item.payload)) {
-            const QString key = plat::Text::nfc(file->url.path());
+            const QString key = plat::Text::nfc(file->path);
             const auto at = paths.constFind(key);
             if (at == paths.cend()) {
                 paths.insert(key, into.size());
@@ -281,7 +330,8 @@ int ShelfItem::copy(const QList<ShelfItem>& items, const QUrl& folder, const pla
 
 size_t qHash(const ShelfItem& item, size_t seed)
 {
-    const QString key = item.isText() ? item.textValue() : item.url().toString();
+    const QString* text = std::get_if<QString>(&item.payload);
+    const QString key = text ? *text : std::get<ShelfItem::File>(item.payload).path;
     return qHashMulti(seed, item.id, key, item.isFolder(),
                       item.identity ? item.identity->inode ^ (item.identity->device << 1) : 0);
 }

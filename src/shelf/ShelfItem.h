@@ -18,6 +18,8 @@ public:
     struct File {
         QUrl url; // standardized, local
         bool folder = false;
+        // The URL's local path, kept so that rows and merges need not take it from the URL again.
+        QString path = {};
         bool operator==(const File&) const = default;
     };
     using Payload = std::variant<File, QString>;

@@ -152,7 +152,9 @@ void ShelfKit::renameShelf()
     const QUuid shelf = m_groups[m_active].id;
     QString field;
     const QPointer<ShelfKit> self(this);
-    const plat::AlertResponse response = plat::Dialogs::runAlert(renameAlert(m_groups[m_active].name), field);
+    plat::Alert alert = renameAlert(m_groups[m_active].name);
+    alert.sheetOn = m_panel;
+    const plat::AlertResponse response = plat::Dialogs::runAlert(alert, field);
     if (self && response == 0)
         renamed(shelf, field);
 }
@@ -174,7 +176,9 @@ void ShelfKit::discard()
         return;
     const QUuid shelf = m_groups[m_active].id;
     const QPointer<ShelfKit> self(this);
-    const plat::AlertResponse response = plat::Dialogs::runAlert(discardAlert());
+    plat::Alert alert = discardAlert();
+    alert.sheetOn = m_panel;
+    const plat::AlertResponse response = plat::Dialogs::runAlert(alert);
     if (self && response == 0)
         discarded(shelf);
 }
@@ -261,6 +265,9 @@ void ShelfKit::choose(bool pin, const std::optional<QList<ShelfItem>>& copying)
     if (!m_panel)
         return;
     plat::OpenPanel panel;
+    // A sheet on the shelf's panel, which never brings the application forward.
+    panel.sheetOn = m_panel;
+    panel.bringAppForward = false;
     panel.startFolder = plat::Paths::home();
     panel.folders = true;
     panel.files = !pin && !copying;

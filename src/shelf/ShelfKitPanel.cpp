@@ -25,6 +25,9 @@ std::optional<QPointF> ShelfWindow::topLeft(const std::vector<plat::Screen>& scr
 
 ShelfKit::~ShelfKit()
 {
+    // A copy still running stops before its next item; its outcome finds no model and is dropped.
+    if (m_copyingJob)
+        m_copyingJob->cancel();
     // Only a panel this model made is its to end.
     delete dynamic_cast<ShelfWindow*>(m_panel.data());
 }

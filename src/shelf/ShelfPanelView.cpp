@@ -117,7 +117,7 @@ ShelfPanelView::ShelfPanelView(ShelfKit& kit, QWidget* parent) : QWidget(parent)
     column->setSpacing(11);
 
     // Header.
-    auto* header = new QHBoxLayout;
+    auto* header = m_header = new QHBoxLayout;
     header->setContentsMargins(27, 0, 0, 0);
     header->setSpacing(7);
     auto* tray = new PlainButton(this);
@@ -240,17 +240,17 @@ ShelfPanelView::ShelfPanelView(ShelfKit& kit, QWidget* parent) : QWidget(parent)
          {&ShelfKit::groupsChanged, &ShelfKit::activeChanged, &ShelfKit::selectionChanged, &ShelfKit::noticeChanged,
           &ShelfKit::copyingChanged, &ShelfKit::dragActiveChanged, &ShelfKit::pinsChanged})
         connect(&kit, signal, this, &ShelfPanelView::refresh);
-    followAppearance(this, [this] {
-        setColor(m_status, Color::soft());
-        setColor(m_notice, Color::soft());
-        for (QLabel* text : m_empty->findChildren<QLabel*>())
-            setColor(text, text->font().pointSizeF() < 14 ? Color::soft() : Color::ink());
+    // The empty state's title in the ink of the panel, its hint soft like the status texts.
+    const auto colour = [this, title, hint] {
+        setColor(title, Color::ink());
+        for (QLabel* text : {hint, m_status, m_notice})
+            setColor(text, Color::soft());
+    };
+    followAppearance(this, [this, colour] {
+        colour();
         update();
     });
-    setColor(m_status, Color::soft());
-    setColor(m_notice, Color::soft());
-    for (QLabel* text : m_empty->findChildren<QLabel*>())
-        setColor(text, text->font().pointSizeF() < 14 ? Color::soft() : Color::ink());
+    colour();
     refresh();
 }
 
@@ -295,12 +295,7 @@ void ShelfPanelView::refresh()
     const qsizetype m = scope.files().size();
     const bool empty = m_kit.items().isEmpty();
 
-    // One line of at most 175 points: a long name is cut at its end.
-    const QString name = m_kit.groups()[m_kit.active()].name;
-    m_switcher->setText({});
-    const int room = switcherWidth - m_switcher->sizeHint().width();
-    m_switcher->setText(QFontMetrics(m_switcher->font()).elidedText(name, Qt::ElideRight, room));
-    m_switcher->setAccessibleName(name);
+    fitSwitcher();
     m_empty->setVisible(empty);
     m_area->set(m_kit.dragActive(), empty);
 
@@ -323,6 +318,35 @@ void ShelfPanelView::refresh()
     m_prepare->setProminent(m > 0);
     m_prepare->setToolTip(QStringLiteral("Rename, convert or package %1 file items with a workflow").arg(m));
     m_prepare->setEnabled(m > 0 && m_kit.prepare);
+}
+
+void ShelfPanelView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitSwitcher();
+}
+
+void ShelfPanelView::fitSwitcher()
+{
+    // One line of at most 175 points, and no wider than the header leaves it beside the other
+    // controls on a narrow panel: a long name is cut at its end.
+    const QString name = m_kit.groups()[m_kit.active()].name;
+    m_switcher->setAccessibleName(name);
+    m_switcher->setText({});
+    m_header->invalidate(); // it keeps the sizes it measured
+    const int others = m_header->sizeHint().width() - m_switcher->sizeHint().width();
+    const int header = m_header->geometry().isValid() ? m_header->geometry().width() : width() - 26;
+    const int room = std::min(switcherWidth, header - others);
+    m_switcher->setText(name);
+    if (m_switcher->sizeHint().width() <= room)
+        return;
+    const QFontMetrics metrics(m_switcher->font());
+    int textRoom = int(metrics.horizontalAdvance(name)) - (m_switcher->sizeHint().width() - room);
+    // The button measures in fractions: step down until it fits.
+    do {
+        m_switcher->setText(metrics.elidedText(name, Qt::ElideRight, std::max(textRoom, 0)));
+        textRoom -= 2;
+    } while (m_switcher->sizeHint().width() > room && textRoom > 0);
 }
 
 void ShelfPanelView::handOver(bool prepare)

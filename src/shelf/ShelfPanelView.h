@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class PlainButton;
 class ShelfKit;
@@ -39,11 +40,16 @@ public:
 
     ShelfTableView* table() const { return m_table; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refresh();
+    void fitSwitcher();
     void handOver(bool prepare);
 
     ShelfKit& m_kit;
+    QHBoxLayout* m_header;
     PlainButton* m_switcher;
     class ShelfListArea* m_area;
     QWidget* m_empty;

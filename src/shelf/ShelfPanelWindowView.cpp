@@ -22,6 +22,8 @@ ShelfPanelWindowView::ShelfPanelWindowView(ShelfKit& kit)
     setWindowTitle(title);
     setObjectName(QStringLiteral("shelfPanel"));
     setMovableByBackground(true);
+    // It follows the user to every desktop.
+    setJoinsAllSpaces(true);
     // It opens without taking the focus, but a click may give it the keys: Delete removes the
     // selected rows.
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);

@@ -1,16 +1,21 @@
 #include "platform/Dialogs.h"
+#include "platform/Sim.h"
 #include "support/LayoutCheck.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -112,6 +117,59 @@ TEST(RealAlertCheckboxes, StackInOrderAboveTheButtons)
     const auto* buttons = box->findChild<QDialogButtonBox*>();
     ASSERT_TRUE(buttons);
     EXPECT_LT(secondAt.y() + second->height(), buttons->geometry().top());
+}
+
+// An alert or an open panel on a window is a sheet on it: a child of that window, blocking only
+// it; the answer comes back as from an app-wide one. When the window goes, it takes the sheet along
+// and the answer is none.
+class RealSheet : public ::testing::Test {
+protected:
+    void SetUp() override { plat::Sim::instance().setScripted(false); }
+    void TearDown() override { plat::Sim::instance().setScripted(true); }
+
+    // Runs `look` on the modal dialog once it is open.
+    static void whenOpen(std::function<void(QDialog&)> look)
+    {
+        QTimer::singleShot(0, [look] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            look(*dialog);
+        });
+    }
+};
+
+TEST_F(RealSheet, AnAlertOnAWindowIsWindowModalOverIt)
+{
+    QWidget window;
+    auto* inside = new QWidget(&window);
+    plat::Alert alert;
+    alert.messageText = QStringLiteral("Remove this shelf?");
+    alert.buttons = {{QStringLiteral("Remove"), {}}, {QStringLiteral("Cancel"), QStringLiteral("\r")}};
+    alert.sheetOn = inside; // any widget of the window names it
+    whenOpen([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.parentWidget(), &window);
+        EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
+        auto& box = static_cast<QMessageBox&>(dialog);
+        ASSERT_TRUE(box.defaultButton());
+        box.defaultButton()->click();
+    });
+    EXPECT_EQ(plat::Dialogs::runAlert(alert), 1);
+    EXPECT_TRUE(window.findChildren<QMessageBox*>().isEmpty());
+}
+
+TEST_F(RealSheet, AnOpenPanelOnAWindowThatGoesAwayAnswersNone)
+{
+    auto window = std::make_unique<QWidget>();
+    plat::OpenPanel panel;
+    panel.bringAppForward = false;
+    panel.sheetOn = window.get();
+    whenOpen([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.parentWidget(), window.get());
+        EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
+        EXPECT_TRUE(qobject_cast<QFileDialog*>(&dialog));
+        window.reset();
+    });
+    EXPECT_EQ(plat::Dialogs::runOpenPanel(panel), std::nullopt);
 }
 
 } // namespace

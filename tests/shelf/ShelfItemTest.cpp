@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
+
+#include <thread>
 
 namespace {
 
@@ -276,6 +279,28 @@ TEST(ShelfItem, ATextDetailCountsItsBytesInTheUsersFormat)
 }
 
 // --- Merging ------------------------------------------------------------------------------------
+
+// Ids are made on any thread (the copy job's, the main one) and never repeat within the run.
+TEST(ShelfItem, FreshIdsNeverRepeatAcrossThreads)
+{
+    constexpr int each = 5000;
+    QList<QUuid> made[2];
+    std::thread worker([&] {
+        for (int i = 0; i < each; ++i)
+            made[1].append(ShelfItem::text(QStringLiteral("t")).id);
+    });
+    for (int i = 0; i < each; ++i)
+        made[0].append(ShelfItem::text(QStringLiteral("t")).id);
+    worker.join();
+    QSet<QUuid> ids;
+    for (const QList<QUuid>& list : made)
+        for (const QUuid& id : list) {
+            EXPECT_FALSE(id.isNull());
+            EXPECT_EQ(id.variant(), QUuid::DCE);
+            ids.insert(id);
+        }
+    EXPECT_EQ(ids.size(), 2 * each);
+}
 
 TEST(ShelfItemMerge, TheSameFileTwiceStaysOne)
 {

@@ -5,6 +5,7 @@
 #include "platform/Sim.h"
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimFiles.h"
+#include "platform/sim/SimWorkspace.h"
 #include "support/FileFixtures.h"
 #include "support/Mutator.h"
 #include "support/Settle.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <memory>
 #include <semaphore>
 
 namespace {
@@ -193,6 +195,9 @@ TEST_F(ShelfKitTest, TheSheetsNeedThePanelAndReturnCancelsDiscarding)
     kit.setPanel(&panel);
     kit.renameShelf();
     EXPECT_EQ(kit.groups()[0].name, "Ideas");
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].alert.sheetOn, &panel);
+    EXPECT_FALSE(dialogs.shown()[0].alert.bringAppForward);
 
     kit.newShelf();
     const plat::Alert alert = kit.discardAlert();
@@ -206,6 +211,8 @@ TEST_F(ShelfKitTest, TheSheetsNeedThePanelAndReturnCancelsDiscarding)
     dialogs.answerNext(QStringLiteral("Remove"));
     kit.discard();
     EXPECT_EQ(shelfNames(kit), QStringList({"Ideas"}));
+    for (const auto& shown : dialogs.shown())
+        EXPECT_EQ(shown.alert.sheetOn, &panel) << shown.alert.messageText.toStdString();
     EXPECT_EQ(kit.discardAlert().messageText, "Clear this shelf?");
 }
 
@@ -347,6 +354,11 @@ TEST_F(ShelfKitTest, TheChooserPinsCopiesOrAddsByMode)
     EXPECT_EQ(dialogs.openPanels()[0].prompt, "Pin folder");
     EXPECT_EQ(dialogs.openPanels()[0].message, "Remember a destination on this Mac.");
     EXPECT_FALSE(dialogs.openPanels()[0].files);
+    // A sheet on the panel: the application is not brought forward.
+    EXPECT_EQ(dialogs.openPanels()[0].sheetOn, &panel);
+    EXPECT_FALSE(dialogs.openPanels()[0].bringAppForward);
+    for (const auto& request : plat::Sim::instance().workspace().journal())
+        EXPECT_NE(request.kind, plat::SimWorkspace::Request::Kind::activateSelf);
 
     dialogs.chooseNext({root + "/a", root + "/b"});
     file("a");
@@ -449,6 +461,31 @@ TEST_F(ShelfKitTest, StopDuringACopyCancelsItAndTheEndStillArrives)
     testsupport::settle();
     EXPECT_FALSE(kit.copying());
     EXPECT_TRUE(kit.notice().startsWith("Copied 1 before stopping. ")) << kit.notice().toStdString();
+    EXPECT_EQ(fx::names(root + "/Out"), QStringList({"f1"}));
+}
+
+TEST_F(ShelfKitTest, ACopyStopsWhenTheModelGoesAway)
+{
+    fx::folder(root + "/Out");
+    auto model = std::make_unique<ShelfKit>();
+    model->ingest({file("f1"), file("f2"), file("f3")}, {});
+
+    // The first file's copy waits until the model is gone.
+    std::binary_semaphore reached(0);
+    std::binary_semaphore gone(0);
+    plat::Sim::instance().files().before(
+        plat::FileStep::open,
+        [&](const QString&) {
+            reached.release();
+            gone.acquire();
+        },
+        root + "/f1");
+    model->copy(model->items(), local(root + "/Out"));
+    reached.acquire();
+    model.reset();
+    gone.release();
+
+    testsupport::settle();
     EXPECT_EQ(fx::names(root + "/Out"), QStringList({"f1"}));
 }
 

@@ -64,6 +64,13 @@ TEST_F(ShelfPanelViewTest, AnEmptyShelfShowsTheDropAreaAndDisablesTheHandOver)
     EXPECT_EQ(child<PlainButton>(ShelfPanelView::destinationsName)->text(), "Destinations");
     EXPECT_EQ(child<PlainButton>(ShelfPanelView::switcherName)->text(), "Shelf 1");
     EXPECT_EQ(testsupport::layoutFaults(&view), QStringList());
+    // The title in ink, the hint under it soft.
+    QColor title;
+    QColor hint;
+    for (const QLabel* text : child<QWidget>(ShelfPanelView::emptyName)->findChildren<QLabel*>())
+        (text->text() == "Drop files or text" ? title : hint) = text->palette().color(QPalette::WindowText);
+    EXPECT_EQ(title, Color::ink().resolved());
+    EXPECT_EQ(hint, Color::soft().resolved());
 }
 
 TEST_F(ShelfPanelViewTest, AFileAndATextAreTheTargetsUntilSomethingIsSelected)

@@ -117,6 +117,7 @@ TEST(ShelfPanel, SizesAndNeverTakesTheFocus)
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(panel->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(panel->isMovableByBackground());
+    EXPECT_TRUE(panel->joinsAllSpaces());
     EXPECT_EQ(panel->windowTitle(), "Quorvantelis Shelf");
     // The application in front stays in front: showing the panel activates nothing.
     ASSERT_TRUE(workspace.frontmost());
