@@ -206,7 +206,7 @@ QImage SetupWelcomeView::background(const QSize& size, const QColor& canvas)
     // The glow's lift at its centre; it fades linearly to nothing at `reach`.
     const double lift[3] = {glowOpacity * (ember.red() - canvas.red()), glowOpacity * (ember.green() - canvas.green()),
                             glowOpacity * (ember.blue() - canvas.blue())};
-    // The first frame waits for this image: one multiplication and a single-precision root per pixel.
+    // One multiplication and a single-precision root per pixel, off the main thread.
     const float perPoint = float(1.0 / reach);
     const int rows = std::min(size.height(), int(std::ceil(reach)));
     for (int y = 0; y < rows; ++y) {
@@ -239,12 +239,19 @@ void SetupWelcomeView::paintEvent(QPaintEvent*)
         painter.drawImage(0, 0, m_background);
         return;
     }
-    // The glow takes as long to work out as the rest of the window takes to draw: the first frame
-    // does not wait for it, and it comes in as soon as it is made.
+    // The glow takes as long to work out as the rest of the window takes to draw: it is worked out
+    // once this frame is drawn, off the main thread, and comes in as soon as it is made.
     painter.fillRect(rect(), canvas);
-    if (m_making->isRunning() && m_makingSize == size() && m_makingCanvas == canvas)
-        return;
-    m_makingSize = size();
-    m_makingCanvas = canvas;
-    m_making->setFuture(QtConcurrent::run(&SetupWelcomeView::background, size(), canvas));
+    if (m_askedSize == size() && m_askedCanvas == canvas)
+        return; // on its way
+    m_askedSize = size();
+    m_askedCanvas = canvas;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_makingSize = m_askedSize;
+            m_makingCanvas = m_askedCanvas;
+            m_making->setFuture(QtConcurrent::run(&SetupWelcomeView::background, m_makingSize, m_makingCanvas));
+        },
+        Qt::QueuedConnection);
 }
