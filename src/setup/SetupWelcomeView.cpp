@@ -12,6 +12,7 @@
 #include "shell/kit/TextBlock.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -53,6 +54,32 @@ protected:
                       Color::withOpacity(Color::ember(), markShadowOpacity), markShadowRadius,
                       QPointF(0, markShadowDrop));
     }
+};
+
+// Centred lines: a label, which centres each line it wraps. Its height is worked out once per
+// width: the welcome's layouts ask for it at many widths, and a label lays its text out anew each
+// time it is asked.
+class CentredLines : public QLabel {
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int width) const override
+    {
+        auto it = m_heights.constFind(width);
+        if (it == m_heights.constEnd())
+            it = m_heights.insert(width, QLabel::heightForWidth(width));
+        return *it;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_heights.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable QHash<int, int> m_heights;
 };
 
 // One child at most `limit` wide, centred across whatever width it is given.
@@ -127,8 +154,7 @@ SetupWelcomeView::SetupWelcomeView(Center& center, QWidget* parent) : QWidget(pa
     title->setWrapping(false);
     title->setAccessibleName(titleText);
     header->addWidget(title, 0, Qt::AlignHCenter);
-    // Centred lines: a label, which centres each line it wraps.
-    auto* line = new QLabel(explanation, m_header);
+    auto* line = new CentredLines(explanation, m_header);
     line->setObjectName(explanationName);
     line->setFont(Fonts::system(explanationSize));
     line->setWordWrap(true);
