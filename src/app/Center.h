@@ -167,6 +167,10 @@ public:
     // automation included; otherwise only what is due.
     enum class Survey { whenDue, forced };
     void checkAccess(Survey survey);
+    // While held, a forced survey leaves the apps (automation) unasked; releasing asks them. At
+    // launch their answers, each redrawing the permission screens, wait for the first frame.
+    void holdAppChecks() { m_appChecksHeld = true; }
+    void releaseAppChecks();
     // The keys of every permission list that are missing or denied, in list order.
     std::vector<PermissionKey> outstanding() const;
     QString permissionSummary() const;
@@ -322,6 +326,8 @@ private:
     std::optional<QDateTime> m_lastChecked;
     QUuid m_accessGeneration = QUuid::createUuid();
     bool m_checkInProgress = false;
+    bool m_appChecksHeld = false;
+    bool m_appChecksWaiting = false; // a survey left the apps unasked while held
     QDateTime m_lastSurvey = QDateTime::fromMSecsSinceEpoch(0);
     bool m_inputSuspended = false;
     std::optional<QString> m_recording;

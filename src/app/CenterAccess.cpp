@@ -19,6 +19,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 bool olderThan(const QDateTime& date, double seconds)
@@ -96,6 +98,10 @@ void Center::checkAccess(Survey survey)
                 continue;
             if (m_pendingAccess && contains(m_pendingAccess->keys, key))
                 continue;
+            if (key.isAutomation() && m_appChecksHeld) {
+                m_appChecksWaiting = true;
+                continue;
+            }
             inspect(key, {});
         }
         m_lastChecked = plat::Clock::now();
@@ -129,6 +135,13 @@ void Center::checkAccess(Survey survey)
             dismissAccess();
         }
     }
+}
+
+void Center::releaseAppChecks()
+{
+    m_appChecksHeld = false;
+    if (std::exchange(m_appChecksWaiting, false))
+        checkAccess(Survey::forced);
 }
 
 void Center::update(const PermissionKey& key, PermissionState newState)

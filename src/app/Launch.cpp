@@ -2,6 +2,7 @@
 
 #include "app/PerformClient.h"
 #include "app/PermissionRelaunch.h"
+#include "platform/FontPreload.h"
 #include "platform/Process.h"
 
 #include <QCoreApplication>
@@ -28,10 +29,13 @@ int run(int argc, char** argv)
         return PerformClient::run(arguments);
     }
 
+    // Read while the module and the windowing libraries load, before the module's window asks.
+    plat::FontPreload fonts;
     // Kept loaded for the rest of the process: the application's objects live in it.
     QLibrary application(QFileInfo(plat::Process::executablePath()).absolutePath() + QLatin1Char('/') + moduleName);
     using Entry = int (*)(int, char**);
     const auto entry = reinterpret_cast<Entry>(application.resolve(entryPoint));
+    fonts.wait();
     if (!entry) {
         QTextStream(stderr) << "Quorvantelis could not load its application: " << application.errorString() << "\n";
         return 1;

@@ -9,6 +9,7 @@
 #include "capture/CaptureModule.h"
 #include "capture/NoteLink.h"
 #include "platform/Application.h"
+#include "platform/FirstFrame.h"
 #include "platform/Process.h"
 #include "platform/Screens.h"
 #include "platform/Workspace.h"
@@ -77,6 +78,8 @@ void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
         updateSession();
     });
 
+    // The apps' permission answers redraw the permission screens: they wait for the first frame.
+    m_model.holdAppChecks();
     m_model.start();
     icon();
 
@@ -91,6 +94,10 @@ void QuorvaDelegate::didFinishLaunching(const QStringList& arguments)
     if (!m_background)
         show();
     m_model.resumeAfterRestart(m_background ? Center::Launch::background : Center::Launch::interactive);
+    if (m_window && m_window->isVisible())
+        plat::afterFirstFrame(*m_window, [this] { m_model.releaseAppChecks(); });
+    else
+        m_model.releaseAppChecks();
 }
 
 void QuorvaDelegate::buildMainMenu()

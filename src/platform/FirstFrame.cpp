@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 namespace plat {
 
@@ -44,7 +45,35 @@ private:
     bool m_seen = false;
 };
 
+// Watches one window, as its child, until it paints.
+class NextFrameWatch : public QObject {
+public:
+    NextFrameWatch(QWidget& window, std::function<void()> then) : QObject(&window), m_then(std::move(then))
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || watched != parent() || !m_then)
+            return false;
+        // The window paints itself before its children: the frame is done on the next turn.
+        QMetaObject::invokeMethod(parent(), std::exchange(m_then, {}), Qt::QueuedConnection);
+        deleteLater();
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
 } // namespace
+
+void afterFirstFrame(QWidget& window, std::function<void()> then)
+{
+    new NextFrameWatch(window, std::move(then));
+}
 
 void exitAtFirstFrame(const QString& windowName)
 {

@@ -12,6 +12,7 @@
 #include "shell/kit/TextBlock.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -53,6 +54,32 @@ protected:
                       Color::withOpacity(Color::ember(), markShadowOpacity), markShadowRadius,
                       QPointF(0, markShadowDrop));
     }
+};
+
+// Centred lines: a label, which centres each line it wraps. Its height is worked out once per
+// width: the welcome's layouts ask for it at many widths, and a label lays its text out anew each
+// time it is asked.
+class CentredLines : public QLabel {
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int width) const override
+    {
+        auto it = m_heights.constFind(width);
+        if (it == m_heights.constEnd())
+            it = m_heights.insert(width, QLabel::heightForWidth(width));
+        return *it;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_heights.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable QHash<int, int> m_heights;
 };
 
 // One child at most `limit` wide, centred across whatever width it is given.
@@ -127,8 +154,7 @@ SetupWelcomeView::SetupWelcomeView(Center& center, QWidget* parent) : QWidget(pa
     title->setWrapping(false);
     title->setAccessibleName(titleText);
     header->addWidget(title, 0, Qt::AlignHCenter);
-    // Centred lines: a label, which centres each line it wraps.
-    auto* line = new QLabel(explanation, m_header);
+    auto* line = new CentredLines(explanation, m_header);
     line->setObjectName(explanationName);
     line->setFont(Fonts::system(explanationSize));
     line->setWordWrap(true);
@@ -206,7 +232,7 @@ QImage SetupWelcomeView::background(const QSize& size, const QColor& canvas)
     // The glow's lift at its centre; it fades linearly to nothing at `reach`.
     const double lift[3] = {glowOpacity * (ember.red() - canvas.red()), glowOpacity * (ember.green() - canvas.green()),
                             glowOpacity * (ember.blue() - canvas.blue())};
-    // The first frame waits for this image: one multiplication and a single-precision root per pixel.
+    // One multiplication and a single-precision root per pixel, off the main thread.
     const float perPoint = float(1.0 / reach);
     const int rows = std::min(size.height(), int(std::ceil(reach)));
     for (int y = 0; y < rows; ++y) {
@@ -239,12 +265,19 @@ void SetupWelcomeView::paintEvent(QPaintEvent*)
         painter.drawImage(0, 0, m_background);
         return;
     }
-    // The glow takes as long to work out as the rest of the window takes to draw: the first frame
-    // does not wait for it, and it comes in as soon as it is made.
+    // The glow takes as long to work out as the rest of the window takes to draw: it is worked out
+    // once this frame is drawn, off the main thread, and comes in as soon as it is made.
     painter.fillRect(rect(), canvas);
-    if (m_making->isRunning() && m_makingSize == size() && m_makingCanvas == canvas)
-        return;
-    m_makingSize = size();
-    m_makingCanvas = canvas;
-    m_making->setFuture(QtConcurrent::run(&SetupWelcomeView::background, size(), canvas));
+    if (m_askedSize == size() && m_askedCanvas == canvas)
+        return; // on its way
+    m_askedSize = size();
+    m_askedCanvas = canvas;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_makingSize = m_askedSize;
+            m_makingCanvas = m_askedCanvas;
+            m_making->setFuture(QtConcurrent::run(&SetupWelcomeView::background, m_makingSize, m_makingCanvas));
+        },
+        Qt::QueuedConnection);
 }

@@ -55,7 +55,9 @@ private:
     QString m_identity;
     QImage m_background;
     QColor m_backgroundCanvas;
-    // The background being made for this size and canvas, off the main thread.
+    // The background last asked for, made on the next turn; the one being made, off the main thread.
+    QSize m_askedSize;
+    QColor m_askedCanvas;
     QSize m_makingSize;
     QColor m_makingCanvas;
     QFutureWatcher<QImage>* m_making;

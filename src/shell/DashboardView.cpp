@@ -62,19 +62,6 @@ DashboardView::DashboardView(Center& center, QWidget* parent) : QWidget(parent),
 
     m_content = new QWidget(this);
     m_content->setObjectName(contentName);
-    auto* split = new QHBoxLayout(m_content);
-    split->setContentsMargins(0, 0, 0, 0);
-    split->setSpacing(0);
-    auto* rail = new Fill(Color::rail(), m_content);
-    auto* railLayout = new QVBoxLayout(rail);
-    railLayout->setContentsMargins(0, 0, 0, 0);
-    m_sidebar = new SidebarView(center, rail);
-    railLayout->addWidget(m_sidebar);
-    split->addWidget(rail);
-    auto* hairline = new Fill(Color::line(), m_content);
-    hairline->setFixedWidth(1);
-    split->addWidget(hairline);
-    split->addWidget(detailColumn(), 1);
 
     auto* find = new QShortcut(QKeySequence(Qt::META | Qt::Key_F), this);
     // Anywhere in the window, whatever has the focus (or nothing does).
@@ -87,9 +74,6 @@ DashboardView::DashboardView(Center& center, QWidget* parent) : QWidget(parent),
             m_center.checkAccess(Center::Survey::forced);
     });
 
-    m_banner->setVisible(center.inputSuspended());
-    connect(&center, &Center::inputSuspendedChanged, m_banner, &QWidget::setVisible);
-    refreshPage();
     // What the page lists follows the title, the filter, the settings and the permissions; the
     // page is rebuilt only when that list differs (see refreshPage).
     for (auto signal : {&Center::pageChanged, &Center::queryChanged, &Center::scopeChanged})
@@ -105,6 +89,26 @@ DashboardView::DashboardView(Center& center, QWidget* parent) : QWidget(parent),
     refreshOverlays();
     connect(&center, &Center::pendingAccessChanged, this, &DashboardView::refreshOverlays);
     connect(&center, &Center::recordingChanged, this, &DashboardView::refreshOverlays);
+}
+
+void DashboardView::buildContent()
+{
+    auto* split = new QHBoxLayout(m_content);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+    auto* rail = new Fill(Color::rail(), m_content);
+    auto* railLayout = new QVBoxLayout(rail);
+    railLayout->setContentsMargins(0, 0, 0, 0);
+    m_sidebar = new SidebarView(m_center, rail);
+    railLayout->addWidget(m_sidebar);
+    split->addWidget(rail);
+    auto* hairline = new Fill(Color::line(), m_content);
+    hairline->setFixedWidth(1);
+    split->addWidget(hairline);
+    split->addWidget(detailColumn(), 1);
+
+    m_banner->setVisible(m_center.inputSuspended());
+    connect(&m_center, &Center::inputSuspendedChanged, m_banner, &QWidget::setVisible);
 }
 
 QWidget* DashboardView::detailColumn()
@@ -148,6 +152,8 @@ QWidget* DashboardView::detailColumn()
 
 void DashboardView::refreshPage()
 {
+    if (!m_sidebar)
+        return; // under the welcome: the page is built when the welcome goes
     const QStringList contents = DashboardPage::contents(m_center);
     if (m_page && contents == m_contents)
         return; // the rows update themselves; a rebuild would reset fields and scrolling
@@ -225,7 +231,7 @@ void DashboardView::followExpandedPermission()
 void DashboardView::refreshWelcome()
 {
     const bool welcome = m_center.welcome();
-    if (welcome == (m_welcome != nullptr))
+    if (welcome == (m_welcome != nullptr) && (welcome || m_sidebar))
         return;
     // The welcome takes the place of the sidebar and the page, under the overlays.
     delete m_welcome;
@@ -239,7 +245,14 @@ void DashboardView::refreshWelcome()
             if (layer)
                 layer->raise();
     }
+    // What the welcome covers is built only once it goes: the first frame of a first run shows
+    // the welcome alone.
+    const bool build = !welcome && !m_sidebar;
+    if (build)
+        buildContent();
     m_content->setVisible(!welcome);
+    if (build)
+        refreshPage();
 }
 
 bool DashboardView::overlaid() const
@@ -291,7 +304,7 @@ void DashboardView::refreshOverlays()
 
 void DashboardView::focusSearch()
 {
-    if (overlaid() || m_center.welcome())
+    if (overlaid() || m_center.welcome() || !m_sidebar)
         return;
     m_sidebar->focusSearch();
 }

@@ -28,7 +28,8 @@ class DashboardView : public QWidget {
 public:
     explicit DashboardView(Center& center, QWidget* parent = nullptr);
 
-    // The page widget shown now (the overview, the About page or a tool list).
+    // The page widget shown now (the overview, the About page or a tool list). The page, the
+    // sidebar and the scroll area are null until the first-run welcome has gone.
     QWidget* page() const { return m_page; }
     SidebarView* sidebar() const { return m_sidebar; }
     QScrollArea* scroll() const { return m_scroll; }
@@ -53,6 +54,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The sidebar beside the header bar and the page, built once nothing covers them.
+    void buildContent();
     QWidget* detailColumn();
     void refreshPage();
     // Builds the page of this title in place of the one shown.
@@ -64,10 +67,10 @@ private:
 
     Center& m_center;
     QWidget* m_content;
-    SidebarView* m_sidebar;
-    PausedBannerView* m_banner;
-    QScrollArea* m_scroll;
-    QVBoxLayout* m_pageColumn;
+    SidebarView* m_sidebar = nullptr;
+    PausedBannerView* m_banner = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_pageColumn = nullptr;
     ToolRowPoolView m_rows;
     QWidget* m_page = nullptr;
     QStringList m_contents;

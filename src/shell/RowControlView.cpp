@@ -32,7 +32,71 @@ RowControlView::RowControlView(Center& center, const Feature& entry, QWidget* pa
     layout->setSpacing(0);
     layout->addStretch(1);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    switch (entry.kind.tag) {
+    build();
+    // The lock marks of the pop-up are drawn in the appearance's colour.
+    followAppearance(this, [this] { refreshAccess(); });
+    refreshValue();
+    connect(&center, &Center::settingChanged, this, [this](const QString& key) {
+        // The value, and for a choice the permissions it needs, follow the entry's own setting.
+        if (key == m_entry.id)
+            refresh();
+    });
+    connect(&center, &Center::permissionsChanged, this, &RowControlView::refreshAccess);
+}
+
+namespace {
+
+// Whether two entries have the same control: the same kind, options and way of editing.
+bool sameControl(const Feature& a, const Feature& b)
+{
+    const auto control = [](Feature::Kind::Case tag) {
+        return tag == Feature::Kind::Case::config ? Feature::Kind::Case::action : tag;
+    };
+    if (control(a.kind.tag) != control(b.kind.tag))
+        return false;
+    if (a.kind.is(Feature::Kind::Case::choice))
+        return a.kind.options == b.kind.options;
+    if (a.kind.is(Feature::Kind::Case::field))
+        return ToolRow::isApplicationList(a) == ToolRow::isApplicationList(b);
+    return true;
+}
+
+} // namespace
+
+void RowControlView::setEntry(const Feature& entry)
+{
+    if (entry.id != m_entry.id && !sameControl(entry, m_entry)) {
+        // Later: the control's own click may be what moved the row to another tool.
+        for (QWidget* part : std::initializer_list<QWidget*>{m_picker, m_field, m_switch, m_applications, m_run})
+            if (part) {
+                part->hide();
+                part->deleteLater();
+            }
+        m_picker = nullptr;
+        m_field = nullptr;
+        m_switch = nullptr;
+        m_applications = nullptr;
+        m_run = nullptr;
+        setMinimumWidth(0);
+        setMaximumWidth(QWIDGETSIZE_MAX);
+        m_entry = entry;
+        build();
+    } else if (entry.id != m_entry.id) {
+        m_entry = entry;
+        for (QWidget* part : std::initializer_list<QWidget*>{m_picker, m_field, m_switch})
+            if (part)
+                part->setAccessibleName(entry.title);
+        if (m_field)
+            m_field->setPlaceholderText(entry.kind.placeholder);
+    } else {
+        m_entry = entry;
+    }
+    refresh();
+}
+
+void RowControlView::build()
+{
+    switch (m_entry.kind.tag) {
     case Feature::Kind::Case::choice:
         buildChoice();
         break;
@@ -47,21 +111,6 @@ RowControlView::RowControlView(Center& center, const Feature& entry, QWidget* pa
         buildRun();
         break;
     }
-    // The lock marks of the pop-up are drawn in the appearance's colour.
-    followAppearance(this, [this] { refreshAccess(); });
-    refreshValue();
-    connect(&center, &Center::settingChanged, this, [this](const QString& key) {
-        // The value, and for a choice the permissions it needs, follow the entry's own setting.
-        if (key == m_entry.id)
-            refresh();
-    });
-    connect(&center, &Center::permissionsChanged, this, &RowControlView::refreshAccess);
-}
-
-void RowControlView::setEntry(const Feature& entry)
-{
-    m_entry = entry;
-    refresh();
 }
 
 void RowControlView::buildChoice()
@@ -144,9 +193,9 @@ void RowControlView::refreshAccess()
         const QString label = ToolRow::runLabel(m_center, m_entry);
         if (m_run->text() != label) {
             m_run->setText(label);
-            m_run->setAccessibleName(label + QLatin1Char(' ') + m_entry.title);
             m_run->updateGeometry();
         }
+        m_run->setAccessibleName(label + QLatin1Char(' ') + m_entry.title);
     }
 }
 

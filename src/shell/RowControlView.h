@@ -22,6 +22,7 @@ public:
 
     // Shows the stored value (and the run button's label) again.
     void refresh();
+    // Shows this entry: the same entry again, or another tool, whose kind may want another control.
     void setEntry(const Feature& entry);
 
     static inline const QString pickerName = QStringLiteral("rowPicker");
@@ -40,6 +41,8 @@ private:
     // The stored value; the locks of a choice's options and the run button's label.
     void refreshValue();
     void refreshAccess();
+    // The control of the entry's kind.
+    void build();
     void buildChoice();
     void buildField();
     void buildToggle();

@@ -2,6 +2,8 @@
 
 #include "shell/ToolList.h"
 #include "shell/ToolListView.h"
+#include "shell/ToolRowPoolView.h"
+#include "shell/ToolRowView.h"
 #include "shell/ToolRowsView.h"
 #include "shell/kit/Color.h"
 #include "shell/kit/Fonts.h"
@@ -11,7 +13,6 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QScrollBar>
-#include <QSet>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -38,9 +39,12 @@ SearchResultsView::SearchResultsView(Center& center, ToolRowPoolView* pool, QWid
     m_leaving->hide();
 }
 
+SearchResultsView::~SearchResultsView() = default;
+
 QWidget* SearchResultsView::built(const QString& id) const
 {
-    return m_results.value(id).holder;
+    const Slot* slot = m_bound.value(id);
+    return slot ? slot->holder : nullptr;
 }
 
 bool SearchResultsView::hasHeading(int index) const
@@ -52,77 +56,123 @@ void SearchResultsView::setEntries(const std::vector<Feature>& entries)
 {
     m_entries = entries;
     m_areas.clear();
-    QSet<QString> listed;
+    m_listed.clear();
     for (const Feature& entry : m_entries) {
         m_areas.push_back(ToolList::area(entry));
-        listed.insert(entry.id);
+        m_listed.insert(entry.id);
     }
-    for (auto it = m_results.begin(); it != m_results.end();) {
-        if (listed.contains(it.key())) {
-            ++it;
-            continue;
-        }
+    if (m_entries.empty()) {
         // Later: the row may be the one whose click changed the list. Set aside first, so that
         // its end changes nothing that is drawn.
-        it->holder->setParent(m_leaving);
-        it->holder->deleteLater();
-        it = m_results.erase(it);
-    }
-    // A kept result is headed by its area's name only where the area changes now.
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        const auto it = m_results.find(m_entries[i].id);
-        if (it == m_results.end())
-            continue;
-        const bool heading = hasHeading(int(i));
-        if (heading == (it->heading && !it->heading->isHidden()))
-            continue;
-        if (heading && !it->heading) {
-            it->heading = new TextBlock(m_areas[i], headline(), Color::ink(), it->holder);
-            static_cast<QVBoxLayout*>(it->holder->layout())->insertWidget(0, it->heading);
+        for (const auto& slot : m_slots) {
+            slot->holder->setParent(m_leaving);
+            slot->holder->deleteLater();
         }
-        it->heading->setVisible(heading);
-        it->measuredWidth = -1;
+        m_slots.clear();
+        m_bound.clear();
     }
+    // A widget of a tool no longer listed waits, out of view, for another result.
+    for (auto it = m_bound.begin(); it != m_bound.end();)
+        it = m_listed.contains(it.key()) ? std::next(it) : m_bound.erase(it);
+    for (auto it = m_measured.begin(); it != m_measured.end();)
+        it = m_listed.contains(it.key()) ? std::next(it) : m_measured.erase(it);
+    // A kept result is headed by its area's name only where the area changes now.
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (Slot* slot = m_bound.value(m_entries[i].id))
+            head(*slot, int(i));
     place();
     updateGeometry();
 }
 
-SearchResultsView::Result& SearchResultsView::build(int index)
+SearchResultsView::Slot* SearchResultsView::spare(const QString& id, const QSet<QString>& wanted,
+                                                  const QSet<QString>& taken) const
 {
-    const Feature& entry = m_entries[size_t(index)];
-    Result& result = m_results[entry.id];
-    if (result.holder)
-        return result;
+    // One that last showed this tool, else one of a tool no longer listed, else any out of view.
+    Slot* unlisted = nullptr;
+    Slot* away = nullptr;
+    for (const auto& slot : m_slots) {
+        if (slot->id == id)
+            return slot.get();
+        if (wanted.contains(slot->id) || taken.contains(slot->id))
+            continue;
+        Slot*& choice = m_listed.contains(slot->id) ? away : unlisted;
+        if (!choice)
+            choice = slot.get();
+    }
+    return unlisted ? unlisted : away;
+}
+
+SearchResultsView::Slot& SearchResultsView::make(const Feature& entry)
+{
+    auto slot = std::make_unique<Slot>();
     // Built hidden: shown where placed.
-    result.holder = new QWidget(this);
-    result.holder->hide();
-    result.holder->setObjectName(ToolListView::resultName(entry.id));
-    auto* layout = new QVBoxLayout(result.holder);
+    slot->holder = new QWidget(this);
+    slot->holder->hide();
+    auto* layout = new QVBoxLayout(slot->holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(headingSpacing);
-    if (hasHeading(index)) {
-        result.heading = new TextBlock(m_areas[size_t(index)], headline(), Color::ink(), result.holder);
-        layout->addWidget(result.heading);
+    QWidget* card = Dashboard::rows(m_center, {entry}, m_pool);
+    layout->addWidget(card);
+    slot->row = card->findChild<ToolRowView*>();
+    slot->id = entry.id;
+    m_slots.push_back(std::move(slot));
+    return *m_slots.back();
+}
+
+SearchResultsView::Slot& SearchResultsView::slotFor(int index, const QSet<QString>& wanted, const QSet<QString>& taken)
+{
+    const Feature& entry = m_entries[size_t(index)];
+    Slot* slot = m_bound.value(entry.id);
+    // A row the last page kept for this tool is taken over as it is.
+    if (!slot && !(m_pool && m_pool->holds(entry.id)))
+        slot = spare(entry.id, wanted, taken);
+    if (!slot) {
+        slot = &make(entry);
+    } else if (slot->id != entry.id) {
+        m_bound.remove(slot->id);
+        slot->row->setEntry(entry);
+        slot->id = entry.id;
+        slot->inView = false;
     }
-    layout->addWidget(Dashboard::rows(m_center, {entry}, m_pool));
-    return result;
+    slot->holder->setObjectName(ToolListView::resultName(entry.id));
+    m_bound.insert(entry.id, slot);
+    head(*slot, index);
+    return *slot;
+}
+
+void SearchResultsView::head(Slot& slot, int index)
+{
+    const bool heading = hasHeading(index);
+    if (heading && !slot.heading) {
+        slot.heading = new TextBlock(m_areas[size_t(index)], headline(), Color::ink(), slot.holder);
+        static_cast<QVBoxLayout*>(slot.holder->layout())->insertWidget(0, slot.heading);
+    }
+    if (!slot.heading)
+        return;
+    if (heading && slot.heading->text() != m_areas[size_t(index)])
+        slot.heading->setText(m_areas[size_t(index)]);
+    if (slot.heading->isHidden() == heading)
+        slot.heading->setVisible(heading);
 }
 
 int SearchResultsView::heightAt(int index, int width) const
 {
     const QString& id = m_entries[size_t(index)].id;
-    const int heading = hasHeading(index) ? m_headingHeight + headingSpacing : 0;
-    const auto it = m_results.find(id);
-    if (it == m_results.end())
-        return heading + m_typicalCard;
-    if (it->measuredWidth == width)
-        return it->height;
-    const int height = it->holder->heightForWidth(width);
-    if (width == this->width()) {
-        it->measuredWidth = width;
-        it->height = height;
+    const bool headed = hasHeading(index);
+    const auto it = m_measured.constFind(id);
+    const bool measured = it != m_measured.constEnd() && it->width == width;
+    const Slot* slot = m_bound.value(id);
+    if (slot && slot->inView) {
+        if (measured && it->headed == headed)
+            return it->height;
+        const int height = slot->holder->heightForWidth(width);
+        if (width == this->width())
+            m_measured.insert(id, {width, height, headed});
+        return height;
     }
-    return height;
+    if (measured)
+        return it->height + (headed == it->headed ? 0 : headed ? headingHeight() : -headingHeight());
+    return (headed ? headingHeight() : 0) + m_typicalCard;
 }
 
 int SearchResultsView::heightForWidth(int width) const
@@ -141,8 +191,9 @@ QSize SearchResultsView::sizeHint() const
 QSize SearchResultsView::minimumSizeHint() const
 {
     int widest = 0;
-    for (const Result& result : m_results)
-        widest = std::max(widest, result.holder->minimumSizeHint().width());
+    for (const auto& slot : m_slots)
+        if (slot->inView)
+            widest = std::max(widest, slot->holder->minimumSizeHint().width());
     return {widest, 0};
 }
 
@@ -180,19 +231,33 @@ void SearchResultsView::place()
     m_placing = true;
     const int width = this->width();
     const QRect view = inView();
+    const auto seen = [&view](int y, int height) { return y + height > view.top() && !view.isEmpty(); };
 
-    // The results in view, built (and so measured) from the top down: a result built turns out
-    // taller or shorter than assumed, which moves the ones below it.
-    std::vector<bool> shown(m_entries.size(), false);
+    // The results in view by the heights known now keep their widgets; the others' are free.
+    QSet<QString> wanted;
     int y = 0;
     for (int i = 0; i < int(m_entries.size()) && y <= view.bottom(); ++i) {
+        const int height = heightAt(i, width);
+        if (seen(y, height))
+            wanted.insert(m_entries[size_t(i)].id);
+        y += height + spacing;
+    }
+    // Then from the top down, each in view given its widget and measured: a result turns out
+    // taller or shorter than assumed, which moves the ones below it.
+    QSet<QString> shown;
+    y = 0;
+    for (int i = 0; i < int(m_entries.size()) && y <= view.bottom(); ++i) {
         int height = heightAt(i, width);
-        if (y + height > view.top() && !view.isEmpty()) {
+        if (seen(y, height)) {
+            const QString& id = m_entries[size_t(i)].id;
+            Slot& slot = slotFor(i, wanted, shown);
             // A result out of view may have changed unseen: it is measured as it comes back.
-            if (Result& result = build(i); result.holder->isHidden())
-                result.measuredWidth = -1;
+            if (!slot.inView) {
+                m_measured.remove(id);
+                slot.inView = true;
+            }
+            shown.insert(id);
             height = heightAt(i, width);
-            shown[size_t(i)] = true;
         }
         y += height + spacing;
     }
@@ -200,16 +265,25 @@ void SearchResultsView::place()
     int cards = 0, cardTotal = 0;
     for (int i = 0; i < int(m_entries.size()); ++i) {
         const int height = heightAt(i, width);
-        const auto it = m_results.constFind(m_entries[size_t(i)].id);
-        if (it != m_results.constEnd()) {
-            it->holder->setGeometry(0, y, width, height);
-            it->holder->setVisible(shown[size_t(i)]);
+        const QString& id = m_entries[size_t(i)].id;
+        if (shown.contains(id)) {
+            QWidget* holder = m_bound.value(id)->holder;
+            holder->setGeometry(0, y, width, height);
+            if (holder->isHidden())
+                holder->show();
+        }
+        if (const auto it = m_measured.constFind(id); it != m_measured.constEnd() && it->width == width) {
             ++cards;
-            cardTotal += height - (hasHeading(i) ? m_headingHeight + headingSpacing : 0);
+            cardTotal += it->height - (it->headed ? headingHeight() : 0);
         }
         y += height + spacing;
     }
-    // What a result not yet built is taken to be: the usual card of the ones measured.
+    for (const auto& slot : m_slots) {
+        slot->inView = shown.contains(slot->id) && m_bound.value(slot->id) == slot.get();
+        if (!slot->inView && !slot->holder->isHidden())
+            slot->holder->hide();
+    }
+    // What a result not yet measured is taken to be: the usual card of the ones measured.
     if (cards > 0)
         m_typicalCard = cardTotal / cards;
     const int total = std::max(0, y - spacing);
@@ -236,9 +310,9 @@ bool SearchResultsView::event(QEvent* event)
 {
     // A result's height changed (a row's text, a setting shown): measure the results again.
     if (event->type() == QEvent::LayoutRequest) {
-        for (Result& result : m_results)
-            if (!result.holder->isHidden())
-                result.measuredWidth = -1;
+        for (const auto& slot : m_slots)
+            if (slot->inView)
+                m_measured.remove(slot->id);
         place();
     }
     return QWidget::event(event);

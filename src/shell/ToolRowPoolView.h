@@ -23,6 +23,8 @@ public:
 
     // Takes the rows out of a page that is about to go, before it is deleted.
     void keep(QWidget* page);
+    // Whether a row of this tool is kept.
+    bool holds(const QString& id) const { return !m_kept.value(id).isNull(); }
     // The kept row of this tool, or a new one; the caller places it and shows it.
     ToolRowView* take(Center& center, const Feature& entry);
     // Deletes the kept rows the new page did not take.

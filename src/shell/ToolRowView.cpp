@@ -21,13 +21,13 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 
+#include <utility>
+
 ToolRowView::ToolRowView(Center& center, const Feature& entry, QWidget* parent)
     : QWidget(parent), m_center(center), m_entry(entry)
 {
-    setObjectName(nameFor(entry.id));
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(spacing);
-    layout->setContentsMargins(int(ToolRow::leadingPadding(entry)), verticalPadding, trailingPadding, verticalPadding);
 
     m_icon = new AccentIcon(QString(), Groups::color(entry.group), iconSide, this);
     m_icon->setObjectName(iconName);
@@ -43,40 +43,15 @@ ToolRowView::ToolRowView(Center& center, const Feature& entry, QWidget* parent)
     connect(m_access, &ContentButton::clicked, this, &ToolRowView::openAccess);
     layout->addWidget(m_access, 1, Qt::AlignVCenter);
 
-    if (ToolRow::hasTrailingButtons(entry)) {
-        auto* trailing = new QHBoxLayout();
-        trailing->setSpacing(buttonSpacing);
-        if (ToolRow::hasShortcutButton(entry)) {
-            m_shortcut = new PlainButton(this);
-            m_shortcut->setObjectName(shortcutName);
-            connect(m_shortcut, &PlainButton::clicked, this, [this] { m_center.listen(m_entry.id); });
-            trailing->addWidget(m_shortcut, 0, Qt::AlignVCenter);
-        }
-        m_pin = new PlainButton(this);
-        m_pin->setObjectName(pinName);
-        m_pin->setFrame(pinFrame);
-        connect(m_pin, &PlainButton::clicked, this, [this] { m_center.pin(m_entry.id); });
-        trailing->addWidget(m_pin, 0, Qt::AlignVCenter);
-        if (ToolRow::isCustom(entry)) {
-            m_remove = new PlainButton(this);
-            m_remove->setObjectName(removeName);
-            m_remove->setFrame(pinFrame);
-            m_remove->setSymbol(QStringLiteral("trash"), buttonSymbolSize);
-            m_remove->setColor(Color::soft(), buttonOpacity);
-            m_remove->setToolTip(QStringLiteral("Remove custom action"));
-            m_remove->setAccessibleName(QStringLiteral("Remove custom action"));
-            connect(m_remove, &PlainButton::clicked, this, [this] { Dashboard::removeAction(m_center, m_entry.id); });
-            trailing->addWidget(m_remove, 0, Qt::AlignVCenter);
-        }
-        layout->addLayout(trailing);
-        setContextMenuPolicy(Qt::DefaultContextMenu);
-    } else {
-        setContextMenuPolicy(Qt::NoContextMenu);
-    }
+    // Empty (and so without spacing around it) for a kind without buttons.
+    m_trailing = new QHBoxLayout();
+    m_trailing->setSpacing(buttonSpacing);
+    layout->addLayout(m_trailing);
 
     m_control = new RowControlView(center, entry, this);
     layout->addWidget(m_control, 0, Qt::AlignVCenter);
 
+    shape();
     refresh();
     connect(&center, &Center::catalogueChanged, this, &ToolRowView::refresh);
     connect(&center, &Center::permissionsChanged, this, &ToolRowView::refreshDescription);
@@ -92,6 +67,56 @@ ToolRowView::ToolRowView(Center& center, const Feature& entry, QWidget* parent)
     // Whether an entry without a symbol shows its group's depends on the page.
     connect(&center, &Center::pageChanged, this, &ToolRowView::refreshIcon);
     connect(&center, &Center::queryChanged, this, &ToolRowView::refreshIcon);
+}
+
+void ToolRowView::setEntry(const Feature& entry)
+{
+    m_entry = entry;
+    shape();
+    refresh();
+}
+
+void ToolRowView::shape()
+{
+    setObjectName(nameFor(m_entry.id));
+    layout()->setContentsMargins(int(ToolRow::leadingPadding(m_entry)), verticalPadding, trailingPadding,
+                                 verticalPadding);
+    m_icon->setColor(Groups::color(m_entry.group));
+
+    // The buttons a kind has are made when first needed and hidden for a kind without them; none
+    // is deleted, as its own click may be what rebinds the row.
+    const bool trailing = ToolRow::hasTrailingButtons(m_entry);
+    const bool shortcut = trailing && ToolRow::hasShortcutButton(m_entry);
+    const bool remove = trailing && ToolRow::isCustom(m_entry);
+    if (shortcut && !m_shortcut) {
+        m_shortcut = new PlainButton(this);
+        m_shortcut->setObjectName(shortcutName);
+        connect(m_shortcut, &PlainButton::clicked, this, [this] { m_center.listen(m_entry.id); });
+        m_trailing->insertWidget(0, m_shortcut, 0, Qt::AlignVCenter);
+    }
+    if (trailing && !m_pin) {
+        m_pin = new PlainButton(this);
+        m_pin->setObjectName(pinName);
+        m_pin->setFrame(pinFrame);
+        connect(m_pin, &PlainButton::clicked, this, [this] { m_center.pin(m_entry.id); });
+        m_trailing->insertWidget(m_shortcut ? 1 : 0, m_pin, 0, Qt::AlignVCenter);
+    }
+    if (remove && !m_remove) {
+        m_remove = new PlainButton(this);
+        m_remove->setObjectName(removeName);
+        m_remove->setFrame(pinFrame);
+        m_remove->setSymbol(QStringLiteral("trash"), buttonSymbolSize);
+        m_remove->setColor(Color::soft(), buttonOpacity);
+        m_remove->setToolTip(QStringLiteral("Remove custom action"));
+        m_remove->setAccessibleName(QStringLiteral("Remove custom action"));
+        connect(m_remove, &PlainButton::clicked, this, [this] { Dashboard::removeAction(m_center, m_entry.id); });
+        m_trailing->addWidget(m_remove, 0, Qt::AlignVCenter);
+    }
+    const std::pair<PlainButton*, bool> buttons[] = {{m_shortcut, shortcut}, {m_pin, trailing}, {m_remove, remove}};
+    for (const auto& [button, shown] : buttons)
+        if (button && button->isHidden() == shown)
+            button->setVisible(shown);
+    setContextMenuPolicy(trailing ? Qt::DefaultContextMenu : Qt::NoContextMenu);
 }
 
 bool ToolRowView::shows(const QString& key) const
@@ -136,7 +161,7 @@ void ToolRowView::refreshIcon()
 
 void ToolRowView::refreshShortcut()
 {
-    if (!m_shortcut)
+    if (!m_shortcut || m_shortcut->isHidden())
         return;
     const auto& saved = m_center.bindings().saved();
     const bool conflict = m_center.bindings().conflicts().contains(m_entry.id);
@@ -166,7 +191,7 @@ void ToolRowView::refreshShortcut()
 
 void ToolRowView::refreshPin()
 {
-    if (!m_pin)
+    if (!m_pin || m_pin->isHidden())
         return;
     const bool pinned = ToolRow::pinPosition(m_entry.id).has_value();
     m_pin->setSymbol(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin"), buttonSymbolSize);

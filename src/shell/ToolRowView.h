@@ -8,6 +8,7 @@ class AccentIcon;
 class Center;
 class ContentButton;
 class PlainButton;
+class QHBoxLayout;
 class RowControlView;
 class RowDescriptionView;
 
@@ -20,6 +21,8 @@ public:
     ToolRowView(Center& center, const Feature& entry, QWidget* parent = nullptr);
 
     QString id() const { return m_entry.id; }
+    // Shows another tool: the row looks and acts as one built for it.
+    void setEntry(const Feature& entry);
     // The object name of the row of a tool id.
     static QString nameFor(const QString& id) { return QStringLiteral("toolRow:") + id; }
 
@@ -47,6 +50,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // What follows the entry's kind: padding, colour, buttons, context menu.
+    void shape();
     void refresh();
     void refreshIcon();
     void refreshDescription();
@@ -62,6 +67,7 @@ private:
     AccentIcon* m_icon;
     ContentButton* m_access;
     RowDescriptionView* m_description;
+    QHBoxLayout* m_trailing;
     PlainButton* m_shortcut = nullptr;
     PlainButton* m_pin = nullptr;
     PlainButton* m_remove = nullptr;

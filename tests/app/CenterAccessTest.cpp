@@ -179,6 +179,38 @@ TEST_F(CenterAccess, ASurveyChecksEveryRunningTargetInTurnOnOneWorker)
     }
 }
 
+TEST_F(CenterAccess, HeldAppChecksWaitForTheReleaseWhileTheSystemPermissionsAreRead)
+{
+    for (const PermissionKey& key : PermissionKey::apps()) {
+        workspace.launch(key.bundleIdentifier(), key.title());
+        privacy.setAutomation(key.bundleIdentifier(), plat::SimPrivacy::Automation::granted);
+    }
+    build({});
+    center->holdAppChecks();
+    const size_t before = privacy.checkThreads().size();
+    center->start();
+    testsupport::settle();
+    center->checkAccess(Center::Survey::forced);
+    testsupport::settle();
+
+    EXPECT_EQ(privacy.checkThreads().size(), before) << "an app was asked while held";
+    for (const PermissionKey& key : PermissionKey::system())
+        EXPECT_NE(center->state(key), PermissionState::unknown) << key.title().toStdString();
+    for (const PermissionKey& key : PermissionKey::apps())
+        EXPECT_EQ(center->state(key), PermissionState::unknown) << key.title().toStdString();
+
+    center->releaseAppChecks();
+    testsupport::settle();
+    for (const PermissionKey& key : PermissionKey::apps())
+        EXPECT_EQ(center->state(key), PermissionState::granted) << key.title().toStdString();
+    EXPECT_EQ(privacy.checkThreads().size(), before + PermissionKey::apps().size());
+
+    // Released again with nothing held back, nothing more is asked.
+    center->releaseAppChecks();
+    testsupport::settle();
+    EXPECT_EQ(privacy.checkThreads().size(), before + PermissionKey::apps().size());
+}
+
 TEST_F(CenterAccess, SummaryLines)
 {
     workspace.launch("com.apple.mail", "Mail");

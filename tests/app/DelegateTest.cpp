@@ -16,12 +16,16 @@
 #include "utilities/ToolsModule.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QWidget>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -95,6 +99,39 @@ TEST_F(Delegate, NormalLaunchWithoutDockIconStillShowsTheWindow)
     EXPECT_EQ(plat::Workspace::shared().activationPolicy(), plat::ActivationPolicy::accessory);
     ASSERT_NE(delegate->statusItem(), nullptr);
     EXPECT_EQ(delegate->statusItem()->toolTip(), "Quorvantelis · Control Center\nRight-click for all tools");
+}
+
+TEST_F(Delegate, TheAppsArePermissionCheckedOnceTheWindowHasDrawnItsFirstFrame)
+{
+    plat::SimPrivacy& privacy = plat::Sim::instance().privacy();
+    const PermissionKey finder = PermissionKey::finder();
+    workspace.launch(finder.bundleIdentifier(), finder.title());
+    privacy.setAutomation(finder.bundleIdentifier(), plat::SimPrivacy::Automation::granted);
+    const size_t before = privacy.checkThreads().size();
+    // What the window's first paint finds asked.
+    std::optional<size_t> askedAtFirstPaint;
+    struct FirstPaint : QObject {
+        std::function<void()> seen;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Paint && widget && widget->objectName() == QLatin1String("mainWindow") && seen)
+                std::exchange(seen, {})();
+            return false;
+        }
+    } watch;
+    watch.seen = [&] { askedAtFirstPaint = privacy.checkThreads().size(); };
+    qApp->installEventFilter(&watch);
+    launch();
+    ASSERT_TRUE(windowShown());
+    for (int turn = 0; turn < 100 && center->state(finder) != PermissionState::granted; ++turn) {
+        QApplication::processEvents();
+        testsupport::settle();
+    }
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(askedAtFirstPaint.has_value());
+    EXPECT_EQ(*askedAtFirstPaint, before);
+    EXPECT_EQ(center->state(finder), PermissionState::granted);
 }
 
 TEST_F(Delegate, StatusMenuListsPinsThenEveryGroup)

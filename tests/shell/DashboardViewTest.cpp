@@ -3,6 +3,7 @@
 // their state while settings are written.
 
 #include "shell/DashboardView.h"
+#include "app/Pages.h"
 #include "audio/MixerView.h"
 #include "platform/Appearance.h"
 #include "platform/Workspace.h"
@@ -285,6 +286,33 @@ TEST_F(Dash, CommandFFocusesTheSearchFromAnywhereInTheWindowUnlessAnOverlayIsUp)
     QApplication::processEvents();
     pressCommandF();
     EXPECT_FALSE(field->hasFocus()) << "while the welcome is up";
+}
+
+TEST_F(Dash, UnderTheWelcomeNothingIsBuiltUntilItGoes)
+{
+    startCenter();
+    center->showWelcomeIfNeeded();
+    ASSERT_TRUE(center->welcome());
+    auto* view = build();
+    ASSERT_NE(view->welcome(), nullptr);
+    EXPECT_EQ(view->sidebar(), nullptr);
+    EXPECT_EQ(view->page(), nullptr);
+    EXPECT_EQ(view->findChild<HeaderBarView*>(), nullptr);
+    // The one permissions screen is the welcome's.
+    EXPECT_EQ(view->findChildren<PermissionsView*>().size(), 1);
+    center->setQuery(QStringLiteral("c"));
+    center->setQuery(QString());
+    EXPECT_TRUE(view->findChildren<ToolRowView*>().isEmpty());
+
+    center->navigate(Pages::overview); // which ends the welcome
+    QApplication::processEvents();
+    EXPECT_EQ(view->welcome(), nullptr);
+    ASSERT_NE(view->sidebar(), nullptr);
+    EXPECT_TRUE(view->sidebar()->isVisibleTo(view));
+    ASSERT_NE(qobject_cast<OverviewView*>(view->page()), nullptr);
+    EXPECT_TRUE(view->page()->isVisibleTo(view));
+    EXPECT_GT(view->page()->height(), 100);
+    EXPECT_NE(view->findChild<HeaderBarView*>(), nullptr);
 }
 
 TEST_F(Dash, AChangeAGroupPageDoesNotShowKeepsItsRows)

@@ -1,5 +1,5 @@
-// The search results in the main window: only the results in view are built, scrolling builds the
-// others as they come into view and keeps the ones built, typing further updates the same list in
+// The search results in the main window: only the results in view have rows, scrolling moves the
+// rows out of view to the results coming into view, typing further updates the same list in
 // place, and whatever way the list got there, it looks as a list built for the query at once.
 
 #include "shell/DashboardView.h"
@@ -94,7 +94,7 @@ TEST_F(SearchResults, AListOfMostToolsBuildsOnlyTheResultsInView)
     expectSoundPlacement(view);
 }
 
-TEST_F(SearchResults, ScrollingBuildsWhatComesIntoViewAndKeepsWhatWasBuilt)
+TEST_F(SearchResults, ScrollingMovesAFewRowsToTheResultsThatComeIntoView)
 {
     startCenter();
     auto* view = build();
@@ -102,28 +102,35 @@ TEST_F(SearchResults, ScrollingBuildsWhatComesIntoViewAndKeepsWhatWasBuilt)
     toFrame();
     SearchResultsView* list = results(view);
     ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->entries().size(), 100u);
     const QString first = list->entries().front().id;
     const QString last = list->entries().back().id;
-    QPointer<QWidget> top = list->built(first);
-    ASSERT_FALSE(top.isNull());
+    ASSERT_NE(list->built(first), nullptr);
     EXPECT_EQ(list->built(last), nullptr);
+    const QImage top = picture(window.get(), view);
 
-    // Down to the end a page at a time, as far as the measured list reaches.
+    // Down to the end a page at a time, as far as the measured list reaches: the rows are the
+    // ones there were at the top, each showing another result, and a few more at most.
+    const auto rows = [list] { return list->findChildren<ToolRowView*>().size(); };
+    const auto atTop = rows();
     QScrollBar* bar = view->scroll()->verticalScrollBar();
     for (int guard = 0; guard < 200 && bar->value() < bar->maximum(); ++guard) {
         bar->setValue(bar->value() + view->scroll()->viewport()->height());
         toFrame();
         expectSoundPlacement(view);
+        EXPECT_LE(rows(), atTop + atTop / 2);
     }
     ASSERT_NE(list->built(last), nullptr);
     EXPECT_TRUE(list->built(last)->isVisibleTo(list));
-    EXPECT_FALSE(top->isVisibleTo(list));
+    EXPECT_EQ(list->built(first), nullptr) << "a row out of view moves to a result in view";
 
+    // Back at the top, the list looks as it did.
     bar->setValue(0);
     toFrame();
-    EXPECT_EQ(list->built(first), top.data()) << "the first result was built again";
-    EXPECT_TRUE(top->isVisibleTo(list));
+    ASSERT_NE(list->built(first), nullptr);
+    EXPECT_TRUE(list->built(first)->isVisibleTo(list));
     expectSoundPlacement(view);
+    EXPECT_EQ(picture(window.get(), view), top);
 }
 
 TEST_F(SearchResults, TypingFurtherUpdatesTheListInPlaceAndLooksAsAListBuiltAtOnce)
@@ -182,7 +189,10 @@ TEST_F(SearchResults, ANewQueryOrNoResultsDropWhatTheListNoLongerShows)
     toFrame();
     center->setQuery(QStringLiteral("copy"));
     toFrame();
+    // Rows of tools no longer listed wait out of view for other results.
     for (ToolRowView* row : view->page()->findChildren<ToolRowView*>()) {
+        if (!row->isVisibleTo(view))
+            continue;
         bool listed = false;
         for (const Feature& entry : results(view)->entries())
             listed = listed || entry.id == row->id();

@@ -356,3 +356,96 @@ TEST_F(RowView, KeepAwakeRowCountsDownOnTheClock)
 }
 
 } // namespace
+
+// A row in a window of its own at `width`, laid out at the height it asks for, as drawn.
+class MovedRow : public RowView {
+protected:
+    static QImage look(QWidget* host, int width)
+    {
+        // The text cursor of a field that took the focus of its new window is not the row's.
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        host->layout()->activate();
+        host->resize(width, host->heightForWidth(width));
+        host->layout()->activate();
+        return host->grab().toImage();
+    }
+    static std::unique_ptr<QWidget> host(ToolRowView* row)
+    {
+        auto window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(row);
+        window->resize(hostWidth, 100);
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+    // The named parts a row shows, with what they say to the user and to assistive technology.
+    static QStringList parts(QWidget* row)
+    {
+        QStringList shown;
+        for (const QWidget* part : row->findChildren<QWidget*>())
+            if (!part->objectName().isEmpty() && part->isVisibleTo(row))
+                shown << part->objectName() + QLatin1Char('|') + part->accessibleName() + QLatin1Char('|') +
+                             part->accessibleDescription() + QLatin1Char('|') + part->toolTip();
+        shown.sort();
+        return shown;
+    }
+};
+
+TEST_F(MovedRow, ARowMovedToAnotherToolLooksAsOneBuiltForIt)
+{
+    startCenter();
+    addCustomItem(QStringLiteral("Editor")); // the one kind with a remove button
+    Pref::set(QStringLiteral("tools.awake"), true);
+    const std::vector<Feature>& all = center->features();
+    ASSERT_GT(all.size(), 100u);
+    // Every tool after the one before it, forwards and backwards: every change of kind, padding
+    // and buttons on the way.
+    std::vector<Feature> order(all.begin(), all.end());
+    order.insert(order.end(), all.rbegin(), all.rend());
+    auto* moved = new ToolRowView(*center, order.front());
+    const auto movedHost = host(moved);
+    for (const Feature& entry : order) {
+        SCOPED_TRACE(entry.id.toStdString());
+        moved->setEntry(entry);
+        auto* fresh = new ToolRowView(*center, entry);
+        const auto freshHost = host(fresh);
+        EXPECT_EQ(moved->objectName(), fresh->objectName());
+        EXPECT_EQ(moved->contextMenuPolicy(), fresh->contextMenuPolicy());
+        EXPECT_EQ(parts(moved), parts(fresh));
+        const QImage drawn = look(movedHost.get(), hostWidth);
+        EXPECT_TRUE(drawn == look(freshHost.get(), hostWidth)) << "drawn differently";
+    }
+}
+
+TEST_F(MovedRow, ARowMovedToAnotherToolActsForIt)
+{
+    startCenter();
+    // Two switches that need no permission, the second not pinned.
+    std::vector<Feature> toggles;
+    for (const Feature& entry : center->features())
+        if (entry.kind.is(Feature::Kind::Case::toggle) && entry.requirements(std::nullopt).empty() &&
+            ToolRow::hasShortcutButton(entry) && (toggles.empty() || !Center::pinnedIds().contains(entry.id)))
+            toggles.push_back(entry);
+    ASSERT_GE(toggles.size(), 2u);
+    const Feature before = toggles[0], after = toggles[1];
+    auto* row = new ToolRowView(*center, before);
+    const auto shown = host(row);
+    row->setEntry(after);
+    look(shown.get(), hostWidth);
+    const bool was = Pref::defaults().boolean(before.id), is = Pref::defaults().boolean(after.id);
+    const QStringList pins = Center::pinnedIds();
+    ASSERT_FALSE(pins.contains(after.id));
+
+    QTest::mouseClick(row->findChild<Switch*>(RowControlView::switchName), Qt::LeftButton);
+    EXPECT_EQ(Pref::defaults().boolean(after.id), !is);
+    EXPECT_EQ(Pref::defaults().boolean(before.id), was);
+    QTest::mouseClick(row->findChild<PlainButton*>(ToolRowView::pinName), Qt::LeftButton);
+    EXPECT_EQ(Center::pinnedIds(), pins + QStringList{after.id});
+    QTest::mouseClick(row->findChild<PlainButton*>(ToolRowView::shortcutName), Qt::LeftButton);
+    EXPECT_EQ(center->recording(), after.id);
+}
