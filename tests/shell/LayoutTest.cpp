@@ -109,10 +109,12 @@ TEST_P(Layout, EveryPageOfTheMainWindow)
 {
     pinLongNames();
     MainWindowView window(*center);
-    window.resize(GetParam().size);
+    // The smallest is the window's own, with its menu bar.
+    const QSize size = GetParam().size.expandedTo(window.QWidget::minimumSize());
+    window.resize(size);
     window.show();
     QApplication::processEvents();
-    ASSERT_EQ(window.size(), GetParam().size);
+    ASSERT_EQ(window.size(), size);
 
     QStringList titles;
     for (const Pages::Page& page : Pages::withRows())
