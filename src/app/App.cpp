@@ -31,6 +31,10 @@
 
 #include <memory>
 
+namespace {
+const char* const simulatedMacMark = "QUORVANTELIS_SIMULATED_MAC";
+} // namespace
+
 int runApplication(int argc, char** argv)
 {
     QStringList arguments;
@@ -78,7 +82,10 @@ int runApplication(int argc, char** argv)
         return PerformCommand::perform(center, parameter, &instance);
     };
     delegate.didFinishLaunching(arguments);
+    // The window stays open across the app's own relaunch: the new process inherits the mark.
     if (arguments.contains(QStringLiteral("--simulated-mac")))
+        qputenv(simulatedMacMark, "1");
+    if (qEnvironmentVariableIsSet(simulatedMacMark))
         plat::SimulatedMacView::present();
     if (!urls.isEmpty())
         delegate.openUrls(urls);

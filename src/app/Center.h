@@ -160,6 +160,8 @@ public:
     std::optional<PermissionKey> requesting() const { return m_requesting; }
     const std::optional<PermissionPlan>& setup() const { return m_setup; }
     const QSet<PermissionKey>& attempted() const { return m_attempted; }
+    // Switched on in System Settings, but in effect only once the application starts again.
+    bool waitsForRelaunch(const PermissionKey& key) const { return m_afterRelaunch.contains(key); }
     PermissionClient& probes() { return m_probes; }
     void setProbes(PermissionClient probes) { m_probes = std::move(probes); }
 
@@ -312,6 +314,7 @@ private:
     QHash<PermissionKey, QDateTime> m_pendingProbeIDs;
     QHash<PermissionKey, std::function<void()>> m_probeContinuations;
     QSet<PermissionKey> m_attempted;
+    QSet<PermissionKey> m_afterRelaunch;
     PermissionClient m_probes = PermissionClient::live();
     QHash<PermissionKey, QUuid> m_activeChecks;
 

@@ -173,7 +173,17 @@ void Center::update(const PermissionKey& key, PermissionState newState)
 void Center::inspect(const PermissionKey& key, std::function<void()> then)
 {
     if (!key.isAutomation()) {
-        update(key, m_probes.status(key));
+        const PermissionState measured = m_probes.status(key);
+        const bool waits =
+            measured != PermissionState::granted && m_probes.afterRelaunch && m_probes.afterRelaunch(key);
+        if (waits != m_afterRelaunch.contains(key)) {
+            if (waits)
+                m_afterRelaunch.insert(key);
+            else
+                m_afterRelaunch.remove(key);
+            Q_EMIT permissionsChanged();
+        }
+        update(key, measured);
         if (then)
             then();
         return;

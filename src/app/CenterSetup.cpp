@@ -135,6 +135,8 @@ void Center::reopenForAccess()
         return;
     saveGuide();
     rememberRestart(*key);
+    // On disk before the helper can start the new process that reads them.
+    Pref::defaults().synchronize();
     if (plat::Process::executablePath().isEmpty())
         return;
     if (plat::Process::startSelf({QStringLiteral("--reopen-after-setup"), QString::number(plat::Process::pid())})) {

@@ -150,10 +150,24 @@ void openSettings(const PermissionKey& key)
         plat::Workspace::shared().openURL(QUrl(pane));
 }
 
+bool afterRelaunch(const PermissionKey& key)
+{
+    switch (key.kind()) {
+    case PermissionKey::Case::screen:
+        return plat::Privacy::screenCaptureAfterRelaunch();
+    case PermissionKey::Case::input:
+        return plat::Privacy::inputAccessAfterRelaunch();
+    case PermissionKey::Case::accessibility:
+    case PermissionKey::Case::automation:
+        break;
+    }
+    return false;
+}
+
 } // namespace PermissionProbe
 
 PermissionClient PermissionClient::live()
 {
     return {PermissionProbe::status, PermissionProbe::refreshAutomation, PermissionProbe::request,
-            PermissionProbe::openSettings};
+            PermissionProbe::openSettings, PermissionProbe::afterRelaunch};
 }

@@ -11,6 +11,8 @@ struct PermissionClient {
     std::function<void(const PermissionKey&, std::function<void(PermissionState)>)> automation;
     std::function<void(const PermissionKey&, std::function<void()>)> request;
     std::function<void(const PermissionKey&)> settings;
+    // Granted, but only for the application's next start (none: never so).
+    std::function<bool(const PermissionKey&)> afterRelaunch;
 
     // The probes below.
     static PermissionClient live();
@@ -26,6 +28,8 @@ void refreshAutomation(const PermissionKey& key, std::function<void(PermissionSt
 // Asks for the permission, or opens System Settings when asking cannot help.
 void request(const PermissionKey& key, std::function<void()> completion);
 void openSettings(const PermissionKey& key);
+// Screen Recording or Input Monitoring switched on, waiting for the application to start again.
+bool afterRelaunch(const PermissionKey& key);
 
 // The state an Apple Event permission status code stands for.
 PermissionState stateForStatus(int status);

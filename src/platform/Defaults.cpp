@@ -7,6 +7,7 @@
 #include "platform/PlistBinary.h"
 #include "platform/Timer.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -39,9 +40,14 @@ std::unique_ptr<Defaults>& standardInstance()
 Defaults& Defaults::standard()
 {
     auto& instance = standardInstance();
-    if (!instance)
+    if (!instance) {
         instance =
             std::make_unique<Defaults>(Paths::preferences() + QLatin1Char('/') + domainName + QStringLiteral(".plist"));
+        // A write made just before quitting (the records of a relaunch) is saved while the
+        // application still exists, not left to the exit, where a date no longer converts.
+        if (auto* app = QCoreApplication::instance())
+            connect(app, &QCoreApplication::aboutToQuit, instance.get(), &Defaults::synchronize);
+    }
     return *instance;
 }
 

@@ -55,6 +55,11 @@ bool requestScreenCapture()
     return screenCapturePreflight(); // a grant counts only after a relaunch
 }
 
+bool screenCaptureAfterRelaunch()
+{
+    return sim().waitsForRelaunch(Service::screenRecording);
+}
+
 int inputAccess()
 {
     return sim().inputStatus();
@@ -65,6 +70,11 @@ bool requestInputAccess()
     if (inputAccess() == 2)
         sim().prompt(QStringLiteral("input"), Service::inputMonitoring, {});
     return inputAccess() == 0;
+}
+
+bool inputAccessAfterRelaunch()
+{
+    return sim().waitsForRelaunch(Service::inputMonitoring);
 }
 
 void determineAutomation(const QString& bundleId, bool ask, QObject* context, std::function<void(int status)> done)

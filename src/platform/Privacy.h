@@ -21,10 +21,16 @@ bool screenCapturePreflight();
 // Asks for Screen Recording (prompts once); blocking, so called off the main thread.
 bool requestScreenCapture();
 
+// Screen Recording switched on for this application since it started: it takes effect when the
+// application starts again (the Mac then offers to quit and reopen it).
+bool screenCaptureAfterRelaunch();
+
 // Input Monitoring check: 0 granted, 1 denied, 2 never asked.
 int inputAccess();
 // Asks for Input Monitoring; blocking, so called off the main thread.
 bool requestInputAccess();
+// Input Monitoring switched on since this application started, in effect once it starts again.
+bool inputAccessAfterRelaunch();
 
 // Apple Event status codes of the automation check.
 inline constexpr int noErr = 0;

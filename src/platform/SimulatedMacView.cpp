@@ -1,6 +1,7 @@
 #include "platform/SimulatedMacView.h"
 
 #include "platform/AX.h"
+#include "platform/AppIcons.h"
 #include "platform/KeyCodes.h"
 #include "platform/Screens.h"
 #include "platform/Sim.h"
@@ -21,12 +22,6 @@ constexpr double lookInterval = 0.25;
 constexpr double dockTile = 52;  // points
 constexpr double dockGap = 8;    // points
 constexpr double dockBottom = 6; // points above the display's bottom edge
-
-QColor tileColour(const QString& bundleId)
-{
-    const uint hue = qHash(bundleId) % 360;
-    return QColor::fromHsv(int(hue), 120, 210);
-}
 
 RunningApp appOf(qint64 pid)
 {
@@ -49,18 +44,11 @@ void drawDock(QPainter& painter, const std::vector<SimulatedMacView::Tile>& tile
     painter.drawRoundedRect(shelf, 16, 16);
     const auto front = Workspace::shared().frontmostApplication();
     for (const auto& tile : tiles) {
-        QColor colour = tileColour(tile.app.bundleIdentifier());
-        if (tile.app.isHidden())
-            colour.setAlpha(110);
+        painter.setOpacity(tile.app.isHidden() ? 0.45 : 1);
+        AppIcons::forApplication(tile.app.bundleIdentifier(), tile.app.localizedName())
+            .paint(&painter, tile.frame.toRect());
+        painter.setOpacity(1);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawRoundedRect(tile.frame, 11, 11);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(22);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(tile.frame, Qt::AlignCenter, tile.app.localizedName().left(1).toUpper());
         // Every tile is a running application; the frontmost one's dot is darker.
         painter.setBrush(front && *front == tile.app ? QColor(30, 30, 30) : QColor(90, 90, 90, 150));
         painter.drawEllipse(QPointF(tile.frame.center().x(), tile.frame.bottom() + 3.5), 2, 2);

@@ -3,6 +3,7 @@
 #include "platform/Appearance.h"
 #include "platform/Screens.h"
 #include "platform/StatusItem.h"
+#include "platform/Symbols.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -33,6 +34,38 @@ QColor barInk()
                                                                    : QColor(0x1D, 0x1D, 0x1F);
 }
 
+// The hot beverage of the keep-awake mark, in its text presentation: drawn as the cup symbol, as
+// the desktop's fonts have only a glyph too small to read in the bar.
+constexpr char16_t cup = 0x2615;
+constexpr char16_t textPresentation = 0xFE0E;
+constexpr int cupSide = 15;
+
+// The title in pieces: runs of text, and the cups between them (an empty text).
+QStringList pieces(const QString& title)
+{
+    QStringList parts{QString()};
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == QChar(cup)) {
+            parts << QString() << QString();
+            if (i + 1 < title.size() && title[i + 1] == QChar(textPresentation))
+                ++i;
+        } else {
+            parts.last() += title[i];
+        }
+    }
+    return parts;
+}
+
+// Text runs at even places, cups at odd ones.
+int titleWidth(const QString& title, const QFontMetrics& metrics)
+{
+    const QStringList parts = pieces(title);
+    int width = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        width += i % 2 ? cupSide : metrics.horizontalAdvance(parts[i]);
+    return width;
+}
+
 } // namespace
 
 StatusBarView::StatusBarView(StatusItem& item)
@@ -59,7 +92,7 @@ StatusBarView::StatusBarView(StatusItem& item)
 
 QRect StatusBarView::buttonArea() const
 {
-    const int textWidth = QFontMetrics(font()).horizontalAdvance(m_item.title());
+    const int textWidth = titleWidth(m_item.title(), QFontMetrics(font()));
     const int width = padding + iconSize + textWidth + padding;
     return QRect(this->width() - rightInset - width, 0, width, height());
 }
@@ -97,8 +130,20 @@ void StatusBarView::paintEvent(QPaintEvent*)
     }
     painter.drawPixmap(iconRect, pixmap);
     painter.setPen(barInk());
-    painter.drawText(QRect(iconRect.right() + 1, 0, area.right() - iconRect.right(), height()),
-                     Qt::AlignVCenter | Qt::AlignLeft, m_item.title());
+    const QFontMetrics metrics(font());
+    const QStringList parts = pieces(m_item.title());
+    int x = iconRect.right() + 1;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i % 2) {
+            const QRect mark(x, (height() - cupSide) / 2, cupSide, cupSide);
+            painter.drawPixmap(mark, Symbols::icon(QStringLiteral("cup.and.saucer.fill"), barInk()).pixmap(cupSide));
+            x += cupSide;
+        } else if (!parts[i].isEmpty()) {
+            const int width = metrics.horizontalAdvance(parts[i]);
+            painter.drawText(QRect(x, 0, width + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, parts[i]);
+            x += width;
+        }
+    }
 }
 
 bool StatusBarView::event(QEvent* event)

@@ -36,7 +36,8 @@ bool AccessInstructions::settings() const
 
 bool AccessInstructions::denied() const
 {
-    return m_center.state(m_key) == PermissionState::denied;
+    // Switched back on, the switch is no longer off, though it applies only after a relaunch.
+    return m_center.state(m_key) == PermissionState::denied && !m_center.waitsForRelaunch(m_key);
 }
 
 QStringList AccessInstructions::steps() const
@@ -66,11 +67,18 @@ QString AccessInstructions::requestTitle() const
 {
     if (asking())
         return QStringLiteral("Waiting for macOS…");
+    if (relaunches())
+        return reopenTitle;
     if (m_center.state(m_key) == PermissionState::notRunning)
         return QStringLiteral("Open ") + m_key.title() + QStringLiteral(" & check");
     if (settings())
         return QStringLiteral("Open System Settings");
     return QStringLiteral("Request access");
+}
+
+bool AccessInstructions::relaunches() const
+{
+    return !asking() && m_center.waitsForRelaunch(m_key);
 }
 
 bool AccessInstructions::requestEnabled() const
@@ -80,7 +88,8 @@ bool AccessInstructions::requestEnabled() const
 
 bool AccessInstructions::stillWaiting() const
 {
-    return m_center.attempted().contains(m_key) && !asking();
+    // A grant waiting for the relaunch is confirmed: what is left is the relaunch itself.
+    return m_center.attempted().contains(m_key) && !asking() && !relaunches();
 }
 
 QString AccessInstructions::helpTitle() const

@@ -27,6 +27,8 @@ public:
     bool denied() const;
     QStringList steps() const;
     QString requestTitle() const;
+    // Granted for the next start only: the main button quits and reopens the application.
+    bool relaunches() const;
     // Only one system request runs at a time, for any permission.
     bool requestEnabled() const;
     // A request for the key ended without a grant.

@@ -245,8 +245,13 @@ QWidget* AccessInstructionsView::instructions()
     request->setObjectName(requestName);
     request->setEnabled(model.requestEnabled());
     // Whether to ask macOS or open System Settings is decided when the button is pressed.
-    connect(request, &SetupButtonView::clicked, this,
-            [this] { m_center.requestPermission(m_key, AccessInstructions(m_center, m_key).settings()); });
+    connect(request, &SetupButtonView::clicked, this, [this] {
+        const AccessInstructions now(m_center, m_key);
+        if (now.relaunches())
+            m_center.reopenForAccess();
+        else
+            m_center.requestPermission(m_key, now.settings());
+    });
     actions->addWidget(request, 0, Qt::AlignVCenter);
     if (model.asking()) {
         auto* spinner = new SpinnerView(body);

@@ -76,7 +76,9 @@ MainWindowView::MainWindowView(Center& center) : m_center(center)
     setObjectName(QStringLiteral("mainWindow"));
     m_dashboard = new DashboardView(center, this);
     setCentralWidget(m_dashboard);
-    // The window is never smaller than the content's minimum frame, whatever the menu bar takes.
+    // The window is never smaller than the content's minimum frame, whatever the menu bar takes:
+    // measured with the menu bar in place.
+    installMainMenu();
     setMinimumSize(minimumSizeHint().expandedTo(minimumSize));
 
     resize(initialSize);
@@ -91,7 +93,6 @@ MainWindowView::MainWindowView(Center& center) : m_center(center)
         if (const auto frame = fitted(*saved, screens, QWidget::minimumSize()))
             setGeometry(*frame);
     }
-    installMainMenu();
 }
 
 void MainWindowView::installMainMenu()

@@ -5,6 +5,8 @@
 #include "input/InputKeys.h"
 #include "workflows/StudioKeys.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace ToolList {
@@ -77,6 +79,25 @@ QString area(const Feature& entry)
     if (entry.id.startsWith(StudioKeys::prefix))
         return QStringLiteral("Studio");
     return Groups::title(entry.group);
+}
+
+std::vector<Feature> byArea(const std::vector<Feature>& ranked)
+{
+    QStringList order;
+    QHash<QString, std::vector<const Feature*>> members;
+    for (const Feature& entry : ranked) {
+        const QString name = area(entry);
+        auto& list = members[name];
+        if (list.empty())
+            order.append(name);
+        list.push_back(&entry);
+    }
+    std::vector<Feature> gathered;
+    gathered.reserve(ranked.size());
+    for (const QString& name : order)
+        for (const Feature* entry : members.value(name))
+            gathered.push_back(*entry);
+    return gathered;
 }
 
 Content content(const QString& query, const QString& title, const std::vector<Feature>& filteredList)

@@ -38,6 +38,9 @@ std::vector<Section> sections(const QString& title, const std::vector<Feature>& 
 
 // The heading area of a search result: "Studio › Workflows", "Studio" or the group's title.
 QString area(const Feature& entry);
+// Ranked search results gathered by area, so that each area's heading shows once: the areas in the
+// order of their best result, each area's results in rank order.
+std::vector<Feature> byArea(const std::vector<Feature>& ranked);
 
 enum class Content { search, enabled, sections, empty };
 Content content(const QString& query, const QString& title, const std::vector<Feature>& filteredList);

@@ -183,7 +183,7 @@ void ToolListView::showSearch(const std::vector<Feature>& entries)
         m_column->insertWidget(m_column->indexOf(m_results), button, 0, Qt::AlignLeft);
         m_settingsLink = button;
     }
-    m_results->setEntries(entries);
+    m_results->setEntries(ToolList::byArea(entries));
     // An empty list takes no place, nor the spacing around it.
     m_results->setVisible(!entries.empty());
     if (entries.empty() && !link) {

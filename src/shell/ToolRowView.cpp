@@ -31,6 +31,10 @@ ToolRowView::ToolRowView(Center& center, const Feature& entry, QWidget* parent)
 
     m_icon = new AccentIcon(QString(), Groups::color(entry.group), iconSide, this);
     m_icon->setObjectName(iconName);
+    // A row without a symbol keeps its room, so every row's text starts in one column.
+    QSizePolicy iconPolicy = m_icon->sizePolicy();
+    iconPolicy.setRetainSizeWhenHidden(true);
+    m_icon->setSizePolicy(iconPolicy);
     layout->addWidget(m_icon, 0, Qt::AlignVCenter);
 
     m_access = new ContentButton(this);
@@ -49,7 +53,18 @@ ToolRowView::ToolRowView(Center& center, const Feature& entry, QWidget* parent)
     layout->addLayout(m_trailing);
 
     m_control = new RowControlView(center, entry, this);
-    layout->addWidget(m_control, 0, Qt::AlignVCenter);
+    if (m_pin) {
+        // The shortcut and pin buttons stand in one column down the card, whatever control follows.
+        auto* slot = new QWidget(this);
+        auto* slotLayout = new QHBoxLayout(slot);
+        slotLayout->setContentsMargins(0, 0, 0, 0);
+        slotLayout->addStretch(1);
+        slotLayout->addWidget(m_control, 0, Qt::AlignVCenter);
+        slot->setMinimumWidth(controlColumn);
+        layout->addWidget(slot, 0, Qt::AlignVCenter);
+    } else {
+        layout->addWidget(m_control, 0, Qt::AlignVCenter);
+    }
 
     shape();
     refresh();

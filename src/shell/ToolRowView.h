@@ -38,6 +38,9 @@ public:
     static constexpr int verticalPadding = 14;
     static constexpr double iconSide = 34;
     static constexpr int buttonSpacing = 9;
+    // The room a command's button or a switch takes at the trailing edge of a row with shortcut
+    // and pin buttons: as wide as the widest of those controls.
+    static constexpr int controlColumn = 112;
     static constexpr QSize keyboardFrame{21, 23};
     static constexpr QSize pinFrame{19, 23};
     static constexpr double buttonOpacity = 0.78;

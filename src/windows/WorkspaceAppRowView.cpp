@@ -1,20 +1,20 @@
 #include "windows/WorkspaceAppRowView.h"
 
-#include "app/Group.h"
+#include "platform/AppIcons.h"
 #include "platform/MenuPresenter.h"
 #include "shell/kit/Fonts.h"
-#include "shell/kit/GroupColor.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/PopUpButton.h"
-#include "shell/kit/SymbolIcon.h"
 #include "shell/kit/TextBlock.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 
 namespace {
 
 constexpr double symbolSize = 14;
+constexpr int iconSide = 18;
 constexpr double nameSize = 13;
 
 } // namespace
@@ -26,8 +26,11 @@ WorkspaceAppRowView::WorkspaceAppRowView(const WorkspacePage& page, const Worksp
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spacing);
-    row->addWidget(new SymbolIcon(QStringLiteral("app.dashed"), symbolSize, Groups::color(Group::apps), this), 0,
-                   Qt::AlignVCenter);
+    // The app's own icon, as the Finder shows it.
+    auto* icon = new QLabel(this);
+    icon->setPixmap(plat::AppIcons::forApplication(app.id, app.name).pixmap(iconSide, iconSide));
+    icon->setFixedSize(iconSide, iconSide);
+    row->addWidget(icon, 0, Qt::AlignVCenter);
     auto* name = new TextBlock(app.name, Fonts::system(nameSize), Color::ink(), this);
     name->setMaximumLines(1);
     row->addWidget(name, 1, Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 #include "windows/WorkspaceAppsView.h"
 
+#include "app/Center.h"
 #include "platform/Privacy.h"
 #include "shell/kit/Divider.h"
 #include "shell/kit/Fonts.h"
@@ -30,6 +31,9 @@ WorkspaceAppsView::WorkspaceAppsView(const WorkspacePage& page, QWidget* parent)
     m_column->setContentsMargins(padding, padding, padding, padding);
     m_column->setSpacing(spacing);
     present(page);
+    // Accessibility granted while the page is open takes the set-up hint away.
+    if (page.center)
+        connect(page.center, &Center::permissionsChanged, this, [this] { present(m_page); });
 }
 
 void WorkspaceAppsView::present(const WorkspacePage& page)

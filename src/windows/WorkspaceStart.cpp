@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <variant>
 
 namespace {
 
@@ -32,19 +33,54 @@ bool inScope(const QUrl& url)
     }
 }
 
-// The application's focused window, else its main window, with the run's time-out; none when
-// there is none or it cannot take a frame now.
-std::optional<WindowElement> placeableWindow(qint64 pid)
+// The application's focused window, else its main window, with the run's time-out, when it can
+// take a frame now; otherwise why it cannot.
+std::variant<WindowElement, WorkspaceStart::Unplaced> placeableWindow(qint64 pid)
 {
+    using Unplaced = WorkspaceStart::Unplaced;
     const auto window = WindowElement::front(pid);
-    if (!window || !window->isPlaceable() || window->flag(QStringLiteral("AXMinimized")) == true)
-        return std::nullopt;
-    if (!window->rect())
-        return std::nullopt;
-    return window;
+    if (!window) {
+        // A window in the Dock is neither focused nor main.
+        const auto windows = WindowElement::application(pid).list(QStringLiteral("AXWindows"));
+        const bool docked = windows && std::any_of(windows->begin(), windows->end(), [](const WindowElement& w) {
+                                return w.flag(QStringLiteral("AXMinimized")) == true;
+                            });
+        return docked ? Unplaced::minimized : Unplaced::noWindow;
+    }
+    if (window->flag(QStringLiteral("AXFullScreen")) == true)
+        return Unplaced::fullScreen;
+    if (window->flag(QStringLiteral("AXMinimized")) == true)
+        return Unplaced::minimized;
+    if (!window->isPlaceable() || !window->rect())
+        return Unplaced::fixed;
+    return *window;
 }
 
 } // namespace
+
+QString WorkspaceStart::issue(const QString& name, Unplaced cause)
+{
+    const QString sentence = name + QStringLiteral(" couldn’t use the requested frame. ");
+    switch (cause) {
+    case Unplaced::sessionEnded:
+        return sentence + QStringLiteral("The workspace ended first.");
+    case Unplaced::quit:
+        return sentence + QStringLiteral("It quit before its window was moved.");
+    case Unplaced::noAccess:
+        return sentence + QStringLiteral("Moving windows needs Accessibility, which is off for Quorvantelis.");
+    case Unplaced::noWindow:
+        return sentence + QStringLiteral("It showed no window in time.");
+    case Unplaced::fullScreen:
+        return sentence + QStringLiteral("Its window is in full screen.");
+    case Unplaced::minimized:
+        return sentence + QStringLiteral("Its window is in the Dock.");
+    case Unplaced::fixed:
+        return sentence + QStringLiteral("Its window can’t be moved.");
+    case Unplaced::ownSize:
+        return sentence + QStringLiteral("Its window keeps a size of its own.");
+    }
+    return sentence.trimmed();
+}
 
 WorkspaceStart::WorkspaceStart(WorkspaceKit& kit, std::shared_ptr<WorkspaceSession> session)
     : m_kit(&kit), m_session(std::move(session)), m_preset(m_session->preset)
@@ -207,30 +243,33 @@ void WorkspaceStart::attempt(int number)
     if (m_cancelled)
         return;
     if (!current() || m_app->isTerminated() || !plat::Privacy::isTrusted()) {
-        failedPlacement();
+        failedPlacement(!current()              ? Unplaced::sessionEnded
+                        : m_app->isTerminated() ? Unplaced::quit
+                                                : Unplaced::noAccess);
         return;
     }
-    const auto window = placeableWindow(m_app->pid());
-    if (!window) {
+    auto found = placeableWindow(m_app->pid());
+    if (const auto* cause = std::get_if<Unplaced>(&found)) {
         if (number >= attempts)
-            failedPlacement();
+            failedPlacement(*cause);
         else
             plat::after(pause, this, [this, number] { attempt(number + 1); });
         return;
     }
+    WindowElement* window = &std::get<WindowElement>(found);
     const QRectF before = *window->rect();
     window->apply(m_target);
     const QRectF after = window->rect().value_or(m_target);
     m_session->windows.push_back({*window, before, after});
     if (!WindowGeometry::near(after, m_target))
-        m_issues.append(m_preset.apps[m_next].name + QStringLiteral(" couldn’t use the requested frame."));
+        m_issues.append(issue(m_preset.apps[m_next].name, Unplaced::ownSize));
     ++m_next;
     nextApp();
 }
 
-void WorkspaceStart::failedPlacement()
+void WorkspaceStart::failedPlacement(Unplaced cause)
 {
-    m_issues.append(m_preset.apps[m_next].name + QStringLiteral(" couldn’t use the requested frame."));
+    m_issues.append(issue(m_preset.apps[m_next].name, cause));
     ++m_next;
     nextApp();
 }

@@ -28,6 +28,11 @@ public:
     // Each Accessibility request of the run waits at most this long.
     static constexpr double axTimeout = 0.04;
 
+    // Why an application's window was not placed.
+    enum class Unplaced { sessionEnded, quit, noAccess, noWindow, fullScreen, minimized, fixed, ownSize };
+    // The sentence the report gives: that the application could not use its frame, and why.
+    static QString issue(const QString& name, Unplaced cause);
+
     WorkspaceStart(WorkspaceKit& kit, std::shared_ptr<WorkspaceSession> session);
 
     // Starts on the next turn of the main thread.
@@ -46,7 +51,7 @@ private:
     void nextApp();
     void launched(std::optional<plat::RunningApp> app, const QString& error);
     void attempt(int number);
-    void failedPlacement();
+    void failedPlacement(Unplaced cause);
     void end();
 
     QPointer<WorkspaceKit> m_kit;

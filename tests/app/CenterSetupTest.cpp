@@ -1,4 +1,5 @@
 #include "app/CenterFixture.h"
+#include "platform/Defaults.h"
 #include "platform/Process.h"
 #include "support/Settle.h"
 
@@ -202,6 +203,11 @@ TEST_F(Setup, QuitAndReopenStartsTheHelperWithThisProcess)
     EXPECT_TRUE(center->isRelaunching());
     const QVariantMap resume = Pref::defaults().dictionary("permissions.resume");
     EXPECT_EQ(resume.value("id").toString(), "capture.text");
+    // The file holds the record as the new process will read it, its lifetime included.
+    const plat::Defaults disk(Pref::defaults().filePath());
+    const QVariantMap stored = disk.dictionary("permissions.resume");
+    EXPECT_EQ(stored.value("id").toString(), "capture.text");
+    EXPECT_EQ(stored.value("expires").toDateTime(), resume.value("expires").toDateTime());
 }
 
 TEST_F(Setup, HelperThatCannotStartKeepsTheAppRunning)

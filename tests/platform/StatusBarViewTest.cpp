@@ -61,6 +61,33 @@ TEST_F(StatusBar, ShowsItsToolTipOverTheButtonThoughTheBarIsNeverActive)
     EXPECT_EQ(QToolTip::text(), item.toolTip());
 }
 
+// Keep awake's mark (a hot beverage in text presentation) is as legible as the item's image: a
+// cup nearly as tall as the bar's symbols, in the bar's ink, beside the image.
+TEST_F(StatusBar, TheKeepAwakeMarkIsALegibleCup)
+{
+    item.setImage(plat::Symbols::icon(QStringLiteral("pin.fill")), true);
+    item.setTitle(QStringLiteral(" \u2615\uFE0E"));
+    view.refresh();
+    QApplication::processEvents();
+    const QImage image = view.grab().toImage();
+    const QRect area = view.buttonArea();
+    const int background = qGray(image.pixel(4, image.height() / 2));
+    // The inked rows and columns right of the image.
+    int top = image.height(), bottom = -1, left = area.right(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = area.left() + 8 + 18 + 1; x <= area.right(); ++x)
+            if (std::abs(qGray(image.pixel(x, y)) - background) > 120) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(bottom, 0) << "the mark is drawn in the bar's ink";
+    EXPECT_GE(bottom - top + 1, 10) << "tall enough to read";
+    EXPECT_GE(right - left + 1, 10);
+    EXPECT_LE(right, area.right()) << "inside the item's button";
+}
+
 using Mode = plat::Appearance::Mode;
 
 struct BarCase {

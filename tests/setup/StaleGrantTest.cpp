@@ -4,7 +4,9 @@
 
 #include "SetupFixture.h"
 
+#include "platform/Privacy.h"
 #include "platform/Process.h"
+#include "setup/AccessInstructions.h"
 #include "setup/AccessInstructionsView.h"
 #include "setup/PermissionsView.h"
 #include "setup/SetupButtonView.h"
@@ -101,6 +103,57 @@ TEST_F(StaleGrant, ScreenRecordingTurnedOnInThePaneNeedsTheRelaunch)
     testsupport::settle();
     EXPECT_EQ(center->state(PermissionKey::screen()), PermissionState::granted);
 }
+
+// Screen Recording allowed at the system's prompt, or Input Monitoring switched back on in the pane
+// after a refusal: either applies to a new process only, so the guide's main button relaunches.
+class GrantForTheNextStart : public StaleGrant, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GrantForTheNextStart, MakesQuitAndReopenTheMainButton)
+{
+    const bool refusedFirst = GetParam();
+    const PermissionKey key = refusedFirst ? PermissionKey::input() : PermissionKey::screen();
+    const Service service = refusedFirst ? Service::inputMonitoring : Service::screenRecording;
+    if (refusedFirst) {
+        privacy().deny(service);
+        plat::Sim::instance().relaunch();
+    }
+    center->checkAccess(Center::Survey::forced);
+    testsupport::settle();
+    click(child<TileButton>(PermissionsView::rowName(key)));
+    auto* request = child<SetupButtonView>(AccessInstructionsView::requestName);
+    ASSERT_NE(request, nullptr);
+    EXPECT_NE(request->text(), AccessInstructions::reopenTitle) << "nothing is granted yet";
+    if (refusedFirst) {
+        EXPECT_NE(find<QWidget>(AccessInstructionsView::deniedName), nullptr);
+        privacy().setEntry(service, plat::SimPrivacy::currentPath(), true);
+        returnToTheApp();
+        center->checkAccess(Center::Survey::whenDue); // the app's maintenance timer
+        testsupport::settle();
+    } else {
+        privacy().setPromptAnswer(QStringLiteral("screen"), plat::SimPrivacy::PromptAnswer::allow);
+        click(request);
+        plat::Privacy::waitForChecks();
+        testsupport::settle();
+    }
+    EXPECT_EQ(center->state(key), refusedFirst ? PermissionState::denied : PermissionState::missing)
+        << "not yet for this process";
+    request = child<SetupButtonView>(AccessInstructionsView::requestName);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->text(), "Quit & Reopen…");
+    EXPECT_EQ(find<QWidget>(AccessInstructionsView::deniedName), nullptr) << "the switch is on now";
+    EXPECT_EQ(find<QWidget>(AccessInstructionsView::waitingName), nullptr) << "macOS has answered";
+
+    plat::Sim::instance().dialogs().answerNext("Quit & Reopen");
+    click(request);
+    ASSERT_EQ(plat::Process::simulatedStarts().size(), 1);
+    EXPECT_EQ(plat::Process::simulatedStarts()[0],
+              (QStringList{"--reopen-after-setup", QString::number(plat::Process::pid())}));
+    EXPECT_TRUE(Pref::defaults().contains("permissions.guide"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Permissions, GrantForTheNextStart, ::testing::Values(false, true), [](const auto& info) {
+    return info.param ? "InputSwitchedBackOn" : "ScreenAllowedAtThePrompt";
+});
 
 TEST_F(StaleGrant, ASettingsLinkFallsBackToThePrivacyPane)
 {

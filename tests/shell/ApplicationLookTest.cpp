@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -19,6 +20,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSlider>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
 
@@ -290,6 +293,76 @@ TEST_P(ApplicationLook, AScrollBarThumbStandsOutFromItsTrack)
     const int thumbGray = qGray(image.pixel(thumb.center()));
     const int trackGray = qGray(image.pixel(8, 200));
     EXPECT_GT(std::abs(thumbGray - trackGray), 40) << thumbGray << " on " << trackGray;
+}
+
+// An empty check box shows its frame on either appearance; a ticked one is filled with the accent.
+TEST_P(ApplicationLook, ACheckBoxShowsOnItsWindow)
+{
+    plat::Appearance::shared().setSystem(GetParam());
+    QWidget holder;
+    auto* empty = new QCheckBox(QStringLiteral("Include the shortcuts"), &holder);
+    auto* ticked = new QCheckBox(QStringLiteral("Include the workflows"), &holder);
+    ticked->setChecked(true);
+    ticked->move(0, 30);
+    holder.resize(240, 60);
+    holder.show();
+    QApplication::processEvents();
+    const QImage image = holder.grab().toImage();
+    keep(image, QStringLiteral("checkboxes"));
+    const int window = qGray(image.pixel(230, 55));
+    QStyleOptionButton option;
+    option.initFrom(empty);
+    const QRect box = empty->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, empty);
+    // The frame: the darkest (or, in dark, lightest) pixel along the box's middle row.
+    int frame = window;
+    for (int x = box.left(); x <= box.right(); ++x) {
+        const int gray = qGray(image.pixel(x, box.center().y()));
+        if (std::abs(gray - window) > std::abs(frame - window))
+            frame = gray;
+    }
+    EXPECT_GT(std::abs(frame - window), 60) << "frame " << frame << " on " << window;
+    const QColor fill = image.pixelColor(box.center() + QPoint(-box.width() / 3, 30 - box.height() / 3));
+    const QColor accent = ticked->palette().color(QPalette::Highlight);
+    EXPECT_LT(std::abs(fill.red() - accent.red()) + std::abs(fill.green() - accent.green()) +
+                  std::abs(fill.blue() - accent.blue()),
+              30)
+        << fill.name().toStdString() << " for " << accent.name().toStdString();
+}
+
+// Every horizontal slider, whatever its height, has the same round knob over a track filled up to it.
+TEST_P(ApplicationLook, SlidersShareOneRoundKnob)
+{
+    plat::Appearance::shared().setSystem(GetParam());
+    std::vector<int> sides;
+    for (int height : {16, 24, 40}) {
+        QSlider slider(Qt::Horizontal);
+        slider.setRange(0, 100);
+        slider.setValue(50);
+        slider.resize(200, height);
+        slider.show();
+        QApplication::processEvents();
+        const QImage image = slider.grab().toImage();
+        keep(image, QStringLiteral("slider-%1").arg(height));
+        QStyleOptionSlider option;
+        option.initFrom(&slider);
+        option.orientation = Qt::Horizontal;
+        option.minimum = 0;
+        option.maximum = 100;
+        option.sliderPosition = 50;
+        const QRect knob = slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider);
+        sides.push_back(knob.width());
+        EXPECT_EQ(knob.width(), knob.height());
+        EXPECT_NEAR(knob.center().x(), 100, 2) << "half way";
+        // Light at its centre, the background at its corner: a disc, not a square.
+        EXPECT_GT(qGray(image.pixel(knob.center())), 200);
+        EXPECT_NE(image.pixel(knob.topLeft()), image.pixel(knob.center()));
+        // Left of the knob the track takes the accent, right of it not.
+        const QColor filled = image.pixelColor(40, knob.center().y());
+        const QColor empty = image.pixelColor(160, knob.center().y());
+        EXPECT_NE(filled, empty);
+        EXPECT_GT(filled.red(), filled.blue()) << "the accent";
+    }
+    EXPECT_EQ(sides, std::vector<int>(3, sides.front()));
 }
 
 TEST(Mnemonics, AnAmpersandInAButtonTitleIsTextNotAShortcut)

@@ -6,7 +6,12 @@
 #include "audio/MixerKit.h"
 #include "audio/MixerRulesView.h"
 #include "audio/MixerView.h"
+#include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/Sim.h"
+#include "platform/SimulatedMacView.h"
+#include "platform/sim/Scenes.h"
+#include "platform/sim/apps/SimNotes.h"
 #include "setup/PermissionsView.h"
 #include "shell/ControlEditor.h"
 #include "shell/DashboardView.h"
@@ -23,6 +28,7 @@
 #include "workflows/StudioModule.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -103,10 +109,12 @@ TEST_P(Layout, EveryPageOfTheMainWindow)
 {
     pinLongNames();
     MainWindowView window(*center);
-    window.resize(GetParam().size);
+    // The smallest is the window's own, with its menu bar.
+    const QSize size = GetParam().size.expandedTo(window.QWidget::minimumSize());
+    window.resize(size);
     window.show();
     QApplication::processEvents();
-    ASSERT_EQ(window.size(), GetParam().size);
+    ASSERT_EQ(window.size(), size);
 
     QStringList titles;
     for (const Pages::Page& page : Pages::withRows())
@@ -323,6 +331,73 @@ TEST_P(Layout, WorkspaceProfilesConfiguredAndFresh)
     kit.setSelected(fresh.id);
     testsupport::settle();
     keep(QStringLiteral("fresh"));
+}
+
+// The alerts the app shows, from a plain message to one with every accessory, and the simulated
+// Mac's privacy prompt: each a card of its own, whatever its texts.
+TEST_P(Layout, Alerts)
+{
+    plat::Alert plain;
+    plain.messageText = QStringLiteral("Some steps need attention");
+    plain.informativeText = QStringLiteral("Safari couldn’t use the requested frame. Its window is in full screen.  "
+                                           "Saved output is disconnected.");
+    plat::Alert choice;
+    choice.messageText = QStringLiteral("Quit and reopen Quorvantelis?");
+    choice.informativeText = QStringLiteral("Save any work first. Temporary items and unsaved edits will be cleared. "
+                                            "Quorvantelis will check access again when it opens.");
+    choice.buttons = {{QStringLiteral("Quit & Reopen")}, {QStringLiteral("Cancel"), QStringLiteral("\x1b")}};
+    plat::Alert field;
+    field.messageText = QStringLiteral("New text file");
+    field.informativeText = QStringLiteral("Choose a name in the current Finder window.");
+    field.field = plat::AlertField{QStringLiteral("untitled.txt")};
+    field.buttons = {{QStringLiteral("Create")}, {QStringLiteral("Cancel"), QStringLiteral("\x1b")}};
+    plat::Alert accessories;
+    accessories.messageText = QStringLiteral("Export the settings of a remarkably long named workspace profile");
+    accessories.popUp = plat::AlertPopUp{{QStringLiteral("Everything"), QStringLiteral("Only the shortcuts")}};
+    accessories.checkboxes = {{QStringLiteral("Include the saved workflows"), true},
+                              {QStringLiteral("Include the shortcuts of every tool")}};
+    accessories.buttons = {{QStringLiteral("Export")}, {QStringLiteral("Cancel"), QStringLiteral("\x1b")}};
+    plat::Alert prompt;
+    prompt.messageText = QStringLiteral("“Quorvantelis” would like to record this computer’s screen and audio.");
+    prompt.informativeText = QStringLiteral("This is the simulated Mac’s privacy prompt.");
+    prompt.systemPrompt = true;
+    prompt.buttons = {{QStringLiteral("Allow")}, {QStringLiteral("Don’t Allow"), QStringLiteral("\x1b")}};
+
+    const QString folder = qEnvironmentVariable("QUORVA_GALLERY_DIR");
+    for (const auto& [name, alert] : {std::pair{"plain", plain}, std::pair{"choice", choice}, std::pair{"field", field},
+                                      std::pair{"accessories", accessories}, std::pair{"privacy-prompt", prompt}}) {
+        const std::unique_ptr<QMessageBox> box(plat::Dialogs::makeAlert(alert));
+        box->show();
+        expectSound(box.get(), QStringLiteral("alert ") + QString::fromLatin1(name));
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            box->grab().save(QDir(folder).filePath(QStringLiteral("alert-%1-%2.png").arg(name, GetParam().name)));
+        }
+    }
+}
+
+// The Simulated Mac window over the seeded scene: Finder on a folder, Safari, Notes, the Dock.
+TEST_P(Layout, SimulatedMacWindow)
+{
+    auto& sim = plat::Sim::instance();
+    plat::scene::finder().openWindow(plat::Paths::home());
+    sim.safari().start();
+    sim.workspace().launch(plat::SimNotes::bundleId, plat::SimNotes::name);
+    plat::SimulatedMacView view;
+    // The window's own smallest size, and a large one.
+    view.resize(GetParam().size == MainWindowView::minimumSize ? view.minimumSize() : GetParam().size);
+    view.show();
+    view.refresh();
+    expectSound(&view, QStringLiteral("simulated Mac"));
+    const QRectF shown = view.displayRect();
+    EXPECT_TRUE(QRectF(view.rect()).contains(shown)) << "the whole display shows";
+    const QImage frame = view.grab().toImage();
+    EXPECT_NE(frame.pixelColor(shown.center().toPoint()), frame.pixelColor(0, 0)) << "the display is drawn";
+    const QString folder = qEnvironmentVariable("QUORVA_GALLERY_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        frame.save(QDir(folder).filePath(QStringLiteral("simulated-mac-%1.png").arg(GetParam().name)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, Layout, ::testing::ValuesIn(looks),

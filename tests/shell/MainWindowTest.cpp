@@ -1,6 +1,7 @@
 // The main window's frame across launches.
 
 #include "app/Pref.h"
+#include "platform/Application.h"
 #include "shell/MainWindowView.h"
 #include "shell/ShellFixture.h"
 
@@ -18,10 +19,21 @@ class MainWindow : public ShellFixture {};
 TEST_F(MainWindow, OpensAtItsSizeAndNeverSmallerThanTheDashboard)
 {
     startCenter();
+    // The app's main menu, which this desktop shows inside the window.
+    plat::MenuModel application;
+    application.add(plat::MenuItem::make(
+        QStringLiteral("Quit Quorvantelis"), [] {}, QStringLiteral("q")));
+    plat::Application::shared().setMainMenu({application});
     MainWindowView window(*center);
     EXPECT_EQ(window.size(), MainWindowView::initialSize);
     EXPECT_GE(window.minimumWidth(), MainWindowView::minimumSize.width());
     EXPECT_GE(window.minimumHeight(), MainWindowView::minimumSize.height());
+    // The smallest frame the window manager is told of leaves the dashboard its own smallest
+    // beside the menu bar inside the window: its sidebar footer would be cut otherwise.
+    ASSERT_NE(window.menuWidget(), nullptr);
+    const int menuBar = window.menuWidget()->sizeHint().height();
+    EXPECT_GT(menuBar, 0);
+    EXPECT_GE(window.minimumHeight(), MainWindowView::minimumSize.height() + menuBar);
 }
 
 TEST_F(MainWindow, FrameIsRestoredAfterARestart)

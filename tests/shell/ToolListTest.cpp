@@ -2,6 +2,7 @@
 
 #include "shell/ToolList.h"
 #include "app/Pref.h"
+#include "shell/DashboardModel.h"
 #include "shell/ShellFixture.h"
 #include "shell/ToolListView.h"
 #include "shell/kit/TextBlock.h"
@@ -73,6 +74,55 @@ TEST_F(ToolListRules, SectionsFollowThePage)
     // Every other list groups by the entry's group.
     for (const char* title : {"Search results", "Enabled", "Locked tools", "Shortcuts"})
         EXPECT_THAT(headings(title, mixed), ElementsAre("Windows", "Utilities")) << title;
+}
+
+// Ranked results of one area may stand apart (an app tool, a window tool, another app tool); the
+// list gathers them, so each area is headed once, in the order of its best result.
+TEST_F(ToolListRules, SearchResultsHeadEachAreaOnce)
+{
+    startCenter();
+    center->setQuery(QStringLiteral("app"));
+    const std::vector<Feature> ranked = DashboardModel::results(*center);
+    QStringList rankedAreas;
+    for (const Feature& entry : ranked)
+        rankedAreas.append(ToolList::area(entry));
+    QStringList runs;
+    for (const QString& name : rankedAreas)
+        if (runs.isEmpty() || runs.last() != name)
+            runs.append(name);
+    ASSERT_GT(runs.size(), QSet<QString>(runs.begin(), runs.end()).size()) << "the ranking interleaves areas";
+
+    const std::vector<Feature> gathered = ToolList::byArea(ranked);
+    ASSERT_EQ(gathered.size(), ranked.size());
+    QStringList order;
+    for (const QString& name : rankedAreas)
+        if (!order.contains(name))
+            order.append(name);
+    QStringList expected;
+    for (const QString& name : order)
+        for (const Feature& entry : ranked)
+            if (ToolList::area(entry) == name)
+                expected.append(entry.id);
+    QStringList ids;
+    for (const Feature& entry : gathered)
+        ids.append(entry.id);
+    EXPECT_EQ(ids, expected);
+
+    // On screen: one heading per area, each above its own results.
+    auto* list = show(new ToolListView(*center));
+    QStringList headings;
+    for (const Feature& entry : gathered) {
+        auto* holder = list->findChild<QWidget*>(ToolListView::resultName(entry.id));
+        if (!holder || !holder->isVisibleTo(list))
+            continue;
+        for (const TextBlock* block : holder->findChildren<TextBlock*>(Qt::FindDirectChildrenOnly))
+            if (block->isVisibleTo(list) && block->text() == ToolList::area(entry))
+                headings.append(block->text());
+    }
+    ASSERT_FALSE(headings.isEmpty());
+    EXPECT_EQ(headings.size(), QSet<QString>(headings.begin(), headings.end()).size())
+        << headings.join(", ").toStdString();
+    EXPECT_EQ(headings.count(QStringLiteral("Apps")), 1);
 }
 
 TEST_F(ToolListRules, ShortcutMenuOffersRunnableToolsByGroupInDeclaredOrder)

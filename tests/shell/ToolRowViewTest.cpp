@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,35 @@ TEST_F(RowView, EntryWithoutIconShowsItsGroupSymbolOnlyWherePagesMixGroups)
     EXPECT_FALSE(icon->isVisibleTo(window.get()));
     center->setQuery("session");
     EXPECT_TRUE(icon->isVisibleTo(window.get()));
+}
+
+// In one card the shortcut and pin buttons stand in one column whatever control follows them (a
+// switch, a run button, a longer set-up button), and the text of a row without a symbol starts
+// where the others' does.
+TEST_F(RowView, ButtonsAndTextLineUpDownTheCard)
+{
+    startCenter();
+    center->navigate("Utilities");
+    const QStringList ids{"tools.awake", "capture.text", "window.isolate", "audio.devices", "window.fill"};
+    card(ids);
+    std::set<int> pins, texts;
+    for (const QString& id : ids) {
+        auto* pin = in<PlainButton>(id, ToolRowView::pinName);
+        auto* text = in<ContentButton>(id, ToolRowView::accessName);
+        ASSERT_TRUE(pin && text);
+        pins.insert(pin->mapTo(window.get(), QPoint(pin->width(), 0)).x());
+        texts.insert(text->mapTo(window.get(), QPoint()).x());
+    }
+    EXPECT_EQ(pins.size(), 1u) << "pin buttons end at " << pins.size() << " places";
+    EXPECT_EQ(texts.size(), 1u);
+
+    // A setting without a symbol of its own shows none on its group's page, and keeps the room.
+    window.reset();
+    card({"tools.awake", "tools.duration", "tools.awake"});
+    ASSERT_FALSE(in<AccentIcon>("tools.duration", ToolRowView::iconName)->isVisibleTo(window.get()));
+    EXPECT_EQ(in<ContentButton>("tools.duration", ToolRowView::accessName)->x(),
+              in<ContentButton>("tools.awake", ToolRowView::accessName)->x() + 20)
+        << "indented as a refinement, by its indent only";
 }
 
 TEST_F(RowView, ClickingALockedRowsTextOpensGuidedSetupAndRunsNothing)

@@ -337,6 +337,19 @@ TEST_F(WorkspacePageTest, ReorderIsOfferedOnlyWhereTheAppCanMove)
     EXPECT_FALSE(titles(page(preset.id).appMenu(app("com.example.Missing"))).contains("Open later"));
 }
 
+TEST_F(WorkspacePageTest, TheAccessibilityHintGoesOnceAccessIsGranted)
+{
+    WorkspacePreset preset = WorkspacePreset::make();
+    preset.apps = {app("com.example.A", WorkspaceZone::left)};
+    open({preset});
+    auto hint = [this] { return shown<QWidget>(WorkspaceAppsView::accessName); };
+    ASSERT_NE(hint(), nullptr) << "placing windows needs Accessibility";
+    sim.privacy().grant(plat::SimPrivacy::Service::accessibility);
+    center->checkAccess(Center::Survey::forced);
+    flush();
+    EXPECT_EQ(hint(), nullptr);
+}
+
 TEST_F(WorkspacePageTest, RemovingAnAppRemovesEveryEntryWithItsBundleId)
 {
     WorkspacePreset preset = WorkspacePreset::make();

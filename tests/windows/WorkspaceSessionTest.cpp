@@ -8,9 +8,12 @@
 #include "platform/Paths.h"
 #include "platform/Screens.h"
 #include "platform/Sim.h"
+#include "platform/sim/Scenes.h"
 #include "platform/sim/WindowScenes.h"
 #include "support/QtPrinters.h"
 #include "support/Settle.h"
+#include "windows/WindowElement.h"
+#include "windows/WindowGeometry.h"
 #include "windows/WorkspaceKit.h"
 #include "workflows/StudioKeys.h"
 
@@ -113,7 +116,7 @@ TEST_F(WorkspaceSessionTest, OpensAppsOneAfterAnotherAndGivesUpOnALateWindowAtIt
     EXPECT_TRUE(kit.busy());
     advance(0.05);
     EXPECT_FALSE(kit.busy());
-    EXPECT_EQ(kit.message(), "Three couldn’t use the requested frame.");
+    EXPECT_EQ(kit.message(), "Three couldn’t use the requested frame. It showed no window in time.");
     EXPECT_TRUE(kit.warning());
     EXPECT_EQ(kit.active(), "Focus");                                            // the session stays
     EXPECT_EQ(alertTitles(), std::vector<QString>{"Some steps need attention"}); // Three is in front
@@ -223,6 +226,105 @@ TEST_F(WorkspaceSessionTest, StepsThatFailAreReportedAndTheRunGoesOn)
     const QRectF visible = mainVisible();
     EXPECT_EQ(frameOf("com.example.Two"),
               QRectF(visible.center().x(), visible.top(), visible.width() / 2, visible.height()));
+}
+
+// Why a window was not placed, said in the report after the sentence every such failure shares.
+struct UnplacedCase {
+    const char* name;
+    // Shapes the window the app opens; none: the app quits instead of opening one.
+    std::optional<std::function<void(SimWindows::Description&)>> window;
+    // Done once the window is open, before the first attempt.
+    std::function<void(plat::Sim&, plat::SimAX::NodeId)> meanwhile;
+    const char* reason;
+};
+
+void PrintTo(const UnplacedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WorkspaceUnplaced : public WorkspaceSessionTest, public ::testing::WithParamInterface<UnplacedCase> {};
+
+TEST_P(WorkspaceUnplaced, TheReportSaysWhy)
+{
+    const UnplacedCase& c = GetParam();
+    sim.workspace().install("com.example.One", "One");
+    plat::SimAX::NodeId window = 0;
+    sim.workspace().setFirstWindow("com.example.One", 0.01, [&](const plat::RunningApp& running) {
+        if (!c.window) {
+            sim.workspace().terminate(running);
+            return;
+        }
+        SimWindows::Description description;
+        description.frame = {300, 300, 500, 400};
+        (*c.window)(description);
+        window = sim.windows().open(running, description);
+        c.meanwhile(sim, window);
+    });
+    const WorkspacePreset preset = profile({app("com.example.One", WorkspaceZone::fill)});
+    WorkspaceKit& kit = kitWith({preset});
+    kit.apply(preset);
+    advance(4);
+    EXPECT_EQ(kit.message(), QStringLiteral("One couldn’t use the requested frame. ") + QString::fromUtf8(c.reason));
+    EXPECT_TRUE(kit.warning());
+}
+
+const auto nothing = [](plat::Sim&, plat::SimAX::NodeId) {};
+const auto plainWindow = [](SimWindows::Description&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, WorkspaceUnplaced,
+    ::testing::Values(UnplacedCase{"minimized", [](SimWindows::Description& d) { d.minimized = true; }, nothing,
+                                   "Its window is in the Dock."},
+                      UnplacedCase{
+                          "fullScreen", plainWindow,
+                          [](plat::Sim& sim, plat::SimAX::NodeId window) { sim.windows().setFullScreen(window, true); },
+                          "Its window is in full screen."},
+                      UnplacedCase{"fixed", [](SimWindows::Description& d) { d.movable = false; }, nothing,
+                                   "Its window can’t be moved."},
+                      UnplacedCase{"ownSize",
+                                   [](SimWindows::Description& d) {
+                                       d.maxSize = {500, 400};
+                                   },
+                                   nothing, "Its window keeps a size of its own."},
+                      UnplacedCase{"quit", std::nullopt, nothing, "It quit before its window was moved."},
+                      UnplacedCase{"noAccess", plainWindow,
+                                   [](plat::Sim& sim, plat::SimAX::NodeId) {
+                                       sim.privacy().grant(plat::SimPrivacy::Service::accessibility, false);
+                                   },
+                                   "Moving windows needs Accessibility, which is off for Quorvantelis."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The Mac the app starts on: Notes running with its window, Safari quit since, Terminal installed
+// and never opened. Each opens its window when the workspace opens it, and takes its zone.
+TEST_F(WorkspaceSessionTest, OnTheSeededMacEveryAppIsPlaced)
+{
+    plat::scene::plausibleMac();
+    sim.workspace().terminate(*plat::Workspace::shared().running("com.apple.Safari"));
+    WorkspaceApp safari = app("com.apple.Safari", WorkspaceZone::left);
+    safari.name = "Safari";
+    WorkspaceApp notes = app("com.apple.Notes", WorkspaceZone::right);
+    notes.name = "Notes";
+    WorkspaceApp terminal = app("com.apple.Terminal", WorkspaceZone::bottomRight);
+    terminal.name = "Terminal";
+    const WorkspacePreset preset = profile({safari, notes, terminal});
+    WorkspaceKit& kit = kitWith({preset});
+    kit.apply(preset);
+    advance(6);
+    EXPECT_EQ(kit.message(), "Focus is active");
+    EXPECT_FALSE(kit.warning());
+    const QRectF visible = mainVisible();
+    const auto placed = [&](const QString& id) {
+        const auto running = plat::Workspace::shared().running(id);
+        const auto window = running ? WindowElement::front(running->pid()) : std::nullopt;
+        return window ? window->rect().value_or(QRectF()) : QRectF();
+    };
+    const double half = visible.width() / 2;
+    EXPECT_EQ(placed("com.apple.Safari"), QRectF(visible.left(), visible.top(), half, visible.height()));
+    EXPECT_EQ(placed("com.apple.Notes"), QRectF(visible.center().x(), visible.top(), half, visible.height()));
+    // A zone of half a point is rounded to the window server's whole points.
+    EXPECT_TRUE(WindowGeometry::near(placed("com.apple.Terminal"),
+                                     QRectF(visible.center().x(), visible.center().y(), half, visible.height() / 2)));
 }
 
 TEST(WorkspaceShortcut, TheURLCarriesTheTrimmedNamePercentEncoded)

@@ -24,6 +24,18 @@ void plausibleMac()
           std::pair{"com.apple.podcasts", "Podcasts"}, std::pair{"com.apple.Terminal", "Terminal"}})
         workspace.install(QString::fromLatin1(bundle), QString::fromLatin1(name));
     workspace.addBrowser(workspace.installedPath(QStringLiteral("com.apple.Safari")));
+    // Apps opened later (a workspace, the Dock) show a window a moment after launching, as they do
+    // on a Mac; Safari its start page.
+    constexpr double firstWindowDelay = 0.3;
+    workspace.setFirstWindow(QStringLiteral("com.apple.Safari"), firstWindowDelay,
+                             [](const RunningApp&) { Sim::instance().safari().start(); });
+    for (const auto& [bundle, title] :
+         {std::pair{"com.apple.Music", "Music"}, std::pair{"com.apple.Notes", "Notes"},
+          std::pair{"com.apple.mail", "Inbox"}, std::pair{"com.apple.podcasts", "Podcasts"},
+          std::pair{"com.apple.Terminal", "Terminal"}})
+        workspace.setFirstWindow(QString::fromLatin1(bundle), firstWindowDelay, [title](const RunningApp& app) {
+            Sim::instance().windows().open(app, {.title = QString::fromLatin1(title)});
+        });
     // Apps with preferences to copy, and the Universal Clipboard switch, as a Mac keeps them.
     sim.prefDomains().setDomain(QStringLiteral("com.apple.Notes"),
                                 {{QStringLiteral("ShowFolders"), true}, {QStringLiteral("NoteSort"), qint64(1)}});

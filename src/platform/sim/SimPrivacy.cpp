@@ -331,6 +331,21 @@ int SimPrivacy::inputStatus() const
     return m_inputEffective;
 }
 
+bool SimPrivacy::waitsForRelaunch(Service service) const
+{
+    std::lock_guard lock(m_lock);
+    switch (service) {
+    case Service::screenRecording:
+        return m_screenDatabase && !m_screenEffective;
+    case Service::inputMonitoring:
+        return m_inputDatabase == 0 && m_inputEffective != 0;
+    case Service::accessibility:
+    case Service::systemAudioRecording:
+        break;
+    }
+    return false;
+}
+
 int SimPrivacy::audioRecordingStatus() const
 {
     std::lock_guard lock(m_lock);

@@ -79,6 +79,8 @@ public:
     // Used by the platform layer; thread-safe.
     bool effective(Service service) const;
     int inputStatus() const;
+    // Granted in the database but not yet for this process (Screen Recording, Input Monitoring).
+    bool waitsForRelaunch(Service service) const;
     int audioRecordingStatus() const;
     // The status of an automation check; a prompt is needed when `ask` finds nothing decided.
     struct Answer {

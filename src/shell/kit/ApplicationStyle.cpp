@@ -105,6 +105,10 @@ void ApplicationStyle::drawComplexControl(ComplexControl control, const QStyleOp
                                           const QWidget* widget) const
 {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control == CC_Slider && bar && bar->orientation == Qt::Horizontal) {
+        drawSlider(*bar, painter, widget);
+        return;
+    }
     if (control != CC_ScrollBar || !bar) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
@@ -129,10 +133,93 @@ void ApplicationStyle::drawComplexControl(ComplexControl control, const QStyleOp
     painter->restore();
 }
 
+void ApplicationStyle::drawSlider(const QStyleOptionSlider& slider, QPainter* painter, const QWidget* widget) const
+{
+    const QRectF groove = subControlRect(CC_Slider, &slider, SC_SliderGroove, widget);
+    const QRectF knob = QRectF(subControlRect(CC_Slider, &slider, SC_SliderHandle, widget))
+                            .adjusted(knobInset, knobInset, -knobInset, -knobInset);
+    const bool enabled = slider.state & State_Enabled;
+    const QPalette& colours = slider.palette;
+    const QRectF track(groove.left() + knob.width() / 2, groove.center().y() - trackHeight / 2,
+                       groove.width() - knob.width(), trackHeight);
+    QRectF filled = track;
+    if (slider.direction == Qt::RightToLeft)
+        filled.setLeft(knob.center().x());
+    else
+        filled.setRight(knob.center().x());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colours.color(QPalette::Mid));
+    painter->drawRoundedRect(track, trackHeight / 2, trackHeight / 2);
+    painter->setBrush(enabled ? colours.color(QPalette::Highlight) : colours.color(QPalette::Disabled, QPalette::Mid));
+    painter->drawRoundedRect(filled, trackHeight / 2, trackHeight / 2);
+    // The knob is the same light disc in light and dark, set off by a hairline and a soft shadow.
+    painter->setBrush(QColor(0, 0, 0, 40));
+    painter->drawEllipse(knob.translated(0, 0.75));
+    painter->setPen(QPen(QColor(0, 0, 0, 60), 0.75));
+    painter->setBrush(enabled ? QColor(Qt::white) : QColor(225, 225, 228));
+    painter->drawEllipse(knob);
+    painter->restore();
+}
+
+void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                     const QWidget* widget) const
+{
+    if (element != PE_IndicatorCheckBox) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // A rounded box whose frame shows on either appearance; when on, filled with the accent.
+    const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    const bool enabled = option->state & State_Enabled;
+    const bool on = option->state & (State_On | State_NoChange);
+    const QPalette& colours = option->palette;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (on) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(enabled ? colours.color(QPalette::Highlight)
+                                  : colours.color(QPalette::Disabled, QPalette::Mid));
+    } else {
+        QColor frame = colours.color(QPalette::WindowText);
+        frame.setAlphaF(float(enabled ? checkFrameOpacity : checkFrameOpacity / 2));
+        painter->setPen(QPen(frame, 1));
+        painter->setBrush(colours.color(QPalette::Base));
+    }
+    painter->drawRoundedRect(box, checkRadius, checkRadius);
+    painter->restore();
+    if (option->state & State_NoChange) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(colours.color(QPalette::HighlightedText), checkStroke, Qt::SolidLine, Qt::RoundCap));
+        const double inset = box.width() * 0.28;
+        painter->drawLine(QPointF(box.left() + inset, box.center().y()),
+                          QPointF(box.right() - inset, box.center().y()));
+        painter->restore();
+    } else if (on) {
+        drawCheckMark(*painter, box, colours.color(QPalette::HighlightedText));
+    }
+}
+
 QRect ApplicationStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                                        const QWidget* widget) const
 {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control == CC_Slider && bar && bar->orientation == Qt::Horizontal) {
+        // A round knob as tall as the control allows, up to its own size, running along the track.
+        const QRect& whole = bar->rect;
+        const int side = std::min(knobSide, whole.height());
+        if (part == SC_SliderHandle) {
+            const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition,
+                                                      whole.width() - side, bar->upsideDown);
+            return visualRect(bar->direction, whole,
+                              QRect(whole.left() + start, whole.center().y() - side / 2 + 1 - side % 2, side, side));
+        }
+        if (part == SC_SliderGroove)
+            return whole;
+        return QProxyStyle::subControlRect(control, option, part, widget);
+    }
     if (control != CC_ScrollBar || !bar)
         return QProxyStyle::subControlRect(control, option, part, widget);
     // No arrow buttons: the whole bar is the groove the thumb runs in.
@@ -166,6 +253,18 @@ QRect ApplicationStyle::subControlRect(ComplexControl control, const QStyleOptio
         return QRect();
     }
     return visualRect(bar->direction, whole, result);
+}
+
+int ApplicationStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    switch (metric) {
+    case PM_SliderThickness:
+    case PM_SliderLength:
+    case PM_SliderControlThickness:
+        return knobSide;
+    default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
 }
 
 int ApplicationStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
