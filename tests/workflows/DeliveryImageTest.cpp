@@ -179,6 +179,46 @@ INSTANTIATE_TEST_SUITE_P(
                       OutputCase{"LimitOverridesTiff", {O::convert, O::limit}, Recipe::Format::tiff, Type::jpeg}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct UprightCase {
+    const char* name;
+    Recipe::Steps steps;
+    int edge; // of the resize step, when there is one
+    QSize expected;
+};
+
+class DeliveryRenderUpright : public ::testing::TestWithParam<UprightCase> {};
+
+// The photo is stored on its side; whatever the output, its pixels come out turned, with nothing left
+// for a viewer to turn.
+TEST_P(DeliveryRenderUpright, TurnsThePixelsThemselves)
+{
+    Recipe recipe = recipeWith(GetParam().steps);
+    recipe.format = Recipe::Format::jpg;
+    if (GetParam().edge > 0)
+        recipe.edge = GetParam().edge;
+    const QByteArray rendered = Delivery::render(recipe, placed(QStringLiteral("photo.jpg"), phonePhoto()));
+    ASSERT_EQ(plat::ImageFile::probe(rendered)->orientation, 1);
+    const QImage image = QImage::fromData(rendered);
+    ASSERT_EQ(image.size(), GetParam().expected);
+    // Upright, the red band runs down the right edge with the green square at its top, the rest blue.
+    const auto at = [&](double x, double y) {
+        return image.pixelColor(int(x * image.width()), int(y * image.height()));
+    };
+    EXPECT_TRUE(images::near(at(0.9, 0.5), images::red));
+    EXPECT_TRUE(images::near(at(0.9, 0.05), images::green));
+    EXPECT_TRUE(images::near(at(0.9, 0.95), images::red));
+    EXPECT_TRUE(images::near(at(0.2, 0.05), images::blue));
+    EXPECT_TRUE(images::near(at(0.2, 0.9), images::blue));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, DeliveryRenderUpright,
+    ::testing::Values(UprightCase{"CleanPng", {O::clean}, 0, {64, 96}},
+                      UprightCase{"ConvertedJpeg", {O::convert}, 0, {64, 96}},
+                      UprightCase{"ResizedJpeg", {O::convert, O::resize}, 48, {32, 48}},
+                      UprightCase{"CompressedJpeg", {O::limit}, 0, {64, 96}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DeliveryRender, ResizesToTheLongEdgeAndNeverEnlarges)
 {
     Recipe recipe = recipeWith({O::resize});
