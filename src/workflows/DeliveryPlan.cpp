@@ -57,7 +57,7 @@ struct Exclusion {
 
 // What planning learns of one item on its own, before its place among the others is decided.
 struct Facts {
-    std::exception_ptr error; // a failure that stops the whole plan when the item's turn comes
+    std::exception_ptr error; // what failed while the item was examined or read: it stops the plan at the item's turn
     std::optional<Exclusion> excluded;
     Recipe::Kind kind = Recipe::Kind::other;
     std::optional<QSize> measured;
@@ -76,6 +76,7 @@ public:
         return m_imageStep || m_recipe.minimumWidth > 0 || m_recipe.bucket == Recipe::Bucket::pixels;
     }
     // Scope, kind, measurement and filters: everything that depends on the item alone but its digest.
+    // A scope refusal throws.
     Facts examine(const Organizer::Item& item) const;
     // The row for `item`, or the reason it is left out, in input order.
     std::variant<Entry, Exclusion> place(const Organizer::Item& item, const Facts& facts);
@@ -191,13 +192,8 @@ QString Planner::name(const Organizer::Item& item, Recipe::Kind kind, const std:
 
 Facts Planner::examine(const Organizer::Item& item) const
 {
+    QVFiles::check(item.url);
     Facts facts;
-    try {
-        QVFiles::check(item.url);
-    } catch (const FileActionError&) {
-        facts.error = std::current_exception();
-        return facts;
-    }
     facts.kind = kind(item.url);
     if (facts.kind == Recipe::Kind::pictures)
         if ((facts.excluded = probe(item.url, facts.measured)))
@@ -284,31 +280,23 @@ Plan makePlan(const Recipe& recipe, const QList<Organizer::Item>& items, const Q
         plan.omitted.append(name + QStringLiteral(" · unavailable or repeated"));
 
     Planner planner(recipe, now);
+    // Whatever fails while an item is examined or read stops the plan at that item's turn, so the
+    // failure met first is the first in input order, on one thread or several.
     std::vector<Facts> facts(std::size_t(items.size()));
-    if (planner.measures()) {
-        // One picture at a time: measuring reads a whole file and the probe decodes it.
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            cancellation.check();
-            facts[std::size_t(i)] = planner.examine(items.at(i));
-        }
-    } else {
-        workers::forEach(facts.size(), cancellation,
-                         [&](std::size_t i) { facts[i] = planner.examine(items.at(qsizetype(i))); });
-        cancellation.check();
-    }
+    // One picture at a time when measuring: all but a JPEG is read whole, and with an image step the
+    // probe decodes it.
+    workers::forEachResult(
+        facts, cancellation, [&](std::size_t i, Facts& found) { found = planner.examine(items.at(qsizetype(i))); },
+        planner.measures() ? 1u : workers::maximumThreads);
+    cancellation.check();
     if (planner.has(O::unique)) {
-        // Digests only for the items every filter kept; they are read side by side, and a read that
-        // fails stops the plan at that item's turn.
-        const std::vector<std::exception_ptr> errors = workers::forEach(facts.size(), cancellation, [&](std::size_t i) {
-            Facts& found = facts[i];
+        // Digests only for the items every filter kept, read side by side.
+        workers::forEachResult(facts, cancellation, [&](std::size_t i, Facts& found) {
             if (!found.error && !found.excluded)
                 found.digest =
                     QVFiles::hash(items.at(qsizetype(i)).url, QStringLiteral("SHA-256"), cancellation).toLatin1();
         });
         cancellation.check();
-        for (std::size_t i = 0; i < facts.size(); ++i)
-            if (errors[i] && !facts[i].error)
-                facts[i].error = errors[i];
     }
     for (qsizetype i = 0; i < items.size(); ++i) {
         const Organizer::Item& item = items.at(i);
