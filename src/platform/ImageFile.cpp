@@ -197,6 +197,37 @@ std::optional<ImageFile::Info> ImageFile::probe(const QByteArray& bytes)
     return info;
 }
 
+std::optional<qsizetype> ImageFile::headerLength(const QByteArray& start)
+{
+    if (typeOf(start) != Type::jpeg)
+        return std::nullopt;
+    const auto byteAt = [&](qsizetype at) { return quint8(start.at(at)); };
+    qsizetype at = 2; // past the start of image
+    while (at + 4 <= start.size()) {
+        if (byteAt(at) != 0xFF)
+            return std::nullopt; // stray bytes: left to the readers, which skip them their own way
+        const quint8 marker = byteAt(at + 1);
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // markers without a segment
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0xD9)
+            return std::nullopt;
+        const qsizetype length = qFromBigEndian<quint16>(start.constData() + at + 2);
+        if (length < 2)
+            return std::nullopt;
+        const qsizetype end = at + 2 + length;
+        if (marker == 0xDA) // start of scan: its header is the last a reader looks at
+            return end <= start.size() ? std::optional<qsizetype>(end) : std::nullopt;
+        at = end;
+    }
+    return std::nullopt;
+}
+
 QImage ImageFile::decode(const QByteArray& bytes, int maxLongEdge)
 {
     prepareQt();

@@ -73,6 +73,24 @@ TEST(ImageFile, ProbesFramesSizeAndOrientationWithoutDecoding)
     EXPECT_FALSE(plat::ImageFile::probe(img::encoded(img::drawn(), "jpeg").left(100)));
 }
 
+TEST(ImageFile, AJpegsHeaderProbesAsTheWholeFile)
+{
+    const QByteArray plain = img::encoded(img::drawn({96, 64}), "jpeg");
+    for (const QByteArray& photo :
+         {plain, img::withIptc(img::tagged(plain)), img::withOrientation(plain, 8), img::flatJpeg({12000, 9000})}) {
+        const std::optional<qsizetype> length = plat::ImageFile::headerLength(photo);
+        ASSERT_TRUE(length);
+        EXPECT_LT(*length, photo.size());
+        EXPECT_EQ(plat::ImageFile::probe(photo.left(*length)), plat::ImageFile::probe(photo));
+        // Cut short of its start of scan, the header is not yet there.
+        EXPECT_FALSE(plat::ImageFile::headerLength(photo.left(*length - 1)));
+    }
+    // Anything else is probed whole.
+    EXPECT_FALSE(plat::ImageFile::headerLength(img::encoded(img::drawn(), "png")));
+    EXPECT_FALSE(plat::ImageFile::headerLength(img::twoPageTiff()));
+    EXPECT_FALSE(plat::ImageFile::headerLength("\xFF\xD8\xFF\xE0 not a segment"));
+}
+
 class ImageFileOrientation : public ::testing::TestWithParam<std::pair<int, const char*>> {};
 
 TEST_P(ImageFileOrientation, DecodesUpright)
