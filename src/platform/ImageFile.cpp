@@ -130,13 +130,16 @@ QImage upright(const QImage& image, int orientation)
     const bool flip = orientation == 4 || orientation == 5;
     QImage turned = image;
     if (orientation == 3)
-        return image.mirrored(true, true);
+        turned = image.mirrored(true, true);
     if (mirror || flip)
         turned = turned.mirrored(mirror, flip);
     if (orientation >= 5 && orientation <= 7)
-        return turned.transformed(QTransform().rotate(90));
+        turned = turned.transformed(QTransform().rotate(90));
     if (orientation == 8)
-        return turned.transformed(QTransform().rotate(270));
+        turned = turned.transformed(QTransform().rotate(270));
+    // A turned copy loses the colour profile, and with it the colours of a wide-gamut photo.
+    if (turned.colorSpace() != image.colorSpace())
+        turned.setColorSpace(image.colorSpace());
     return turned;
 }
 
@@ -242,9 +245,17 @@ QImage ImageFile::decode(const QByteArray& bytes, int maxLongEdge)
         QImageReader reader(&buffer, qtFormat(type));
         reader.setAutoTransform(false);
         const QSize size = reader.size();
-        if (maxLongEdge > 0 && size.isValid() && std::max(size.width(), size.height()) > maxLongEdge)
-            reader.setScaledSize(size.scaled(maxLongEdge, maxLongEdge, Qt::KeepAspectRatio));
-        image = imagefile::upright(reader.read(), imagefile::orientationOf(bytes));
+        const bool smaller = maxLongEdge > 0 && size.isValid() && std::max(size.width(), size.height()) > maxLongEdge;
+        const QSize target = size.scaled(maxLongEdge, maxLongEdge, Qt::KeepAspectRatio);
+        // Qt's reader decodes a JPEG at the nearest eighth above the size asked and scales that
+        // copy: libjpeg alone goes straight to the size, never holding the larger picture.
+        QImage stored = type == Type::jpeg && smaller ? imagefile::jpegScaled(bytes, target) : QImage();
+        if (stored.isNull()) {
+            if (smaller)
+                reader.setScaledSize(target);
+            stored = reader.read();
+        }
+        image = imagefile::upright(stored, imagefile::orientationOf(bytes));
     }
     if (image.isNull())
         return {};

@@ -18,6 +18,7 @@ std::vector<QByteArray> seeds()
     const QImage picture = img::drawn({24, 16});
     std::vector<QByteArray> seeds = {
         img::tagged(img::encoded(picture, "jpeg")),
+        img::encoded(img::drawn({160, 120}), "jpeg"), // decoded smaller than it is stored
         img::tagged(img::encoded(picture, "png")),
         img::tagged(img::encoded(picture, "tiff")),
         img::animatedGif(),
