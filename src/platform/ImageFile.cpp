@@ -101,21 +101,23 @@ int tiffPages(const QByteArray& bytes)
     return pages;
 }
 
-// A pixel-only copy in sRGB: a new QImage carries no text, colour space or resolution of the source.
-QImage barePixels(const QImage& image, bool keepAlpha)
+// The pixels in sRGB and in the format an encoder takes: `image` itself (its pixels shared) when
+// it is both already.
+QImage inSrgb(const QImage& image, bool keepAlpha)
 {
     const QImage::Format format = keepAlpha && image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     QImage converted = image.convertToFormat(format);
     const QColorSpace space = converted.colorSpace();
     if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
         converted.convertToColorSpace(QColorSpace::SRgb);
-    QImage bare(converted.size(), format);
-    if (bare.isNull())
-        return {};
-    const qsizetype rowBytes = std::min(bare.bytesPerLine(), converted.bytesPerLine());
-    for (int y = 0; y < converted.height(); ++y)
-        std::memcpy(bare.scanLine(y), converted.constScanLine(y), size_t(rowBytes));
-    return bare;
+    return converted;
+}
+
+// The pixels alone: a new QImage over the same memory carries no text, colour space or resolution
+// of `pixels`, and costs no copy. `pixels` must outlive it.
+QImage bareView(const QImage& pixels)
+{
+    return QImage(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format());
 }
 
 } // namespace
@@ -283,9 +285,10 @@ QByteArray ImageFile::encode(const QImage& image, Type type, std::optional<doubl
 {
     if (image.isNull() || !canEncode(type))
         return {};
-    const QImage pixels = barePixels(image, type != Type::jpeg);
-    if (pixels.isNull())
+    const QImage converted = inSrgb(image, type != Type::jpeg);
+    if (converted.isNull())
         return {};
+    const QImage pixels = bareView(converted);
     if (type == Type::heic)
         return imagefile::heifEncode(pixels);
     QBuffer buffer;
