@@ -212,6 +212,11 @@ struct UprightCase {
     QSize expected;
 };
 
+void PrintTo(const UprightCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DeliveryRenderUpright : public ::testing::TestWithParam<UprightCase> {};
 
 // The photo is stored on its side; whatever the output, its pixels come out turned, with nothing left
