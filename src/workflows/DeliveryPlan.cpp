@@ -96,6 +96,12 @@ private:
     const Recipe& m_recipe;
     const QDateTime m_now;
     const bool m_imageStep = hasImageStep(m_recipe);
+    // Ages and date texts cost a time-zone lookup each, so they are worked out only for a recipe that
+    // uses them.
+    const bool m_usesAge =
+        (has(O::select) && m_recipe.olderDays >= 1) || (has(O::sort) && m_recipe.bucket == Recipe::Bucket::age);
+    const bool m_usesDate = (has(O::rename) && m_recipe.pattern.contains(QStringLiteral("{date}"))) ||
+                            (has(O::sort) && m_recipe.bucket == Recipe::Bucket::month);
     QSet<QByteArray> m_hashes;
     QSet<QString> m_used;
 };
@@ -160,7 +166,7 @@ QString Planner::name(const Organizer::Item& item, Recipe::Kind kind, const std:
 {
     const auto [ownBase, ownExtension] = split(nameOf(item.url));
     const QString extension = m_imageStep ? m_recipe.imageExtension() : ownExtension;
-    const QString date = QLocale::c().toString(item.modified.toLocalTime(), u"yyyy-MM-dd");
+    const QString date = m_usesDate ? QLocale::c().toString(item.modified.toLocalTime(), u"yyyy-MM-dd") : QString();
 
     QString prefix;
     if (has(O::sort)) {
@@ -198,7 +204,8 @@ Facts Planner::examine(const Organizer::Item& item) const
     if (facts.kind == Recipe::Kind::pictures)
         if ((facts.excluded = probe(item.url, facts.measured)))
             return facts;
-    facts.age = double(item.modified.msecsTo(m_now)) / 1000.0 / secondsPerDay;
+    if (m_usesAge)
+        facts.age = double(item.modified.msecsTo(m_now)) / 1000.0 / secondsPerDay;
     if (has(O::select))
         if ((facts.excluded = filter(item, facts.kind, facts.measured, facts.age)))
             return facts;
