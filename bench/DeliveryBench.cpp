@@ -1,9 +1,10 @@
 // The workflow engine on real files. Planning a folder of 5,000 small files with the duplicate step
 // (selection and plan, as a preview runs them) against `find | xargs sha256sum` over the same
-// folder: the plan stays within 1.2 times the bare digests. Rendering 100 photographs of 12
-// megapixels to a long edge of 2,048 pixels against a plain Qt loop that decodes, scales and
-// encodes each: within 1.1 times, and the memory it holds at its peak is at most two decoded
-// images.
+// folder: the plan stays within 1.2 times the bare digests; the same plan of 5,000 photographs with
+// a minimum width shows what measuring them adds. Rendering 100 photographs of 12 megapixels to a
+// long edge of 2,048 pixels against a plain Qt loop that decodes, scales and encodes each: within
+// 1.1 times, and the memory it holds at its peak is at most two decoded images of the size it
+// renders (the plain loop's peak beside it).
 
 #include "platform/Files.h"
 #include "workflows/Delivery.h"
@@ -19,6 +20,8 @@
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 namespace {
 
@@ -41,8 +44,11 @@ qint64 statusBytes(const char* key)
     return -1;
 }
 
+// Starts a measurement of the peak: memory the allocator keeps after freeing it is handed back
+// first, or a peak that reuses it would not show.
 bool resetPeak()
 {
+    ::malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
@@ -189,7 +195,7 @@ void BM_RenderHundredPhotographs(benchmark::State& state)
 
     std::vector<double> ratios, renders, loops;
     bench::Paired result;
-    double peakImages = 0;
+    double peakImages = 0, loopPeakImages = 0;
     // The image a render holds: its source decoded at the long edge of the resize step.
     const double decodedBytes = double(Delivery::pixels(sources.first(), edge, false).sizeInBytes());
     for (auto _ : state) {
@@ -207,7 +213,9 @@ void BM_RenderHundredPhotographs(benchmark::State& state)
                 return seconds;
             },
             [&] {
-                return bench::seconds([&] {
+                const bool measured = resetPeak();
+                const qint64 before = statusBytes("VmRSS:");
+                const double seconds = bench::seconds([&] {
                     for (const QUrl& source : sources) {
                         QImageReader reader(source.toLocalFile());
                         reader.setScaledSize(reader.size().scaled(edge, edge, Qt::KeepAspectRatio));
@@ -221,6 +229,9 @@ void BM_RenderHundredPhotographs(benchmark::State& state)
                         benchmark::DoNotOptimize(encoded);
                     }
                 });
+                if (measured && before > 0)
+                    loopPeakImages = std::max(loopPeakImages, double(statusBytes("VmHWM:") - before) / decodedBytes);
+                return seconds;
             });
         ratios.push_back(result.ratio());
         renders.push_back(result.subject);
@@ -231,6 +242,7 @@ void BM_RenderHundredPhotographs(benchmark::State& state)
     state.counters["ratio"] = bench::median(ratios);
     state.counters["ratio_of_medians"] = bench::median(renders) / bench::median(loops);
     state.counters["peak_decoded_images"] = peakImages;
+    state.counters["qt_loop_peak_decoded_images"] = loopPeakImages;
     state.counters["decoded_MB"] = decodedBytes / 1e6;
     plat::Files::removeTree(folder);
 }
