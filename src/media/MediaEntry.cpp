@@ -15,6 +15,7 @@ extern "C" __attribute__((visibility("default"))) const QuorvaMediaTable* quorva
         .heifDecode = media::heifDecode,
         .heifCanEncode = media::heifCanEncode,
         .heifEncode = media::heifEncode,
+        .jpegDecodeScaled = media::jpegDecodeScaled,
         .exifOrientation = media::exifOrientation,
         .exifMetadata = media::exifMetadata,
         .exifWithoutLocation = media::exifWithoutLocation,

@@ -33,6 +33,8 @@ bool heifDecode(const QByteArray& bytes, qint64 limitBytes, QImage* into);
 bool heifCanEncode();
 bool heifEncode(const QImage& image, QByteArray* into);
 
+bool jpegDecodeScaled(const QByteArray& bytes, QSize target, qint64 limitBytes, QImage* into);
+
 int exifOrientation(const QByteArray& bytes);
 bool exifMetadata(const QByteArray& bytes, plat::ImageFile::Metadata* found);
 bool exifWithoutLocation(const QByteArray& bytes, QByteArray* written, QString* failure);

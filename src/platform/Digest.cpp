@@ -53,18 +53,18 @@ struct Chunk {
     int error = 0;
 };
 
-// Fills `chunk` with up to a chunk of the file from `offset`; a short count only at the end.
+// Fills `chunk` with as much of the file from `offset` as its buffer holds; a short count only at
+// the end.
 void readChunk(int fd, const QString& path, qint64 offset, Chunk& chunk)
 {
     chunk.size = 0;
     chunk.error = files::step(FileStep::read, path);
     if (chunk.error)
         return;
-    if (chunk.bytes.size() != Digest::chunkSize)
-        chunk.bytes.resize(Digest::chunkSize);
-    while (chunk.size < Digest::chunkSize) {
-        const ssize_t got = ::pread(fd, chunk.bytes.data() + chunk.size, size_t(Digest::chunkSize - chunk.size),
-                                    off_t(offset + chunk.size));
+    const qsizetype capacity = chunk.bytes.size();
+    while (chunk.size < capacity) {
+        const ssize_t got =
+            ::pread(fd, chunk.bytes.data() + chunk.size, size_t(capacity - chunk.size), off_t(offset + chunk.size));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -80,6 +80,9 @@ void readChunk(int fd, const QString& path, qint64 offset, Chunk& chunk)
 // Files are hashed straight from the page cache through mappings of this many bytes at a time:
 // no copy, no second thread.
 constexpr qint64 windowSize = qint64(64) << 20;
+// Smaller files are read instead: the copy costs less than making and removing a mapping, and
+// threads that map side by side wait on each other for the process's address space.
+constexpr qint64 copiedSize = qint64(64) << 10;
 
 // A mapped window of a file, unmapped when it goes.
 class Window {
@@ -235,10 +238,15 @@ QByteArray Digest::ofFile(int fd, const QString& path, Algorithm algorithm, cons
 {
     Digest digest(algorithm);
     const off_t current = ::lseek(fd, 0, SEEK_CUR);
-    qint64 offset = digest.addMappedFile(fd, path, current < 0 ? 0 : qint64(current), cancellation);
-    // Read on until a read finds the end: what the file grew by meanwhile, what is left of it
-    // after it shrank, or the whole of a file that cannot be mapped.
+    qint64 offset = current < 0 ? 0 : qint64(current);
+    struct stat info {};
+    const bool small = ::fstat(fd, &info) == 0 && qint64(info.st_size) - offset <= copiedSize;
+    if (!small)
+        offset = digest.addMappedFile(fd, path, offset, cancellation);
+    // Read on until a read finds the end: a small file, what the file grew by meanwhile, what is
+    // left of it after it shrank, or the whole of a file that cannot be mapped.
     Chunk chunk;
+    chunk.bytes.resize(small ? qsizetype(copiedSize) : Digest::chunkSize);
     for (;;) {
         readChunk(fd, path, offset, chunk);
         if (chunk.error)

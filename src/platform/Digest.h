@@ -31,9 +31,10 @@ public:
 
     // The digest of what is left to read of the open file `fd` (`path` names it in errors), a
     // chunk at a time until a read finds the end. Before each chunk that holds data it checks
-    // `cancellation`, so a cancelled digest stops within one chunk. A regular file is digested
-    // straight from mapped windows, so it costs hardly more than the digest of its bytes in memory;
-    // a file that shrinks meanwhile is read on from where it stood, never a crash. Throws
+    // `cancellation`, so a cancelled digest stops within one chunk. A regular file above 64 KiB is
+    // digested straight from mapped windows, so it costs hardly more than the digest of its bytes in
+    // memory (a smaller one is simply read); a file that shrinks meanwhile is read on from where it
+    // stood, never a crash. Throws
     // plat::FileError or plat::Cancelled.
     static QByteArray ofFile(int fd, const QString& path, Algorithm algorithm, const Cancellation& cancellation);
 

@@ -37,7 +37,10 @@ ReadStatus statusOf(int error)
 
 } // namespace
 
-ReadResult readRegular(const QString& path, qint64 limit)
+namespace {
+
+// Opens a regular file at `path` for a bounded read, or says why not; `size` is its size then.
+ReadResult openRegular(const QString& path, Descriptor& fd, qint64& size)
 {
     if (const int error = files::step(FileStep::open, path))
         return {statusOf(error), {}, error};
@@ -49,18 +52,30 @@ ReadResult readRegular(const QString& path, qint64 limit)
     if (!S_ISREG(info.st_mode))
         return {ReadStatus::notRegular, {}};
     // Non-blocking, so a FIFO swapped in since the look cannot hold the open.
-    Descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    fd = Descriptor(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0)
         return {statusOf(errno), {}, errno};
     if (::fstat(fd.get(), &info) != 0)
         return {ReadStatus::failed, {}, errno};
     if (!S_ISREG(info.st_mode))
         return {ReadStatus::notRegular, {}};
-    if (info.st_size > limit)
+    size = qint64(info.st_size);
+    return {ReadStatus::ok, {}};
+}
+
+} // namespace
+
+ReadResult readRegular(const QString& path, qint64 limit)
+{
+    Descriptor fd(-1);
+    qint64 size = 0;
+    if (ReadResult opened = openRegular(path, fd, size); opened.status != ReadStatus::ok)
+        return opened;
+    if (size > limit)
         return {ReadStatus::tooLarge, {}};
 
     QByteArray bytes;
-    bytes.resize(qsizetype(info.st_size) + 1); // one more byte tells a file that grew
+    bytes.resize(qsizetype(size) + 1); // one more byte tells a file that grew
     qsizetype used = 0;
     for (;;) {
         if (used == bytes.size()) {
@@ -80,6 +95,30 @@ ReadResult readRegular(const QString& path, qint64 limit)
     }
     if (used > limit)
         return {ReadStatus::tooLarge, {}};
+    bytes.truncate(used);
+    return {ReadStatus::ok, bytes};
+}
+
+ReadResult readStart(const QString& path, qint64 length)
+{
+    Descriptor fd(-1);
+    qint64 size = 0;
+    if (ReadResult opened = openRegular(path, fd, size); opened.status != ReadStatus::ok)
+        return opened;
+    QByteArray bytes;
+    bytes.resize(qsizetype(std::clamp<qint64>(length, 0, std::max<qint64>(size, 0))));
+    qsizetype used = 0;
+    while (used < bytes.size()) {
+        const ssize_t got = ::read(fd.get(), bytes.data() + used, size_t(bytes.size() - used));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return {ReadStatus::failed, {}, errno};
+        }
+        if (got == 0)
+            break; // it shrank meanwhile
+        used += got;
+    }
     bytes.truncate(used);
     return {ReadStatus::ok, bytes};
 }

@@ -34,6 +34,9 @@ struct ReadResult {
 // Reads a regular file of at most `limit` bytes. Anything else is refused without blocking: a FIFO
 // with no writer, an endless device or a file that keeps growing never holds the caller.
 ReadResult readRegular(const QString& path, qint64 limit);
+// The first `length` bytes of a regular file, or all of it when it is shorter; refused as
+// `readRegular` refuses, never `tooLarge`.
+ReadResult readStart(const QString& path, qint64 length);
 
 // Moves whatever is at `path` to an unused name beside it ("<path>.unreadable-<stamp>"), never
 // replacing anything. Returns the new path, or an empty string when it could not be moved.

@@ -101,21 +101,23 @@ int tiffPages(const QByteArray& bytes)
     return pages;
 }
 
-// A pixel-only copy in sRGB: a new QImage carries no text, colour space or resolution of the source.
-QImage barePixels(const QImage& image, bool keepAlpha)
+// The pixels in sRGB and in the format an encoder takes: `image` itself (its pixels shared) when
+// it is both already.
+QImage inSrgb(const QImage& image, bool keepAlpha)
 {
     const QImage::Format format = keepAlpha && image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     QImage converted = image.convertToFormat(format);
     const QColorSpace space = converted.colorSpace();
     if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
         converted.convertToColorSpace(QColorSpace::SRgb);
-    QImage bare(converted.size(), format);
-    if (bare.isNull())
-        return {};
-    const qsizetype rowBytes = std::min(bare.bytesPerLine(), converted.bytesPerLine());
-    for (int y = 0; y < converted.height(); ++y)
-        std::memcpy(bare.scanLine(y), converted.constScanLine(y), size_t(rowBytes));
-    return bare;
+    return converted;
+}
+
+// The pixels alone: a new QImage over the same memory carries no text, colour space or resolution
+// of `pixels`, and costs no copy. `pixels` must outlive it.
+QImage bareView(const QImage& pixels)
+{
+    return QImage(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format());
 }
 
 } // namespace
@@ -130,13 +132,16 @@ QImage upright(const QImage& image, int orientation)
     const bool flip = orientation == 4 || orientation == 5;
     QImage turned = image;
     if (orientation == 3)
-        return image.mirrored(true, true);
+        turned = image.mirrored(true, true);
     if (mirror || flip)
         turned = turned.mirrored(mirror, flip);
     if (orientation >= 5 && orientation <= 7)
-        return turned.transformed(QTransform().rotate(90));
+        turned = turned.transformed(QTransform().rotate(90));
     if (orientation == 8)
-        return turned.transformed(QTransform().rotate(270));
+        turned = turned.transformed(QTransform().rotate(270));
+    // A turned copy loses the colour profile, and with it the colours of a wide-gamut photo.
+    if (turned.colorSpace() != image.colorSpace())
+        turned.setColorSpace(image.colorSpace());
     return turned;
 }
 
@@ -197,6 +202,37 @@ std::optional<ImageFile::Info> ImageFile::probe(const QByteArray& bytes)
     return info;
 }
 
+std::optional<qsizetype> ImageFile::headerLength(const QByteArray& start)
+{
+    if (typeOf(start) != Type::jpeg)
+        return std::nullopt;
+    const auto byteAt = [&](qsizetype at) { return quint8(start.at(at)); };
+    qsizetype at = 2; // past the start of image
+    while (at + 4 <= start.size()) {
+        if (byteAt(at) != 0xFF)
+            return std::nullopt; // stray bytes: left to the readers, which skip them their own way
+        const quint8 marker = byteAt(at + 1);
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // markers without a segment
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0xD9)
+            return std::nullopt;
+        const qsizetype length = qFromBigEndian<quint16>(start.constData() + at + 2);
+        if (length < 2)
+            return std::nullopt;
+        const qsizetype end = at + 2 + length;
+        if (marker == 0xDA) // start of scan: its header is the last a reader looks at
+            return end <= start.size() ? std::optional<qsizetype>(end) : std::nullopt;
+        at = end;
+    }
+    return std::nullopt;
+}
+
 QImage ImageFile::decode(const QByteArray& bytes, int maxLongEdge)
 {
     prepareQt();
@@ -211,9 +247,17 @@ QImage ImageFile::decode(const QByteArray& bytes, int maxLongEdge)
         QImageReader reader(&buffer, qtFormat(type));
         reader.setAutoTransform(false);
         const QSize size = reader.size();
-        if (maxLongEdge > 0 && size.isValid() && std::max(size.width(), size.height()) > maxLongEdge)
-            reader.setScaledSize(size.scaled(maxLongEdge, maxLongEdge, Qt::KeepAspectRatio));
-        image = imagefile::upright(reader.read(), imagefile::orientationOf(bytes));
+        const bool smaller = maxLongEdge > 0 && size.isValid() && std::max(size.width(), size.height()) > maxLongEdge;
+        const QSize target = size.scaled(maxLongEdge, maxLongEdge, Qt::KeepAspectRatio);
+        // Qt's reader decodes a JPEG at the nearest eighth above the size asked and scales that
+        // copy: libjpeg alone goes straight to the size, never holding the larger picture.
+        QImage stored = type == Type::jpeg && smaller ? imagefile::jpegScaled(bytes, target) : QImage();
+        if (stored.isNull()) {
+            if (smaller)
+                reader.setScaledSize(target);
+            stored = reader.read();
+        }
+        image = imagefile::upright(stored, imagefile::orientationOf(bytes));
     }
     if (image.isNull())
         return {};
@@ -241,9 +285,10 @@ QByteArray ImageFile::encode(const QImage& image, Type type, std::optional<doubl
 {
     if (image.isNull() || !canEncode(type))
         return {};
-    const QImage pixels = barePixels(image, type != Type::jpeg);
-    if (pixels.isNull())
+    const QImage converted = inSrgb(image, type != Type::jpeg);
+    if (converted.isNull())
         return {};
+    const QImage pixels = bareView(converted);
     if (type == Type::heic)
         return imagefile::heifEncode(pixels);
     QBuffer buffer;

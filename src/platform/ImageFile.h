@@ -53,6 +53,12 @@ Type typeOf(const QByteArray& bytes);
 // image that can be opened here.
 std::optional<Info> probe(const QByteArray& bytes);
 
+// How many of a file's first bytes `probe` needs to give what it gives for the whole file: a JPEG
+// keeps its size and orientation in the markers before its compressed image, so the
+// length through its start-of-scan header. None for other types (they are probed whole), or when
+// the markers run on past `start` or are not well formed.
+std::optional<qsizetype> headerLength(const QByteArray& start);
+
 // The metadata of the first image; none when it cannot be read.
 std::optional<Metadata> metadata(const QByteArray& bytes);
 

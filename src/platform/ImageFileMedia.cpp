@@ -39,6 +39,15 @@ QImage heifDecode(const QByteArray& bytes)
     return image;
 }
 
+QImage jpegScaled(const QByteArray& bytes, QSize target)
+{
+    const QuorvaMediaTable* media = MediaModule::table();
+    QImage image;
+    if (!media || !media->jpegDecodeScaled(bytes, target, qint64(decodeLimitMB) << 20, &image))
+        return {};
+    return image;
+}
+
 bool heifCanEncode()
 {
     const QuorvaMediaTable* media = MediaModule::table();

@@ -23,6 +23,8 @@ QImage upright(const QImage& image, int orientation);
 std::optional<ImageFile::Info> heifProbe(const QByteArray& bytes);
 QImage heifDecode(const QByteArray& bytes);
 bool heifCanEncode();
+// A JPEG's stored pixels decoded straight to `target` by libjpeg; null when it cannot do so.
+QImage jpegScaled(const QByteArray& bytes, QSize target);
 QByteArray heifEncode(const QImage& image);
 // Whether an `ftyp` box names a HEVC-coded HEIF (not AVIF or another member of the family).
 bool isHeic(const QByteArray& bytes);

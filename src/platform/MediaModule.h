@@ -4,9 +4,9 @@
 
 #include <QString>
 
-// The media module (FFmpeg, libheif, exiv2, ZXing, Tesseract, Poppler and everything they pull in), loaded on first use
-// so that none of it is loaded at start. It sits beside the program; programs that run from another
-// folder (tests, benchmarks) find it where the build put it.
+// The media module (FFmpeg, libheif, libjpeg, exiv2, ZXing, Tesseract, Poppler and everything they
+// pull in), loaded on first use so that none of it is loaded at start. It sits beside the program;
+// programs that run from another folder (tests, benchmarks) find it where the build put it.
 namespace plat::MediaModule {
 
 // The module's table, loaded once by the first caller on any thread; none (after one warning) when

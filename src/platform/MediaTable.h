@@ -1,9 +1,8 @@
 #pragma once
 
-// The functions of the media module (FFmpeg, libheif, exiv2, ZXing, Tesseract, Poppler), loaded on first use by
-// plat::MediaModule. Both sides share the same Qt libraries, so Qt value types cross as they are.
-// The module calls nothing of the platform layer; what the layer adds (limits, checks, order) is
-// done before or after a call.
+// The functions of the media module (FFmpeg, libheif, libjpeg, exiv2, ZXing, Tesseract, Poppler), loaded on first use
+// by plat::MediaModule. Both sides share the same Qt libraries, so Qt value types cross as they are. The module calls
+// nothing of the platform layer; what the layer adds (limits, checks, order) is done before or after a call.
 
 #include "platform/CodeReader.h"
 #include "platform/ImageFile.h"
@@ -67,6 +66,11 @@ struct QuorvaMediaTable {
     bool (*heifDecode)(const QByteArray& bytes, qint64 limitBytes, QImage* into);
     bool (*heifCanEncode)();
     bool (*heifEncode)(const QImage& image, QByteArray* into);
+
+    // A JPEG's pixels as stored (not turned), scaled down to `target` while they are decoded, with
+    // the file's colour profile; false when libjpeg cannot decode it so (no JPEG, a fatal error,
+    // CMYK, smaller than `target`, or needing more than `limitBytes`).
+    bool (*jpegDecodeScaled)(const QByteArray& bytes, QSize target, qint64 limitBytes, QImage* into);
 
     // The EXIF orientation, else XMP tiff:Orientation; 1 when the file holds none in 1 to 8.
     int (*exifOrientation)(const QByteArray& bytes);

@@ -19,11 +19,12 @@ namespace plat::workers {
 constexpr std::size_t parallelFrom = 64;
 constexpr unsigned maximumThreads = 4;
 
-// Runs `work(i)` for every i below `count`, each exactly once; `errors[i]` holds what work(i) threw.
-// Stops taking new indices once `cancellation` is set (their errors stay empty: the caller checks
-// the cancellation itself).
+// Runs `work(i)` for every i below `count`, each exactly once, on at most `threadLimit` threads;
+// `errors[i]` holds what work(i) threw. Stops taking new indices once `cancellation` is set (their
+// errors stay empty: the caller checks the cancellation itself).
 template <class Work>
-std::vector<std::exception_ptr> forEach(std::size_t count, const plat::Cancellation& cancellation, Work&& work)
+[[nodiscard]] std::vector<std::exception_ptr> forEach(std::size_t count, const plat::Cancellation& cancellation,
+                                                      Work&& work, unsigned threadLimit = maximumThreads)
 {
     std::vector<std::exception_ptr> errors(count);
     std::atomic<std::size_t> next{0};
@@ -37,7 +38,7 @@ std::vector<std::exception_ptr> forEach(std::size_t count, const plat::Cancellat
         }
     };
     const unsigned threads =
-        count < parallelFrom ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, maximumThreads);
+        count < parallelFrom ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, std::max(threadLimit, 1u));
     std::vector<std::thread> helpers;
     for (unsigned t = 1; t < threads; ++t) {
         try {
@@ -50,6 +51,20 @@ std::vector<std::exception_ptr> forEach(std::size_t count, const plat::Cancellat
     for (std::thread& helper : helpers)
         helper.join();
     return errors;
+}
+
+// Runs `work(i, results[i])` for every result as `forEach` does, and hands what work(i) threw to
+// `results[i].error`, unless the result already holds a failure of its own from an earlier pass.
+// No failure is lost on a helper thread: the caller meets it at that result's turn, in input order.
+template <class Result, class Work>
+void forEachResult(std::vector<Result>& results, const plat::Cancellation& cancellation, Work&& work,
+                   unsigned threadLimit = maximumThreads)
+{
+    const std::vector<std::exception_ptr> errors = forEach(
+        results.size(), cancellation, [&](std::size_t i) { work(i, results[i]); }, threadLimit);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (errors[i] && !results[i].error)
+            results[i].error = errors[i];
 }
 
 } // namespace plat::workers

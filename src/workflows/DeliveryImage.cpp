@@ -17,6 +17,7 @@ using plat::ImageFile::Type;
 
 // A whole source is held in memory while it is decoded; larger files are not images we render.
 constexpr qint64 readLimit = qint64(1) << 30;
+constexpr qint64 headerRead = qint64(64) << 10;
 constexpr double firstQuality = 0.94;
 constexpr double lowestQuality = 0.04;
 constexpr int searchSteps = 8;
@@ -39,6 +40,24 @@ std::optional<QByteArray> contentsOf(const QUrl& url)
     if (read.status != plat::Files::ReadStatus::ok)
         return std::nullopt;
     return std::move(read.bytes);
+}
+
+// What a measurement reads of a file: a JPEG's header alone when it ends within the first read
+// (a photo's tags rarely take more), else the whole file.
+std::optional<QByteArray> measuredPart(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return std::nullopt;
+    plat::Files::ReadResult start = plat::Files::readStart(url.toLocalFile(), headerRead);
+    if (start.status != plat::Files::ReadStatus::ok)
+        return std::nullopt;
+    if (const std::optional<qsizetype> length = plat::ImageFile::headerLength(start.bytes)) {
+        start.bytes.truncate(*length);
+        return std::move(start.bytes);
+    }
+    if (start.bytes.size() < headerRead)
+        return std::move(start.bytes); // the whole file
+    return contentsOf(url);
 }
 
 // The size as displayed: orientations 5 to 8 turn the picture by a quarter.
@@ -92,7 +111,7 @@ bool hasImageStep(const Recipe& recipe)
 
 std::optional<QSize> size(const QUrl& url, bool still)
 {
-    const std::optional<QByteArray> bytes = contentsOf(url);
+    const std::optional<QByteArray> bytes = measuredPart(url);
     if (!bytes)
         return std::nullopt;
     const std::optional<plat::ImageFile::Info> info = plat::ImageFile::probe(*bytes);

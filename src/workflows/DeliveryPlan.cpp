@@ -1,12 +1,12 @@
 // The planning half of the workflow engine: file kinds, identities, generated names and the plan.
 
 #include "workflows/Delivery.h"
+#include "platform/Workers.h"
 
 #include "app/FileActionError.h"
 #include "finder/QVFiles.h"
 #include "platform/FileMeta.h"
 #include "platform/UTType.h"
-#include "platform/Workers.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -57,7 +57,7 @@ struct Exclusion {
 
 // What planning learns of one item on its own, before its place among the others is decided.
 struct Facts {
-    std::exception_ptr error; // a failure that stops the whole plan when the item's turn comes
+    std::exception_ptr error; // what failed while the item was examined or read: it stops the plan at the item's turn
     std::optional<Exclusion> excluded;
     Recipe::Kind kind = Recipe::Kind::other;
     std::optional<QSize> measured;
@@ -76,6 +76,7 @@ public:
         return m_imageStep || m_recipe.minimumWidth > 0 || m_recipe.bucket == Recipe::Bucket::pixels;
     }
     // Scope, kind, measurement and filters: everything that depends on the item alone but its digest.
+    // A scope refusal throws.
     Facts examine(const Organizer::Item& item) const;
     // The row for `item`, or the reason it is left out, in input order.
     std::variant<Entry, Exclusion> place(const Organizer::Item& item, const Facts& facts);
@@ -95,6 +96,12 @@ private:
     const Recipe& m_recipe;
     const QDateTime m_now;
     const bool m_imageStep = hasImageStep(m_recipe);
+    // Ages and date texts cost a time-zone lookup each, so they are worked out only for a recipe that
+    // uses them.
+    const bool m_usesAge =
+        (has(O::select) && m_recipe.olderDays >= 1) || (has(O::sort) && m_recipe.bucket == Recipe::Bucket::age);
+    const bool m_usesDate = (has(O::rename) && m_recipe.pattern.contains(QStringLiteral("{date}"))) ||
+                            (has(O::sort) && m_recipe.bucket == Recipe::Bucket::month);
     QSet<QByteArray> m_hashes;
     QSet<QString> m_used;
 };
@@ -159,7 +166,7 @@ QString Planner::name(const Organizer::Item& item, Recipe::Kind kind, const std:
 {
     const auto [ownBase, ownExtension] = split(nameOf(item.url));
     const QString extension = m_imageStep ? m_recipe.imageExtension() : ownExtension;
-    const QString date = QLocale::c().toString(item.modified.toLocalTime(), u"yyyy-MM-dd");
+    const QString date = m_usesDate ? QLocale::c().toString(item.modified.toLocalTime(), u"yyyy-MM-dd") : QString();
 
     QString prefix;
     if (has(O::sort)) {
@@ -191,18 +198,14 @@ QString Planner::name(const Organizer::Item& item, Recipe::Kind kind, const std:
 
 Facts Planner::examine(const Organizer::Item& item) const
 {
+    QVFiles::check(item.url);
     Facts facts;
-    try {
-        QVFiles::check(item.url);
-    } catch (const FileActionError&) {
-        facts.error = std::current_exception();
-        return facts;
-    }
     facts.kind = kind(item.url);
     if (facts.kind == Recipe::Kind::pictures)
         if ((facts.excluded = probe(item.url, facts.measured)))
             return facts;
-    facts.age = double(item.modified.msecsTo(m_now)) / 1000.0 / secondsPerDay;
+    if (m_usesAge)
+        facts.age = double(item.modified.msecsTo(m_now)) / 1000.0 / secondsPerDay;
     if (has(O::select))
         if ((facts.excluded = filter(item, facts.kind, facts.measured, facts.age)))
             return facts;
@@ -284,32 +287,23 @@ Plan makePlan(const Recipe& recipe, const QList<Organizer::Item>& items, const Q
         plan.omitted.append(name + QStringLiteral(" · unavailable or repeated"));
 
     Planner planner(recipe, now);
+    // Whatever fails while an item is examined or read stops the plan at that item's turn, so the
+    // failure met first is the first in input order, on one thread or several.
     std::vector<Facts> facts(std::size_t(items.size()));
-    if (planner.measures()) {
-        // One picture at a time: measuring reads a whole file and the probe decodes it.
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            cancellation.check();
-            facts[std::size_t(i)] = planner.examine(items.at(i));
-        }
-    } else {
-        plat::workers::forEach(facts.size(), cancellation,
-                               [&](std::size_t i) { facts[i] = planner.examine(items.at(qsizetype(i))); });
-        cancellation.check();
-    }
+    // One picture at a time when measuring: all but a JPEG is read whole, and with an image step the
+    // probe decodes it.
+    plat::workers::forEachResult(
+        facts, cancellation, [&](std::size_t i, Facts& found) { found = planner.examine(items.at(qsizetype(i))); },
+        planner.measures() ? 1u : plat::workers::maximumThreads);
+    cancellation.check();
     if (planner.has(O::unique)) {
-        // Digests only for the items every filter kept; they are read side by side, and a read that
-        // fails stops the plan at that item's turn.
-        const std::vector<std::exception_ptr> errors =
-            plat::workers::forEach(facts.size(), cancellation, [&](std::size_t i) {
-                Facts& found = facts[i];
-                if (!found.error && !found.excluded)
-                    found.digest =
-                        QVFiles::hash(items.at(qsizetype(i)).url, QStringLiteral("SHA-256"), cancellation).toLatin1();
-            });
+        // Digests only for the items every filter kept, read side by side.
+        plat::workers::forEachResult(facts, cancellation, [&](std::size_t i, Facts& found) {
+            if (!found.error && !found.excluded)
+                found.digest =
+                    QVFiles::hash(items.at(qsizetype(i)).url, QStringLiteral("SHA-256"), cancellation).toLatin1();
+        });
         cancellation.check();
-        for (std::size_t i = 0; i < facts.size(); ++i)
-            if (errors[i] && !facts[i].error)
-                facts[i].error = errors[i];
     }
     for (qsizetype i = 0; i < items.size(); ++i) {
         const Organizer::Item& item = items.at(i);

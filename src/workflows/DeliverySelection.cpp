@@ -1,10 +1,10 @@
 // Which of the chosen files and folders' files a workflow may take.
 
 #include "workflows/Delivery.h"
+#include "platform/Workers.h"
 
 #include "app/FileActionError.h"
 #include "finder/QVFiles.h"
-#include "platform/Workers.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -43,24 +43,22 @@ Selection selection(const QList<QUrl>& urls, const plat::Cancellation& cancellat
     }
 
     // Then the snapshots, file by file; a file that cannot be read is left out like any other.
-    plat::workers::forEach(candidates.size(), cancellation, [&](std::size_t i) {
-        Candidate& candidate = candidates[i];
-        try {
+    const std::vector<std::exception_ptr> failed =
+        plat::workers::forEach(candidates.size(), cancellation, [&](std::size_t i) {
+            Candidate& candidate = candidates[i];
             candidate.snapshot = Organizer::entry(candidate.url);
             if (candidate.snapshot)
                 candidate.identity = identity(candidate.url);
-        } catch (const std::exception&) {
-            candidate.snapshot.reset();
-        }
-    });
+        });
     cancellation.check();
 
     // By identity, not path: a file chosen through a linked folder and again through its real
     // folder is one file.
     Selection result;
     QSet<QString> accepted;
-    for (const Candidate& candidate : candidates) {
-        if (!candidate.snapshot || accepted.contains(candidate.identity)) {
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const Candidate& candidate = candidates[i];
+        if (failed[i] || !candidate.snapshot || accepted.contains(candidate.identity)) {
             result.omitted.append(QFileInfo(candidate.url.toLocalFile()).fileName());
             continue;
         }

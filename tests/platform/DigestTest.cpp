@@ -49,7 +49,8 @@ TEST(Digest, AFileIsReadAChunkAtATimeUntilAReadFindsTheEnd)
         int reads;
     };
     const QString root = fx::root();
-    for (const Case c : {Case{0, 1}, Case{1, 2}, Case{plat::Digest::chunkSize, 2}, Case{plat::Digest::chunkSize + 1, 3},
+    for (const Case c : {Case{0, 1}, Case{1, 2}, Case{40'000, 2}, Case{64 * 1024, 2}, Case{64 * 1024 + 1, 2},
+                         Case{plat::Digest::chunkSize, 2}, Case{plat::Digest::chunkSize + 1, 3},
                          Case{3 * plat::Digest::chunkSize + 7, 5}}) {
         const QString path = root + "/f" + QString::number(c.size);
         fx::write(path, fx::pattern(c.size));

@@ -503,6 +503,24 @@ TEST(Files, ListsEntriesWithTheirOwnTypes)
     EXPECT_EQ(errorOf([&] { plat::Files::list(root + "/missing"); }), ENOENT);
 }
 
+TEST(Files, ReadsTheStartOfARegularFileOnly)
+{
+    using plat::Files::ReadStatus;
+    const QString root = fx::root();
+    fx::write(root + "/long", fx::pattern(5000));
+    fx::write(root + "/short", "abc");
+    fx::folder(root + "/folder");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/fifo").constData(), 0600), 0);
+
+    const plat::Files::ReadResult start = plat::Files::readStart(root + "/long", 1000);
+    EXPECT_EQ(start.status, ReadStatus::ok);
+    EXPECT_EQ(start.bytes, fx::pattern(5000).left(1000));
+    EXPECT_EQ(plat::Files::readStart(root + "/short", 1000).bytes, "abc");
+    EXPECT_EQ(plat::Files::readStart(root + "/folder", 10).status, ReadStatus::notRegular);
+    EXPECT_EQ(plat::Files::readStart(root + "/fifo", 10).status, ReadStatus::notRegular); // and never blocks
+    EXPECT_EQ(plat::Files::readStart(root + "/missing", 10).status, ReadStatus::missing);
+}
+
 TEST(Files, TemporariesAreThisUsersAloneInsideTheAppHome)
 {
     const QString file = plat::Files::temporaryFile();

@@ -1,6 +1,11 @@
 #include "platform/ImageFile.h"
 #include "support/ImageFixtures.h"
 
+#include <QBuffer>
+#include <QColorSpace>
+#include <QImageReader>
+#include <QImageWriter>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -73,6 +78,24 @@ TEST(ImageFile, ProbesFramesSizeAndOrientationWithoutDecoding)
     EXPECT_FALSE(plat::ImageFile::probe(img::encoded(img::drawn(), "jpeg").left(100)));
 }
 
+TEST(ImageFile, AJpegsHeaderProbesAsTheWholeFile)
+{
+    const QByteArray plain = img::encoded(img::drawn({96, 64}), "jpeg");
+    for (const QByteArray& photo :
+         {plain, img::withIptc(img::tagged(plain)), img::withOrientation(plain, 8), img::flatJpeg({12000, 9000})}) {
+        const std::optional<qsizetype> length = plat::ImageFile::headerLength(photo);
+        ASSERT_TRUE(length);
+        EXPECT_LT(*length, photo.size());
+        EXPECT_EQ(plat::ImageFile::probe(photo.left(*length)), plat::ImageFile::probe(photo));
+        // Cut short of its start of scan, the header is not yet there.
+        EXPECT_FALSE(plat::ImageFile::headerLength(photo.left(*length - 1)));
+    }
+    // Anything else is probed whole.
+    EXPECT_FALSE(plat::ImageFile::headerLength(img::encoded(img::drawn(), "png")));
+    EXPECT_FALSE(plat::ImageFile::headerLength(img::twoPageTiff()));
+    EXPECT_FALSE(plat::ImageFile::headerLength("\xFF\xD8\xFF\xE0 not a segment"));
+}
+
 class ImageFileOrientation : public ::testing::TestWithParam<std::pair<int, const char*>> {};
 
 TEST_P(ImageFileOrientation, DecodesUpright)
@@ -99,6 +122,89 @@ TEST(ImageFile, DecodesWithinTheLongEdgeAsked)
     EXPECT_EQ(small.size(), QSize(50, 100)); // turned upright, then bounded
     EXPECT_TRUE(plat::ImageFile::decode("nothing").isNull());
     EXPECT_TRUE(plat::ImageFile::decode(img::pdf()).isNull());
+}
+
+// A smooth picture with detail in both directions, so two ways of scaling it can be compared.
+QImage gradient(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y,
+                           qRgb(x * 255 / size.width(), y * 255 / size.height(), (x / 40 + y / 40) % 2 ? 200 : 40));
+    return image;
+}
+
+QByteArray jpegOf(const QImage& image, bool progressive = false)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(95);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return buffer.data();
+}
+
+// The mean difference per channel, in levels of 255.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_RGB32), right = b.convertToFormat(QImage::Format_RGB32);
+    double total = 0;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x) {
+            const QRgb p = left.pixel(x, y), q = right.pixel(x, y);
+            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return total / (3.0 * left.width() * left.height());
+}
+
+struct ScaledCase {
+    const char* name;
+    QByteArray jpeg;
+    QSize expected;
+};
+
+void PrintTo(const ScaledCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ImageFileScaledJpeg : public ::testing::TestWithParam<ScaledCase> {};
+
+// A JPEG asked for smaller is decoded straight to that size: the size and, but for the last bit of
+// rounding, the picture that Qt's reader gives when it decodes larger and scales after.
+TEST_P(ImageFileScaledJpeg, ComesOutAtTheSizeAskedAsQtWouldScaleIt)
+{
+    const QImage scaled = plat::ImageFile::decode(GetParam().jpeg, 300);
+    ASSERT_EQ(scaled.size(), GetParam().expected);
+    QBuffer buffer;
+    buffer.setData(GetParam().jpeg);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setAutoTransform(false);
+    reader.setScaledSize(reader.size().scaled(300, 300, Qt::KeepAspectRatio));
+    EXPECT_LT(meanDifference(scaled, reader.read()), 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jpegs, ImageFileScaledJpeg,
+    ::testing::Values(ScaledCase{"Wide", jpegOf(gradient({1280, 853})), {300, 199}},
+                      ScaledCase{"Tall", jpegOf(gradient({601, 1500})), {120, 300}},
+                      ScaledCase{"ByAnEighth", jpegOf(gradient({2400, 1600})), {300, 200}},
+                      ScaledCase{"Progressive", jpegOf(gradient({1000, 1000}), true), {300, 300}},
+                      ScaledCase{
+                          "Grey", jpegOf(gradient({900, 600}).convertToFormat(QImage::Format_Grayscale8)), {300, 200}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ImageFile, AJpegDecodedSmallerKeepsItsColourProfileAndTurnsUpright)
+{
+    QImage wide = img::drawn({900, 600});
+    wide.setColorSpace(QColorSpace::DisplayP3);
+    const QByteArray photo = img::withOrientation(img::encoded(wide, "jpeg"), 6);
+    const QImage decoded = plat::ImageFile::decode(photo, 300);
+    EXPECT_EQ(decoded.size(), QSize(200, 300));
+    EXPECT_EQ(cornerOf(decoded), "top-right");
+    EXPECT_EQ(decoded.colorSpace(), QColorSpace(QColorSpace::DisplayP3));
 }
 
 struct LocationCase {

@@ -99,6 +99,32 @@ TEST(DeliverySize, MeasuresAsDisplayedAndRefusesSeveralImagesWhenStill)
     EXPECT_EQ(Delivery::size(QUrl::fromLocalFile(files::root() + QStringLiteral("/missing.png")), false), std::nullopt);
 }
 
+// `jpeg` with comment segments of `bytes` in all put before its other markers.
+QByteArray withComments(const QByteArray& jpeg, qsizetype bytes)
+{
+    QByteArray segments;
+    for (qsizetype left = bytes; left > 0; left -= 60000) {
+        const qsizetype part = std::min<qsizetype>(left, 60000);
+        segments += QByteArray("\xFF\xFE", 2);
+        segments += char((part + 2) >> 8);
+        segments += char((part + 2) & 0xFF);
+        segments += QByteArray(part, 'c');
+    }
+    return jpeg.left(2) + segments + jpeg.mid(2);
+}
+
+// Only a JPEG's markers are read to measure it, and as far as they run: tags of any length, a
+// large compressed image after them.
+TEST(DeliverySize, MeasuresAJpegFromItsMarkersHoweverFarTheyRun)
+{
+    const QByteArray large = images::tagged(images::encoded(noise({900, 600}), "jpeg"));
+    ASSERT_GT(large.size(), 128 * 1024);
+    EXPECT_EQ(Delivery::size(placed(QStringLiteral("large.jpg"), large), true), QSize(600, 900));
+    const QByteArray talkative = withComments(images::tagged(images::encoded(images::drawn(), "jpeg")), 150'000);
+    EXPECT_EQ(Delivery::size(placed(QStringLiteral("talkative.jpg"), talkative), true), QSize(64, 96));
+    EXPECT_EQ(Delivery::size(placed(QStringLiteral("cut.jpg"), large.left(300)), false), std::nullopt);
+}
+
 TEST(DeliveryPixels, DecodesUprightAndWithinTheEdge)
 {
     const QUrl photo = placed(QStringLiteral("photo.jpg"), phonePhoto());
@@ -178,6 +204,50 @@ INSTANTIATE_TEST_SUITE_P(
                       OutputCase{"ConvertToJpeg", {O::convert, O::resize}, Recipe::Format::jpg, Type::jpeg},
                       OutputCase{"LimitOverridesTiff", {O::convert, O::limit}, Recipe::Format::tiff, Type::jpeg}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct UprightCase {
+    const char* name;
+    Recipe::Steps steps;
+    int edge; // of the resize step, when there is one
+    QSize expected;
+};
+
+void PrintTo(const UprightCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DeliveryRenderUpright : public ::testing::TestWithParam<UprightCase> {};
+
+// The photo is stored on its side; whatever the output, its pixels come out turned, with nothing left
+// for a viewer to turn.
+TEST_P(DeliveryRenderUpright, TurnsThePixelsThemselves)
+{
+    Recipe recipe = recipeWith(GetParam().steps);
+    recipe.format = Recipe::Format::jpg;
+    if (GetParam().edge > 0)
+        recipe.edge = GetParam().edge;
+    const QByteArray rendered = Delivery::render(recipe, placed(QStringLiteral("photo.jpg"), phonePhoto()));
+    ASSERT_EQ(plat::ImageFile::probe(rendered)->orientation, 1);
+    const QImage image = QImage::fromData(rendered);
+    ASSERT_EQ(image.size(), GetParam().expected);
+    // Upright, the red band runs down the right edge with the green square at its top, the rest blue.
+    const auto at = [&](double x, double y) {
+        return image.pixelColor(int(x * image.width()), int(y * image.height()));
+    };
+    EXPECT_TRUE(images::near(at(0.9, 0.5), images::red));
+    EXPECT_TRUE(images::near(at(0.9, 0.05), images::green));
+    EXPECT_TRUE(images::near(at(0.9, 0.95), images::red));
+    EXPECT_TRUE(images::near(at(0.2, 0.05), images::blue));
+    EXPECT_TRUE(images::near(at(0.2, 0.9), images::blue));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, DeliveryRenderUpright,
+                         ::testing::Values(UprightCase{"CleanPng", {O::clean}, 0, {64, 96}},
+                                           UprightCase{"ConvertedJpeg", {O::convert}, 0, {64, 96}},
+                                           UprightCase{"ResizedJpeg", {O::convert, O::resize}, 48, {32, 48}},
+                                           UprightCase{"CompressedJpeg", {O::limit}, 0, {64, 96}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeliveryRender, ResizesToTheLongEdgeAndNeverEnlarges)
 {

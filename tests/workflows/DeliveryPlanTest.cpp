@@ -196,6 +196,28 @@ TEST_F(DeliveryPlan, DuplicatesInALargeBatchAreJudgedInInputOrder)
     EXPECT_THROW(plan(recipeWith({O::unique}), batch), std::exception);
 }
 
+TEST_F(DeliveryPlan, AFileReachedThroughALinkedParentIsPlannedOnce)
+{
+    files::write(files::root() + QStringLiteral("/Real/photo.jpg"), images::encoded(images::drawn(), "jpeg"));
+    files::write(files::root() + QStringLiteral("/Real/other.jpg"), images::encoded(images::drawn({40, 30}), "jpeg"));
+    files::link(files::root() + QStringLiteral("/Linked"), files::root() + QStringLiteral("/Real"));
+    const QUrl viaLink = QUrl::fromLocalFile(files::root() + QStringLiteral("/Linked/photo.jpg"));
+    const QUrl real = QUrl::fromLocalFile(files::root() + QStringLiteral("/Real"));
+
+    // As a preview runs it: the selection, then the plan of what it took. Without the unique step
+    // nothing else would notice that the two paths hold one file.
+    for (const Recipe::Steps& steps : {Recipe::Steps{O::select}, Recipe::Steps{O::resize, O::sort}}) {
+        const Delivery::Selection selection = Delivery::selection({viaLink, real});
+        const Delivery::Plan planned = Delivery::makePlan(recipeWith(steps), selection.items, now, selection.omitted);
+        ASSERT_EQ(planned.rows.size(), 2);
+        EXPECT_EQ(planned.rows.at(0).source.url, viaLink);
+        EXPECT_EQ(planned.rows.at(1).source.url.fileName(), QStringLiteral("other.jpg"));
+        EXPECT_EQ(planned.omitted, QStringList{QStringLiteral("photo.jpg · unavailable or repeated")});
+        EXPECT_EQ(planned.skipped, 1);
+        EXPECT_EQ(planned.summary(), QStringLiteral("2 ready  ·  1 excluded"));
+    }
+}
+
 TEST_F(DeliveryPlan, ImageStepsTakeSingleStillPicturesOnly)
 {
     Recipe recipe = recipeWith({O::resize});
