@@ -53,18 +53,14 @@ ToolRowView::ToolRowView(Center& center, const Feature& entry, QWidget* parent)
     layout->addLayout(m_trailing);
 
     m_control = new RowControlView(center, entry, this);
-    if (m_pin) {
-        // The shortcut and pin buttons stand in one column down the card, whatever control follows.
-        auto* slot = new QWidget(this);
-        auto* slotLayout = new QHBoxLayout(slot);
-        slotLayout->setContentsMargins(0, 0, 0, 0);
-        slotLayout->addStretch(1);
-        slotLayout->addWidget(m_control, 0, Qt::AlignVCenter);
-        slot->setMinimumWidth(controlColumn);
-        layout->addWidget(slot, 0, Qt::AlignVCenter);
-    } else {
-        layout->addWidget(m_control, 0, Qt::AlignVCenter);
-    }
+    // With shortcut and pin buttons the control stands in a column of its own (`shape`), so those
+    // buttons line up down the card whatever control follows them.
+    m_controlSlot = new QWidget(this);
+    auto* slotLayout = new QHBoxLayout(m_controlSlot);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    slotLayout->addStretch(1);
+    slotLayout->addWidget(m_control, 0, Qt::AlignVCenter);
+    layout->addWidget(m_controlSlot, 0, Qt::AlignVCenter);
 
     shape();
     refresh();
@@ -131,6 +127,7 @@ void ToolRowView::shape()
     for (const auto& [button, shown] : buttons)
         if (button && button->isHidden() == shown)
             button->setVisible(shown);
+    m_controlSlot->setMinimumWidth(trailing ? controlColumn : 0);
     setContextMenuPolicy(trailing ? Qt::DefaultContextMenu : Qt::NoContextMenu);
 }
 

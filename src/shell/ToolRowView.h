@@ -75,4 +75,5 @@ private:
     PlainButton* m_pin = nullptr;
     PlainButton* m_remove = nullptr;
     RowControlView* m_control;
+    QWidget* m_controlSlot;
 };
