@@ -3,9 +3,12 @@
 #include "platform/MenuModel.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
+
+class QWindow;
 
 namespace plat {
 
@@ -33,6 +36,17 @@ public:
     // active application, as clicking a window does on a Mac.
     void followDesktopActivation();
 
+    // This application's windows as the window server orders them. The main window is the
+    // frontmost of its ordinary windows on screen (a panel, menu, tool tip or pop-up never is one):
+    // the key window's, else the one that last took the keyboard, else the first shown; none when
+    // no ordinary window is on screen. The key window takes the keyboard, a panel included.
+    QWindow* mainWindow() const;
+    QWindow* keyWindow() const;
+    // Takes a window off the screen without closing it; it keeps its place and contents.
+    static void orderOut(QWindow* window);
+    // Puts it back on screen in front of this application's windows and gives it the keyboard.
+    static void makeKeyAndOrderFront(QWindow* window);
+
     // The app is opened again while it runs (a Dock click, a second launch).
     void reopen() { Q_EMIT reopenRequested(); }
 
@@ -46,7 +60,12 @@ Q_SIGNALS:
     void willTerminate();
 
 private:
+    void followFocus();
+
     std::function<MenuModel()> m_dockMenu;
+    // Ordinary windows in the order they last took the keyboard, most recent first.
+    QList<QPointer<QWindow>> m_focusOrder;
+    bool m_followsFocus = false;
     std::vector<MenuModel> m_mainMenu;
     bool m_terminating = false;
 };

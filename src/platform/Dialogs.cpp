@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/Sim.h"
 #include "platform/Timer.h"
+#include "platform/UTType.h"
 #include "platform/Workspace.h"
 
 #include <QAbstractItemView>
@@ -380,6 +381,15 @@ QFileDialog* makeOpenDialog(const OpenPanel& request, QWidget* parent)
                 view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     } else {
         dialog->setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        // As a Mac's panel, it lists only files of the allowed types (types it does not know
+        // impose nothing).
+        QStringList patterns;
+        for (const QString& type : request.contentTypes)
+            for (const QString& extension : UTType::extensions(type))
+                patterns.append(QStringLiteral("*.") + extension);
+        if (!patterns.isEmpty())
+            dialog->setNameFilter(QStringLiteral("Allowed files (") + patterns.join(QLatin1Char(' ')) +
+                                  QLatin1Char(')'));
     }
     return dialog;
 }
@@ -397,21 +407,31 @@ PanelResponse runOpenPanel(const OpenPanel& panel)
     return runChooser(dialog, panel.bringAppForward);
 }
 
-namespace {
-
-// The file name extension of a content type a save panel may impose; empty for other types.
-QString extensionOf(const QString& type)
+QFileDialog* makeSaveDialog(const SavePanel& panel, QWidget* parent)
 {
-    if (type == QLatin1String("public.png"))
-        return QStringLiteral("png");
-    if (type == QLatin1String("public.jpeg"))
-        return QStringLiteral("jpg");
-    if (type == QLatin1String("public.tiff"))
-        return QStringLiteral("tiff");
-    return {};
+    QFileDialog* dialog = fileDialog(panel.message, panel.startFolder).release();
+    dialog->setParent(parent, dialog->windowFlags());
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    // As on a Mac, choosing the name of an existing item asks first (the dialog's default).
+    dialog->selectFile(panel.fileName);
+    QStringList filters;
+    for (const QString& type : panel.contentTypes) {
+        const QStringList extensions = UTType::extensions(type);
+        if (extensions.isEmpty())
+            continue;
+        if (dialog->defaultSuffix().isEmpty())
+            dialog->setDefaultSuffix(extensions.front());
+        QStringList patterns;
+        for (const QString& extension : extensions)
+            patterns.append(QStringLiteral("*.") + extension);
+        filters.append(UTType::shortName(type) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                       QLatin1Char(')'));
+    }
+    if (!filters.isEmpty())
+        dialog->setNameFilters(filters);
+    return dialog;
 }
-
-} // namespace
 
 std::optional<QString> runSavePanel(const SavePanel& panel)
 {
@@ -420,22 +440,7 @@ std::optional<QString> runSavePanel(const SavePanel& panel)
     ModalScope modal;
     if (answeredBySimulation())
         return Sim::instance().dialogs().answer(panel);
-    auto dialog = fileDialog(panel.message, panel.startFolder);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    // As on a Mac, choosing the name of an existing item asks first (the dialog's default).
-    dialog->selectFile(panel.fileName);
-    QStringList filters;
-    for (const QString& type : panel.contentTypes) {
-        const QString extension = extensionOf(type);
-        if (extension.isEmpty())
-            continue;
-        if (dialog->defaultSuffix().isEmpty())
-            dialog->setDefaultSuffix(extension);
-        filters.append(extension.toUpper() + QStringLiteral(" (*.") + extension + QLatin1Char(')'));
-    }
-    if (!filters.isEmpty())
-        dialog->setNameFilters(filters);
+    std::unique_ptr<QFileDialog> dialog(makeSaveDialog(panel));
     const PanelResponse chosen = runChooser(dialog, panel.bringAppForward);
     if (!chosen || chosen->isEmpty())
         return std::nullopt;

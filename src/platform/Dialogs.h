@@ -117,8 +117,9 @@ struct OpenPanel {
     bool files = true;
     bool folders = false;
     bool multiple = false;
-    // Content type identifiers a chosen file must have; empty allows any file. With
-    // `applicationBundle` the panel picks bundles as items, as the application panel does.
+    // Content type identifiers a chosen file must have (`UTType::png`, `jpeg`, `tiff`, `heic`,
+    // `webp`; the panel lists only such files); empty allows any file. With `applicationBundle`
+    // the panel picks bundles as items, as the application panel does.
     QStringList contentTypes;
     // Bring this application to the front first, whatever else is active.
     bool bringAppForward = true;
@@ -140,8 +141,8 @@ struct SavePanel {
     QString startFolder;
     QString fileName;
     bool bringAppForward = true;
-    // The content type identifiers the file may have ("public.png", "public.jpeg", "public.tiff");
-    // empty imposes none.
+    // The content type identifiers the file may have (`UTType::png`, `jpeg`, `tiff`, `heic`,
+    // `webp`); empty imposes none. The first is the one a name without an extension gets.
     QStringList contentTypes = {};
 };
 
@@ -179,6 +180,9 @@ PanelResponse runOpenPanel(const OpenPanel& panel);
 QFileDialog* makeOpenDialog(const OpenPanel& panel, QWidget* parent = nullptr);
 // Runs a save panel; the chosen path, or none when it was cancelled. Nothing is written here.
 std::optional<QString> runSavePanel(const SavePanel& panel);
+// The dialog the save panel shows (owned by the caller): one name filter per allowed type, the
+// first type's extension added to a name typed without one.
+QFileDialog* makeSaveDialog(const SavePanel& panel, QWidget* parent = nullptr);
 
 // A plain alert with one default button, shown after bringing this application forward.
 void showMessage(const QString& message, const QString& informative);

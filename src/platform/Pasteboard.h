@@ -39,6 +39,9 @@ public:
     // Replaces the contents with these items (one change).
     bool writeItems(const std::vector<Item>& items);
     bool setString(const QString& text) { return writeItems({Item{{textType, text.toUtf8()}}}); }
+    // Replaces the contents with one item holding `data` as `type` (`pngType` for an image), one
+    // change; false when the pasteboard refuses it.
+    bool setData(const QByteArray& data, const QString& type) { return writeItems({Item{{type, data}}}); }
 
     const std::vector<Item>& items() const { return m_items; }
     // Every type of every item, each once, in the order met. Reading the types is no read of the contents.

@@ -69,4 +69,41 @@ bool isTextExtension(const QString& extension)
     return !extension.isEmpty() && texts.contains(extension.toLower());
 }
 
+namespace {
+
+struct Named {
+    const QString& type;
+    const char* name;
+    QStringList extensions;
+};
+
+const Named* named(const QString& type)
+{
+    static const Named table[] = {
+        {png, "PNG", {QStringLiteral("png")}},
+        {jpeg, "JPEG", {QStringLiteral("jpg"), QStringLiteral("jpeg")}},
+        {tiff, "TIFF", {QStringLiteral("tiff"), QStringLiteral("tif")}},
+        {heic, "HEIC", {QStringLiteral("heic")}},
+        {webp, "WebP", {QStringLiteral("webp")}},
+    };
+    for (const Named& entry : table)
+        if (entry.type == type)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
+QStringList extensions(const QString& type)
+{
+    const Named* entry = named(type);
+    return entry ? entry->extensions : QStringList();
+}
+
+QString shortName(const QString& type)
+{
+    const Named* entry = named(type);
+    return entry ? QString::fromLatin1(entry->name) : QString();
+}
+
 } // namespace plat::UTType

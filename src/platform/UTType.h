@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Content types, from our own table (not the desktop's MIME database, whose names drift).
 namespace plat::UTType {
@@ -16,5 +17,17 @@ bool isMovieExtension(const QString& extension);
 // source code; a PDF is none). Without regard to case.
 bool isAudioExtension(const QString& extension);
 bool isTextExtension(const QString& extension);
+
+// The image types open and save panels name, by their identifiers.
+inline const QString png = QStringLiteral("public.png");
+inline const QString jpeg = QStringLiteral("public.jpeg");
+inline const QString tiff = QStringLiteral("public.tiff");
+inline const QString heic = QStringLiteral("public.heic");
+inline const QString webp = QStringLiteral("org.webmproject.webp");
+// The file name extensions of a content type, the preferred one first ("public.jpeg": "jpg",
+// "jpeg"); empty for a type not in the table.
+QStringList extensions(const QString& type);
+// The short name a panel shows for a content type ("JPEG"); empty for a type not in the table.
+QString shortName(const QString& type);
 
 } // namespace plat::UTType

@@ -34,6 +34,9 @@ StudioModule::StudioModule()
 {
     // The components that are built fill the ports the hub calls.
     ports.paste = [this](bool next) { creative.clipboard.paste(next); };
+    ports.capture = [this] { creative.capture(); };
+    ports.scrollCapture = [this] { creative.scrollCapture(); };
+    ports.openImage = [this](const QUrl& file) { creative.openImage(file, false); };
     ports.shelfIngest = [this](const QList<QUrl>& files) { shelf.ingest(files, {}); };
     ports.shelfStop = [this] { shelf.stop(); };
     ports.shelfShowPanel = [this] { shelf.showPanel(); };

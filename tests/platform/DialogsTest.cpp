@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Sim.h"
+#include "platform/UTType.h"
 #include "support/LayoutCheck.h"
 
 #include <QApplication>
@@ -170,6 +171,48 @@ TEST_F(RealSheet, AnOpenPanelOnAWindowThatGoesAwayAnswersNone)
         window.reset();
     });
     EXPECT_EQ(plat::Dialogs::runOpenPanel(panel), std::nullopt);
+}
+
+TEST(RealPanels, AnOpenPanelListsOnlyFilesOfItsTypes)
+{
+    plat::OpenPanel panel;
+    panel.contentTypes = {plat::UTType::png,  plat::UTType::jpeg, plat::UTType::tiff,
+                          plat::UTType::heic, plat::UTType::webp, QStringLiteral("public.unknown")};
+    panel.prompt = QStringLiteral("Add below");
+    std::unique_ptr<QFileDialog> dialog(plat::Dialogs::makeOpenDialog(panel));
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"Allowed files (*.png *.jpg *.jpeg *.tiff *.tif *.heic *.webp)"});
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Add below");
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+
+    panel.contentTypes = {};
+    dialog.reset(plat::Dialogs::makeOpenDialog(panel));
+    EXPECT_EQ(dialog->nameFilters().size(), 1);
+    EXPECT_FALSE(dialog->nameFilters().front().contains("*.png")) << "any file";
+}
+
+TEST(RealPanels, ASavePanelWithOneTypeOffersItAlone)
+{
+    plat::SavePanel panel;
+    panel.fileName = QStringLiteral("Screenshot.jpg");
+    panel.contentTypes = {plat::UTType::jpeg};
+    std::unique_ptr<QFileDialog> dialog(plat::Dialogs::makeSaveDialog(panel));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"JPEG (*.jpg *.jpeg)"});
+    EXPECT_EQ(dialog->defaultSuffix(), "jpg");
+
+    panel.contentTypes = {plat::UTType::png};
+    dialog.reset(plat::Dialogs::makeSaveDialog(panel));
+    EXPECT_EQ(dialog->nameFilters(), QStringList{"PNG (*.png)"});
+    EXPECT_EQ(dialog->defaultSuffix(), "png");
+}
+
+TEST(ContentTypes, ImageTypesNameTheirExtensions)
+{
+    EXPECT_EQ(plat::UTType::extensions(plat::UTType::webp), QStringList{"webp"});
+    EXPECT_EQ(plat::UTType::extensions(plat::UTType::heic), QStringList{"heic"});
+    EXPECT_EQ(plat::UTType::shortName(plat::UTType::tiff), "TIFF");
+    EXPECT_TRUE(plat::UTType::extensions(QStringLiteral("public.movie")).isEmpty());
+    EXPECT_TRUE(plat::UTType::shortName(QStringLiteral("public.movie")).isEmpty());
 }
 
 } // namespace

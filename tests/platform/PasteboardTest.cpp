@@ -81,4 +81,26 @@ TEST(PasteboardReads, TheHookRunsOnceRightAfterTheNextRead)
     EXPECT_EQ(runs, 1);
 }
 
+TEST(PasteboardWrite, DataOfOneTypeIsOneItemAndOneChange)
+{
+    board().copyFromAnotherApp(QStringLiteral("before"));
+    const qint64 count = board().changeCount();
+    const QByteArray png = img::encoded(img::drawn(), "png");
+    EXPECT_TRUE(board().setData(png, plat::Pasteboard::pngType));
+    EXPECT_EQ(board().changeCount(), count + 1);
+    ASSERT_EQ(board().items().size(), 1u);
+    EXPECT_EQ(board().items()[0], (Item{{plat::Pasteboard::pngType, png}}));
+    EXPECT_EQ(board().image().size(), img::drawn().size());
+}
+
+TEST(PasteboardWrite, ARefusedWriteKeepsTheContents)
+{
+    board().copyFromAnotherApp(QStringLiteral("before"));
+    const qint64 count = board().changeCount();
+    board().setWritesFail(true);
+    EXPECT_FALSE(board().setData(img::encoded(img::drawn(), "png"), plat::Pasteboard::pngType));
+    EXPECT_EQ(board().changeCount(), count);
+    EXPECT_EQ(board().string(), "before");
+}
+
 } // namespace

@@ -12,11 +12,13 @@
 #include "platform/Sim.h"
 #include "platform/Uuid.h"
 #include "platform/sim/Scenes.h"
+#include "support/Settle.h"
 #include "workflows/StudioKeys.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -437,6 +439,31 @@ TEST(StudioHub, TheBuiltShelfTakesTheFilesAndStopsWithTheHub)
     ASSERT_EQ(hub.shelf.items().size(), 1);
     hub.stop();
     EXPECT_TRUE(hub.shelf.items().isEmpty());
+}
+
+// Without stand-ins, the studio tools reach the screenshot studio: "studio.pixels" opens the
+// first file as its working image on its page, the captures meet its Screen Recording check.
+TEST(StudioHub, TheStudioToolsReachTheScreenshotStudio)
+{
+    const QString path = plat::Paths::desktop() + QStringLiteral("/Shot.png");
+    QImage image(64, 40, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(path, "PNG"));
+    Center center;
+    StudioModule& hub = center.studio();
+    hub.open(StudioKeys::pixels, {QUrl::fromLocalFile(path)});
+    testsupport::settle();
+    EXPECT_EQ(center.page(), "Screenshot Studio");
+    ASSERT_TRUE(hub.creative.source());
+    EXPECT_EQ(hub.creative.source()->size(), QSize(64, 40));
+    EXPECT_EQ(hub.creative.caption(), "Shot.png");
+
+    for (const QString& id : {StudioKeys::shot, StudioKeys::scroll}) {
+        hub.creative.setCaption(QString());
+        hub.run(id);
+        EXPECT_EQ(hub.creative.caption(), "Check Screen Recording in Permissions.") << id.toStdString();
+    }
+    EXPECT_TRUE(plat::Sim::instance().tools().journal().empty());
 }
 
 } // namespace
