@@ -12,9 +12,9 @@
 
 struct Recipe;
 
-// The calls of the studio hub into parts that are not built yet, each filled by its part when it
-// lands: the drag shelf, the media review's movie list, the screenshot studio's captures, the
-// clipboard studio's paste, the workflow library's working side and the studio's action menus.
+// The calls of the studio hub into its parts: the drag shelf, the media review's movie list, the
+// screenshot studio's captures and the clipboard studio's paste are filled by the hub; the workflow
+// library's working side and the studio's action menus are filled by those parts when they land.
 // An empty port does nothing (a query answers as the idle state: not busy, refused).
 struct StudioPorts {
     // The drag shelf.
