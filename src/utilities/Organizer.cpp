@@ -48,19 +48,6 @@ QString canonical(const QString& path)
     return QVFiles::path::standardized(plat::Files::resolved(path));
 }
 
-// The roots that hold everyone's folders: the disk's, the Mac's (here a folder of the app's home), the
-// users', the volumes', and the user's home itself, both the simulated Mac's and this system's.
-bool isRoot(const QString& path)
-{
-    const QStringList roots = {QStringLiteral("/"),
-                               canonical(plat::Paths::macRoot()),
-                               canonical(plat::Paths::local(QStringLiteral("/Users"))),
-                               canonical(plat::Paths::local(QStringLiteral("/Volumes"))),
-                               canonical(plat::Paths::home()),
-                               canonical(QDir::homePath())};
-    return roots.contains(path);
-}
-
 bool isSystemTree(const QString& path)
 {
     const QString first = path.section(QLatin1Char('/'), 1, 1);
@@ -83,12 +70,23 @@ size_t qHash(const Item& item, size_t seed)
     return qHashMulti(seed, item.url, item.added, item.modified, item.size, item.inode, item.born);
 }
 
+bool isReserved(const QString& path)
+{
+    // The simulated Mac lives in a folder of this system that may lie anywhere, even below one of
+    // its system trees: its places are judged as the Mac paths they stand for.
+    if (const std::optional<QString> mac = plat::Paths::macPath(path))
+        return *mac == QLatin1String("/") || *mac == QLatin1String("/Users") || *mac == QLatin1String("/Volumes") ||
+               mac == plat::Paths::macPath(plat::Paths::home()) || hasRefusedName(*mac);
+    return path == QLatin1String("/") || path == canonical(QDir::homePath()) || isSystemTree(path) ||
+           hasRefusedName(path);
+}
+
 QUrl folder(const QUrl& url)
 {
     QVFiles::check(url);
     QVFiles::directory(url);
     const QString path = canonical(QVFiles::path::of(url));
-    if (isRoot(path) || isSystemTree(path) || hasRefusedName(path))
+    if (isReserved(path))
         refuse(refusedLocation);
     return QUrl::fromLocalFile(path);
 }
