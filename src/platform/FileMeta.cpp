@@ -202,11 +202,13 @@ FileMeta FileMeta::read(const QString& path)
     meta.permissions = int(mode & 07777);
     meta.modifiedNs = nanoseconds(info.stx_mtime);
     meta.changedNs = nanoseconds(info.stx_ctime);
-    const bool born = info.stx_mask & STATX_BTIME;
+    const bool born = (info.stx_mask & STATX_BTIME) && Sim::instance().files().birthTimesKept();
     if (born)
         meta.creation = fromNanoseconds(nanoseconds(info.stx_btime));
+    // Without a birth time nothing else stays put over a file's life (writes move the modification
+    // time, renames and flags the change time): the inode alone then names it.
     meta.identity = {makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino,
-                     born ? nanoseconds(info.stx_btime) : meta.modifiedNs};
+                     born ? nanoseconds(info.stx_btime) : 0};
     if (meta.type != Type::symbolicLink)
         readFlags(meta, file);
     if (meta.type == Type::directory && UTType::isPackageExtension(QFileInfo(path).suffix()))

@@ -9,12 +9,13 @@
 namespace plat {
 
 // Which file an item is. ext4 hands a freed inode to the next new file at once, so device and inode
-// alone may name two files in turn: the birth time (or, where the file system keeps none, the
-// modification time first seen) tells them apart.
+// alone may name two files in turn: the birth time tells them apart. Where the file system keeps
+// none, `bornNs` is 0, so the identity stays the same however the file changes, and device and
+// inode alone name it.
 struct FileIdentity {
     quint64 device = 0;
     quint64 inode = 0;
-    qint64 bornNs = 0; // nanoseconds since the epoch
+    qint64 bornNs = 0; // nanoseconds since the epoch; 0 where no birth time is kept
     bool operator==(const FileIdentity&) const = default;
 };
 

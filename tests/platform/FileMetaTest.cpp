@@ -1,5 +1,6 @@
 #include "platform/FileMeta.h"
 #include "platform/FileError.h"
+#include "platform/Files.h"
 #include "platform/Sim.h"
 #include "support/FileFixtures.h"
 #include "support/Mutator.h"
@@ -47,6 +48,28 @@ TEST(FileMeta, ANewFileInAReusedInodeIsAnotherFile)
     if (second.identity.inode == first.identity.inode && second.creation)
         EXPECT_NE(second.identity, first.identity) << "ext4 reused the inode: the birth time must tell";
     EXPECT_EQ(second.identity.device, first.identity.device);
+}
+
+// Where the file system keeps no birth time, nothing else stays put over a file's life: its
+// identity is its device and inode alone, whatever is written, renamed or flagged.
+TEST(FileMeta, WithoutBirthTimesTheIdentityOutlastsEveryChange)
+{
+    plat::Sim::instance().files().setBirthTimesKept(false);
+    const QString root = fx::root();
+    fx::write(root + "/a", "a");
+    const FileMeta first = FileMeta::read(root + "/a");
+    EXPECT_FALSE(first.creation);
+    EXPECT_EQ(first.identity.bornNs, 0);
+    QFile file(root + "/a");
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("more");
+    file.close();
+    plat::Files::setModified(root + "/a", QDateTime::fromMSecsSinceEpoch(1'700'000'000'000));
+    ASSERT_TRUE(QFile::rename(root + "/a", root + "/b"));
+    FileMeta::setLabel(root + "/b", 2);
+    const FileMeta later = FileMeta::read(root + "/b");
+    EXPECT_NE(later.modifiedNs, first.modifiedNs);
+    EXPECT_EQ(later.identity, first.identity);
 }
 
 TEST(FileMeta, KeepsTheMacsFlagsThatLinuxLacks)

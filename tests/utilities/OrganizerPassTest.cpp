@@ -27,6 +27,24 @@ TEST_F(Pass, ANewUpperCaseExtensionIsLoweredAfterTwoPassesAndBaselineFilesKeepTh
     EXPECT_TRUE(dialogs().shown().empty());
 }
 
+// Without birth times a file is known by its inode alone: a change to it (which moves its
+// modification time) does not make it new.
+TEST_F(Pass, WithoutBirthTimesAChangedBaselineFileIsStillKnown)
+{
+    plat::Sim::instance().files().setBirthTimesKept(false);
+    const QString path = add("Old.JPG");
+    watch({OrganizerKeys::lower});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("more");
+    file.close();
+    plat::Files::setModified(path, plat::Clock::now().addSecs(-60));
+    pass(); // sees it changed
+    pass(); // finds it stable
+    pass();
+    EXPECT_EQ(fx::names(folder), QStringList({"Old.JPG"}));
+}
+
 TEST_F(Pass, AGrowingFileIsNeverTouchedUntilItStopsChanging)
 {
     watch({OrganizerKeys::lower});
