@@ -27,6 +27,23 @@ TEST_F(Pass, ANewUpperCaseExtensionIsLoweredAfterTwoPassesAndBaselineFilesKeepTh
     EXPECT_TRUE(dialogs().shown().empty());
 }
 
+// Linux hands a freed inode to the next new file at once: the birth time tells the two apart.
+TEST_F(Pass, ANewFileInTheInodeOfARemovedOneIsNew)
+{
+    const QString old = add("Old.JPG");
+    watch({OrganizerKeys::lower});
+    const plat::FileIdentity before = plat::FileMeta::read(old).identity;
+    if (before.bornNs == 0)
+        GTEST_SKIP() << "the test folder's file system keeps no birth times";
+    QFile::remove(old);
+    const QString next = add("Next.JPG");
+    if (plat::FileMeta::read(next).identity.inode != before.inode)
+        GTEST_SKIP() << "the file system gave the new file another inode";
+    pass();
+    pass();
+    EXPECT_EQ(fx::names(folder), QStringList({"Next.jpg"}));
+}
+
 // Without birth times a file is known by its inode alone: a change to it (which moves its
 // modification time) does not make it new.
 TEST_F(Pass, WithoutBirthTimesAChangedBaselineFileIsStillKnown)
