@@ -50,7 +50,7 @@ void BM_OrganizerListingAgainstFind(benchmark::State& state)
     bench::Paired result;
     for (auto _ : state) {
         result = bench::paired(
-            3, [&] { return bench::seconds([&] { listed = Organizer::items(QUrl::fromLocalFile(folder)).size(); }); },
+            7, [&] { return bench::seconds([&] { listed = Organizer::items(QUrl::fromLocalFile(folder)).size(); }); },
             [&] {
                 return bench::seconds([&] {
                     QProcess find;

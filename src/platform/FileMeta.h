@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -52,6 +54,11 @@ struct FileMeta {
 
     // Reads the item at `path` itself (a link is described, not followed). Throws plat::FileError.
     static FileMeta read(const QString& path);
+    // `read` of the entry `name` of the folder open as `folder` (`Files::openFolder`), whose full
+    // path is `path`: the same description, read relative to the folder, which spares the kernel
+    // the walk along the folder's path for each entry of a large listing. Without a folder, or when
+    // the entry cannot be read that way, it is read by its path.
+    static FileMeta readIn(const FileDescriptor& folder, const QString& name, const QString& path);
     // Just the lock, or just the hidden flag, cheaply; false when the item cannot be read.
     static bool isLocked(const QString& path);
     static bool isHidden(const QString& path);

@@ -72,6 +72,43 @@ TEST(FileMeta, WithoutBirthTimesTheIdentityOutlastsEveryChange)
     EXPECT_EQ(later.identity, first.identity);
 }
 
+// Reading an entry through its open folder tells exactly what reading it by its path does.
+TEST(FileMeta, AnEntryReadThroughItsFolderIsDescribedAsByItsPath)
+{
+    const QString root = fx::root();
+    fx::write(root + "/flagged.txt", "12345");
+    FileMeta::setHidden(root + "/flagged.txt", true);
+    FileMeta::setLabel(root + "/flagged.txt", 3);
+    FileMeta::setDateAdded(root + "/flagged.txt", QDateTime::fromMSecsSinceEpoch(1'600'000'000'000));
+    FileMeta::setAlias(root + "/flagged.txt", QStringLiteral("/elsewhere"));
+    fx::write(root + "/plain", "");
+    fx::link(root + "/link", root + "/plain");
+    fx::folder(root + "/Tool.app");
+    const plat::FileDescriptor folder = plat::Files::openFolder(root);
+    ASSERT_GE(folder.get(), 0);
+    for (const char* name : {"flagged.txt", "plain", "link", "Tool.app"}) {
+        const QString path = root + "/" + name;
+        const FileMeta byPath = FileMeta::read(path);
+        for (const FileMeta& inFolder :
+             {FileMeta::readIn(folder, name, path), FileMeta::readIn(plat::FileDescriptor(-1), name, path)}) {
+            EXPECT_EQ(inFolder.type, byPath.type) << name;
+            EXPECT_EQ(inFolder.package, byPath.package) << name;
+            EXPECT_EQ(inFolder.hidden, byPath.hidden) << name;
+            EXPECT_EQ(inFolder.size, byPath.size) << name;
+            EXPECT_EQ(inFolder.modifiedNs, byPath.modifiedNs) << name;
+            EXPECT_EQ(inFolder.identity, byPath.identity) << name;
+            EXPECT_EQ(inFolder.label, byPath.label) << name;
+            EXPECT_EQ(inFolder.aliasTarget, byPath.aliasTarget) << name;
+            EXPECT_EQ(inFolder.dateAdded(), byPath.dateAdded()) << name;
+        }
+    }
+    EXPECT_TRUE(FileMeta::readIn(folder, "flagged.txt", root + "/flagged.txt").hidden);
+    EXPECT_EQ(FileMeta::readIn(folder, "flagged.txt", root + "/flagged.txt").label, 3);
+    EXPECT_EQ(fx::errorOf([&] { FileMeta::readIn(folder, "gone", root + "/gone"); }), ENOENT);
+    plat::Sim::instance().files().inject({plat::FileStep::metadata, EACCES, 0, root + "/plain"});
+    EXPECT_EQ(fx::errorOf([&] { FileMeta::readIn(folder, "plain", root + "/plain"); }), EACCES);
+}
+
 TEST(FileMeta, KeepsTheMacsFlagsThatLinuxLacks)
 {
     const QString root = fx::root();
