@@ -1,28 +1,26 @@
 // The folder organizer over a folder of 100,000 files. The listing (snapshots of every file, in
 // Finder's order) against `find -printf` of the same facts in the same run: within 1.5 times. The
-// main thread's share of a pass (starting it and taking over the listing, for the baseline and for
-// a pass that finds every file stable) under 16 ms. Removing alarms from 8 MiB of calendar text
+// main thread's share of a whole pass (the baseline, and a pass that finds every file stable and
+// reads each again) under 16 ms. Removing alarms from 8 MiB of calendar text
 // against a plain split of the same text into lines: within 2 times.
 
 #include "Paired.h"
 
 #include "app/Pref.h"
 #include "platform/Clock.h"
-#include "platform/Sim.h"
 #include "utilities/Organizer.h"
 #include "utilities/OrganizerKeys.h"
 #include "utilities/OrganizerModule.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -52,7 +50,7 @@ void BM_OrganizerListingAgainstFind(benchmark::State& state)
     bench::Paired result;
     for (auto _ : state) {
         result = bench::paired(
-            3, [&] { return bench::seconds([&] { listed = Organizer::items(QUrl::fromLocalFile(folder)).size(); }); },
+            7, [&] { return bench::seconds([&] { listed = Organizer::items(QUrl::fromLocalFile(folder)).size(); }); },
             [&] {
                 return bench::seconds([&] {
                     QProcess find;
@@ -73,26 +71,19 @@ void BM_OrganizerListingAgainstFind(benchmark::State& state)
 }
 BENCHMARK(BM_OrganizerListingAgainstFind)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Seconds the main thread spends taking over the listing of the pass under way, up to the first
-// file it reads again (when it finds stable files); the pass is then made stale, so the rest of the
-// files, each taken on a turn of its own, are not measured.
-double takeOver(OrganizerModule& module)
+// Seconds the main thread spends on a pass from `start` until the pass ends: starting it, taking
+// over the listing and every later turn the pass takes there (each file a rule may act on, the
+// failures, the end). The waits for the worker, when the main thread has nothing to do, are not.
+double mainThreadShare(OrganizerModule& module, const std::function<void()>& start)
 {
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents(); // the listing's result reaches the main queue
-    QElapsedTimer timer;
-    double spent = -1;
-    plat::Sim::instance().files().before(plat::FileStep::metadata, [&](const QString&) {
-        if (spent >= 0 || QThread::currentThread() != QCoreApplication::instance()->thread())
-            return;
-        spent = double(timer.nsecsElapsed()) / 1e9;
-        module.stop();
-    });
-    timer.start();
-    plat::Clock::advance(0);
-    if (spent < 0)
-        spent = double(timer.nsecsElapsed()) / 1e9;
-    plat::Sim::instance().files().reset();
+    double spent = bench::seconds(start);
+    while (module.isChecking()) {
+        QThreadPool::globalInstance()->waitForDone();
+        spent += bench::seconds([] {
+            QCoreApplication::processEvents(); // the worker's results reach the main queue
+            plat::Clock::advance(0);           // and are taken there, one turn each
+        });
+    }
     return spent;
 }
 
@@ -106,13 +97,11 @@ void BM_OrganizerPassMainThread(benchmark::State& state)
         std::vector<double> baselines, stables;
         for (int round = 0; round < 5; ++round) {
             OrganizerModule module;
-            QElapsedTimer start;
-            start.start();
-            module.reset(); // arms the timer and starts the baseline pass
-            const double started = double(start.nsecsElapsed()) / 1e9;
-            baselines.push_back(started + takeOver(module));
-            plat::Clock::advance(OrganizerModule::interval); // every file settled; the next pass starts
-            stables.push_back(takeOver(module));
+            // reset() arms the timer and starts the baseline pass.
+            baselines.push_back(mainThreadShare(module, [&] { module.reset(); }));
+            // Every file has settled by the next firing: its pass reads all of them again.
+            stables.push_back(mainThreadShare(module, [] { plat::Clock::advance(OrganizerModule::interval); }));
+            module.stop();
             QThreadPool::globalInstance()->waitForDone();
         }
         baseline = bench::median(baselines);

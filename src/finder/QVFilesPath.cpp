@@ -48,16 +48,48 @@ QString standardized(const QString& path)
 
 bool hasDownloads(const QString& path)
 {
-    static const QString downloads = QStringLiteral("Downloads");
-    for (const QStringView name : QStringView(path).split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        if (name.compare(downloads, Qt::CaseInsensitive) == 0)
+    static constexpr QLatin1StringView downloads("Downloads");
+    // Name by name without a list of them: listings ask this of every entry.
+    qsizetype start = 0;
+    while (start <= path.size()) {
+        qsizetype end = path.indexOf(QLatin1Char('/'), start);
+        if (end < 0)
+            end = path.size();
+        if (end - start == downloads.size() &&
+            QStringView(path).sliced(start, end - start).compare(downloads, Qt::CaseInsensitive) == 0)
             return true;
+        start = end + 1;
+    }
     return false;
 }
 
 QString child(const QString& folder, const QString& name)
 {
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    // One allocation: listings build a path for every entry.
+    const bool slash = folder.endsWith(QLatin1Char('/'));
+    QString path;
+    path.reserve(folder.size() + (slash ? 0 : 1) + name.size());
+    path += folder;
+    if (!slash)
+        path += QLatin1Char('/');
+    path += name;
+    return path;
+}
+
+QUrl url(const QString& path)
+{
+    // fromLocalFile escapes "%", "[" and "]" in three passes over the path before QUrl's own; an
+    // absolute path without them (nor a host, "//") comes out the same from that one.
+    const bool plain = path.startsWith(QLatin1Char('/')) && !path.startsWith(QLatin1String("//")) &&
+                       !path.contains(QLatin1Char('%')) && !path.contains(QLatin1Char('[')) &&
+                       !path.contains(QLatin1Char(']'));
+    if (!plain)
+        return QUrl::fromLocalFile(path);
+    static const QString file = QStringLiteral("file");
+    QUrl url;
+    url.setScheme(file);
+    url.setPath(path, QUrl::TolerantMode);
+    return url;
 }
 
 QString of(const QUrl& url)

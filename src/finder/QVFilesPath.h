@@ -21,6 +21,9 @@ bool hasDownloads(const QString& path);
 QString child(const QString& folder, const QString& name);
 // The path of a file URL, without a trailing slash.
 QString of(const QUrl& url);
+// The file URL of a local path, as `QUrl::fromLocalFile` makes it; cheaper for the usual absolute
+// path, which listings make for every entry.
+QUrl url(const QString& path);
 // The folder of a standardized path ("/" for the root and for an item in it).
 QString parent(const QString& path);
 // The last name of a path.

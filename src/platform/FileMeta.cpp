@@ -6,12 +6,15 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/limits.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace plat {
 
@@ -119,25 +122,112 @@ std::optional<QByteArray> attribute(const QByteArray& path, const char* name)
     return QByteArray(value, size);
 }
 
-void readFlags(FileMeta& meta, const QByteArray& path)
+// listxattrat (Linux 6.13) lists an entry's attributes relative to its folder, as statx reads its
+// times. The number is the same on every architecture that gained it with the others of its time;
+// an older kernel answers ENOSYS, and the entry's full path serves from then on.
+#if defined(SYS_listxattrat)
+constexpr long listAtCall = SYS_listxattrat;
+#elif defined(__x86_64__) || defined(__aarch64__)
+constexpr long listAtCall = 465;
+#else
+constexpr long listAtCall = -1;
+#endif
+std::atomic_bool listAtWorks{listAtCall >= 0};
+
+// Where an item is: relative to an open folder (`folder`, `entry`) where it was found that way,
+// and by its full path, which is only encoded for the kernel when it is needed.
+struct Place {
+    int folder = -1;
+    QByteArray entry;
+    QString path;
+    mutable QByteArray file;
+    const QByteArray& encodedPath() const
+    {
+        if (file.isEmpty())
+            file = files::encoded(path);
+        return file;
+    }
+};
+
+// The names of the item's attributes into `names` (of `size` bytes): their length, or -1 with errno.
+ssize_t listNames(const Place& place, char* names, size_t size)
 {
-    // Most items carry no attributes or a few short names: the stack holds them.
-    char small[1024];
-    QByteArray large;
-    const char* names = small;
-    ssize_t size = ::llistxattr(path.constData(), small, sizeof small);
+    if (place.folder >= 0 && listAtWorks) {
+        const long length =
+            ::syscall(listAtCall, place.folder, place.entry.constData(), AT_SYMLINK_NOFOLLOW, names, size);
+        if (length >= 0 || errno != ENOSYS)
+            return ssize_t(length);
+        listAtWorks = false;
+    }
+    return ::llistxattr(place.encodedPath().constData(), names, size);
+}
+
+void readFlags(FileMeta& meta, const Place& place)
+{
+    // Most items have few attributes or none: their names fit on the stack, read for every item.
+    char buffer[1024];
+    QByteArray larger;
+    const char* names = buffer;
+    ssize_t size = listNames(place, buffer, sizeof buffer);
     if (size < 0 && errno == ERANGE) {
         // The kernel's own bound on a list of names keeps this small.
-        large = QByteArray(XATTR_LIST_MAX, Qt::Uninitialized);
-        size = ::llistxattr(path.constData(), large.data(), size_t(large.size()));
-        names = large.constData();
+        larger = QByteArray(XATTR_LIST_MAX, Qt::Uninitialized);
+        size = listNames(place, larger.data(), size_t(larger.size()));
+        names = larger.constData();
     }
     if (size <= 0)
         return;
     for (const QByteArray& name : QByteArray(names, size).split('\0'))
         if (name.startsWith(prefix))
-            if (const auto value = attribute(path, name.constData()))
+            if (const auto value = attribute(place.encodedPath(), name.constData()))
                 applyFlag(meta, name, *value);
+}
+
+constexpr unsigned statMask = STATX_BASIC_STATS | STATX_BTIME;
+
+// The description of the item at `place` that `info` tells of, with its flags.
+FileMeta describe(const struct statx& info, const Place& place)
+{
+    FileMeta meta;
+    const mode_t mode = info.stx_mode;
+    meta.type = S_ISREG(mode)   ? FileMeta::Type::regular
+                : S_ISDIR(mode) ? FileMeta::Type::directory
+                : S_ISLNK(mode) ? FileMeta::Type::symbolicLink
+                                : FileMeta::Type::other;
+    meta.size = qint64(info.stx_size);
+    meta.permissions = int(mode & 07777);
+    meta.modifiedNs = nanoseconds(info.stx_mtime);
+    meta.changedNs = nanoseconds(info.stx_ctime);
+    const bool born = (info.stx_mask & STATX_BTIME) && Sim::instance().files().birthTimesKept();
+    if (born)
+        meta.creation = fromNanoseconds(nanoseconds(info.stx_btime));
+    // Without a birth time nothing else stays put over a file's life (writes move the modification
+    // time, renames and flags the change time): the inode alone then names it.
+    meta.identity = {makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino,
+                     born ? nanoseconds(info.stx_btime) : 0};
+    if (meta.type != FileMeta::Type::symbolicLink)
+        readFlags(meta, place);
+    if (meta.type == FileMeta::Type::directory && UTType::isPackageExtension(QFileInfo(place.path).suffix()))
+        meta.package = true;
+    if (meta.type != FileMeta::Type::directory)
+        meta.package = false;
+    return meta;
+}
+
+// `read` past its step.
+FileMeta readPath(const QString& path)
+{
+    Place place{-1, {}, path, files::encoded(path)};
+    struct statx info {};
+    if (::statx(AT_FDCWD, place.file.constData(), AT_SYMLINK_NOFOLLOW, statMask, &info) != 0) {
+        const int error = errno;
+        // Where names compare without case, another spelling of the name is the same item.
+        const QString spelled = error == ENOENT ? files::spelledOnDisk(path) : QString();
+        place.file = files::encoded(spelled);
+        if (spelled.isEmpty() || ::statx(AT_FDCWD, place.file.constData(), AT_SYMLINK_NOFOLLOW, statMask, &info) != 0)
+            files::fail(path, FileError::Operation::metadata, error);
+    }
+    return describe(info, place);
 }
 
 void write(const QString& path, const char* name, std::optional<QByteArray> value)
@@ -184,40 +274,17 @@ std::optional<QDateTime> FileMeta::dateAdded() const
 FileMeta FileMeta::read(const QString& path)
 {
     files::enter(FileStep::metadata, path, Operation::metadata);
-    QByteArray file = files::encoded(path);
-    struct statx info {};
-    if (::statx(AT_FDCWD, file.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
-        const int error = errno;
-        // Where names compare without case, another spelling of the name is the same item.
-        const QString spelled = error == ENOENT ? files::spelledOnDisk(path) : QString();
-        file = files::encoded(spelled);
-        if (spelled.isEmpty() ||
-            ::statx(AT_FDCWD, file.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
-            files::fail(path, Operation::metadata, error);
-    }
+    return readPath(path);
+}
 
-    FileMeta meta;
-    const mode_t mode = info.stx_mode;
-    meta.type = S_ISREG(mode)   ? Type::regular
-                : S_ISDIR(mode) ? Type::directory
-                : S_ISLNK(mode) ? Type::symbolicLink
-                                : Type::other;
-    meta.size = qint64(info.stx_size);
-    meta.permissions = int(mode & 07777);
-    meta.modifiedNs = nanoseconds(info.stx_mtime);
-    meta.changedNs = nanoseconds(info.stx_ctime);
-    const bool born = info.stx_mask & STATX_BTIME;
-    if (born)
-        meta.creation = fromNanoseconds(nanoseconds(info.stx_btime));
-    meta.identity = {makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino,
-                     born ? nanoseconds(info.stx_btime) : meta.modifiedNs};
-    if (meta.type != Type::symbolicLink)
-        readFlags(meta, file);
-    if (meta.type == Type::directory && UTType::isPackageExtension(QFileInfo(path).suffix()))
-        meta.package = true;
-    if (meta.type != Type::directory)
-        meta.package = false;
-    return meta;
+FileMeta FileMeta::readIn(const FileDescriptor& folder, const QString& name, const QString& path)
+{
+    files::enter(FileStep::metadata, path, Operation::metadata);
+    const Place place{folder.get(), files::encoded(name), path, {}};
+    struct statx info {};
+    if (place.folder < 0 || ::statx(place.folder, place.entry.constData(), AT_SYMLINK_NOFOLLOW, statMask, &info) != 0)
+        return readPath(path); // the same answer, or the same error, as by its path
+    return describe(info, place);
 }
 
 bool FileMeta::isLocked(const QString& path)

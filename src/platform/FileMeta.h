@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileDescriptor.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -9,12 +11,13 @@
 namespace plat {
 
 // Which file an item is. ext4 hands a freed inode to the next new file at once, so device and inode
-// alone may name two files in turn: the birth time (or, where the file system keeps none, the
-// modification time first seen) tells them apart.
+// alone may name two files in turn: the birth time tells them apart. Where the file system keeps
+// none, `bornNs` is 0, so the identity stays the same however the file changes, and device and
+// inode alone name it.
 struct FileIdentity {
     quint64 device = 0;
     quint64 inode = 0;
-    qint64 bornNs = 0; // nanoseconds since the epoch
+    qint64 bornNs = 0; // nanoseconds since the epoch; 0 where no birth time is kept
     bool operator==(const FileIdentity&) const = default;
 };
 
@@ -51,6 +54,11 @@ struct FileMeta {
 
     // Reads the item at `path` itself (a link is described, not followed). Throws plat::FileError.
     static FileMeta read(const QString& path);
+    // `read` of the entry `name` of the folder open as `folder` (`Files::openFolder`), whose full
+    // path is `path`: the same description, read relative to the folder, which spares the kernel
+    // the walk along the folder's path for each entry of a large listing. Without a folder, or when
+    // the entry cannot be read that way, it is read by its path.
+    static FileMeta readIn(const FileDescriptor& folder, const QString& name, const QString& path);
     // Just the lock, or just the hidden flag, cheaply; false when the item cannot be read.
     static bool isLocked(const QString& path);
     static bool isHidden(const QString& path);

@@ -268,6 +268,11 @@ std::vector<Entry> list(const QString& folder)
     return entries;
 }
 
+FileDescriptor openFolder(const QString& path)
+{
+    return FileDescriptor(::open(files::encoded(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
 QString resolved(const QString& path)
 {
     // Most paths hold no link at all: one call tells, and the names are then the answer.

@@ -58,6 +58,9 @@ struct Entry {
 
 // The entries of a folder in the file system's order, without "." and "..".
 std::vector<Entry> list(const QString& folder);
+// The folder at `path` (links followed), held open for `FileMeta::readIn` of its entries; a
+// descriptor owning nothing when it cannot be opened.
+FileDescriptor openFolder(const QString& path);
 
 // `path` (absolute) with every symbolic link along it resolved, as far as the items exist; the
 // missing rest is kept as written. "." and ".." apply where the walk meets them.

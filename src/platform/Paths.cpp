@@ -16,6 +16,28 @@ QString ensured(const QString& path)
     return path;
 }
 
+// The Mac's top folders that live under `macRoot()`.
+bool isMacFolder(QStringView macPath)
+{
+    static const QString folders[] = {QStringLiteral("/Applications"), QStringLiteral("/Library"),
+                                      QStringLiteral("/System"),       QStringLiteral("/Users"),
+                                      QStringLiteral("/Volumes"),      QStringLiteral("/private")};
+    for (const QString& folder : folders)
+        if (macPath == folder || macPath.startsWith(folder + QLatin1Char('/')))
+            return true;
+    return false;
+}
+
+std::optional<QString> below(const QString& root, const QString& localPath)
+{
+    if (localPath == root)
+        return QStringLiteral("/");
+    if (!localPath.startsWith(root + QLatin1Char('/')))
+        return std::nullopt;
+    QString mac = localPath.mid(root.size());
+    return isMacFolder(mac) ? std::optional(mac) : std::nullopt;
+}
+
 } // namespace
 
 QString appHome()
@@ -42,13 +64,17 @@ QString macRoot()
 
 QString local(const QString& macPath)
 {
-    static const QString folders[] = {QStringLiteral("/Applications"), QStringLiteral("/Library"),
-                                      QStringLiteral("/System"),       QStringLiteral("/Users"),
-                                      QStringLiteral("/Volumes"),      QStringLiteral("/private")};
-    for (const QString& folder : folders)
-        if (macPath == folder || macPath.startsWith(folder + QLatin1Char('/')))
-            return macRoot() + macPath;
-    return macPath;
+    return isMacFolder(macPath) ? macRoot() + macPath : macPath;
+}
+
+std::optional<QString> macPath(const QString& localPath)
+{
+    const QString root = macRoot();
+    if (std::optional<QString> mac = below(root, localPath))
+        return mac;
+    // The app's home may be reached through a link; a resolved path names the same place.
+    const QString resolved = Files::resolved(root);
+    return resolved == root ? std::nullopt : below(resolved, localPath);
 }
 
 QString applications()

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace plat::Paths {
 
 // The app's own folder: $QUORVANTELIS_HOME when set (tests always set it), else
@@ -18,6 +20,10 @@ QString macRoot();
 // "/Library", "/System", "/Users", "/Volumes" and "/private") is under `macRoot()`; every other
 // path is already local and comes back unchanged.
 QString local(const QString& macPath);
+// The other way: the Mac path that a local path under `macRoot()` stands for ("/" for the root
+// itself), with links in the local path resolved or not; none for a path outside the simulated
+// Mac's folders.
+std::optional<QString> macPath(const QString& localPath);
 // The simulated Mac's "/Applications", created on demand.
 QString applications();
 

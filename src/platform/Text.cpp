@@ -33,15 +33,18 @@ int finderCompare(const QString& a, const QString& b)
 std::vector<qsizetype> finderOrder(const QStringList& texts)
 {
     const QCollator collator = finderCollator();
-    // A key per text: comparing keys is much cheaper than comparing texts over and over.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(size_t(texts.size()));
-    for (const QString& text : texts)
-        keys.push_back(collator.sortKey(text));
-    std::vector<qsizetype> order(size_t(texts.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+    // A key per text: comparing keys is much cheaper than comparing texts over and over. Each key
+    // travels with its position, so a comparison reaches its bytes without a look-up on the way.
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keyed;
+    keyed.reserve(size_t(texts.size()));
+    for (qsizetype index = 0; index < texts.size(); ++index)
+        keyed.emplace_back(collator.sortKey(texts[index]), index);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    std::vector<qsizetype> order;
+    order.reserve(keyed.size());
+    for (const auto& [key, index] : keyed)
+        order.push_back(index);
     return order;
 }
 

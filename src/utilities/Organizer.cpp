@@ -13,7 +13,10 @@
 #include <QHashFunctions>
 #include <QStringList>
 
+#include <algorithm>
 #include <exception>
+#include <future>
+#include <vector>
 
 namespace Organizer {
 
@@ -48,19 +51,6 @@ QString canonical(const QString& path)
     return QVFiles::path::standardized(plat::Files::resolved(path));
 }
 
-// The roots that hold everyone's folders: the disk's, the Mac's (here a folder of the app's home), the
-// users', the volumes', and the user's home itself, both the simulated Mac's and this system's.
-bool isRoot(const QString& path)
-{
-    const QStringList roots = {QStringLiteral("/"),
-                               canonical(plat::Paths::macRoot()),
-                               canonical(plat::Paths::local(QStringLiteral("/Users"))),
-                               canonical(plat::Paths::local(QStringLiteral("/Volumes"))),
-                               canonical(plat::Paths::home()),
-                               canonical(QDir::homePath())};
-    return roots.contains(path);
-}
-
 bool isSystemTree(const QString& path)
 {
     const QString first = path.section(QLatin1Char('/'), 1, 1);
@@ -83,25 +73,44 @@ size_t qHash(const Item& item, size_t seed)
     return qHashMulti(seed, item.url, item.added, item.modified, item.size, item.inode, item.born);
 }
 
+bool isReserved(const QString& path)
+{
+    // The simulated Mac lives in a folder of this system that may lie anywhere, even below one of
+    // its system trees: its places are judged as the Mac paths they stand for.
+    if (const std::optional<QString> mac = plat::Paths::macPath(path))
+        return *mac == QLatin1String("/") || *mac == QLatin1String("/Users") || *mac == QLatin1String("/Volumes") ||
+               mac == plat::Paths::macPath(plat::Paths::home()) || hasRefusedName(*mac);
+    return path == QLatin1String("/") || path == canonical(QDir::homePath()) || isSystemTree(path) ||
+           hasRefusedName(path);
+}
+
 QUrl folder(const QUrl& url)
 {
     QVFiles::check(url);
     QVFiles::directory(url);
     const QString path = canonical(QVFiles::path::of(url));
-    if (isRoot(path) || isSystemTree(path) || hasRefusedName(path))
+    if (isReserved(path))
         refuse(refusedLocation);
     return QUrl::fromLocalFile(path);
 }
 
 namespace {
 
-// The snapshot of the file at `path`, already known to be in scope, or none when rules must leave it.
-std::optional<Item> snapshot(const QUrl& url, const QString& path, const QString& name)
+// Whether the name's extension, in any letter case, marks a file still being downloaded or written.
+bool isPartial(const QString& name)
 {
-    if (partialExtensions.contains(QVFiles::path::baseAndExtension(name).second.toLower()))
-        return std::nullopt;
-    // One reading of the item gives its type, flags, size, dates and file number together.
-    const plat::FileMeta meta = plat::FileMeta::read(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == name.size() - 1)
+        return false;
+    const QStringView extension = QStringView(name).sliced(dot + 1);
+    return std::any_of(partialExtensions.begin(), partialExtensions.end(),
+                       [&](const QString& partial) { return extension.compare(partial, Qt::CaseInsensitive) == 0; });
+}
+
+// The snapshot of a file named `name`, already known to be in scope and no partial file, from one
+// reading of its type, flags, size, dates and file number; none when rules must leave it.
+std::optional<Item> snapshot(const QUrl& url, const QString& name, const plat::FileMeta& meta)
+{
     const bool hidden = meta.hidden || name.startsWith(QLatin1Char('.'));
     if (meta.type != plat::FileMeta::Type::regular || hidden || meta.aliasTarget || meta.locked ||
         meta.cloud != plat::FileMeta::Cloud::none)
@@ -122,7 +131,10 @@ std::optional<Item> entry(const QUrl& url)
 {
     QVFiles::check(url);
     const QString path = QVFiles::path::of(url);
-    return snapshot(url, path, QVFiles::path::lastName(path));
+    const QString name = QVFiles::path::lastName(path);
+    if (isPartial(name))
+        return std::nullopt;
+    return snapshot(url, name, plat::FileMeta::read(path));
 }
 
 QList<Item> items(const QUrl& url)
@@ -134,20 +146,35 @@ QList<Item> items(const QUrl& url)
     std::vector<plat::Files::Entry> entries = plat::Files::list(root);
     std::erase_if(entries, [](const plat::Files::Entry& entry) {
         return entry.type == plat::Files::EntryType::directory || entry.type == plat::Files::EntryType::symbolicLink ||
-               entry.name.startsWith(QLatin1Char('.')) || QVFiles::path::hasDownloads(entry.name);
+               entry.name.startsWith(QLatin1Char('.')) || QVFiles::path::hasDownloads(entry.name) ||
+               isPartial(entry.name);
     });
-    plat::Text::sortFinderOrder<plat::Files::Entry>(entries, [](const plat::Files::Entry& e) { return e.name; });
-    QList<Item> found;
-    found.reserve(qsizetype(entries.size()));
-    for (const plat::Files::Entry& entry : entries) {
-        const QString path = QVFiles::path::child(root, entry.name);
+    // Finder's order of the names is worked out on a thread of its own while the files are read
+    // here: neither needs the other, and each takes a good part of a large folder's listing.
+    QStringList names;
+    names.reserve(qsizetype(entries.size()));
+    for (const plat::Files::Entry& entry : entries)
+        names.append(entry.name);
+    std::future<std::vector<qsizetype>> order =
+        std::async(std::launch::async, [&names] { return plat::Text::finderOrder(names); });
+
+    // Each file is read relative to the folder: the kernel walks the folder's path once, not per file.
+    const plat::FileDescriptor opened = plat::Files::openFolder(root);
+    std::vector<std::optional<Item>> read(entries.size());
+    for (size_t index = 0; index < entries.size(); ++index) {
+        const QString& name = entries[index].name;
+        const QString path = QVFiles::path::child(root, name);
         try {
-            if (std::optional<Item> item = snapshot(QUrl::fromLocalFile(path), path, entry.name))
-                found.append(std::move(*item));
+            read[index] = snapshot(QVFiles::path::url(path), name, plat::FileMeta::readIn(opened, name, path));
         } catch (const std::exception&) {
             // A file that vanished or cannot be read now is simply not a candidate this time.
         }
     }
+    QList<Item> found;
+    found.reserve(qsizetype(entries.size()));
+    for (const qsizetype index : order.get())
+        if (std::optional<Item>& item = read[size_t(index)])
+            found.append(std::move(*item));
     return found;
 }
 

@@ -20,9 +20,8 @@ struct Item {
     QDateTime modified; // content modification date
     qint64 size = 0;
     quint64 inode = 0;
-    // The file's birth time in nanoseconds (its first seen modification time where the file system
-    // keeps none): Linux hands a freed inode to the next new file at once, so the inode alone may
-    // name two files in turn.
+    // The file's birth time in nanoseconds (0 where the file system keeps none): Linux hands a
+    // freed inode to the next new file at once, so the inode alone may name two files in turn.
     qint64 born = 0;
 
     bool operator==(const Item&) const = default;
@@ -31,10 +30,14 @@ struct Item {
 size_t qHash(const Item& item, size_t seed = 0);
 
 // The canonical (links resolved, standardized) URL of an acceptable working folder. Refuses
-// locations outside the file access scope, anything but a real folder, the roots of the disk, of
-// the users and of the volumes, the home folder itself, the system's own trees and any folder inside
-// a Library, Applications, System or .Trash folder.
+// locations outside the file access scope, anything but a real folder, and reserved ones.
 QUrl folder(const QUrl& url);
+
+// Whether no working folder may be at `path` (canonical): the roots of the disk, of the users and
+// of the volumes, the home folder itself, any folder inside a Library, Applications, System or
+// .Trash folder, and this system's own trees (/usr, /var, /etc and the like). A place of the
+// simulated Mac is judged by the Mac path it stands for, wherever its folder lies here.
+bool isReserved(const QString& path);
 
 // The snapshot of a plain local file, or none for a file rules must leave alone (still being
 // downloaded, not regular, hidden, an alias, a link, locked or kept in the cloud).

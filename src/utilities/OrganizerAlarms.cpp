@@ -5,7 +5,6 @@
 #include "app/FileActionError.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace Organizer {
 
@@ -16,16 +15,23 @@ namespace {
     throw FileActionError(QStringLiteral("This calendar file couldn’t be read safely."));
 }
 
-// Whether the line, upper-cased, reads `word`. Upper-casing never shortens a text, so a longer line
-// is never upper-cased, and an ASCII line is compared as it is.
+// Whether the line, upper-cased, reads `word` (upper-case ASCII). Upper-casing never shortens a
+// text, so a longer line never reads it; an ASCII line is compared letter by letter and left at its
+// first difference, and only a line with another character is upper-cased whole (that character
+// may become more than one).
 bool reads(QStringView line, QLatin1StringView word)
 {
     if (line.size() > word.size())
         return false;
-    const bool ascii = std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii)
-        return line.size() == word.size() && line.compare(word, Qt::CaseInsensitive) == 0;
-    return line.toString().toUpper() == word;
+    for (qsizetype index = 0; index < line.size(); ++index) {
+        const char16_t c = line[index].unicode();
+        if (c >= 0x80)
+            return line.toString().toUpper() == word;
+        const char16_t upper = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+        if (upper != char16_t(word[index].unicode()))
+            return false;
+    }
+    return line.size() == word.size();
 }
 
 QStringView trimmedOfBlanks(QStringView line)
@@ -39,37 +45,63 @@ QStringView trimmedOfBlanks(QStringView line)
     return line.sliced(start, end - start);
 }
 
-// The text with every line break made a line feed and every folded line joined to the line before:
-// a break followed by a space or a tab goes, with that one character.
-QString unfolded(const QString& text)
+// The lines of a text one after the other, whatever their breaks (CRLF, CR or LF): a text that ends
+// in a break has a last, empty line.
+class Lines {
+public:
+    explicit Lines(QStringView text) : m_text(text) {}
+
+    bool atEnd() const { return m_done; }
+    // The line that comes next, without taking it.
+    QStringView peek()
+    {
+        find();
+        return m_text.sliced(m_start, m_end - m_start);
+    }
+    QStringView take()
+    {
+        const QStringView line = peek();
+        m_found = false;
+        if (m_end == m_text.size()) {
+            m_done = true;
+        } else {
+            const bool crlf = m_text[m_end] == u'\r' && m_end + 1 < m_text.size() && m_text[m_end + 1] == u'\n';
+            m_start = m_end + (crlf ? 2 : 1);
+        }
+        return line;
+    }
+
+private:
+    // Each kind of break is searched for once along the text, so it is read about twice in all.
+    void find()
+    {
+        if (m_found)
+            return;
+        if (m_feed != none && m_feed < m_start)
+            m_feed = m_text.indexOf(u'\n', m_start);
+        if (m_return != none && m_return < m_start)
+            m_return = m_text.indexOf(u'\r', m_start);
+        m_end = m_feed == none ? m_return : m_return == none ? m_feed : std::min(m_feed, m_return);
+        if (m_end < 0)
+            m_end = m_text.size();
+        m_found = true;
+    }
+
+    static constexpr qsizetype none = -1;
+    static constexpr qsizetype unknown = -2;
+
+    QStringView m_text;
+    qsizetype m_start = 0;
+    qsizetype m_end = 0;
+    qsizetype m_feed = unknown;   // the next line feed from m_start on, or none
+    qsizetype m_return = unknown; // the next carriage return, or none
+    bool m_found = false;
+    bool m_done = false;
+};
+
+bool continues(QStringView line)
 {
-    // Qt's replacing of a two-character text is far slower than copying between carriage returns.
-    QString lines;
-    lines.reserve(text.size());
-    qsizetype from = 0;
-    for (qsizetype cr = text.indexOf(QLatin1Char('\r')); cr >= 0; cr = text.indexOf(QLatin1Char('\r'), from)) {
-        lines += QStringView(text).sliced(from, cr - from);
-        from = cr + 1;
-        if (from == text.size() || text.at(from) != QLatin1Char('\n'))
-            lines += QLatin1Char('\n');
-    }
-    lines += QStringView(text).sliced(from);
-    QString out;
-    out.reserve(lines.size());
-    qsizetype start = 0;
-    for (qsizetype feed = lines.indexOf(QLatin1Char('\n')); feed >= 0 && feed + 1 < lines.size();
-         feed = lines.indexOf(QLatin1Char('\n'), feed + 1)) {
-        const QChar next = lines.at(feed + 1);
-        if (next != QLatin1Char(' ') && next != QLatin1Char('\t'))
-            continue;
-        out += QStringView(lines).sliced(start, feed - start);
-        start = feed + 2;
-        feed = start - 1;
-    }
-    if (start == 0)
-        return lines;
-    out += QStringView(lines).sliced(start);
-    return out;
+    return !line.isEmpty() && (line[0] == u' ' || line[0] == u'\t');
 }
 
 } // namespace
@@ -81,14 +113,24 @@ QString removingAlarms(const QString& text)
     static constexpr QLatin1StringView beginCalendar("BEGIN:VCALENDAR");
     static constexpr QLatin1StringView endCalendar("END:VCALENDAR");
 
-    const QString lines = unfolded(text);
-    std::vector<QStringView> kept;
+    // One walk along the text: each line unfolded (the lines that continue it joined, less their
+    // first character), judged, and when kept written out with CRLF before the next.
+    QString result;
+    result.reserve(text.size() + text.size() / 16);
+    QString joined;
     bool inAlarm = false;
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype feed = lines.indexOf(QLatin1Char('\n'), start);
-        const bool last = feed < 0;
-        const QStringView line = QStringView(lines).sliced(start, (last ? lines.size() : feed) - start);
+    bool first = true;
+    bool closed = false;
+    Lines lines(text);
+    while (!lines.atEnd()) {
+        QStringView line = lines.take();
+        if (!lines.atEnd() && continues(lines.peek())) {
+            joined = line.toString();
+            while (!lines.atEnd() && continues(lines.peek()))
+                joined += lines.take().sliced(1);
+            line = joined;
+        }
+        const bool last = lines.atEnd();
         const QStringView word = trimmedOfBlanks(line);
         if (reads(word, beginAlarm)) {
             if (inAlarm || last)
@@ -102,31 +144,17 @@ QString removingAlarms(const QString& text)
             if (last)
                 unreadable();
         } else {
-            kept.push_back(line);
+            if (first && !reads(line, beginCalendar))
+                unreadable();
+            closed = closed || reads(line, endCalendar);
+            if (!first)
+                result += QLatin1StringView("\r\n");
+            result += line;
+            first = false;
         }
-        if (last)
-            break;
-        start = feed + 1;
     }
-
-    if (kept.empty() || !reads(kept.front(), beginCalendar))
+    if (first || !closed)
         unreadable();
-    bool closed = false;
-    qsizetype size = 0;
-    for (const QStringView line : kept) {
-        closed = closed || reads(line, endCalendar);
-        size += line.size() + 2;
-    }
-    if (!closed)
-        unreadable();
-
-    QString result;
-    result.reserve(size);
-    for (size_t index = 0; index < kept.size(); ++index) {
-        if (index > 0)
-            result += QLatin1StringView("\r\n");
-        result += kept[index];
-    }
     return result;
 }
 

@@ -25,7 +25,10 @@ QString messageOf(const std::exception& error)
 
 OrganizerModule::OrganizerModule() = default;
 
-OrganizerModule::~OrganizerModule() = default;
+OrganizerModule::~OrganizerModule()
+{
+    cancelPass();
+}
 
 std::vector<Feature> OrganizerModule::features() const
 {
@@ -42,6 +45,7 @@ void OrganizerModule::stop()
 {
     m_timer.reset();
     m_generation = QUuid::createUuid();
+    cancelPass();
     QObject::disconnect(m_observed);
     m_observed = {};
 }
@@ -85,6 +89,7 @@ int OrganizerModule::days()
 void OrganizerModule::reset()
 {
     m_generation = QUuid::createUuid();
+    cancelPass();
     m_timer.reset();
     m_previous.reset();
     m_known.clear();

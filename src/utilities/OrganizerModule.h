@@ -5,6 +5,7 @@
 #include "utilities/Organizer.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 #include <QUuid>
@@ -16,7 +17,8 @@
 // The folder organizer: rules over one working folder on a 20 s timer (archiving old files,
 // lower-casing new extensions, opening new calendar files), the chooser of that folder, ejecting
 // volumes, emptying the Trash and offering to install applications from newly mounted disk images.
-// Everything runs on the main thread but the listing of the folder.
+// Everything runs on the main thread but the reading of the folder: its listing, and reading again
+// the files that stayed unchanged.
 class OrganizerModule : public QObject, public Module {
     Q_OBJECT
 
@@ -80,12 +82,22 @@ private:
     struct Listing;
     struct Pass;
 
-    static Listing list(const QUrl& folder, std::optional<QSet<Organizer::Item>> previous, QSet<Key> known,
-                        const QDateTime& now);
+    // The worker's part of a pass: lists the folder, reads the stable files again and hands each
+    // result to the main thread in the folder's order.
+    static void read(const std::shared_ptr<Pass>& pass, const QPointer<OrganizerModule>& self,
+                     std::optional<QSet<Organizer::Item>> previous, QSet<Key> known, const QDateTime& now);
+    // The main thread's turns of a pass: the listing, each unchanged file a rule may act on, the
+    // first file that could not be read again, and the end.
     void listed(const std::shared_ptr<Pass>& pass, Listing listing);
-    void step(const std::shared_ptr<Pass>& pass);
+    void reached(const std::shared_ptr<Pass>& pass, const Organizer::Item& file);
+    void failed(const std::shared_ptr<Pass>& pass, const QString& message);
+    void finished(const std::shared_ptr<Pass>& pass);
+    // Ends the pass when a reset or a stop has made it stale since it began.
+    bool endIfStale(const std::shared_ptr<Pass>& pass);
     void apply(const Organizer::Item& item, bool isNew, const QUrl& folder);
     void endPass(const std::shared_ptr<Pass>& pass);
+    // Tells the pass under way, if any, to read no further files.
+    void cancelPass();
     void report(const QString& message);
     void preview();
     void emptyTrash();
@@ -98,4 +110,5 @@ private:
     QUuid m_generation = QUuid::createUuid();
     bool m_checking = false;
     std::optional<QString> m_lastError;
+    std::weak_ptr<Pass> m_pass;
 };

@@ -1,5 +1,6 @@
-// The organizer pass: the folder is listed off the main thread, compared with the last snapshot, and
-// the files that stayed unchanged are taken through the rules one at a time, yielding between files.
+// The organizer pass. A worker lists the folder, compares it with the last snapshot and reads each
+// stable file again, in the snapshot's order; the main thread takes over the listing and then gets,
+// one turn each, the files a rule may act on and the first failure met, in that same order.
 
 #include "utilities/OrganizerModule.h"
 
@@ -10,28 +11,31 @@
 #include "platform/Dialogs.h"
 #include "utilities/OrganizerKeys.h"
 
-#include <QPointer>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <vector>
 
-// What the listing task found, with everything that compares the new snapshot with the old one
-// already worked out, so the main thread only takes it over.
+// What the worker found, with the new snapshot already compared with the old one, so the main
+// thread only takes it over.
 struct OrganizerModule::Listing {
     std::optional<QString> failure;
-    QList<Organizer::Item> items; // emptied before the main thread takes the listing
     QSet<Organizer::Item> snapshot;
-    QSet<Key> keys;
-    QSet<Key> known;               // the known files still in the folder
-    QList<Organizer::Item> stable; // in snapshot order; only when there was an old snapshot
+    QSet<Key> keys;      // every file's; only a baseline takes them
+    QSet<Key> known;     // the known files still in the folder
+    bool stable = false; // whether any file is stable; the worker reads them next
 };
 
 struct OrganizerModule::Pass {
     QUrl folder;
     QUuid generation;
-    QList<Organizer::Item> stable;
-    qsizetype next = 0;
+    // Files added and modified before this may be archived by the time the main thread reaches them.
+    QDateTime archivable;
+    std::atomic_bool cancelled{false}; // the worker reads no further file once set
+    // The main thread's alone.
+    bool ended = false;
     std::optional<QString> failure;
 };
 
@@ -47,36 +51,81 @@ QString messageOf(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
+// Runs `work` with the module on the main thread, unless the module is gone by then. Only the main
+// thread looks at the guard.
+template <class Work> void onMain(const QPointer<OrganizerModule>& self, Work work)
+{
+    plat::post(nullptr, [self, work = std::move(work)]() mutable {
+        if (self)
+            work(*self);
+    });
+}
+
 } // namespace
 
-OrganizerModule::Listing OrganizerModule::list(const QUrl& folder, std::optional<QSet<Organizer::Item>> previous,
-                                               QSet<Key> known, const QDateTime& now)
+void OrganizerModule::read(const std::shared_ptr<Pass>& pass, const QPointer<OrganizerModule>& self,
+                           std::optional<QSet<Organizer::Item>> previous, QSet<Key> known, const QDateTime& now)
 {
     Listing listing;
+    QList<Organizer::Item> items;
     try {
-        listing.items = Organizer::items(folder);
+        items = Organizer::items(pass->folder);
     } catch (const std::exception& error) {
         listing.failure = messageOf(error);
-        return listing;
+        onMain(self, [pass, listing](OrganizerModule& module) mutable { module.listed(pass, std::move(listing)); });
+        return;
     }
-    listing.snapshot.reserve(listing.items.size());
-    listing.keys.reserve(listing.items.size());
-    for (const Organizer::Item& item : std::as_const(listing.items)) {
+    listing.snapshot.reserve(items.size());
+    listing.keys.reserve(items.size());
+    for (const Organizer::Item& item : std::as_const(items)) {
         listing.snapshot.insert(item);
         listing.keys.insert(keyOf(item));
     }
-    known.removeIf([&](const Key& key) { return !listing.keys.contains(key); });
-    listing.known = std::move(known);
+    // A set of its own, not one shared with the main thread's: adding to it there copies nothing.
+    for (const Key& key : std::as_const(known))
+        if (listing.keys.contains(key))
+            listing.known.insert(key);
+
+    // The stable files, and whether a rule may act on one: only a new file or an old one.
+    std::vector<std::pair<Organizer::Item, bool>> stable;
     if (previous) {
         const QDateTime settled = now.addMSecs(qint64(-settleSeconds * 1000));
-        for (const Organizer::Item& item : std::as_const(listing.items))
+        for (const Organizer::Item& item : std::as_const(items))
             if (item.modified < settled && previous->contains(item))
-                listing.stable.append(item);
-        listing.keys = {}; // only a baseline takes them
+                stable.emplace_back(item, !listing.known.contains(keyOf(item)) ||
+                                              (item.added < pass->archivable && item.modified < pass->archivable));
+        listing.keys = {};
+        listing.stable = !stable.empty();
     }
-    // What the main thread does not take over is freed here.
-    listing.items = {};
-    return listing;
+    items = {};
+    previous.reset();
+    known = {};
+    // Moved on, never copied: a set still shared when the main thread adds to it would be copied there.
+    onMain(self, [pass, listing = std::move(listing)](OrganizerModule& module) mutable {
+        module.listed(pass, std::move(listing));
+    });
+    if (stable.empty())
+        return;
+
+    bool failed = false;
+    for (const auto& [file, actionable] : stable) {
+        if (pass->cancelled)
+            break;
+        std::optional<Organizer::Item> current;
+        try {
+            current = Organizer::entry(file.url);
+        } catch (const std::exception& error) {
+            // Only the first failure of a pass counts, and none that follows this one can be first.
+            if (!failed)
+                onMain(self,
+                       [pass, message = messageOf(error)](OrganizerModule& module) { module.failed(pass, message); });
+            failed = true;
+            continue;
+        }
+        if (actionable && current && *current == file)
+            onMain(self, [pass, file](OrganizerModule& module) { module.reached(pass, file); });
+    }
+    onMain(self, [pass](OrganizerModule& module) { module.finished(pass); });
 }
 
 void OrganizerModule::poll()
@@ -84,35 +133,33 @@ void OrganizerModule::poll()
     const std::optional<QUrl> folder = workingFolder();
     if (!folder || !rules() || m_checking)
         return;
+    const QDateTime now = plat::Clock::now();
     auto pass = std::make_shared<Pass>();
     pass->folder = *folder;
     pass->generation = m_generation;
+    pass->archivable = now.addSecs(-qint64(std::max(days(), 1)) * 86'400 + qint64(interval));
+    m_pass = pass;
     m_checking = true;
-    // The snapshot and the known files go to the task as copies: only this pass changes them, and a
-    // reset meanwhile makes its result stale anyway.
+    // The snapshot and the known files go to the worker as copies: only this pass changes them, and
+    // a reset meanwhile makes its result stale anyway.
     QThreadPool::globalInstance()->start(
-        [self = QPointer(this), pass, previous = m_previous, known = m_known, now = plat::Clock::now()]() mutable {
-            Listing listing = list(pass->folder, std::move(previous), std::move(known), now);
-            // The module may be gone by now: only the main thread looks at the guard.
-            plat::post(nullptr, [self, pass, listing = std::move(listing)]() mutable {
-                if (self)
-                    self->listed(pass, std::move(listing));
-            });
+        [self = QPointer(this), pass, previous = m_previous, known = m_known, now]() mutable {
+            read(pass, self, std::move(previous), std::move(known), now);
         });
 }
 
 void OrganizerModule::listed(const std::shared_ptr<Pass>& pass, Listing listing)
 {
+    if (pass->ended)
+        return;
     if (listing.failure) {
         if (pass->generation == m_generation)
             report(*listing.failure);
         endPass(pass);
         return;
     }
-    if (pass->generation != m_generation) {
-        endPass(pass);
+    if (endIfStale(pass))
         return;
-    }
     const bool baseline = !m_previous;
     // The sets taken over replace ones as large; those are freed off the main thread.
     QThreadPool::globalInstance()->start(
@@ -126,50 +173,52 @@ void OrganizerModule::listed(const std::shared_ptr<Pass>& pass, Listing listing)
     }
     m_known = std::move(listing.known);
     m_previous = std::move(listing.snapshot);
-    if (listing.stable.isEmpty()) {
+    if (!listing.stable) {
         m_lastError.reset();
         endPass(pass);
-        return;
     }
-    pass->stable = std::move(listing.stable);
-    step(pass);
 }
 
-void OrganizerModule::step(const std::shared_ptr<Pass>& pass)
+void OrganizerModule::reached(const std::shared_ptr<Pass>& pass, const Organizer::Item& file)
 {
-    while (pass->generation == m_generation) {
-        if (pass->next == pass->stable.size()) {
-            if (pass->failure)
-                report(*pass->failure);
-            else
-                m_lastError.reset();
-            break;
-        }
-        const Organizer::Item file = pass->stable.at(pass->next++);
-        std::optional<Organizer::Item> now;
-        try {
-            now = Organizer::entry(file.url);
-        } catch (const std::exception& error) {
-            if (!pass->failure)
-                pass->failure = messageOf(error);
-            plat::post(this, [this, pass] { step(pass); });
-            return;
-        }
-        if (!now || *now != file)
-            continue;
-        const bool isNew = !m_known.contains(keyOf(file));
-        m_known.insert(keyOf(file));
-        try {
-            apply(file, isNew, pass->folder);
-        } catch (const std::exception& error) {
-            if (!pass->failure)
-                pass->failure = messageOf(error);
-        }
-        // Other work on the main thread goes first before the next file.
-        plat::post(this, [this, pass] { step(pass); });
+    if (pass->ended || endIfStale(pass))
         return;
+    const Key key = keyOf(file);
+    const bool isNew = !m_known.contains(key);
+    m_known.insert(key);
+    try {
+        apply(file, isNew, pass->folder);
+    } catch (const std::exception& error) {
+        if (!pass->failure)
+            pass->failure = messageOf(error);
     }
+}
+
+void OrganizerModule::failed(const std::shared_ptr<Pass>& pass, const QString& message)
+{
+    if (pass->ended || endIfStale(pass))
+        return;
+    if (!pass->failure)
+        pass->failure = message;
+}
+
+void OrganizerModule::finished(const std::shared_ptr<Pass>& pass)
+{
+    if (pass->ended || endIfStale(pass))
+        return;
+    if (pass->failure)
+        report(*pass->failure);
+    else
+        m_lastError.reset();
     endPass(pass);
+}
+
+bool OrganizerModule::endIfStale(const std::shared_ptr<Pass>& pass)
+{
+    if (pass->generation == m_generation)
+        return false;
+    endPass(pass);
+    return true;
 }
 
 void OrganizerModule::apply(const Organizer::Item& file, bool isNew, const QUrl& folder)
@@ -194,9 +243,16 @@ void OrganizerModule::apply(const Organizer::Item& file, bool isNew, const QUrl&
 
 void OrganizerModule::endPass(const std::shared_ptr<Pass>& pass)
 {
-    Q_UNUSED(pass);
+    pass->ended = true;
+    pass->cancelled = true;
     m_checking = false;
     Q_EMIT passEnded();
+}
+
+void OrganizerModule::cancelPass()
+{
+    if (const std::shared_ptr<Pass> pass = m_pass.lock())
+        pass->cancelled = true;
 }
 
 void OrganizerModule::report(const QString& message)

@@ -1,5 +1,6 @@
 #include "platform/FileMeta.h"
 #include "platform/FileError.h"
+#include "platform/Files.h"
 #include "platform/Sim.h"
 #include "support/FileFixtures.h"
 #include "support/Mutator.h"
@@ -47,6 +48,65 @@ TEST(FileMeta, ANewFileInAReusedInodeIsAnotherFile)
     if (second.identity.inode == first.identity.inode && second.creation)
         EXPECT_NE(second.identity, first.identity) << "ext4 reused the inode: the birth time must tell";
     EXPECT_EQ(second.identity.device, first.identity.device);
+}
+
+// Where the file system keeps no birth time, nothing else stays put over a file's life: its
+// identity is its device and inode alone, whatever is written, renamed or flagged.
+TEST(FileMeta, WithoutBirthTimesTheIdentityOutlastsEveryChange)
+{
+    plat::Sim::instance().files().setBirthTimesKept(false);
+    const QString root = fx::root();
+    fx::write(root + "/a", "a");
+    const FileMeta first = FileMeta::read(root + "/a");
+    EXPECT_FALSE(first.creation);
+    EXPECT_EQ(first.identity.bornNs, 0);
+    QFile file(root + "/a");
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("more");
+    file.close();
+    plat::Files::setModified(root + "/a", QDateTime::fromMSecsSinceEpoch(1'700'000'000'000));
+    ASSERT_TRUE(QFile::rename(root + "/a", root + "/b"));
+    FileMeta::setLabel(root + "/b", 2);
+    const FileMeta later = FileMeta::read(root + "/b");
+    EXPECT_NE(later.modifiedNs, first.modifiedNs);
+    EXPECT_EQ(later.identity, first.identity);
+}
+
+// Reading an entry through its open folder tells exactly what reading it by its path does.
+TEST(FileMeta, AnEntryReadThroughItsFolderIsDescribedAsByItsPath)
+{
+    const QString root = fx::root();
+    fx::write(root + "/flagged.txt", "12345");
+    FileMeta::setHidden(root + "/flagged.txt", true);
+    FileMeta::setLabel(root + "/flagged.txt", 3);
+    FileMeta::setDateAdded(root + "/flagged.txt", QDateTime::fromMSecsSinceEpoch(1'600'000'000'000));
+    FileMeta::setAlias(root + "/flagged.txt", QStringLiteral("/elsewhere"));
+    fx::write(root + "/plain", "");
+    fx::link(root + "/link", root + "/plain");
+    fx::folder(root + "/Tool.app");
+    const plat::FileDescriptor folder = plat::Files::openFolder(root);
+    ASSERT_GE(folder.get(), 0);
+    for (const char* name : {"flagged.txt", "plain", "link", "Tool.app"}) {
+        const QString path = root + "/" + name;
+        const FileMeta byPath = FileMeta::read(path);
+        for (const FileMeta& inFolder :
+             {FileMeta::readIn(folder, name, path), FileMeta::readIn(plat::FileDescriptor(-1), name, path)}) {
+            EXPECT_EQ(inFolder.type, byPath.type) << name;
+            EXPECT_EQ(inFolder.package, byPath.package) << name;
+            EXPECT_EQ(inFolder.hidden, byPath.hidden) << name;
+            EXPECT_EQ(inFolder.size, byPath.size) << name;
+            EXPECT_EQ(inFolder.modifiedNs, byPath.modifiedNs) << name;
+            EXPECT_EQ(inFolder.identity, byPath.identity) << name;
+            EXPECT_EQ(inFolder.label, byPath.label) << name;
+            EXPECT_EQ(inFolder.aliasTarget, byPath.aliasTarget) << name;
+            EXPECT_EQ(inFolder.dateAdded(), byPath.dateAdded()) << name;
+        }
+    }
+    EXPECT_TRUE(FileMeta::readIn(folder, "flagged.txt", root + "/flagged.txt").hidden);
+    EXPECT_EQ(FileMeta::readIn(folder, "flagged.txt", root + "/flagged.txt").label, 3);
+    EXPECT_EQ(fx::errorOf([&] { FileMeta::readIn(folder, "gone", root + "/gone"); }), ENOENT);
+    plat::Sim::instance().files().inject({plat::FileStep::metadata, EACCES, 0, root + "/plain"});
+    EXPECT_EQ(fx::errorOf([&] { FileMeta::readIn(folder, "plain", root + "/plain"); }), EACCES);
 }
 
 TEST(FileMeta, KeepsTheMacsFlagsThatLinuxLacks)

@@ -10,6 +10,8 @@
 #include "platform/Trash.h"
 #include "platform/sim/Scenes.h"
 
+#include <cerrno>
+
 namespace {
 
 using namespace organizer;
@@ -209,6 +211,25 @@ TEST_F(Install, SkipsBundlesThatCannotRunOrWhoseSealIsBroken)
     QDir(contents + "/Unsigned.app/Contents/_CodeSignature").removeRecursively();
     mount();
     EXPECT_EQ(offered(), QStringList({"Install Good.app?", "Install Unsigned.app?"}));
+}
+
+TEST_F(Install, SkipsAnEntryWhoseKindCannotBeRead)
+{
+    const QString contents = image({"Broken.app", "Good.app"});
+    // The first look at the entry's kind fails; everything after it would succeed.
+    plat::Sim::instance().files().inject({plat::FileStep::metadata, EIO, 0, contents + "/Broken.app"});
+    mount();
+    EXPECT_EQ(offered(), QStringList({"Install Good.app?"}));
+}
+
+TEST_F(Install, AMountNoticeWithoutAVolumeOffersNothing)
+{
+    image({"Tool.app"});
+    const int pending = plat::Clock::pendingCount();
+    volumes().noticeWithoutPath();
+    EXPECT_EQ(plat::Clock::pendingCount(), pending); // nothing handed on to look at
+    plat::Clock::advance(0);
+    EXPECT_TRUE(offered().isEmpty());
 }
 
 TEST_F(Install, OnlyDiskImagesWithTheSettingOnAreLookedAt)

@@ -4,7 +4,12 @@
 #include "support/Mutator.h"
 #include "support/QtPrinters.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -46,6 +51,10 @@ TEST(OrganizerAlarms, AnAlarmLineCountsWhateverItsCaseBlanksAndFolding)
               "BEGIN:VCALENDAR\r\nEND:VCALENDAR");
     EXPECT_EQ(Organizer::removingAlarms("BEGIN:VCALENDAR\r\nBEGIN:VAL\r\n ARM\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\n"
                                         "END:VCALENDAR"),
+              "BEGIN:VCALENDAR\r\nEND:VCALENDAR");
+    // Upper-cased, a dotless ı is an I: the line still starts an alarm.
+    EXPECT_EQ(Organizer::removingAlarms(QStringLiteral("BEGIN:VCALENDAR\nbeg\u0131n:valarm\nX:1\nEND:VALARM\n"
+                                                       "END:VCALENDAR")),
               "BEGIN:VCALENDAR\r\nEND:VCALENDAR");
 }
 
@@ -103,6 +112,75 @@ TEST(OrganizerAlarmsFuzz, AnyTextIsCleanedOrRefused)
         } catch (const FileActionError& error) {
             return error.localizedDescription() == unreadable;
         }
+    });
+}
+
+// The rules read plainly, step by step, with nothing made fast: the cleaned text, or none for the
+// refusal.
+std::optional<QString> plainReading(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList unfolded;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if ((line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'))) && !unfolded.isEmpty())
+            unfolded.last() += line.mid(1);
+        else
+            unfolded.append(line);
+    }
+    const auto trimmed = [](QString line) {
+        while (line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t')))
+            line.remove(0, 1);
+        while (line.endsWith(QLatin1Char(' ')) || line.endsWith(QLatin1Char('\t')))
+            line.chop(1);
+        return line;
+    };
+    QStringList kept;
+    bool inAlarm = false;
+    for (qsizetype index = 0; index < unfolded.size(); ++index) {
+        const bool last = index + 1 == unfolded.size();
+        const QString word = trimmed(unfolded[index]).toUpper();
+        if (word == QLatin1String("BEGIN:VALARM")) {
+            if (inAlarm || last)
+                return std::nullopt;
+            inAlarm = true;
+        } else if (word == QLatin1String("END:VALARM")) {
+            if (!inAlarm)
+                return std::nullopt;
+            inAlarm = false;
+            if (last)
+                break;
+        } else if (inAlarm) {
+            if (last)
+                return std::nullopt;
+        } else {
+            kept.append(unfolded[index]);
+        }
+    }
+    if (kept.isEmpty() || kept.first().toUpper() != QLatin1String("BEGIN:VCALENDAR"))
+        return std::nullopt;
+    if (std::none_of(kept.begin(), kept.end(),
+                     [](const QString& line) { return line.toUpper() == QLatin1String("END:VCALENDAR"); }))
+        return std::nullopt;
+    return kept.join(QStringLiteral("\r\n"));
+}
+
+// Whatever the text, the one walk along it gives what the rules read plainly give.
+TEST(OrganizerAlarmsFuzz, AgreesWithTheRulesReadPlainly)
+{
+    testsupport::Mutator mutator({"BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nBEGIN:VALARM\r\nTRIGGER:-PT5M\r\nEND:VALARM\r\n"
+                                  "DESCRIPTION:long\r\n  folded\r\n\tmore\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+                                  "BEGIN:VCALENDAR\rbegin:valarm \r\r\n\tx\nend:valarm\n\n END:VCALENDAR\r",
+                                  " BEGIN:VCALENDAR\n\r\nEND:VCALENDAR\n BEGIN:VALARM\nEND:VAL\n ARM"},
+                                 168);
+    testsupport::fuzz(mutator, 4000, [](const QByteArray& bytes) {
+        const QString text = QString::fromUtf8(bytes);
+        std::optional<QString> fast;
+        try {
+            fast = Organizer::removingAlarms(text);
+        } catch (const FileActionError&) {
+        }
+        return fast == plainReading(text);
     });
 }
 

@@ -6,6 +6,8 @@
 #include "platform/FileMeta.h"
 #include "platform/Files.h"
 
+#include <cerrno>
+
 namespace {
 
 using namespace organizer;
@@ -26,6 +28,78 @@ TEST_F(Pass, ANewUpperCaseExtensionIsLoweredAfterTwoPassesAndBaselineFilesKeepTh
     EXPECT_EQ(fx::names(folder), QStringList({"A.jpg", "Old.JPG"}));
     EXPECT_TRUE(dialogs().shown().empty());
 }
+
+// Linux hands a freed inode to the next new file at once: the birth time tells the two apart.
+TEST_F(Pass, ANewFileInTheInodeOfARemovedOneIsNew)
+{
+    const QString old = add("Old.JPG");
+    watch({OrganizerKeys::lower});
+    const plat::FileIdentity before = plat::FileMeta::read(old).identity;
+    if (before.bornNs == 0)
+        GTEST_SKIP() << "the test folder's file system keeps no birth times";
+    QFile::remove(old);
+    const QString next = add("Next.JPG");
+    if (plat::FileMeta::read(next).identity.inode != before.inode)
+        GTEST_SKIP() << "the file system gave the new file another inode";
+    pass();
+    pass();
+    EXPECT_EQ(fx::names(folder), QStringList({"Next.jpg"}));
+}
+
+// Without birth times a file is known by its inode alone: a change to it (which moves its
+// modification time) does not make it new.
+TEST_F(Pass, WithoutBirthTimesAChangedBaselineFileIsStillKnown)
+{
+    plat::Sim::instance().files().setBirthTimesKept(false);
+    const QString path = add("Old.JPG");
+    watch({OrganizerKeys::lower});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("more");
+    file.close();
+    plat::Files::setModified(path, plat::Clock::now().addSecs(-60));
+    pass(); // sees it changed
+    pass(); // finds it stable
+    pass();
+    EXPECT_EQ(fx::names(folder), QStringList({"Old.JPG"}));
+}
+
+// The first failure in the folder's order is the one reported, whether a file could not be read
+// again or a rule failed on it, and whichever was met first in time.
+struct FailureOrder {
+    const char* unreadable; // a file that cannot be read again
+    const char* clashing;   // a new file whose lowercase name is taken
+    QString reported;
+};
+
+class PassFailureOrder : public OrganizerFixture, public ::testing::WithParamInterface<FailureOrder> {};
+
+TEST_P(PassFailureOrder, TheFirstFailureInTheFoldersOrderIsReported)
+{
+    const FailureOrder& c = GetParam();
+    watch({OrganizerKeys::lower});
+    const QString unreadable = add(c.unreadable);
+    add(c.clashing);
+    add(QString::fromUtf8(c.clashing).replace(".JPG", ".jpg"), "other");
+    pass();
+    // The listing reads it first; then the pass reads it again, and fails.
+    plat::Sim::instance().files().inject({plat::FileStep::metadata, EACCES, 1, unreadable});
+    pass();
+    EXPECT_EQ(alerts(), QStringList({"Folder rule skipped: " + c.reported}));
+    pass();
+    EXPECT_EQ(alerts().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PassFailureOrder,
+    ::testing::Values(FailureOrder{"A.txt", "B.JPG",
+                                   "The file “A.txt” couldn’t be opened because you don’t have permission to "
+                                   "access it."},
+                      // The worker meets the unreadable file before the main thread reaches the other.
+                      FailureOrder{"B.txt", "A.JPG", "A different file already has the lowercase name."}),
+    [](const ::testing::TestParamInfo<FailureOrder>& info) {
+        return info.index == 0 ? std::string("read_failure_first") : std::string("rule_failure_first");
+    });
 
 TEST_F(Pass, AGrowingFileIsNeverTouchedUntilItStopsChanging)
 {

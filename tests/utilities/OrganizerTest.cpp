@@ -9,9 +9,11 @@
 #include "support/QtPrinters.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -131,6 +133,81 @@ TEST(OrganizerFolderResult, IsTheResolvedPath)
 TEST(OrganizerFolderResult, RefusesAnAddressThatIsNoFile)
 {
     EXPECT_EQ(refusal([] { Organizer::folder(QUrl("https://example.com/In")); }), scopeMessage);
+}
+
+// The guard on paths of this system: its own trees are refused, whatever exists here.
+struct ReservedCase {
+    const char* path;
+    bool reserved;
+};
+
+class OrganizerReserved : public ::testing::TestWithParam<ReservedCase> {};
+
+TEST_P(OrganizerReserved, RefusesThisSystemsOwnTrees)
+{
+    EXPECT_EQ(Organizer::isReserved(QString::fromUtf8(GetParam().path)), GetParam().reserved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrganizerReserved,
+    ::testing::Values(ReservedCase{"/", true}, ReservedCase{"/bin", true}, ReservedCase{"/boot", true},
+                      ReservedCase{"/boot/efi", true}, ReservedCase{"/dev", true}, ReservedCase{"/dev/shm", true},
+                      ReservedCase{"/etc", true}, ReservedCase{"/lib", true}, ReservedCase{"/lib64", true},
+                      ReservedCase{"/libexec/x", true}, ReservedCase{"/opt", true}, ReservedCase{"/opt/tool/In", true},
+                      ReservedCase{"/proc", true}, ReservedCase{"/root", true}, ReservedCase{"/root/Inbox", true},
+                      ReservedCase{"/run", true}, ReservedCase{"/run/media/disk", true}, ReservedCase{"/sbin", true},
+                      ReservedCase{"/srv", true}, ReservedCase{"/srv/share", true}, ReservedCase{"/sys", true},
+                      ReservedCase{"/usr", true}, ReservedCase{"/usr/local/In", true}, ReservedCase{"/var", true},
+                      ReservedCase{"/var/tmp/In", true}, ReservedCase{"/data/Library/In", true},
+                      ReservedCase{"/data/In", false}, ReservedCase{"/binaries/In", false},
+                      ReservedCase{"/mnt/disk/In", false}, ReservedCase{"/media/usb/Work", false},
+                      ReservedCase{"/data/usr/In", false}),
+    [](const ::testing::TestParamInfo<ReservedCase>& info) {
+        std::string name = info.param.path;
+        std::replace(name.begin(), name.end(), '/', '_');
+        return "at" + name;
+    });
+
+// The simulated Mac lives in the app's folder, which may lie below one of this system's trees (the
+// app run by root keeps it in /root, a service's in /var, /srv or /run): its places are still the
+// Mac's, judged as such, and the system's own folders beside them are still refused.
+TEST(OrganizerFolderOfTheSimulatedMac, IsJudgedAsTheMacPathWhereverTheAppsFolderLies)
+{
+    const QByteArray ownHome = qgetenv("QUORVANTELIS_HOME");
+    int tried = 0;
+    for (const char* systemTree : {"/var/tmp", "/dev/shm"}) {
+        QTemporaryDir below(QString::fromUtf8(systemTree) + "/quorva-organizer-XXXXXX");
+        if (!below.isValid())
+            continue;
+        ++tried;
+        const QString base = QDir(below.path()).canonicalPath();
+        qputenv("QUORVANTELIS_HOME", (base + "/home").toUtf8());
+        SCOPED_TRACE(systemTree);
+        for (const QString& accepted : {plat::Paths::desktop() + "/Inbox", plat::Paths::documents() + "/In",
+                                        plat::Paths::local("/Volumes/Stick")}) {
+            EXPECT_EQ(refusal([&] { Organizer::folder(url(made(accepted))); }), "") << accepted.toStdString();
+            EXPECT_FALSE(Organizer::isReserved(QDir(accepted).canonicalPath())) << accepted.toStdString();
+        }
+        for (const QString& refused :
+             {plat::Paths::home(), plat::Paths::local("/Users"), plat::Paths::local("/Volumes"), plat::Paths::macRoot(),
+              plat::Paths::home() + "/Library/Caches", plat::Paths::applications() + "/Tools", base + "/Elsewhere"})
+            EXPECT_EQ(refusal([&] { Organizer::folder(url(made(refused))); }), dedicated) << refused.toStdString();
+    }
+    qputenv("QUORVANTELIS_HOME", ownHome);
+    if (tried == 0)
+        GTEST_SKIP() << "no folder can be made below /var/tmp or /dev/shm here";
+}
+
+// The Mac's own rules hold on its paths only: the folders of this system above the app's home,
+// whatever their names, do not count against the Mac's places.
+TEST(OrganizerFolderOfTheSimulatedMac, NamesAboveTheAppsFolderDoNotCount)
+{
+    const QByteArray ownHome = qgetenv("QUORVANTELIS_HOME");
+    const QString above = QDir(fx::root()).canonicalPath() + "/Library/System/Applications";
+    qputenv("QUORVANTELIS_HOME", (above + "/home").toUtf8());
+    EXPECT_EQ(refusal([] { Organizer::folder(url(made(plat::Paths::desktop() + "/Inbox"))); }), "");
+    EXPECT_EQ(refusal([&] { Organizer::folder(url(made(above + "/Beside"))); }), dedicated);
+    qputenv("QUORVANTELIS_HOME", ownHome);
 }
 
 // ---- entry --------------------------------------------------------------------------------------

@@ -46,6 +46,7 @@ void SimFiles::reset()
     m_caseInsensitive.clear();
     m_counts.clear();
     m_watching = false;
+    m_birthTimes = true;
 }
 
 int SimFiles::consult(FileStep step, const QString& path)

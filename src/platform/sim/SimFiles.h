@@ -48,6 +48,10 @@ public:
     // Names in `folder` and every folder below it compare without regard to case.
     void setCaseInsensitive(const QString& folder);
     bool isCaseInsensitive(const QString& folder) const;
+    // Off: every item reads as on a file system that keeps no birth times (older tmpfs, many
+    // network and older disk formats).
+    void setBirthTimesKept(bool kept) { m_birthTimes = kept; }
+    bool birthTimesKept() const { return m_birthTimes; }
 
     // How many times the step was taken since the last reset.
     int count(FileStep step) const;
@@ -66,6 +70,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::atomic_bool m_watching{false};
+    std::atomic_bool m_birthTimes{true};
     std::vector<Fault> m_faults;
     std::vector<Hook> m_hooks;
     QStringList m_caseInsensitive;
