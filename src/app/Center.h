@@ -257,6 +257,10 @@ private:
     // The tool-list scope returns to "All" whenever the title differs from `before`; true when
     // that changed it (the caller announces it once the rest is in place).
     bool resetScopeOnTitleChange(const QString& before);
+    // Announces that `pendingAccess` changed, or, while a gate sequence holds the news, keeps it
+    // for `releasePendingAccess`, which announces it once.
+    void announcePendingAccess();
+    void releasePendingAccess();
     void bump();
     void beginListening(const QString& id);
     bool recorded(const plat::Event& keyDown);
@@ -322,6 +326,8 @@ private:
     std::optional<QDateTime> m_lastChecked;
     QUuid m_accessGeneration = QUuid::createUuid();
     bool m_checkInProgress = false;
+    bool m_holdingAccessNews = false;
+    bool m_accessNewsOwed = false;
     QDateTime m_lastSurvey = QDateTime::fromMSecsSinceEpoch(0);
     bool m_inputSuspended = false;
     std::optional<QString> m_recording;
