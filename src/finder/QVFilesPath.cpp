@@ -46,12 +46,18 @@ QString standardized(const QString& path)
     return QLatin1Char('/') + names.join(QLatin1Char('/'));
 }
 
-bool hasDownloads(const QString& path)
+bool hasDownloads(QStringView path)
 {
-    static const QString downloads = QStringLiteral("Downloads");
-    for (const QStringView name : QStringView(path).split(QLatin1Char('/'), Qt::SkipEmptyParts))
-        if (name.compare(downloads, Qt::CaseInsensitive) == 0)
+    constexpr QLatin1StringView downloads("Downloads");
+    for (qsizetype start = 0; start < path.size();) {
+        qsizetype end = path.indexOf(u'/', start);
+        if (end < 0)
+            end = path.size();
+        if (end - start == downloads.size() &&
+            path.sliced(start, end - start).compare(downloads, Qt::CaseInsensitive) == 0)
             return true;
+        start = end + 1;
+    }
     return false;
 }
 
