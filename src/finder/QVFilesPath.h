@@ -37,9 +37,9 @@ std::pair<QString, QString> baseAndExtension(const QString& name);
 // `next` is left at the number after the one given.
 QUrl unusedName(const QString& folder, const QString& name, const QSet<QString>& reserved, int& next);
 QUrl unusedName(const QString& folder, const QString& name, const QSet<QString>& reserved);
-// The path of `unusedName` from number 1 on, with the names (not paths) already taken in `folder`
-// in lower case, its names looked up through `lookups`.
-QString unusedPath(const QString& folder, const QString& name, const QSet<QString>& reservedNames,
+// The path of `unusedName` from number 1 on, its names looked up through `lookups`, with the names
+// (not paths) already given in `folder` in lower case, to which the name chosen is added.
+QString unusedPath(const QString& folder, const QString& name, QSet<QString>& reservedNames,
                    plat::Files::Batch& lookups);
 
 // `check`'s rule (links followed to the end); the path with its links resolved.

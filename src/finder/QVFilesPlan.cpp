@@ -72,8 +72,17 @@ Plan plan(const QList<QUrl>& sources, const QUrl& into, Operation operation, Nam
         return *last;
     };
 
+    // Whether the item leading to `resolved` holds the destination or, for a move, is in it already.
+    const auto refused = [&](const QString& resolved) {
+        return resolved == QLatin1String("/") || resolved == target ||
+               (target.size() > resolved.size() && target[resolved.size()] == QLatin1Char('/') &&
+                target.startsWith(resolved)) ||
+               (operation == Operation::move && inFolder(resolved, target));
+    };
+
     QSet<QString> reserved; // the names given so far, in lower case
     reserved.reserve(sources.size());
+    QString resolved; // kept from item to item, so that its room is reused
     Plan plan;
     plan.reserve(sources.size());
     for (qsizetype i = 0; i < sources.size(); ++i) {
@@ -87,16 +96,18 @@ Plan plan(const QList<QUrl>& sources, const QUrl& into, Operation operation, Nam
         if (source.isLocalFile() && raw != QLatin1String("/") && standardized == raw && !lookups.isSymbolicLink(raw))
             folder = &folderOf(raw);
         const QString name = path::lastName(standardized);
-        QString resolved;
         if (folder) {
             if (!folder->inScope || path::hasDownloads(name))
                 path::outOfScope();
-            resolved = path::child(folder->resolved, name);
+            resolved.resize(0);
+            if (folder->resolved != QLatin1String("/"))
+                resolved += folder->resolved;
+            resolved += QLatin1Char('/');
+            resolved += name;
         } else {
             resolved = path::standardized(path::resolvedInScope(source));
         }
-        if (resolved == QLatin1String("/") || resolved == target || target.startsWith(resolved + QLatin1Char('/')) ||
-            (operation == Operation::move && path::parent(resolved) == target))
+        if (refused(resolved))
             path::refuse(QStringLiteral("Choose a different destination outside the selected folders."));
         bool holdsSelected = folder && folder->holdsSelected;
         for (QString ancestor = path::parent(standardized); !folder && ancestor != QLatin1String("/");
@@ -107,7 +118,6 @@ Plan plan(const QList<QUrl>& sources, const QUrl& into, Operation operation, Nam
 
         const QString chosen =
             path::unusedPath(target, naming == Naming::expandTokens ? uniqueName(name, now) : name, reserved, lookups);
-        reserved.insert(path::lastName(chosen).toLower());
         plan.append({source, QUrl::fromLocalFile(chosen)});
     }
     return plan;

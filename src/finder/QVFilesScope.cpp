@@ -185,14 +185,20 @@ QUrl path::unusedName(const QString& folderPath, const QString& name, const QSet
         [](const QString& path) { return plat::Files::isTaken(path); }));
 }
 
-QString path::unusedPath(const QString& folderPath, const QString& name, const QSet<QString>& reservedNames,
+QString path::unusedPath(const QString& folderPath, const QString& name, QSet<QString>& reservedNames,
                          plat::Files::Batch& lookups)
 {
     int next = 1;
-    return firstUnused(
+    QString lowered;
+    const QString chosen = firstUnused(
         folderPath, name, next,
-        [&](const QString& candidate, const QString&) { return reservedNames.contains(candidate.toLower()); },
+        [&](const QString& candidate, const QString&) {
+            lowered = candidate.toLower();
+            return reservedNames.contains(lowered);
+        },
         [&](const QString& path) { return lookups.isTaken(path); });
+    reservedNames.insert(lowered); // the last name asked about is the one chosen
+    return chosen;
 }
 
 QString uniqueName(const QString& name, const QDateTime& now)
