@@ -15,6 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // Seconds from start to exit of `program`; the event loop runs meanwhile, so the instance answers.
@@ -98,29 +101,46 @@ void BM_PerformToolBackToBack(benchmark::State& state)
         state.SkipWithError("the app did not answer");
         return;
     }
+    // Each call is timed on its own, for the bar holds for every call of the ten: the slowest
+    // place in the row (its median over the rows) against the median bare call, and the slowest
+    // call of each row against the slowest bare call of the row that follows it.
     constexpr int calls = 10;
-    bench::Paired result;
+    constexpr int rows = 15;
+    std::vector<std::vector<double>> byPlace(calls);
+    std::vector<double> bareCalls, slowestRatios;
     for (auto _ : state)
-        result = bench::paired(
-            7,
-            [&] {
-                return bench::seconds([&] {
-                    for (int i = 0; i < calls; ++i)
-                        if (!call(program, arguments))
-                            state.SkipWithError("a call failed");
-                });
-            },
-            [&] {
-                return bench::seconds([&] {
-                    for (int i = 0; i < calls; ++i)
-                        call(bare, {});
-                });
-            });
+        for (int row = 0; row < rows; ++row) {
+            double slowest = 0;
+            for (int i = 0; i < calls; ++i) {
+                bool answered = true;
+                const double seconds = bench::seconds([&] { answered = call(program, arguments); });
+                if (!answered)
+                    state.SkipWithError("a call failed");
+                byPlace[i].push_back(seconds);
+                slowest = std::max(slowest, seconds);
+            }
+            double slowestBare = 0;
+            for (int i = 0; i < calls; ++i) {
+                const double seconds = bench::seconds([&] { call(bare, {}); });
+                bareCalls.push_back(seconds);
+                slowestBare = std::max(slowestBare, seconds);
+            }
+            slowestRatios.push_back(slowest / slowestBare);
+        }
     app.terminate();
     app.waitForFinished(10000);
-    state.counters["perform_ms"] = result.subject * 1e3 / calls;
-    state.counters["bare_ms"] = result.anchor * 1e3 / calls;
-    state.counters["ratio"] = result.ratio();
+    std::vector<double> allCalls;
+    double slowestPlace = 0;
+    for (const std::vector<double>& place : byPlace) {
+        allCalls.insert(allCalls.end(), place.begin(), place.end());
+        slowestPlace = std::max(slowestPlace, bench::median(place));
+    }
+    const double bareCall = bench::median(bareCalls);
+    state.counters["perform_ms"] = bench::median(allCalls) * 1e3;
+    state.counters["bare_ms"] = bareCall * 1e3;
+    state.counters["ratio"] = bench::median(allCalls) / bareCall;
+    state.counters["slowest_place_ratio"] = slowestPlace / bareCall;
+    state.counters["slowest_call_ratio"] = bench::median(slowestRatios);
 }
 BENCHMARK(BM_PerformToolBackToBack)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -194,6 +194,9 @@ bool runProgram(const QString& program, const QStringList& arguments)
     return process.waitForFinished(600'000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// The runs of ours and of the tool alternate this many times; the medians are compared.
+constexpr int pairs = 7;
+
 struct TenThousand {
     QString root = plat::Files::temporaryFolder();
     QString source = root + QStringLiteral("/source");
@@ -226,7 +229,7 @@ void BM_CopyTenThousandItemsAgainstCp(benchmark::State& state)
     bench::Paired result;
     for (auto _ : state) {
         result = bench::paired(
-            3,
+            pairs,
             [&] {
                 const QUrl into = QUrl::fromLocalFile(files.folder(QStringLiteral("ours %1").arg(++run)));
                 const double seconds = bench::seconds([&] {
@@ -263,7 +266,7 @@ void BM_MoveTenThousandItemsAgainstMv(benchmark::State& state)
     bench::Paired result;
     for (auto _ : state) {
         result = bench::paired(
-            3,
+            pairs,
             [&] {
                 return bench::seconds([&] {
                     QVFiles::transfer(QVFiles::plan(files.urls, QUrl::fromLocalFile(away), QVFiles::Operation::move,

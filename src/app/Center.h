@@ -263,6 +263,10 @@ private:
     // The tool-list scope returns to "All" whenever the title differs from `before`; true when
     // that changed it (the caller announces it once the rest is in place).
     bool resetScopeOnTitleChange(const QString& before);
+    // Announces that `pendingAccess` changed, or, while a gate sequence holds the news, keeps it
+    // for `releasePendingAccess`, which announces it once.
+    void announcePendingAccess();
+    void releasePendingAccess();
     void bump();
     void beginListening(const QString& id);
     bool recorded(const plat::Event& keyDown);
@@ -331,6 +335,8 @@ private:
     bool m_checkInProgress = false;
     bool m_appChecksHeld = false;
     bool m_appChecksWaiting = false; // a survey left the apps unasked while held
+    bool m_holdingAccessNews = false;
+    bool m_accessNewsOwed = false;
     QDateTime m_lastSurvey = QDateTime::fromMSecsSinceEpoch(0);
     bool m_inputSuspended = false;
     std::optional<QString> m_recording;

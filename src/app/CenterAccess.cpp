@@ -259,8 +259,13 @@ void Center::gate(const Feature& entry, const std::optional<QVariant>& value, st
                   const QString& title, Feature::Selection selection)
 {
     const std::vector<PermissionKey> keys = entry.requirements(value, selection);
+    // The intent dropped here and the one that takes its place are announced together, once the
+    // sequence has run: the same attempt made again does not take its prompt down only to put it
+    // back up.
+    m_holdingAccessNews = true;
     dismissAccess();
     if (keys.empty()) {
+        releasePendingAccess();
         step(false);
         return;
     }
@@ -276,6 +281,22 @@ void Center::gate(const Feature& entry, const std::optional<QVariant>& value, st
     intent.run = std::move(step);
     m_accessGeneration = intent.id;
     verify(intent);
+    releasePendingAccess();
+}
+
+void Center::announcePendingAccess()
+{
+    if (m_holdingAccessNews)
+        m_accessNewsOwed = true;
+    else
+        Q_EMIT pendingAccessChanged();
+}
+
+void Center::releasePendingAccess()
+{
+    m_holdingAccessNews = false;
+    if (std::exchange(m_accessNewsOwed, false))
+        Q_EMIT pendingAccessChanged();
 }
 
 void Center::verify(const AccessIntent& intent)
@@ -301,6 +322,7 @@ void Center::verify(const AccessIntent& intent)
             self->dismissAccess();
             if (wasPending)
                 Q_EMIT self->revealRequested();
+            self->releasePendingAccess(); // the prompt is gone before the tool runs
             intent.run(wasPending);
             return;
         }
@@ -311,7 +333,7 @@ void Center::verify(const AccessIntent& intent)
             publish(self.data(), self->m_accessHelp, false, &Center::accessHelpChanged);
         if (!self->m_pendingAccess) {
             self->m_pendingAccess = intent;
-            Q_EMIT self->pendingAccessChanged();
+            self->announcePendingAccess();
             Q_EMIT self->revealRequested();
         }
     };
@@ -333,7 +355,7 @@ void Center::dismissAccess()
     cancelRequest();
     if (!m_isRelaunching)
         Pref::defaults().remove(CenterKeys::permissionsResume);
-    Q_EMIT pendingAccessChanged();
+    announcePendingAccess();
     publish(this, m_accessHelp, false, &Center::accessHelpChanged);
 }
 

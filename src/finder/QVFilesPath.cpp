@@ -46,17 +46,15 @@ QString standardized(const QString& path)
     return QLatin1Char('/') + names.join(QLatin1Char('/'));
 }
 
-bool hasDownloads(const QString& path)
+bool hasDownloads(QStringView path)
 {
-    static constexpr QLatin1StringView downloads("Downloads");
-    // Name by name without a list of them: listings ask this of every entry.
-    qsizetype start = 0;
-    while (start <= path.size()) {
-        qsizetype end = path.indexOf(QLatin1Char('/'), start);
+    constexpr QLatin1StringView downloads("Downloads");
+    for (qsizetype start = 0; start < path.size();) {
+        qsizetype end = path.indexOf(u'/', start);
         if (end < 0)
             end = path.size();
         if (end - start == downloads.size() &&
-            QStringView(path).sliced(start, end - start).compare(downloads, Qt::CaseInsensitive) == 0)
+            path.sliced(start, end - start).compare(downloads, Qt::CaseInsensitive) == 0)
             return true;
         start = end + 1;
     }

@@ -10,13 +10,17 @@
 
 #include <utility>
 
+namespace plat::Files {
+class Batch;
+}
+
 namespace QVFiles::path {
 
 // The path with "." and ".." removed by their names alone, as a standardized file URL has it ("/" for
 // the root; ".." above the root stays at the root).
 QString standardized(const QString& path);
 // Whether one of the path's names is "Downloads" in any letter case (whole names only).
-bool hasDownloads(const QString& path);
+bool hasDownloads(QStringView path);
 // `folder` + "/" + `name`, without doubling the root's slash.
 QString child(const QString& folder, const QString& name);
 // The path of a file URL, without a trailing slash.
@@ -36,6 +40,10 @@ std::pair<QString, QString> baseAndExtension(const QString& name);
 // `next` is left at the number after the one given.
 QUrl unusedName(const QString& folder, const QString& name, const QSet<QString>& reserved, int& next);
 QUrl unusedName(const QString& folder, const QString& name, const QSet<QString>& reserved);
+// The path of `unusedName` from number 1 on, its names looked up through `lookups`, with the names
+// (not paths) already given in `folder` in lower case, to which the name chosen is added.
+QString unusedPath(const QString& folder, const QString& name, QSet<QString>& reservedNames,
+                   plat::Files::Batch& lookups);
 
 // `check`'s rule (links followed to the end); the path with its links resolved.
 QString resolvedInScope(const QUrl& url);

@@ -11,7 +11,7 @@
 #include <QLocale>
 
 #include <algorithm>
-
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -142,31 +142,63 @@ QUrl path::unusedName(const QString& folderPath, const QString& name, const QSet
     return unusedName(folderPath, name, reserved, next);
 }
 
-QUrl path::unusedName(const QString& folderPath, const QString& name, const QSet<QString>& reserved, int& next)
+namespace {
+
+// The first name from number `next` on that is neither `reserved` (given the name and its path)
+// nor `taken`, in scope; `next` is left at the number after the one given.
+template <class Reserved, class Taken>
+QString firstUnused(const QString& folderPath, const QString& name, int& next, Reserved&& reserved, Taken&& taken)
 {
     if (nameRefused(name))
         path::refuse(QStringLiteral("Choose a filename without slashes."));
-    const auto [base, extension] = path::baseAndExtension(name);
+    std::optional<std::pair<QString, QString>> parts; // split only when a number is needed
     for (int number = std::max(next, 1); number <= candidateLimit; ++number) {
         QString candidate = name;
         if (number > 1) {
+            if (!parts)
+                parts = path::baseAndExtension(name);
+            const auto& [base, extension] = *parts;
             candidate = base + QLatin1Char(' ') + QString::number(number);
             if (!extension.isEmpty())
                 candidate += QLatin1Char('.') + extension;
         }
-        const QString candidatePath = path::child(folderPath, candidate);
+        QString candidatePath = path::child(folderPath, candidate);
         // Taken by an item, or by a link whatever it points at.
-        if (reserved.contains(candidatePath.toLower()) || plat::Files::isTaken(candidatePath))
+        if (reserved(candidate, candidatePath) || taken(candidatePath))
             continue;
         // Nothing is there, so the name leads where its folder does, which was checked: only the
         // name itself may take it out of scope.
         if (path::hasDownloads(candidate))
             path::outOfScope();
-        const QUrl url = QUrl::fromLocalFile(candidatePath);
         next = number + 1;
-        return url;
+        return candidatePath;
     }
     path::refuse(QStringLiteral("Couldn't find an unused filename in this folder."));
+}
+
+} // namespace
+
+QUrl path::unusedName(const QString& folderPath, const QString& name, const QSet<QString>& reserved, int& next)
+{
+    return QUrl::fromLocalFile(firstUnused(
+        folderPath, name, next, [&](const QString&, const QString& path) { return reserved.contains(path.toLower()); },
+        [](const QString& path) { return plat::Files::isTaken(path); }));
+}
+
+QString path::unusedPath(const QString& folderPath, const QString& name, QSet<QString>& reservedNames,
+                         plat::Files::Batch& lookups)
+{
+    int next = 1;
+    QString lowered;
+    const QString chosen = firstUnused(
+        folderPath, name, next,
+        [&](const QString& candidate, const QString&) {
+            lowered = candidate.toLower();
+            return reservedNames.contains(lowered);
+        },
+        [&](const QString& path) { return lookups.isTaken(path); });
+    reservedNames.insert(lowered); // the last name asked about is the one chosen
+    return chosen;
 }
 
 QString uniqueName(const QString& name, const QDateTime& now)

@@ -293,6 +293,33 @@ bool FileMeta::isLocked(const QString& path)
     return value && *value == flagOn;
 }
 
+bool FileMeta::isLocked(int folder, const QByteArray& name, const QString& path)
+{
+    // getxattrat (Linux 6.13): the attribute of a name in an open folder, the path not walked
+    // again. Elsewhere the whole path is read.
+    struct {
+        quint64 value;
+        quint32 size;
+        quint32 flags;
+    } arguments{};
+    char value[maxValue];
+    arguments.value = quint64(reinterpret_cast<quintptr>(value));
+    arguments.size = sizeof value;
+    static std::atomic<bool> missing = false;
+    if (!missing.load(std::memory_order_relaxed)) {
+        constexpr long getxattrat = 464;
+        const long size = ::syscall(getxattrat, folder, name.constData(), AT_SYMLINK_NOFOLLOW, lockedKey, &arguments,
+                                    sizeof arguments);
+        if (size >= 0)
+            return QByteArrayView(value, size) == flagOn;
+        if (errno == ENODATA)
+            return false;
+        if (errno == ENOSYS)
+            missing = true;
+    }
+    return isLocked(path); // and any answer but "no such attribute" is asked again by the path
+}
+
 bool FileMeta::isHidden(const QString& path)
 {
     const auto value = attribute(files::encoded(path), hiddenKey);

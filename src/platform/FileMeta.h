@@ -61,6 +61,9 @@ struct FileMeta {
     static FileMeta readIn(const FileDescriptor& folder, const QString& name, const QString& path);
     // Just the lock, or just the hidden flag, cheaply; false when the item cannot be read.
     static bool isLocked(const QString& path);
+    // `isLocked` for the item `name` of the folder open at `folder` (`path` names the same item):
+    // looked up in the open folder where the system can.
+    static bool isLocked(int folder, const QByteArray& name, const QString& path);
     static bool isHidden(const QString& path);
 
     int permissions = 0; // the permission bits (07777)

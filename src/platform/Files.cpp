@@ -222,6 +222,26 @@ QString walk(const QString& path, Walk how)
     return done.isEmpty() ? QStringLiteral("/") : done;
 }
 
+// Whether `path` is absolute and names no "." or "..", with no empty name and no slash at its end:
+// walked by its names, it stays as it is.
+bool plain(QStringView path)
+{
+    if (path == u"/")
+        return true;
+    if (!path.startsWith(u'/') || path.endsWith(u'/'))
+        return false;
+    for (qsizetype start = 1; start < path.size();) {
+        qsizetype end = path.indexOf(u'/', start);
+        if (end < 0)
+            end = path.size();
+        const QStringView name = path.sliced(start, end - start);
+        if (name.isEmpty() || name == u"." || name == u"..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // 0 when the whole path exists without a symbolic link anywhere along it, its last name included;
 // else the kernel's errno (ELOOP for a link, ENOENT for a missing name).
 int linksAlong(const QString& path)
@@ -275,10 +295,11 @@ FileDescriptor openFolder(const QString& path)
 
 QString resolved(const QString& path)
 {
-    // Most paths hold no link at all: one call tells, and the names are then the answer.
+    // Most paths hold no link at all: one call tells, and the names are then the answer (the
+    // path itself when it has no "." or ".." to apply).
     const int found = linksAlong(path);
     if (found == 0)
-        return walk(path, Walk::byName);
+        return plain(path) ? path : walk(path, Walk::byName);
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString last = path.mid(slash + 1);
     if (found == ENOENT && slash > 0 && last != QLatin1String(".") && last != QLatin1String("..") &&

@@ -6,14 +6,17 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The one way the program changes files. Nothing here ever replaces an existing item (but
-// `replaceFile`, where the user chose to): moves use
-// renameat2(RENAME_NOREPLACE), copies and new files are written under a hidden name beside their
-// target and put in place with the same no-replace rename, so a failure leaves no partial item
-// and an item that appears meanwhile is kept. Failures throw plat::FileError. The steps can be
-// watched and made to fail through `Sim::instance().files()`.
+// `replaceFile`, where the user chose to): moves use renameat2(RENAME_NOREPLACE); a copied file
+// or link is made at its target at once with O_EXCL, and a copy that fails removes the file it
+// made and nothing else; copied folders and new files are written under a hidden name beside
+// their target and put in place with the same no-replace rename. So a failure leaves no partial
+// item and an item that appears meanwhile is kept. Failures throw plat::FileError. The steps can
+// be watched and made to fail through `Sim::instance().files()`.
 namespace plat::Files {
 
 // What a bounded read found at a path.
@@ -89,13 +92,48 @@ void createFolder(const QString& path, int mode = 0777);
 // A new symbolic link pointing at `target`. Throws with EEXIST when the name is taken.
 void createSymbolicLink(const QString& path, const QString& target);
 
-// Moves the item at `from` to the unused name `to`. Across volumes it is copied beside `to`, put
-// in place and only then removed from `from`; a failed copy leaves `from` whole. A locked item is
+// Moves the item at `from` to the unused name `to`. Across volumes it is copied to `to` (as `copy`
+// does) and only then removed from `from`; a failed copy leaves `from` whole. A locked item is
 // refused (EPERM).
 void move(const QString& from, const QString& to);
 // Copies the item at `from` to the unused name `to`: a file with its data, a symbolic link as a
-// link, a folder with everything in it; modes, times and flags come along.
+// link, a folder with everything in it; modes, times and flags come along. A file is written at
+// `to` itself (only this user's until it is whole); a folder appears whole.
 void copy(const QString& from, const QString& to);
+// Many moves and copies, each as `move` and `copy` above, with every folder the items come from
+// or go to looked up once for the whole batch: opened once (the items are then reached by name
+// in it) and its lock read once, so that an item costs only its own steps.
+class Batch {
+public:
+    // How `isSymbolicLink` and `isTaken` find a name: on disk each time, or, for a caller that only
+    // needs the folder as it is now (a plan), from one reading of the whole folder, made once the
+    // batch has asked about enough of its names to pay for it.
+    enum class Lookups { each, listing };
+    explicit Batch(Lookups lookups = Lookups::each);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    void move(const QString& from, const QString& to);
+    void copy(const QString& from, const QString& to);
+    // `Files::isSymbolicLink` and `Files::isTaken`, looking the name up in its folder.
+    bool isSymbolicLink(const QString& path);
+    bool isTaken(const QString& path);
+
+private:
+    struct Folder;
+    Folder& folderOf(const QString& path);
+    // Whether the folder's reading answers for the name (not while the folder is unread), and then
+    // whether the name is among its links, or among all its names.
+    enum class Listing { links, names };
+    bool listed(Folder& folder, const QByteArray& name, Listing listing, bool& found);
+    const QString& resolvedFolder(Folder& folder);
+
+    Lookups m_lookups;
+    std::unordered_map<QString, std::unique_ptr<Folder>> m_folders; // by path
+    Folder* m_recent[2] = {};                                       // the folders met last, first asked
+};
+
 // Removes the item at `path` and, for a folder, everything in it, never following a symbolic
 // link out of it. A locked item is refused (EPERM).
 void removeTree(const QString& path);

@@ -175,6 +175,24 @@ AccessPromptView::AccessPromptView(Center& center, AccessIntent intent, QWidget*
     place();
 }
 
+bool AccessPromptView::shows(const AccessIntent& intent) const
+{
+    const Feature& shown = m_intent.feature;
+    return intent.feature.id == shown.id && intent.feature.kind.tag == shown.kind.tag &&
+           intent.feature.title == shown.title && intent.feature.icon == shown.icon &&
+           intent.feature.group == shown.group && intent.keys == m_intent.keys &&
+           intent.selection == m_intent.selection && intent.title == m_intent.title;
+}
+
+void AccessPromptView::takeOver(AccessIntent intent)
+{
+    m_intent = std::move(intent);
+    if (QWidget* focused = focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    verticalScrollBar()->setValue(0);
+    refreshBox();
+}
+
 void AccessPromptView::refreshBox()
 {
     const std::optional<PermissionKey> key = m_center.expandedPermission();

@@ -21,6 +21,12 @@ public:
     AccessPromptView(Center& center, AccessIntent intent, QWidget* parent = nullptr);
 
     const AccessIntent& intent() const { return m_intent; }
+    // Whether this card, built afresh for `intent`, would read the same: the same entry, keys,
+    // selection and title.
+    bool shows(const AccessIntent& intent) const;
+    // Takes `intent` (one this card `shows`) as a card built for it would: scrolled to the top,
+    // with nothing in it focused.
+    void takeOver(AccessIntent intent);
     QWidget* card() const { return m_card; }
 
     static inline const QString viewName = QStringLiteral("accessPrompt");

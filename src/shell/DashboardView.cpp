@@ -265,10 +265,16 @@ void DashboardView::refreshOverlays()
     const auto& intent = m_center.pendingAccess();
     const std::optional<QUuid> accessId = intent ? std::optional<QUuid>(intent->id) : std::nullopt;
     if (accessId != m_accessId) {
-        // A different intent replaces the card together with its state.
-        delete m_accessLayer;
-        m_accessLayer = nullptr;
-        if (intent) {
+        // A different intent replaces the card together with its state; the same attempt made
+        // again keeps the card, which then reads and stands as a new one would.
+        AccessPromptView* shown = m_accessLayer ? m_accessLayer->findChild<AccessPromptView*>() : nullptr;
+        if (intent && shown && shown->shows(*intent)) {
+            shown->takeOver(*intent);
+        } else {
+            delete m_accessLayer;
+            m_accessLayer = nullptr;
+        }
+        if (intent && !m_accessLayer) {
             m_accessLayer = new BackdropView(accessDim, this);
             m_accessLayer->setObjectName(accessLayerName);
             new AccessPromptView(m_center, *intent, m_accessLayer);

@@ -85,6 +85,43 @@ TEST_F(CenterAccess, ASecondLockedToolReplacesTheFirst)
     EXPECT_THAT(log, ElementsAre("capture.run:capture.two"));
 }
 
+// The gate drops the waiting intent and puts its successor in place as one change: the same
+// attempt made again is told once, with its new intent, and a tool that runs at once finds the
+// dropped prompt told gone before it runs.
+TEST_F(CenterAccess, TheGateTellsOfTheDroppedIntentAndItsSuccessorOnce)
+{
+    startWith([](Fakes& f) {
+        f.captureModule->entries = {entry("capture.one", Group::capture, Kind::config(), "One", true),
+                                    entry("capture.two", Group::capture, Kind::config(), "Two", true),
+                                    entry("capture.free", Group::capture, Kind::config(), "Free", false)};
+    });
+    QObject::connect(center.get(), &Center::pendingAccessChanged, center.get(), [this] {
+        const auto& intent = center->pendingAccess();
+        log.push_back("pending:" + (intent ? intent->title.toStdString() : std::string("none")));
+    });
+    center->perform("capture.one");
+    ASSERT_TRUE(center->pendingAccess().has_value());
+    const QUuid first = center->pendingAccess()->id;
+    center->perform("capture.one");
+    ASSERT_TRUE(center->pendingAccess().has_value());
+    EXPECT_NE(center->pendingAccess()->id, first) << "every attempt is an intent of its own";
+    EXPECT_EQ(center->accessGeneration(), center->pendingAccess()->id);
+    EXPECT_THAT(log, ElementsAre("pending:One", "pending:One"));
+
+    log.clear();
+    center->perform("capture.free");
+    EXPECT_FALSE(center->pendingAccess().has_value());
+    EXPECT_THAT(log, ElementsAre("pending:none", "capture.run:capture.free"));
+
+    // Granted meanwhile: the next attempt drops the waiting one and runs at once, after saying so.
+    center->perform("capture.one");
+    privacy.grant(Service::accessibility);
+    log.clear();
+    center->perform("capture.two");
+    EXPECT_FALSE(center->pendingAccess().has_value());
+    EXPECT_THAT(log, ElementsAre("pending:none", "capture.run:capture.two"));
+}
+
 TEST_F(CenterAccess, IntentLapsesAfterFiveMinutesAndNeverRuns)
 {
     startWith([](Fakes& f) {

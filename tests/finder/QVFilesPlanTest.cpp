@@ -107,6 +107,39 @@ INSTANTIATE_TEST_SUITE_P(
                 "Choose a regular folder."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A plan of many items reads its folders once rather than asking name by name; what it finds must
+// be what a plan of one item finds. Each case comes after this many plain files of the same folder.
+class QVFilesPlanAmongMany : public ::testing::TestWithParam<int> {};
+
+TEST_P(QVFilesPlanAmongMany, SeesLinksAndTakenNamesAsAPlanOfOne)
+{
+    const QString root = fx::root();
+    QList<QUrl> plain;
+    for (int i = 0; i < GetParam(); ++i) {
+        fx::write(root + QStringLiteral("/src/f%1.txt").arg(i), "f");
+        plain.append(url(root + QStringLiteral("/src/f%1.txt").arg(i)));
+    }
+    fx::write(root + "/src/taken.txt", "mine");
+    fx::write(root + "/dest/taken.txt", "theirs");
+    fx::folder(root + "/Downloads");
+    fx::link(root + "/src/up", root);
+    fx::link(root + "/src/away", root + "/Downloads");
+    const auto planOf = [&](const QString& last) {
+        return QVFiles::plan(plain + QList<QUrl>{url(root + last)}, url(root + "/dest"), Operation::copy, Naming::asIs);
+    };
+
+    EXPECT_EQ(planOf("/src/taken.txt").back().target, url(root + "/dest/taken 2.txt"));
+    EXPECT_EQ(refusal([&] { planOf("/src/up"); }), elsewhere) << "a link holding the destination";
+    EXPECT_EQ(refusal([&] { planOf("/src/away"); }), scopeMessage) << "a link into Downloads";
+    EXPECT_EQ(refusal([&] {
+                  QVFiles::plan(plain + QList<QUrl>{url(root + "/src")}, url(root + "/dest"), Operation::copy,
+                                Naming::asIs);
+              }),
+              GetParam() > 0 ? notBoth : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, QVFilesPlanAmongMany, ::testing::Values(0, 40));
+
 TEST(QVFilesPlan, SiblingFoldersMayGoTogether)
 {
     const QString root = fx::root();
@@ -151,6 +184,33 @@ TEST(QVFilesTransfer, ATargetTakenAfterPlanningIsNeverReplaced)
         EXPECT_EQ(fx::read(root + "/a.txt"), "mine");
         EXPECT_EQ(fx::names(root + "/dest"), QStringList{"a.txt"});
         QFile::remove(root + "/dest/a.txt");
+    }
+}
+
+// In a long batch too, a name taken while the transfer runs stops it there, and what took it stays.
+TEST(QVFilesTransfer, ABatchStopsAtANameTakenWhileItRuns)
+{
+    for (const Operation operation : {Operation::copy, Operation::move}) {
+        const QString root = fx::root() + (operation == Operation::copy ? "/copy" : "/move");
+        QList<QUrl> sources;
+        for (int i = 0; i < 40; ++i) {
+            fx::write(root + QStringLiteral("/src/f%1.txt").arg(i), "mine");
+            sources.append(url(root + QStringLiteral("/src/f%1.txt").arg(i)));
+        }
+        fx::folder(root + "/dest");
+        const QVFiles::Plan plan = QVFiles::plan(sources, url(root + "/dest"), operation, Naming::asIs);
+        const QString taken = root + "/dest/f20.txt";
+        plat::Sim::instance().files().before(
+            operation == Operation::copy ? plat::FileStep::createFile : plat::FileStep::rename,
+            [](const QString& path) { fx::write(path, "theirs"); }, taken);
+        EXPECT_EQ(refusal([&] { QVFiles::transfer(plan, operation); }),
+                  "Completed 20 of 40 before stopping.\nThe file “f20.txt” couldn’t be " +
+                      QString(operation == Operation::copy ? "copied" : "moved") +
+                      " because an item with the same name already exists.");
+        EXPECT_EQ(fx::read(taken), "theirs");
+        EXPECT_EQ(fx::names(root + "/dest").size(), 21);
+        EXPECT_EQ(fx::read(root + "/src/f20.txt"), "mine");
+        EXPECT_EQ(fx::read(root + "/dest/f19.txt"), "mine");
     }
 }
 

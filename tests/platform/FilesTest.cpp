@@ -20,6 +20,7 @@
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -187,16 +188,78 @@ TEST(Files, AFolderIsNeverCopiedIntoItself)
     EXPECT_EQ(fx::read(root + "/a/b2/file"), "f");
 }
 
+// A file's copy is made at its target: the item that appears there first is kept.
 TEST(Files, AnItemThatAppearsBeforeTheCopyIsPlacedIsKept)
 {
     const QString root = fx::root();
     fx::write(root + "/a.txt", "mine");
     const QString target = root + "/b.txt";
     simFiles().before(
-        FileStep::rename, [](const QString& path) { fx::write(path, "theirs"); }, target);
+        FileStep::createFile, [](const QString& path) { fx::write(path, "theirs"); }, target);
     EXPECT_EQ(errorOf([&] { plat::Files::copy(root + "/a.txt", target); }), EEXIST);
     EXPECT_EQ(fx::read(target), "theirs");
     EXPECT_EQ(fx::names(root), (QStringList{"a.txt", "b.txt"}));
+}
+
+// A file or link is copied straight to its name, a folder under a hidden name put in place whole:
+// a copy that fails on the way leaves nothing, under its name or any other.
+struct FailedCopy {
+    const char* name;
+    std::function<void(const QString& source)> make;
+    plat::FileError::Operation operation;
+};
+
+class FilesFailedCopy : public ::testing::TestWithParam<FailedCopy> {};
+
+TEST_P(FilesFailedCopy, LeavesNoPartialItem)
+{
+    const QString root = fx::root();
+    GetParam().make(root + "/from/item");
+    fx::folder(root + "/dest");
+    if (GetParam().operation == plat::FileError::Operation::move)
+        simFiles().inject({.step = FileStep::rename, .error = EXDEV});
+    simFiles().inject({.step = FileStep::write, .error = ENOSPC, .after = 1});
+    const auto run = [&] {
+        if (GetParam().operation == plat::FileError::Operation::move)
+            plat::Files::move(root + "/from/item", root + "/dest/item");
+        else
+            plat::Files::copy(root + "/from/item", root + "/dest/item");
+    };
+    EXPECT_EQ(errorOf(run), ENOSPC);
+    EXPECT_TRUE(fx::names(root + "/dest").isEmpty()) << fx::names(root + "/dest").join(", ").toStdString();
+    EXPECT_EQ(fx::names(root + "/from"), QStringList{"item"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, FilesFailedCopy,
+    ::testing::Values(FailedCopy{"File", [](const QString& at) { fx::write(at, fx::pattern(3 << 20)); },
+                                 plat::FileError::Operation::copy},
+                      FailedCopy{"Folder", [](const QString& at) { makeTree(at); }, plat::FileError::Operation::copy},
+                      FailedCopy{"FileAcrossVolumes", [](const QString& at) { fx::write(at, fx::pattern(3 << 20)); },
+                                 plat::FileError::Operation::move}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only what the copy made goes when it fails: a file put in place of the one being written is kept.
+TEST(Files, AFailedCopyRemovesOnlyTheFileItMade)
+{
+    const QString root = fx::root();
+    fx::write(root + "/big.bin", fx::pattern(3 << 20));
+    const QString target = root + "/copy.bin";
+    bool swapped = false;
+    simFiles().before(
+        FileStep::write,
+        [&](const QString& path) {
+            if (std::exchange(swapped, true))
+                return;
+            fx::write(root + "/theirs.tmp", "theirs");
+            ::rename(QFile::encodeName(root + "/theirs.tmp").constData(), QFile::encodeName(path).constData());
+        },
+        target);
+    simFiles().inject({.step = FileStep::write, .error = ENOSPC, .after = 1});
+    EXPECT_EQ(errorOf([&] { plat::Files::copy(root + "/big.bin", target); }), ENOSPC);
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(fx::read(target), "theirs");
+    EXPECT_EQ(fx::names(root), (QStringList{"big.bin", "copy.bin"}));
 }
 
 TEST(Files, AMoveAcrossVolumesCopiesThenRemovesTheSource)

@@ -82,6 +82,16 @@ TEST(PromptSteps, CountOnlyAmongSeveralKeysTheIntentNeeds)
     EXPECT_EQ(AccessPrompt::stepText(intent, PermissionKey::input()), "");
 }
 
+// Counts the enabled-state changes of what it watches.
+struct EnabledChanges : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::EnabledChange ? 1 : 0;
+        return false;
+    }
+};
+
 class Prompt : public SetupFixture {
 protected:
     DashboardView* build()
@@ -259,6 +269,80 @@ TEST_F(Prompt, ANewIntentGetsAFreshPrompt)
     auto* second = child<AccessPromptView>(AccessPromptView::viewName);
     EXPECT_EQ(second->intent().id, center->pendingAccess()->id);
     EXPECT_FALSE(center->accessHelp()) << "the recovery of the last request is not carried over";
+}
+
+// A script running the same tool again while it waits: the prompt reads the same, so the card
+// stays and takes the new intent; the window below it stays disabled throughout.
+TEST_F(Prompt, TheSameAttemptAgainKeepsItsCard)
+{
+    start();
+    grantAllBut({{PermissionKey::accessibility(), PermissionState::missing}});
+    build();
+    center->perform(QStringLiteral("window.fill"));
+    testsupport::settle();
+    QPointer<AccessPromptView> first = child<AccessPromptView>(AccessPromptView::viewName);
+    ASSERT_NE(first, nullptr);
+    center->setAccessHelp(true);
+    QWidget* content = find<QWidget>(DashboardView::contentName);
+    ASSERT_NE(content, nullptr);
+    EnabledChanges enabledChanges;
+    content->installEventFilter(&enabledChanges);
+
+    center->perform(QStringLiteral("window.fill"));
+    testsupport::settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(child<AccessPromptView>(AccessPromptView::viewName), first.data());
+    EXPECT_EQ(first->intent().id, center->pendingAccess()->id);
+    EXPECT_FALSE(center->accessHelp()) << "the recovery of the last request is not carried over";
+    EXPECT_EQ(text(AccessPromptView::titleName), center->pendingAccess()->title);
+    EXPECT_EQ(enabledChanges.count, 0);
+    EXPECT_FALSE(content->isEnabled());
+}
+
+// The card taken over stands as a new one would: at its top, nothing in it focused; an intent that
+// reads otherwise (another selection, title or key) is no card it shows.
+TEST_F(Prompt, ACardTakenOverStandsAsANewOne)
+{
+    start();
+    grantAllBut({{PermissionKey::screen(), PermissionState::missing}});
+    center->perform(QStringLiteral("capture.text"));
+    testsupport::settle();
+    ASSERT_TRUE(center->pendingAccess().has_value());
+    const AccessIntent intent = *center->pendingAccess();
+    auto* host = new QWidget();
+    auto* prompt = new AccessPromptView(*center, intent, host);
+    show(host, 800);
+    window->resize(800, 300);
+    QApplication::processEvents();
+    ASSERT_TRUE(prompt->verticalScrollBar()->isVisible());
+    prompt->verticalScrollBar()->setValue(prompt->verticalScrollBar()->maximum());
+    QApplication::setActiveWindow(window.get());
+    auto* cancel = prompt->findChild<SoftButton*>(AccessPromptView::cancelName);
+    cancel->setFocusPolicy(Qt::StrongFocus);
+    cancel->setFocus();
+    ASSERT_TRUE(cancel->hasFocus());
+
+    AccessIntent again = intent;
+    again.id = QUuid::createUuid();
+    ASSERT_TRUE(prompt->shows(again));
+    prompt->takeOver(again);
+    EXPECT_EQ(prompt->intent().id, again.id);
+    EXPECT_EQ(prompt->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(cancel->hasFocus());
+
+    AccessIntent other = intent;
+    other.selection = QStringLiteral("3 fingers");
+    EXPECT_FALSE(prompt->shows(other));
+    other = intent;
+    other.title = QStringLiteral("Another title");
+    EXPECT_FALSE(prompt->shows(other));
+    other = intent;
+    other.keys.push_back(PermissionKey::accessibility());
+    EXPECT_FALSE(prompt->shows(other));
+    other = intent;
+    other.feature = entry("window.fill");
+    EXPECT_FALSE(prompt->shows(other));
 }
 
 TEST_F(Prompt, ItScrollsWhenWhatHoldsItIsTooShort)
