@@ -50,15 +50,15 @@ TEST(QVFilesPathURL, IsTheURLOfTheLocalFile)
 
 TEST(QVFilesPathDownloads, FindsAWholeNameInAnyCase)
 {
-    EXPECT_TRUE(QVFiles::path::hasDownloads("Downloads"));
-    EXPECT_TRUE(QVFiles::path::hasDownloads("/Users/me/DOWNLOADS/a.txt"));
-    EXPECT_TRUE(QVFiles::path::hasDownloads("/x/downloads"));
-    EXPECT_TRUE(QVFiles::path::hasDownloads("//downloads//"));
-    EXPECT_FALSE(QVFiles::path::hasDownloads("/x/My Downloads/a"));
-    EXPECT_FALSE(QVFiles::path::hasDownloads("/x/Downloads2"));
-    EXPECT_FALSE(QVFiles::path::hasDownloads("/x/Download"));
-    EXPECT_FALSE(QVFiles::path::hasDownloads(""));
-    EXPECT_FALSE(QVFiles::path::hasDownloads("/"));
+    EXPECT_TRUE(QVFiles::path::hasDownloads(u"Downloads"));
+    EXPECT_TRUE(QVFiles::path::hasDownloads(u"/Users/me/DOWNLOADS/a.txt"));
+    EXPECT_TRUE(QVFiles::path::hasDownloads(u"/x/downloads"));
+    EXPECT_TRUE(QVFiles::path::hasDownloads(u"//downloads//"));
+    EXPECT_FALSE(QVFiles::path::hasDownloads(u"/x/My Downloads/a"));
+    EXPECT_FALSE(QVFiles::path::hasDownloads(u"/x/Downloads2"));
+    EXPECT_FALSE(QVFiles::path::hasDownloads(u"/x/Download"));
+    EXPECT_FALSE(QVFiles::path::hasDownloads(u""));
+    EXPECT_FALSE(QVFiles::path::hasDownloads(u"/"));
 }
 
 } // namespace
