@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -72,9 +73,11 @@ std::optional<QString> macPath(const QString& localPath)
     const QString root = macRoot();
     if (std::optional<QString> mac = below(root, localPath))
         return mac;
-    // The app's home may be reached through a link; a resolved path names the same place.
-    const QString resolved = Files::resolved(root);
-    return resolved == root ? std::nullopt : below(resolved, localPath);
+    // The app's home may be reached through a link; a resolved path names the same place. (Qt's
+    // resolution, not the file layer's: a perform-tool start reads the app's home and links Qt
+    // Core alone.)
+    const QString resolved = QFileInfo(root).canonicalFilePath();
+    return resolved.isEmpty() || resolved == root ? std::nullopt : below(resolved, localPath);
 }
 
 QString applications()
