@@ -1,7 +1,7 @@
 // The planning half of the workflow engine: file kinds, identities, generated names and the plan.
 
-#include "workflows/Delivery.h"
 #include "platform/Workers.h"
+#include "workflows/Delivery.h"
 
 #include "app/FileActionError.h"
 #include "finder/QVFiles.h"

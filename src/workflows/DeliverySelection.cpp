@@ -1,7 +1,7 @@
 // Which of the chosen files and folders' files a workflow may take.
 
-#include "workflows/Delivery.h"
 #include "platform/Workers.h"
+#include "workflows/Delivery.h"
 
 #include "app/FileActionError.h"
 #include "finder/QVFiles.h"
