@@ -1,0 +1,205 @@
+// The export run: the plan carried out in a hidden staging folder inside the destination, checked,
+// packaged when asked, and moved into place in one step that never replaces anything.
+
+#include "workflows/Delivery.h"
+#include "workflows/Receipt.h"
+
+#include "app/FileActionError.h"
+#include "finder/QVFiles.h"
+#include "platform/Clock.h"
+#include "platform/FileError.h"
+#include "platform/Files.h"
+#include "platform/ProcessRunner.h"
+#include "platform/Uuid.h"
+#include "platform/Workers.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <vector>
+
+namespace Delivery {
+
+namespace {
+
+using O = Recipe::Operation;
+
+const QString stagingPrefix = QStringLiteral(".Quorvantelis-");
+const QString zipTool = QStringLiteral("/usr/bin/zip");
+
+// Rows copied side by side, this many between two reports of progress; rendered rows go one at a
+// time, since each holds a decoded picture.
+constexpr qsizetype copyBatch = 128;
+
+[[noreturn]] void refuse(const QString& message)
+{
+    throw FileActionError(message);
+}
+
+// The hidden folder a run assembles its delivery in; it goes, with everything in it, however the
+// run ends.
+class Staging {
+public:
+    explicit Staging(const QString& root) : m_path(root + QLatin1Char('/') + stagingPrefix + plat::uuidString())
+    {
+        plat::Files::createFolder(m_path, 0700);
+    }
+    ~Staging()
+    {
+        try {
+            plat::Files::removeTree(m_path);
+        } catch (const std::exception&) {
+            // What cannot go now stays hidden; the run's own outcome is what the caller needs.
+        }
+    }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// Whether the source is still exactly what the plan saw.
+bool unchanged(const Organizer::Item& planned)
+{
+    const std::optional<Organizer::Item> now = Organizer::entry(planned.url);
+    return now && *now == planned;
+}
+
+// Makes the folders from `assembly` down to `folder`; one that a row beside made meanwhile is fine.
+void makeFolders(const QString& assembly, const QString& folder)
+{
+    const QStringList names = folder.mid(assembly.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString path = assembly;
+    for (const QString& name : names) {
+        path += QLatin1Char('/') + name;
+        try {
+            plat::Files::createFolder(path);
+        } catch (const plat::FileError& error) {
+            if (error.code() != EEXIST)
+                throw;
+        }
+    }
+}
+
+// Writes one row into the assembly folder and gives where it went.
+QString writeRow(const Plan& plan, const Entry& row, const QString& assembly, const plat::Cancellation& cancellation)
+{
+    cancellation.check();
+    if (!unchanged(row.source))
+        refuse(QStringLiteral("A file changed after preview. Refresh the preview and retry."));
+    const QString target = QDir::cleanPath(assembly + QLatin1Char('/') + row.relative);
+    if (!target.startsWith(assembly + QLatin1Char('/')))
+        refuse(QStringLiteral("Invalid output path."));
+    QVFiles::check(QUrl::fromLocalFile(target));
+    makeFolders(assembly, target.left(target.lastIndexOf(QLatin1Char('/'))));
+    if (hasImageStep(plan.recipe)) {
+        plat::Files::createFile(target, render(plan.recipe, row.source.url, cancellation));
+    } else {
+        QVFiles::file(row.source.url);
+        plat::Files::copy(row.source.url.toLocalFile(), target);
+    }
+    if (!unchanged(row.source))
+        refuse(QStringLiteral("A source changed during export. Preview it again."));
+    return target;
+}
+
+// Writes every row in plan order, reporting each once it and all before it are done; the first
+// failure in plan order is the one thrown.
+QList<QUrl> writeRows(const Plan& plan, const QString& assembly, const std::function<void(int)>& progress,
+                      const plat::Cancellation& cancellation)
+{
+    const qsizetype count = plan.rows.size();
+    const qsizetype batch = hasImageStep(plan.recipe) ? 1 : copyBatch;
+    QList<QUrl> written;
+    written.reserve(count);
+    std::vector<QString> targets(static_cast<std::size_t>(batch));
+    for (qsizetype first = 0; first < count; first += batch) {
+        const std::size_t size = std::size_t(std::min(batch, count - first));
+        std::vector<char> done(size, 0);
+        const std::vector<std::exception_ptr> errors = plat::workers::forEach(size, cancellation, [&](std::size_t k) {
+            targets[k] = writeRow(plan, plan.rows.at(first + qsizetype(k)), assembly, cancellation);
+            done[k] = 1;
+        });
+        for (std::size_t k = 0; k < size; ++k) {
+            if (errors[k])
+                std::rethrow_exception(errors[k]);
+            if (!done[k])
+                throw plat::Cancelled(); // the workers stop taking rows only once cancelled
+            written.append(QUrl::fromLocalFile(targets[k]));
+            if (progress)
+                progress(int(first + qsizetype(k)) + 1);
+        }
+    }
+    return written;
+}
+
+// Zips the assembly folder's contents, by their paths relative to it, into `archive`.
+void package(const QString& assembly, const QString& archive, const plat::Cancellation& cancellation)
+{
+    plat::ProcessRunner::HostOptions options;
+    options.workingDirectory = assembly;
+    // A UTF-8 locale keeps names that are not ASCII as they are.
+    options.environment = {{QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")},
+                           {QStringLiteral("LANG"), QStringLiteral("C.UTF-8")}};
+    options.cancellation = cancellation;
+    const plat::ProcessRunner::Result result = plat::ProcessRunner::runHost(
+        zipTool, {QStringLiteral("-q"), QStringLiteral("-X"), QStringLiteral("-r"), archive, QStringLiteral(".")},
+        options);
+    if (!result.launched)
+        refuse(result.error);
+    if (result.status != 0)
+        refuse(QStringLiteral("ZIP packaging failed."));
+}
+
+} // namespace
+
+Receipt run(const Plan& plan, const QUrl& destination, const std::function<void(int rows)>& progress,
+            const plat::Cancellation& cancellation)
+{
+    plan.recipe.validate();
+    if (plan.rows.isEmpty())
+        refuse(QStringLiteral("No files match this workflow."));
+    QVFiles::directory(destination);
+    const QString root = plat::Files::resolved(destination.toLocalFile());
+
+    const Staging staging(root);
+    const QString assembly = staging.path() + QStringLiteral("/Files");
+    plat::Files::createFolder(assembly);
+
+    const QList<QUrl> written = writeRows(plan, assembly, progress, cancellation);
+    cancellation.check();
+    const int sheets =
+        plan.recipe.steps.contains(O::proof) ? proof(written, QUrl::fromLocalFile(assembly), cancellation) : 0;
+    if (sheets != plan.output.sheets || written.size() != plan.output.files)
+        refuse(QStringLiteral("The export differs from the preview. Review the files and preview again."));
+
+    QString item = assembly;
+    QString suffix;
+    if (plan.recipe.steps.contains(O::zip)) {
+        item = staging.path() + QStringLiteral("/Package.zip");
+        package(assembly, item, cancellation);
+        suffix = QStringLiteral(".zip");
+    }
+    const QUrl delivered = QVFiles::newURL(QUrl::fromLocalFile(root), plan.recipe.name + suffix, {});
+
+    Receipt receipt;
+    receipt.originalID = identity(QUrl::fromLocalFile(item));
+    receipt.contents = fingerprint(QUrl::fromLocalFile(item), cancellation);
+    cancellation.check();
+    // The staging folder lies in the destination, so this is a rename that keeps the identity.
+    plat::Files::move(item, delivered.toLocalFile());
+
+    receipt.mapping = plan.rows;
+    receipt.id = QUuid::createUuid();
+    receipt.url = delivered;
+    receipt.output = {int(written.size()), sheets, plan.output.proofs};
+    receipt.date = plat::Clock::now();
+    return receipt;
+}
+
+} // namespace Delivery
