@@ -87,9 +87,16 @@ void createSymbolicLink(const QString& path, const QString& target);
 // in place and only then removed from `from`; a failed copy leaves `from` whole. A locked item is
 // refused (EPERM).
 void move(const QString& from, const QString& to);
+// Where a copy is written until it is whole.
+enum class Placement {
+    beside, // under a hidden name beside `to`, then put in place: a failure leaves nothing at `to`
+    direct, // at `to` itself, made exclusively (never replacing either): a failure may leave part of
+            // it there, so only inside a folder that goes whole when anything fails (a private
+            // staging folder), where it saves a rename per file
+};
 // Copies the item at `from` to the unused name `to`: a file with its data, a symbolic link as a
 // link, a folder with everything in it; modes, times and flags come along.
-void copy(const QString& from, const QString& to);
+void copy(const QString& from, const QString& to, Placement placement = Placement::beside);
 // Removes the item at `path` and, for a folder, everything in it, never following a symbolic
 // link out of it. A locked item is refused (EPERM).
 void removeTree(const QString& path);

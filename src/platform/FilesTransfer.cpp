@@ -283,14 +283,20 @@ void move(const QString& from, const QString& to)
     files::fail(from, Operation::move, error);
 }
 
-void copy(const QString& from, const QString& to)
+void copy(const QString& from, const QString& to, Placement placement)
 {
     files::refuseLocked(to, Operation::copy, files::Guard::entry);
     if (isTaken(to))
         files::fail(from, Operation::copy, EEXIST);
-    if (inside(from, to))
+    // Only a folder can hold its own copy; a file needs no walk along both paths.
+    struct stat info {};
+    const bool folder = ::lstat(files::encoded(from).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (folder && inside(from, to))
         files::fail(from, Operation::copy, EINVAL);
-    copyIntoPlace(from, to, Operation::copy);
+    if (placement == Placement::direct)
+        copyItem(from, to, Operation::copy);
+    else
+        copyIntoPlace(from, to, Operation::copy);
 }
 
 void removeTree(const QString& path)

@@ -94,6 +94,8 @@ TEST_P(FilesNeverReplace, MoveAndCopyRefuseATakenNameAndKeepBoth)
 
     EXPECT_EQ(errorOf([&] { plat::Files::move(root + "/source.txt", target); }), EEXIST);
     EXPECT_EQ(errorOf([&] { plat::Files::copy(root + "/source.txt", target); }), EEXIST);
+    EXPECT_EQ(errorOf([&] { plat::Files::copy(root + "/source.txt", target, plat::Files::Placement::direct); }),
+              EEXIST);
     EXPECT_EQ(errorOf([&] { plat::Files::createFile(target, "new"); }), EEXIST);
 
     EXPECT_EQ(fx::read(root + "/source.txt"), "source");
@@ -197,6 +199,28 @@ TEST(Files, AnItemThatAppearsBeforeTheCopyIsPlacedIsKept)
     EXPECT_EQ(errorOf([&] { plat::Files::copy(root + "/a.txt", target); }), EEXIST);
     EXPECT_EQ(fx::read(target), "theirs");
     EXPECT_EQ(fx::names(root), (QStringList{"a.txt", "b.txt"}));
+}
+
+TEST(Files, ADirectCopyIsWrittenAtItsNameAndStillNeverReplaces)
+{
+    const QString root = fx::root();
+    fx::write(root + "/a.txt", "mine");
+    ::chmod(QFile::encodeName(root + "/a.txt").constData(), 0640);
+    QStringList created;
+    simFiles().before(FileStep::createFile, [&](const QString& path) { created.append(path); });
+    plat::Files::copy(root + "/a.txt", root + "/b.txt", plat::Files::Placement::direct);
+    EXPECT_EQ(created, QStringList{root + "/b.txt"}); // no hidden name beside it
+    EXPECT_EQ(simFiles().count(FileStep::rename), 0);
+    EXPECT_EQ(fx::read(root + "/b.txt"), "mine");
+    EXPECT_EQ(modeOf(root + "/b.txt"), 0640u);
+    EXPECT_EQ(plat::FileMeta::read(root + "/b.txt").modifiedNs, plat::FileMeta::read(root + "/a.txt").modifiedNs);
+
+    // An item that takes the name just before the copy is made there is kept.
+    const QString target = root + "/c.txt";
+    simFiles().before(
+        FileStep::createFile, [](const QString& path) { fx::write(path, "theirs"); }, target);
+    EXPECT_EQ(errorOf([&] { plat::Files::copy(root + "/a.txt", target, plat::Files::Placement::direct); }), EEXIST);
+    EXPECT_EQ(fx::read(target), "theirs");
 }
 
 TEST(Files, AMoveAcrossVolumesCopiesThenRemovesTheSource)
