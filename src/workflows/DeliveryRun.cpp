@@ -6,18 +6,20 @@
 
 #include "app/FileActionError.h"
 #include "finder/QVFiles.h"
+#include "finder/QVFilesPath.h"
 #include "platform/Clock.h"
-#include "platform/FileError.h"
 #include "platform/Files.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Uuid.h"
 #include "platform/Workers.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <algorithm>
-#include <cerrno>
 #include <exception>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Delivery {
@@ -38,6 +40,16 @@ constexpr qsizetype copyBatch = 128;
     throw FileActionError(message);
 }
 
+// Removes a folder of the run's own; what cannot go now stays hidden in the staging folder, and
+// the run's own outcome is what the caller needs.
+void removeQuietly(const QString& path)
+{
+    try {
+        plat::Files::removeTree(path);
+    } catch (const std::exception&) {
+    }
+}
+
 // The hidden folder a run assembles its delivery in; it goes, with everything in it, however the
 // run ends.
 class Staging {
@@ -46,14 +58,7 @@ public:
     {
         plat::Files::createFolder(m_path, 0700);
     }
-    ~Staging()
-    {
-        try {
-            plat::Files::removeTree(m_path);
-        } catch (const std::exception&) {
-            // What cannot go now stays hidden; the run's own outcome is what the caller needs.
-        }
-    }
+    ~Staging() { removeQuietly(m_path); }
     Staging(const Staging&) = delete;
     Staging& operator=(const Staging&) = delete;
 
@@ -70,24 +75,42 @@ bool unchanged(const Organizer::Item& planned)
     return now && *now == planned;
 }
 
-// Makes the folders from `assembly` down to `folder`; one that a row beside made meanwhile is fine.
-void makeFolders(const QString& assembly, const QString& folder)
-{
-    const QStringList names = folder.mid(assembly.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString path = assembly;
-    for (const QString& name : names) {
-        path += QLatin1Char('/') + name;
-        try {
-            plat::Files::createFolder(path);
-        } catch (const plat::FileError& error) {
-            if (error.code() != EEXIST)
-                throw;
+// The folders a run made in its assembly folder, shared by the rows written side by side. They
+// are the run's own, made without links, so a target in one is in scope when the folder was and
+// the target's own name is no "Downloads".
+class Folders {
+public:
+    explicit Folders(QString assembly) : m_assembly(std::move(assembly)) {}
+
+    // Checks and makes the folders from the assembly folder down to `folder`, each once.
+    void make(const QString& folder)
+    {
+        const QStringList names = folder.mid(m_assembly.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        const std::lock_guard lock(m_mutex);
+        QStringList missing;
+        QString path = m_assembly;
+        for (const QString& name : names) {
+            path += QLatin1Char('/') + name;
+            if (!m_made.contains(path)) {
+                QVFiles::check(QUrl::fromLocalFile(path));
+                missing.append(path);
+            }
+        }
+        for (const QString& made : missing) {
+            plat::Files::createFolder(made);
+            m_made.insert(made);
         }
     }
-}
+
+private:
+    const QString m_assembly;
+    std::mutex m_mutex;
+    QSet<QString> m_made;
+};
 
 // Writes one row into the assembly folder and gives where it went.
-QString writeRow(const Plan& plan, const Entry& row, const QString& assembly, const plat::Cancellation& cancellation)
+QString writeRow(const Plan& plan, const Entry& row, const QString& assembly, Folders& folders,
+                 const plat::Cancellation& cancellation)
 {
     cancellation.check();
     if (!unchanged(row.source))
@@ -95,14 +118,16 @@ QString writeRow(const Plan& plan, const Entry& row, const QString& assembly, co
     const QString target = QDir::cleanPath(assembly + QLatin1Char('/') + row.relative);
     if (!target.startsWith(assembly + QLatin1Char('/')))
         refuse(QStringLiteral("Invalid output path."));
-    QVFiles::check(QUrl::fromLocalFile(target));
-    makeFolders(assembly, target.left(target.lastIndexOf(QLatin1Char('/'))));
-    if (hasImageStep(plan.recipe)) {
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    if (QVFiles::path::hasDownloads(target.mid(slash + 1)))
+        QVFiles::path::outOfScope();
+    folders.make(target.left(slash));
+    // The snapshot just taken shows a regular file in scope, as `QVFiles::file` would. A part of a
+    // file left by a failure goes with the staging folder.
+    if (hasImageStep(plan.recipe))
         plat::Files::createFile(target, render(plan.recipe, row.source.url, cancellation));
-    } else {
-        QVFiles::file(row.source.url);
-        plat::Files::copy(row.source.url.toLocalFile(), target);
-    }
+    else
+        plat::Files::copy(row.source.url.toLocalFile(), target, plat::Files::Placement::direct);
     if (!unchanged(row.source))
         refuse(QStringLiteral("A source changed during export. Preview it again."));
     return target;
@@ -118,11 +143,12 @@ QList<QUrl> writeRows(const Plan& plan, const QString& assembly, const std::func
     QList<QUrl> written;
     written.reserve(count);
     std::vector<QString> targets(static_cast<std::size_t>(batch));
+    Folders folders(assembly);
     for (qsizetype first = 0; first < count; first += batch) {
         const std::size_t size = std::size_t(std::min(batch, count - first));
         std::vector<char> done(size, 0);
         const std::vector<std::exception_ptr> errors = plat::workers::forEach(size, cancellation, [&](std::size_t k) {
-            targets[k] = writeRow(plan, plan.rows.at(first + qsizetype(k)), assembly, cancellation);
+            targets[k] = writeRow(plan, plan.rows.at(first + qsizetype(k)), assembly, folders, cancellation);
             done[k] = 1;
         });
         for (std::size_t k = 0; k < size; ++k) {
@@ -180,16 +206,21 @@ Receipt run(const Plan& plan, const QUrl& destination, const std::function<void(
 
     QString item = assembly;
     QString suffix;
+    std::jthread discard;
     if (plan.recipe.steps.contains(O::zip)) {
         item = staging.path() + QStringLiteral("/Package.zip");
         package(assembly, item, cancellation);
         suffix = QStringLiteral(".zip");
+        // The packaged files are not needed any more: they go while the archive is hashed.
+        discard = std::jthread([assembly] { removeQuietly(assembly); });
     }
     const QUrl delivered = QVFiles::newURL(QUrl::fromLocalFile(root), plan.recipe.name + suffix, {});
 
     Receipt receipt;
     receipt.originalID = identity(QUrl::fromLocalFile(item));
     receipt.contents = fingerprint(QUrl::fromLocalFile(item), cancellation);
+    if (discard.joinable())
+        discard.join();
     cancellation.check();
     // The staging folder lies in the destination, so this is a rename that keeps the identity.
     plat::Files::move(item, delivered.toLocalFile());

@@ -194,8 +194,8 @@ TEST_F(DeliveryRun, ASourceChangedWhileItIsCopiedStopsTheRun)
     write(QStringLiteral("a.txt"), "one");
     const Delivery::Plan plan = preview();
     const QString changed = source + QStringLiteral("/a.txt");
-    // Just before the copy is put in place, the source gets a new date.
-    plat::Sim::instance().files().before(plat::FileStep::rename, [&](const QString& path) {
+    // Just before the copy is made, the source gets a new date.
+    plat::Sim::instance().files().before(plat::FileStep::createFile, [&](const QString& path) {
         if (path.endsWith(QStringLiteral("/Files/Documents/a.txt")))
             plat::Files::setModified(changed, plat::Clock::now().addSecs(-60));
     });
@@ -264,7 +264,7 @@ TEST_F(DeliveryRun, TheStagingFolderIsHiddenAndPrivate)
     write(QStringLiteral("a.txt"), "one");
     QString staging;
     int mode = 0;
-    plat::Sim::instance().files().before(plat::FileStep::rename, [&](const QString& path) {
+    plat::Sim::instance().files().before(plat::FileStep::createFile, [&](const QString& path) {
         if (!path.endsWith(QStringLiteral("/Files/Documents/a.txt")))
             return;
         staging = path.section(u'/', 0, -4);
@@ -278,14 +278,35 @@ TEST_F(DeliveryRun, TheStagingFolderIsHiddenAndPrivate)
     EXPECT_EQ(delivered(), QStringList{QStringLiteral("Holiday")});
 }
 
-TEST_F(DeliveryRun, APathOutOfTheAssemblyFolderIsRefused)
+struct OutputPathCase {
+    const char* name;
+    QString relative;
+    QString message;
+};
+
+class DeliveryRunOutputPath : public DeliveryRun, public ::testing::WithParamInterface<OutputPathCase> {};
+
+TEST_P(DeliveryRunOutputPath, OutOfTheAssemblyFolderOrTheScopeIsRefused)
 {
     write(QStringLiteral("a.txt"), "one");
     Delivery::Plan plan = preview();
-    plan.rows.first().relative = QStringLiteral("../escape.txt");
-    EXPECT_EQ(failureOf([&] { run(plan); }), QStringLiteral("Invalid output path."));
+    plan.rows.first().relative = GetParam().relative;
+    EXPECT_EQ(failureOf([&] { run(plan); }), GetParam().message);
     EXPECT_EQ(delivered(), QStringList());
+    EXPECT_EQ(files::names(files::root()), (QStringList{QStringLiteral("Out"), QStringLiteral("Source")}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeliveryRunOutputPath,
+    ::testing::Values(OutputPathCase{"Climbing", QStringLiteral("../escape.txt"),
+                                     QStringLiteral("Invalid output path.")},
+                      OutputPathCase{"ClimbingTwice", QStringLiteral("Images/../../../escape.txt"),
+                                     QStringLiteral("Invalid output path.")},
+                      OutputPathCase{"DownloadsFolder", QStringLiteral("Downloads/a.txt"),
+                                     QStringLiteral("This location is outside Quorvantelis’s file access scope.")},
+                      OutputPathCase{"DownloadsName", QStringLiteral("Images/DOWNLOADS"),
+                                     QStringLiteral("This location is outside Quorvantelis’s file access scope.")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DeliveryRun, AResultThatDiffersFromThePreviewIsNotDelivered)
 {
