@@ -1,6 +1,7 @@
 // What an export leaves for later: the fingerprint of a delivery, its lookup file, and undo.
 
 #include "workflows/Delivery.h"
+#include "workflows/DeliveryFingerprint.h"
 #include "workflows/Receipt.h"
 
 #include "app/FileActionError.h"
@@ -37,7 +38,10 @@ constexpr int folderLevels = 3;
 // be hashed side by side.
 class Walk {
 public:
-    explicit Walk(const plat::Cancellation& cancellation) : m_cancellation(cancellation) {}
+    Walk(const QHash<QString, QString>& digests, const plat::Cancellation& cancellation)
+        : m_digests(digests), m_cancellation(cancellation)
+    {
+    }
 
     void collect(const QString& folder, int level, const QString& prefix)
     {
@@ -50,6 +54,12 @@ public:
             if (entry.name == finderFile)
                 continue;
             const QString key = prefix + entry.name;
+            if (entry.type == plat::Files::EntryType::regular) {
+                if (const auto known = m_digests.constFind(url.toLocalFile()); known != m_digests.constEnd()) {
+                    contents.insert(key, *known);
+                    continue;
+                }
+            }
             if (QVFiles::isDirectory(url)) {
                 contents.insert(key, directoryValue);
                 collect(url.toLocalFile(), level + 1, key + QLatin1Char('/'));
@@ -63,6 +73,7 @@ public:
     std::vector<std::pair<QString, QUrl>> files;
 
 private:
+    const QHash<QString, QString>& m_digests;
     const plat::Cancellation& m_cancellation;
 };
 
@@ -75,11 +86,17 @@ QString resolvedLowerCase(const QUrl& url)
 
 QMap<QString, QString> fingerprint(const QUrl& url, const plat::Cancellation& cancellation)
 {
+    return fingerprint(url, {}, cancellation);
+}
+
+QMap<QString, QString> fingerprint(const QUrl& url, const QHash<QString, QString>& digests,
+                                   const plat::Cancellation& cancellation)
+{
     QVFiles::check(url);
     if (!QVFiles::isDirectory(url))
         return {{QString(), QVFiles::hash(url, sha256, cancellation)}};
 
-    Walk walk(cancellation);
+    Walk walk(digests, cancellation);
     // Everything the walk met before it stopped is hashed first: a failure among those comes
     // before the walk's own, as it would one item at a time.
     std::exception_ptr stopped;
@@ -88,10 +105,10 @@ QMap<QString, QString> fingerprint(const QUrl& url, const plat::Cancellation& ca
     } catch (...) {
         stopped = std::current_exception();
     }
-    std::vector<QString> digests(walk.files.size());
+    std::vector<QString> hashed(walk.files.size());
     const std::vector<std::exception_ptr> errors =
-        plat::workers::forEach(digests.size(), cancellation, [&](std::size_t i) {
-            digests[i] = QVFiles::hash(walk.files[i].second, sha256, cancellation);
+        plat::workers::forEach(hashed.size(), cancellation, [&](std::size_t i) {
+            hashed[i] = QVFiles::hash(walk.files[i].second, sha256, cancellation);
         });
     for (const std::exception_ptr& error : errors)
         if (error)
@@ -99,8 +116,8 @@ QMap<QString, QString> fingerprint(const QUrl& url, const plat::Cancellation& ca
     if (stopped)
         std::rethrow_exception(stopped);
     cancellation.check();
-    for (std::size_t i = 0; i < digests.size(); ++i)
-        walk.contents.insert(walk.files[i].first, digests[i]);
+    for (std::size_t i = 0; i < hashed.size(); ++i)
+        walk.contents.insert(walk.files[i].first, hashed[i]);
     return walk.contents;
 }
 

@@ -2,18 +2,22 @@
 // packaged when asked, and moved into place in one step that never replaces anything.
 
 #include "workflows/Delivery.h"
+#include "workflows/DeliveryFingerprint.h"
 #include "workflows/Receipt.h"
 
 #include "app/FileActionError.h"
 #include "finder/QVFiles.h"
 #include "finder/QVFilesPath.h"
 #include "platform/Clock.h"
+#include "platform/Digest.h"
+#include "platform/FileDescriptor.h"
 #include "platform/Files.h"
 #include "platform/ProcessRunner.h"
 #include "platform/Uuid.h"
 #include "platform/Workers.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -108,9 +112,23 @@ private:
     QSet<QString> m_made;
 };
 
-// Writes one row into the assembly folder and gives where it went.
-QString writeRow(const Plan& plan, const Entry& row, const QString& assembly, Folders& folders,
-                 const plat::Cancellation& cancellation)
+// One row as written: where it went, and the digest of what is there when it was asked for.
+struct Row {
+    QString target;
+    QString digest;
+};
+
+// What the rows left in the assembly folder, in plan order.
+struct Written {
+    QList<QUrl> files;
+    QHash<QString, QString> digests; // by path, when the folder itself is delivered
+};
+
+// Writes one row into the assembly folder. With `digest` the new file is hashed at once, while its
+// data is at hand: the staging folder is this user's alone and nothing else writes in it, so the
+// digest still holds when the delivery is fingerprinted.
+Row writeRow(const Plan& plan, const Entry& row, const QString& assembly, Folders& folders, bool digest,
+             const plat::Cancellation& cancellation)
 {
     cancellation.check();
     if (!unchanged(row.source))
@@ -130,25 +148,30 @@ QString writeRow(const Plan& plan, const Entry& row, const QString& assembly, Fo
         plat::Files::copy(row.source.url.toLocalFile(), target, plat::Files::Placement::direct);
     if (!unchanged(row.source))
         refuse(QStringLiteral("A source changed during export. Preview it again."));
-    return target;
+    if (!digest)
+        return {target, {}};
+    const plat::FileDescriptor written = plat::Files::openForReading(target);
+    return {target,
+            QString::fromLatin1(
+                plat::Digest::ofFile(written.get(), target, plat::Digest::Algorithm::sha256, cancellation).toHex())};
 }
 
 // Writes every row in plan order, reporting each once it and all before it are done; the first
 // failure in plan order is the one thrown.
-QList<QUrl> writeRows(const Plan& plan, const QString& assembly, const std::function<void(int)>& progress,
-                      const plat::Cancellation& cancellation)
+Written writeRows(const Plan& plan, const QString& assembly, bool digests, const std::function<void(int)>& progress,
+                  const plat::Cancellation& cancellation)
 {
     const qsizetype count = plan.rows.size();
     const qsizetype batch = hasImageStep(plan.recipe) ? 1 : copyBatch;
-    QList<QUrl> written;
-    written.reserve(count);
-    std::vector<QString> targets(static_cast<std::size_t>(batch));
+    Written written;
+    written.files.reserve(count);
+    std::vector<Row> rows(static_cast<std::size_t>(batch));
     Folders folders(assembly);
     for (qsizetype first = 0; first < count; first += batch) {
         const std::size_t size = std::size_t(std::min(batch, count - first));
         std::vector<char> done(size, 0);
         const std::vector<std::exception_ptr> errors = plat::workers::forEach(size, cancellation, [&](std::size_t k) {
-            targets[k] = writeRow(plan, plan.rows.at(first + qsizetype(k)), assembly, folders, cancellation);
+            rows[k] = writeRow(plan, plan.rows.at(first + qsizetype(k)), assembly, folders, digests, cancellation);
             done[k] = 1;
         });
         for (std::size_t k = 0; k < size; ++k) {
@@ -156,7 +179,9 @@ QList<QUrl> writeRows(const Plan& plan, const QString& assembly, const std::func
                 std::rethrow_exception(errors[k]);
             if (!done[k])
                 throw plat::Cancelled(); // the workers stop taking rows only once cancelled
-            written.append(QUrl::fromLocalFile(targets[k]));
+            written.files.append(QUrl::fromLocalFile(rows[k].target));
+            if (digests)
+                written.digests.insert(rows[k].target, rows[k].digest);
             if (progress)
                 progress(int(first + qsizetype(k)) + 1);
         }
@@ -197,7 +222,9 @@ Receipt run(const Plan& plan, const QUrl& destination, const std::function<void(
     const QString assembly = staging.path() + QStringLiteral("/Files");
     plat::Files::createFolder(assembly);
 
-    const QList<QUrl> written = writeRows(plan, assembly, progress, cancellation);
+    const bool packaged = plan.recipe.steps.contains(O::zip);
+    const Written rows = writeRows(plan, assembly, !packaged, progress, cancellation);
+    const QList<QUrl>& written = rows.files;
     cancellation.check();
     const int sheets =
         plan.recipe.steps.contains(O::proof) ? proof(written, QUrl::fromLocalFile(assembly), cancellation) : 0;
@@ -207,7 +234,7 @@ Receipt run(const Plan& plan, const QUrl& destination, const std::function<void(
     QString item = assembly;
     QString suffix;
     std::jthread discard;
-    if (plan.recipe.steps.contains(O::zip)) {
+    if (packaged) {
         item = staging.path() + QStringLiteral("/Package.zip");
         package(assembly, item, cancellation);
         suffix = QStringLiteral(".zip");
@@ -218,7 +245,7 @@ Receipt run(const Plan& plan, const QUrl& destination, const std::function<void(
 
     Receipt receipt;
     receipt.originalID = identity(QUrl::fromLocalFile(item));
-    receipt.contents = fingerprint(QUrl::fromLocalFile(item), cancellation);
+    receipt.contents = fingerprint(QUrl::fromLocalFile(item), rows.digests, cancellation);
     if (discard.joinable())
         discard.join();
     cancellation.check();

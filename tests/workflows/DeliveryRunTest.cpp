@@ -144,6 +144,7 @@ TEST_F(DeliveryRun, ManyRowsArriveWholeAndAreReportedInPlanOrder)
     for (int i = 0; i < 300; ++i)
         ASSERT_EQ(reported.at(i), i + 1);
     EXPECT_EQ(receipt.output.files, 300);
+    EXPECT_EQ(receipt.contents, Delivery::fingerprint(receipt.url)); // the digests taken while writing hold
     for (const Delivery::Entry& row : plan.rows)
         ASSERT_EQ(files::read(destination + QStringLiteral("/Holiday/") + row.relative),
                   files::read(row.source.url.toLocalFile()))
