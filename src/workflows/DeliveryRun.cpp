@@ -216,7 +216,7 @@ Receipt run(const Plan& plan, const QUrl& destination, const std::function<void(
     if (plan.rows.isEmpty())
         refuse(QStringLiteral("No files match this workflow."));
     QVFiles::directory(destination);
-    const QString root = plat::Files::resolved(destination.toLocalFile());
+    const QString root = plat::Files::resolved(QVFiles::path::of(destination));
 
     const Staging staging(root);
     const QString assembly = staging.path() + QStringLiteral("/Files");

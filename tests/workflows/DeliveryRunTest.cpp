@@ -129,6 +129,17 @@ TEST_F(DeliveryRun, DeliversThePlannedFolderWithItsSheetsAndReportsEachRow)
     EXPECT_EQ(delivered(), (QStringList{QStringLiteral("Holiday"), QStringLiteral("Holiday 2")}));
 }
 
+TEST_F(DeliveryRun, ADestinationThroughALinkedFolderIsResolved)
+{
+    write(QStringLiteral("a.txt"), "one");
+    files::link(files::root() + QStringLiteral("/Alias"), files::root());
+    const QUrl chosen = QUrl::fromLocalFile(files::root() + QStringLiteral("/Alias/Out/"));
+    const Delivery::Receipt receipt = Delivery::run(preview(), chosen);
+    EXPECT_EQ(receipt.url, QUrl::fromLocalFile(destination + QStringLiteral("/Holiday")));
+    EXPECT_EQ(receipt.originalID, Delivery::identity(receipt.url)); // moved by a rename, the same item
+    EXPECT_EQ(delivered(), QStringList{QStringLiteral("Holiday")});
+}
+
 TEST_F(DeliveryRun, ManyRowsArriveWholeAndAreReportedInPlanOrder)
 {
     recipe.steps = {O::rename};
