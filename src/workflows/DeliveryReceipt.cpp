@@ -34,8 +34,8 @@ constexpr int folderLevels = 3;
     throw FileActionError(message);
 }
 
-// The walk of a delivered folder: its folders go straight into the fingerprint, its files wait to
-// be hashed side by side.
+// The walk of a delivered folder: its folders, and its files whose digests are known, go straight
+// into the fingerprint; the other files wait to be hashed side by side.
 class Walk {
 public:
     Walk(const QHash<QString, QString>& digests, const plat::Cancellation& cancellation)

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -238,8 +239,12 @@ Receipt run(const Plan& plan, const QUrl& destination, const std::function<void(
         item = staging.path() + QStringLiteral("/Package.zip");
         package(assembly, item, cancellation);
         suffix = QStringLiteral(".zip");
-        // The packaged files are not needed any more: they go while the archive is hashed.
-        discard = std::jthread([assembly] { removeQuietly(assembly); });
+        // The packaged files are not needed any more: they go while the archive is hashed (or with
+        // the staging folder, when no thread can be had for it).
+        try {
+            discard = std::jthread([assembly] { removeQuietly(assembly); });
+        } catch (const std::system_error&) {
+        }
     }
     const QUrl delivered = QVFiles::newURL(QUrl::fromLocalFile(root), plan.recipe.name + suffix, {});
 
