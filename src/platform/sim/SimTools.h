@@ -162,8 +162,8 @@ private:
 
     void record(const QString& path, const QStringList& arguments);
 
-    // Guards what host runs on other threads read and write: the launch errors, the statuses, the
-    // journal and the hooks. The main thread, the only writer, reads them without it.
+    // Guards what host runs on other threads read and change: the launch errors and statuses (which
+    // only the main thread arranges, so it reads them without it), the hooks and the journal.
     static std::mutex& hostMutex();
 
     QHash<QString, QString> m_launchErrors;
