@@ -214,6 +214,9 @@ qint64 Digest::addMappedFile(int fd, const QString& path, qint64 offset, const C
         return offset;
     const qint64 page = qint64(::sysconf(_SC_PAGESIZE));
     const qint64 size = qint64(info.st_size);
+    // What fits in one chunk is read instead: mapping and unmapping it costs more than the copy.
+    if (size - offset <= chunkSize)
+        return offset;
     while (offset < size) {
         const qint64 start = offset / page * page;
         const qint64 end = std::min(start + windowSize, size);

@@ -8,11 +8,13 @@
 #include <QDateTime>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 // The workflow engine: plans a workflow over the files a user chose, so the plan can be shown before
@@ -108,5 +110,30 @@ QByteArray render(const Recipe& recipe, const QUrl& source, const plat::Cancella
 // Draws the pictures among `files` on contact sheets of 4 × 5, "Contact sheet 1.jpg" and on, in
 // `folder`; returns how many were written.
 int proof(const QList<QUrl>& files, const QUrl& folder, const plat::Cancellation& cancellation = {});
+
+struct Receipt; // Receipt.h
+
+// Carries a plan out into `destination`: every row copied or rendered into a hidden staging folder
+// there (".Quorvantelis-<UUID>", this user's alone), the contact sheets drawn, the result checked
+// against the plan, zipped when the recipe asks, then moved into place in one step under the
+// recipe's name made unique ("Holiday 2", "Holiday.zip"), never replacing anything. Either the whole
+// delivery arrives or nothing does: every way out removes the staging folder. A source that differs
+// from its planned snapshot stops the run. `progress` gets the number of rows done (1, 2, … in
+// order) on the calling thread; cancellation is honoured until the move. Long: never on the main
+// thread.
+Receipt run(const Plan& plan, const QUrl& destination, const std::function<void(int rows)>& progress = {},
+            const plat::Cancellation& cancellation = {});
+
+// What a delivered item holds: for a file, its SHA-256 under the empty key; for a folder, every item
+// below it by its relative path ("Images", "Images/a.jpg"), "directory" for a folder and the SHA-256
+// for a file, hidden items included but ".DS_Store", which Finder adds. Refuses a folder three levels
+// down ("The delivery folder has changed.") and anything that is no file or folder.
+QMap<QString, QString> fingerprint(const QUrl& url, const plat::Cancellation& cancellation = {});
+
+// Moves the delivered item of `receipt` to the Trash while it is exactly what the export made: the
+// same item (identity), with the same contents (fingerprint), still the same item after hashing.
+// Otherwise it stays as it is and "The result has changed. Its contents were left in place." is
+// thrown. Long: never on the main thread.
+void undo(const Receipt& receipt, const plat::Cancellation& cancellation = {});
 
 } // namespace Delivery

@@ -44,7 +44,7 @@ public:
 ProcessRunner::Started SimTools::start(const QString& path, const QStringList& arguments,
                                        std::function<void(int status)> exited)
 {
-    m_journal.push_back(QStringList{path} + arguments);
+    record(path, arguments);
     if (const QString error = m_launchErrors.value(path); !error.isEmpty())
         return {nullptr, error};
     const std::optional<Outcome> outcome = perform(path, arguments, false);
@@ -118,6 +118,7 @@ void SimTools::reset()
         running->running = false; // they never end now
     if (m_overlay)
         m_overlay->deleteLater();
+    const std::lock_guard lock(hostMutex());
     *this = SimTools();
 }
 

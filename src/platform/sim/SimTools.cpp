@@ -73,9 +73,51 @@ std::optional<QVariantMap> SimTools::parseDictionary(const QString& text)
     return map;
 }
 
+std::mutex& SimTools::hostMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+void SimTools::record(const QString& path, const QStringList& arguments)
+{
+    const std::lock_guard lock(hostMutex());
+    m_journal.push_back(QStringList{path} + arguments);
+}
+
+void SimTools::failLaunch(const QString& path, const QString& error)
+{
+    const std::lock_guard lock(hostMutex());
+    m_launchErrors.insert(path, error);
+}
+
+void SimTools::setExitStatus(const QString& path, int status)
+{
+    const std::lock_guard lock(hostMutex());
+    m_statuses.insert(path, status);
+}
+
+void SimTools::whileRunning(const QString& path, std::function<void(qint64 pid)> hook)
+{
+    const std::lock_guard lock(hostMutex());
+    m_whileRunning.insert(path, std::move(hook));
+}
+
+SimTools::HostRun SimTools::hostRun(const QString& path, const QStringList& arguments)
+{
+    const std::lock_guard lock(hostMutex());
+    m_journal.push_back(QStringList{path} + arguments);
+    HostRun run;
+    run.launchError = m_launchErrors.value(path);
+    if (const auto status = m_statuses.constFind(path); status != m_statuses.constEnd())
+        run.status = *status;
+    run.whileRunning = m_whileRunning.take(path);
+    return run;
+}
+
 ProcessRunner::Result SimTools::run(const QString& path, const QStringList& arguments)
 {
-    m_journal.push_back(QStringList{path} + arguments);
+    record(path, arguments);
     if (const QString error = m_launchErrors.value(path); !error.isEmpty())
         return {false, -1, error};
     const Outcome outcome = *perform(path, arguments, true);

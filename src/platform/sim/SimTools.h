@@ -13,7 +13,9 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -41,6 +43,10 @@ namespace plat {
 // privileges` (the person at the prompt approves, refuses or cancels; nothing arranged cancels).
 // Any other path does not launch. Every run is journaled; launches and exit statuses can fail on
 // demand. Started tools end on a thread of their own.
+// The host's own tools (`ProcessRunner::runHost`) run for real on the caller's thread, often a
+// background one: for them the arranged launch failures and exit statuses apply as well (an
+// arranged status stands for the run, which then does not happen), the journal records them, and a
+// hook can act while one runs. These parts are thread-safe; read the journal once such runs ended.
 class SimTools {
 public:
     static inline const QString screencapturePath = QStringLiteral("/usr/sbin/screencapture");
@@ -59,9 +65,13 @@ public:
     };
 
     // The next runs of the tool fail to launch with this error text (empty: launch again).
-    void failLaunch(const QString& path, const QString& error) { m_launchErrors.insert(path, error); }
+    void failLaunch(const QString& path, const QString& error);
     // The next runs of the tool exit with this status, doing nothing.
-    void setExitStatus(const QString& path, int status) { m_statuses.insert(path, status); }
+    void setExitStatus(const QString& path, int status);
+    // Runs `hook` with the process id of the next host run of the tool at `path`, on the thread that
+    // waits for it, once it started and before it is first waited for (to cancel it, or to stop it
+    // with SIGSTOP so that it cannot end on its own).
+    void whileRunning(const QString& path, std::function<void(qint64 pid)> hook);
     // While held, runs of the tool do their work but stay running until `releaseHeld` lets them end
     // (or they are terminated), so that a test can act while one runs.
     void setHeld(const QString& path, bool held);
@@ -96,6 +106,14 @@ public:
 
     // Used by the platform layer.
     ProcessRunner::Result run(const QString& path, const QStringList& arguments);
+    // What is arranged for a host run about to start, which is journaled: a launch failure, a status
+    // that stands for the run, or the hook to run while it runs.
+    struct HostRun {
+        QString launchError;
+        std::optional<int> status;
+        std::function<void(qint64 pid)> whileRunning;
+    };
+    HostRun hostRun(const QString& path, const QStringList& arguments);
     ProcessRunner::Started start(const QString& path, const QStringList& arguments,
                                  std::function<void(int status)> exited);
     // Parses the old-style text of a dictionary of strings; none when it is not one.
@@ -142,8 +160,15 @@ private:
     static int open(const QStringList& arguments);
     static int dscacheutil(const QStringList& arguments);
 
+    void record(const QString& path, const QStringList& arguments);
+
+    // Guards what host runs on other threads read and change: the launch errors and statuses (which
+    // only the main thread arranges, so it reads them without it), the hooks and the journal.
+    static std::mutex& hostMutex();
+
     QHash<QString, QString> m_launchErrors;
     QHash<QString, int> m_statuses;
+    QHash<QString, std::function<void(qint64)>> m_whileRunning;
     QStringList m_held;
     std::vector<QStringList> m_journal;
     QStringList m_shortcuts;

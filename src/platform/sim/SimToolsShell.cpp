@@ -97,7 +97,7 @@ std::optional<AppleScript::Result> SimTools::shellScript(const QString& source)
             return SimAppleScript::failure(2, QStringLiteral("sh: unsupported command: ") + command);
         QStringList words = command.split(QLatin1Char(' '));
         const QString path = words.takeFirst();
-        m_journal.push_back(QStringList{path} + words);
+        record(path, words);
         const QString launchError = m_launchErrors.value(path);
         std::optional<Outcome> outcome;
         if (launchError.isEmpty())
