@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -320,7 +321,7 @@ void FolderRules::pollNext()
     const QDateTime now = plat::Clock::now();
     const plat::Cancellation cancellation = sweep.cancellation;
     workshopwork::detach(
-        &m_workshop, workshopwork::Priority::normal,
+        &m_workshop, workshopwork::Priority::utility,
         [job, previous, done, now, cancellation] {
             cancellation.check();
             job.verify();
@@ -337,6 +338,7 @@ void FolderRules::listed(quint64 serial, const FolderJob& job, const QUuid& vers
     if (!m_sweep || m_sweep->serial != serial)
         return; // a poll that was stopped
     if (outcome.cancelled || !isActive(job, version, serial)) {
+        workshopwork::release(std::move(outcome));
         pollNext();
         return;
     }
@@ -346,8 +348,9 @@ void FolderRules::listed(quint64 serial, const FolderJob& job, const QUuid& vers
         return;
     }
     FolderScan::Result& scan = *outcome.value;
-    m_last.insert(job.id, std::move(scan.last));
-    m_done.insert(job.id, std::move(scan.done));
+    // The worker has dropped its copies: the sets replaced here are the last ones.
+    workshopwork::release(std::exchange(m_last[job.id], std::move(scan.last)));
+    workshopwork::release(std::exchange(m_done[job.id], std::move(scan.done)));
     if (scan.candidates.isEmpty()) {
         if (!m_status.contains(job.id))
             setStatus(job.id, watching);
@@ -362,7 +365,7 @@ void FolderRules::listed(quint64 serial, const FolderJob& job, const QUuid& vers
     const plat::Cancellation cancellation = plat::Cancellation::make();
     const QDateTime now = plat::Clock::now();
     std::shared_future<void> finished = workshopwork::detach(
-        &m_workshop, workshopwork::Priority::normal,
+        &m_workshop, workshopwork::Priority::utility,
         [job, files = std::move(scan.candidates), now, cancellation]() mutable {
             std::sort(files.begin(), files.end(), [](const Organizer::Item& a, const Organizer::Item& b) {
                 return QString::compare(a.url.path(), b.url.path(), Qt::CaseSensitive) < 0;

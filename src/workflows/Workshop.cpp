@@ -125,6 +125,16 @@ bool Workshop::storesRecipe(const QString& toolId) const
     return m_store.keptMentions(toolId.mid(StudioKeys::recipePrefix.size()));
 }
 
+QStringList Workshop::notices() const
+{
+    QStringList lines;
+    if (keepsUnreadable())
+        lines.append(keptAside);
+    if (m_rules.keepsUnreadable())
+        lines.append(FolderRules::keptAside);
+    return lines;
+}
+
 void Workshop::append(const std::vector<Recipe>& recipes)
 {
     if (recipes.empty())

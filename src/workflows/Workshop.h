@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -130,6 +131,9 @@ public:
     bool keepsUnreadable() const { return m_store.keepsUnreadable(); }
     static inline const QString keptAside =
         QStringLiteral("Saved workflows that couldn’t be read are kept aside unchanged.");
+    // What the page says of stored workflows and folder rules that did not read: `keptAside`,
+    // `FolderRules::keptAside`, each while its copy is kept; empty when everything read.
+    QStringList notices() const;
 
     // The longest a stop waits for cancelled workers.
     static constexpr double stopWaitSeconds = 3.0;

@@ -27,8 +27,9 @@ template <class T> struct Outcome {
     QString error;
 };
 
-// The queue priorities of the shared pool: what the user waits for goes first.
-enum class Priority { normal = 0, userInitiated = 1 };
+// The queue priorities of the shared pool: what the user waits for goes first, the folder rules'
+// background work last.
+enum class Priority { utility = -1, normal = 0, userInitiated = 1 };
 
 // Runs `work()` on a worker, then `land(owner, outcome)` on the main thread unless `owner` has gone
 // by then. The future is ready once the worker has returned and dropped what it held. Called on
@@ -60,6 +61,13 @@ std::shared_future<void> detach(Owner* owner, Priority priority, Work work, Land
         },
         int(priority));
     return finished;
+}
+
+// Lets `value` go on a worker of the shared pool: the last copy of a listing of many thousands of
+// files takes milliseconds to free, which the main thread does not spend.
+template <class T> void release(T&& value)
+{
+    QThreadPool::globalInstance()->start([held = std::forward<T>(value)] {}, int(Priority::utility));
 }
 
 } // namespace workshopwork

@@ -293,6 +293,7 @@ TEST(WorkshopLibrary, ADamagedLibraryShowsTheExamplesAndASaveKeepsItsBytes)
     Workshop workshop;
     EXPECT_EQ(names(workshop), exampleNames());
     EXPECT_TRUE(workshop.keepsUnreadable());
+    EXPECT_EQ(workshop.notices(), QStringList{Workshop::keptAside});
     workshop.duplicate();
     workshop.save();
     EXPECT_EQ(Pref::defaults().data(StudioKeys::recipes + ".unreadable"), damaged);
@@ -306,10 +307,12 @@ TEST(WorkshopLibrary, DamagedRulesLoadAsNoneAndTheirBytesOutliveTheFirstSave)
     Workshop workshop;
     EXPECT_TRUE(workshop.jobs().empty());
     EXPECT_TRUE(workshop.rules().keepsUnreadable());
+    EXPECT_EQ(workshop.notices(), QStringList{FolderRules::keptAside});
     workshop.rules().saveJobs();
     EXPECT_EQ(Pref::defaults().data(StudioKeys::jobs + ".unreadable"), damaged);
     EXPECT_EQ(Pref::defaults().data(StudioKeys::jobs), "[]");
-    EXPECT_TRUE(Workshop().rules().keepsUnreadable());
+    // The copy set aside is still there, and so is the notice.
+    EXPECT_EQ(Workshop().notices(), QStringList{FolderRules::keptAside});
     // A list that reads is simply replaced.
     Workshop again;
     again.rules().saveJobs();
