@@ -16,7 +16,7 @@ const std::vector<Page>& top()
 const std::vector<Page>& studio()
 {
     static const std::vector<Page> pages{
-        {workflows, QStringLiteral("square.stack.3d.up"), Kind::list},
+        {workflows, QStringLiteral("square.stack.3d.up"), Kind::workflows},
         {mediaReview, QStringLiteral("film"), Kind::list},
         {screenshotStudio, QStringLiteral("photo.on.rectangle.angled"), Kind::list},
         {clipboardStudio, QStringLiteral("doc.on.clipboard"), Kind::list},
@@ -58,6 +58,8 @@ Kind kind(const QString& title)
         return Kind::mixer;
     if (title == workspaceProfiles)
         return Kind::workspaces;
+    if (title == workflows)
+        return Kind::workflows;
     return Kind::list;
 }
 

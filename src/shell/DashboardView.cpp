@@ -22,6 +22,7 @@
 #include "shell/kit/Color.h"
 #include "windows/WorkspaceProfilesView.h"
 #include "workflows/StudioModule.h"
+#include "workflows/WorkshopView.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -206,6 +207,9 @@ void DashboardView::replacePage(const QString& title)
         break;
     case Pages::Kind::workspaces:
         m_page = new WorkspaceProfilesView(m_center.studio().workspace, &m_center);
+        break;
+    case Pages::Kind::workflows:
+        m_page = new WorkshopView(m_center.studio().workshop, &m_center);
         break;
     case Pages::Kind::list:
         m_page = new ToolListView(m_center, &m_rows);
