@@ -6,6 +6,7 @@
 #include "shell/kit/TextMeasure.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -23,6 +24,34 @@ TEST(TextBlock, UnlimitedTextWrapsOntoAsManyLinesAsItNeeds)
     EXPECT_GE(block.fit(wide / 3).lines, 3);
     EXPECT_FALSE(block.fit(wide / 3).cut);
     EXPECT_GT(block.heightForWidth(wide / 3), 2 * block.heightForWidth(wide));
+}
+
+// Where the ink of a row of the image begins; -1 for a row without ink.
+int firstInk(const QImage& image, int top, int bottom)
+{
+    int first = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0 && (first < 0 || x < first)) {
+                first = x;
+                break;
+            }
+    return first;
+}
+
+TEST(TextBlock, EveryLineAfterALineFeedStartsAtTheLeadingEdge)
+{
+    TextBlock block(QStringLiteral("Mmm\nMmm\u2028Mmm"), Fonts::system(13), Color::ink());
+    block.resize(200, block.heightForWidth(200));
+    ASSERT_EQ(block.fit(200).lines, 3);
+    QImage image(block.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    block.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int third = image.height() / 3;
+    const int first = firstInk(image, 0, third);
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(firstInk(image, third, 2 * third), first);
+    EXPECT_EQ(firstInk(image, 2 * third, image.height()), first);
 }
 
 TEST(TextBlock, LimitedTextShrinksBeforeItIsCut)

@@ -21,7 +21,13 @@ TextMeasure::TextMeasure(const QString& text, const QFont& font) : m_text(text)
         m_usable = false;
         return;
     }
-    m_layout = std::make_unique<QTextLayout>(text, font);
+    // Shaped on one line, where a line feed would end it: each is shaped as a zero-width space
+    // instead (the lines still break after it, from `text`).
+    QString unbroken = text;
+    for (QChar& character : unbroken)
+        if (character == QChar::LineFeed || character == QChar::LineSeparator)
+            character = QChar(0x200B);
+    m_layout = std::make_unique<QTextLayout>(unbroken, font);
     QTextLayout& layout = *m_layout;
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
