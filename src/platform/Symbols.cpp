@@ -182,6 +182,18 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"app.dashed", "application-x-executable-symbolic"},
         {"folder.fill", "folder-open-symbolic"},
         {"folder.badge.plus", "folder-new-symbolic"},
+        // The workflows page and its steps.
+        {"books.vertical", "accessories-dictionary-symbolic"},
+        {"square.and.arrow.down", "folder-download-symbolic"},
+        {"doc.on.doc.fill", "edit-copy-symbolic"},
+        {"square.grid.3x3", "view-app-grid-symbolic"},
+        {"archivebox", "package-x-generic-symbolic"},
+        {"lock", "changes-prevent-symbolic"},
+        {"line.3.horizontal.decrease", "view-sort-descending-symbolic"},
+        {"square.on.square", "edit-copy-symbolic"},
+        {"location.slash", "location-services-disabled-symbolic"},
+        {"arrow.down.right.and.arrow.up.left", "view-restore-symbolic"},
+        {"pencil", "document-edit-symbolic"},
         // The Finder menu.
         {"doc.on.doc", "edit-copy-symbolic"},
         {"checkmark", "object-select-symbolic"},

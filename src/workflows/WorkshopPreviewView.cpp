@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,6 +33,36 @@ QFont rangeFont()
 {
     return Fonts::caption();
 }
+
+// The excluded files' lines: as tall as they are, up to the largest height, then scrolling.
+class ExclusionList : public QScrollArea {
+public:
+    explicit ExclusionList(const QString& lines, QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        viewport()->setAutoFillBackground(false);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        m_text = TextBlock::filling(lines, Fonts::caption(), Color::soft(), this);
+        setWidget(m_text);
+        // Set after the widget goes in, which gives it a background of its own.
+        m_text->setAutoFillBackground(false);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        return std::min(exclusionHeight, m_text->heightForWidth(width - verticalScrollBar()->sizeHint().width()));
+    }
+    QSize sizeHint() const override { return QSize(QScrollArea::sizeHint().width(), heightForWidth(width())); }
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+
+private:
+    TextBlock* m_text;
+};
 
 } // namespace
 
@@ -74,17 +105,7 @@ WorkshopPreviewView::WorkshopPreviewView(Workshop& model, const Delivery::Plan& 
     column->addLayout(header);
 
     if (!plan.omitted.isEmpty()) {
-        auto* scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        auto* lines = TextBlock::filling(plan.omitted.join(QLatin1Char('\n')), Fonts::caption(), Color::soft(), scroll);
-        scroll->setWidget(lines);
-        scroll->viewport()->setAutoFillBackground(false);
-        lines->setAutoFillBackground(false);
-        scroll->setMaximumHeight(exclusionHeight);
-        scroll->setMinimumHeight(std::min(exclusionHeight, lines->heightForWidth(400)));
+        auto* scroll = new ExclusionList(plan.omitted.join(QLatin1Char('\n')), this);
         m_exclusions = new DisclosureGroupView(
             QStringLiteral("Why files were excluded  \u00B7  ") + plan.exclusionSummary(), scroll, this);
         m_exclusions->toggle()->setFont(Fonts::caption());

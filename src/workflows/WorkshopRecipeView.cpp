@@ -3,10 +3,12 @@
 #include "platform/MenuPresenter.h"
 #include "shell/kit/AccentIcon.h"
 #include "shell/kit/Color.h"
+#include "shell/kit/ContentButton.h"
 #include "shell/kit/Fonts.h"
-#include "shell/kit/PlainButton.h"
 #include "shell/kit/SoftButton.h"
+#include "shell/kit/SymbolIcon.h"
 #include "shell/kit/TextBlock.h"
+#include "workflows/ElidedLineView.h"
 #include "workflows/Workshop.h"
 #include "workflows/WorkshopPage.h"
 
@@ -62,19 +64,29 @@ WorkshopRecipeView::WorkshopRecipeView(Workshop& model, Center* center, QWidget*
                       Fonts::system(captionSize, Fonts::Weight::bold, captionTracking), Color::soft(), this);
     caption->setWrapping(false);
     title->addWidget(caption);
-    m_chooser = new PlainButton(this);
+    // The chooser: the name, cut in the middle when the card is narrow, and its chevron.
+    m_chooser = new ContentButton(this);
     m_chooser->setObjectName(chooserName);
-    m_chooser->setLabelFont(Fonts::system(nameSize, Fonts::Weight::semibold));
-    m_chooser->setTrailingSymbol(QStringLiteral("chevron.down"), chevronSize);
-    m_chooser->setSpacing(chooserSpacing);
-    m_chooser->setColor(Color::ink());
-    connect(m_chooser, &PlainButton::clicked, this, [this] {
+    m_chooser->setAccessibleName(QStringLiteral("Choose workflow"));
+    // A button will not shrink below its label by default; this one cuts the name instead.
+    m_chooser->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* label = new QWidget(m_chooser);
+    auto* labelRow = new QHBoxLayout(label);
+    labelRow->setContentsMargins(0, 0, 0, 0);
+    labelRow->setSpacing(chooserSpacing);
+    m_chooserName =
+        new ElidedLineView(QString(), Fonts::system(nameSize, Fonts::Weight::semibold), Color::ink(), label);
+    labelRow->addWidget(m_chooserName, 1);
+    labelRow->addWidget(new SymbolIcon(QStringLiteral("chevron.down"), chevronSize, Color::ink(), label), 0,
+                        Qt::AlignVCenter);
+    m_chooser->setContent(label);
+    connect(m_chooser, &ContentButton::clicked, this, [this] {
         plat::MenuPresenter::popUp(WorkshopPage::chooserMenu(m_model),
                                    m_chooser->mapToGlobal(QPoint(0, m_chooser->height())));
     });
     title->addWidget(m_chooser, 0, Qt::AlignLeft);
-    top->addLayout(title);
-    top->addStretch(1);
+    // The title takes the free width, so a long name is cut before the row overflows.
+    top->addLayout(title, 1);
     m_save = new SoftButton(WorkshopPage::saveTitle, SoftButton::Emphasis::plain, this);
     m_save->setObjectName(saveName);
     connect(m_save, &SoftButton::clicked, this, [this] { m_model.save(); });
@@ -106,7 +118,7 @@ WorkshopRecipeView::WorkshopRecipeView(Workshop& model, Center* center, QWidget*
 void WorkshopRecipeView::refresh()
 {
     const Recipe& edit = m_model.edit();
-    m_chooser->setText(edit.name.isEmpty() ? WorkshopPage::untitled : edit.name);
+    m_chooserName->setFullText(edit.name.isEmpty() ? WorkshopPage::untitled : edit.name);
     const bool unsaved = !WorkshopPage::storedUnchanged(m_model);
     m_save->setVisible(unsaved);
     m_name->setVisible(unsaved);
@@ -119,6 +131,11 @@ void WorkshopRecipeView::refresh()
     m_example->setVisible(example);
     if (example)
         m_example->setText(edit.filenameExample());
+}
+
+QString WorkshopRecipeView::chooserText() const
+{
+    return m_chooserName->fullText();
 }
 
 void WorkshopRecipeView::contextMenuEvent(QContextMenuEvent* event)

@@ -3,7 +3,8 @@
 #include "shell/kit/SheetCard.h"
 
 class Center;
-class PlainButton;
+class ContentButton;
+class ElidedLineView;
 class QLineEdit;
 class SoftButton;
 class TextBlock;
@@ -18,7 +19,9 @@ class WorkshopRecipeView : public SheetCard {
 public:
     WorkshopRecipeView(Workshop& model, Center* center, QWidget* parent = nullptr);
 
-    PlainButton* chooser() const { return m_chooser; }
+    ContentButton* chooser() const { return m_chooser; }
+    // The name the chooser shows.
+    QString chooserText() const;
     SoftButton* saveButton() const { return m_save; }
     QLineEdit* nameField() const { return m_name; }
     TextBlock* summary() const { return m_summary; }
@@ -36,7 +39,8 @@ private:
 
     Workshop& m_model;
     Center* m_center;
-    PlainButton* m_chooser;
+    ContentButton* m_chooser;
+    ElidedLineView* m_chooserName;
     SoftButton* m_save;
     QLineEdit* m_name;
     TextBlock* m_summary;

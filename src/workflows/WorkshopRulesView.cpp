@@ -91,7 +91,7 @@ QWidget* card(Workshop& model, const FolderJob& job, QWidget* parent)
         auto* hint = WorkshopView::hint(
             QStringLiteral("\u201C") + WorkshopPage::current(model, job)->name + WorkshopPage::changedTail, content);
         hint->setObjectName(QStringLiteral("drift"));
-        row->addWidget(hint, 1);
+        row->addWidget(hint, 1, Qt::AlignVCenter);
         auto* update = new SoftButton(WorkshopPage::updateTitle, SoftButton::Emphasis::plain, content);
         update->setObjectName(QStringLiteral("updateRule"));
         QObject::connect(update, &SoftButton::clicked, content, [&model, job] { model.updateJob(job); });

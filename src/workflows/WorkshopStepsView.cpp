@@ -282,7 +282,7 @@ QWidget* WorkshopStepsView::editor(Recipe::Operation operation)
     case Op::resize: {
         QHBoxLayout* row = line(holder);
         row->addWidget(number(edgeName, QStringLiteral("1080"), 76, &Recipe::edge, holder));
-        row->addWidget(WorkshopView::hint(QStringLiteral("px on the longest edge"), holder), 1);
+        row->addWidget(WorkshopView::hint(QStringLiteral("px on the longest edge"), holder), 1, Qt::AlignVCenter);
         break;
     }
     case Op::convert: {
@@ -314,7 +314,7 @@ QWidget* WorkshopStepsView::editor(Recipe::Operation operation)
     case Op::limit: {
         QHBoxLayout* row = line(holder);
         row->addWidget(number(targetName, QStringLiteral("800"), 76, &Recipe::targetKB, holder));
-        row->addWidget(WorkshopView::hint(QStringLiteral("KB maximum per JPEG"), holder), 1);
+        row->addWidget(WorkshopView::hint(QStringLiteral("KB maximum per JPEG"), holder), 1, Qt::AlignVCenter);
         break;
     }
     case Op::rename: {
@@ -341,7 +341,7 @@ QWidget* WorkshopStepsView::editor(Recipe::Operation operation)
         row->addWidget(m_bucket);
         if (edit.bucket == Recipe::Bucket::age) {
             row->addWidget(number(archiveDaysName, QStringLiteral("30"), 50, &Recipe::archiveDays, holder));
-            row->addWidget(WorkshopView::hint(QStringLiteral("days"), holder), 1);
+            row->addWidget(WorkshopView::hint(QStringLiteral("days"), holder), 1, Qt::AlignVCenter);
         } else {
             row->addStretch(1);
         }

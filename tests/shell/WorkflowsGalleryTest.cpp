@@ -14,6 +14,7 @@
 #include "workflows/Receipt.h"
 #include "workflows/StudioKeys.h"
 #include "workflows/StudioModule.h"
+#include "workflows/WorkshopPreviewView.h"
 #include "workflows/WorkshopRulesView.h"
 #include "workflows/WorkshopView.h"
 
@@ -106,7 +107,8 @@ protected:
 TEST_P(WorkflowsGallery, TheLibraryAPreviewRulesAndResults)
 {
     const QString input = files::root() + "/Shoot";
-    for (int i = 0; i < 5000; ++i)
+    // 5,000 files in all, the most a selection takes: two of them left out by the filter.
+    for (int i = 0; i < 4998; ++i)
         files::write(input + QStringLiteral("/IMG_%1.txt").arg(i, 4, 10, QLatin1Char('0')), "x");
     files::write(input + "/notes.md", "x");
     files::write(input + "/contact sheet.pdf", "x");
@@ -133,9 +135,12 @@ TEST_P(WorkflowsGallery, TheLibraryAPreviewRulesAndResults)
     workshop().preview();
     keepPage(window, QStringLiteral("planning"));
     testsupport::settle();
-    ASSERT_TRUE(workshop().plan());
+    ASSERT_TRUE(workshop().plan()) << workshop().error().toStdString();
     workshop().setPreviewPage(1);
     page->stepsGroup()->setExpanded(true);
+    ASSERT_NE(page->preview(), nullptr);
+    ASSERT_NE(page->preview()->exclusions(), nullptr);
+    page->preview()->exclusions()->setExpanded(true);
     testsupport::settle();
     keepPage(window, QStringLiteral("build"));
 

@@ -4,6 +4,7 @@
 #include "platform/Sim.h"
 #include "platform/sim/SimDialogs.h"
 #include "platform/sim/SimWorkspace.h"
+#include "shell/kit/ContentButton.h"
 #include "shell/kit/DisclosureGroupView.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/PopUpButton.h"
@@ -166,7 +167,7 @@ TEST_F(WorkflowsPage, TheNameFieldRenamesTheEditorsWorkflowOnly)
     card->nameField()->selectAll();
     QTest::keyClick(card->nameField(), Qt::Key_Backspace);
     flush();
-    EXPECT_EQ(card->chooser()->text(), "Untitled");
+    EXPECT_EQ(card->chooserText(), "Untitled");
     // The library keeps its saved names; no control checks the workflow before it is saved.
     dialogs().closeNextMenu();
     click(card->chooser());
