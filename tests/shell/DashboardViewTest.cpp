@@ -28,6 +28,7 @@
 #include "shell/ToolRowView.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/TextBlock.h"
+#include "workflows/WorkshopView.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -80,7 +81,7 @@ protected:
 };
 
 // Title -> page widget.
-enum class Shown { overview, about, permissions, list, settings, mixer };
+enum class Shown { overview, about, permissions, list, settings, mixer, workflows };
 
 struct PageCase {
     const char* name;
@@ -122,6 +123,9 @@ TEST_P(PageSwitch, ShowsThePageOfTheTitle)
     case Shown::mixer:
         EXPECT_NE(qobject_cast<MixerView*>(view->page()), nullptr);
         break;
+    case Shown::workflows:
+        EXPECT_NE(qobject_cast<WorkshopView*>(view->page()), nullptr);
+        break;
     }
     EXPECT_EQ(child<TextBlock>(HeaderBarView::titleName)->text(),
               GetParam().query.isEmpty() ? GetParam().page : QStringLiteral("Search results"));
@@ -137,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Titles, PageSwitch,
                                            PageCase{"Shortcuts", "Shortcuts", "", Shown::list},
                                            PageCase{"Permissions", "Permissions", "", Shown::permissions},
                                            PageCase{"Settings", "Settings", "", Shown::settings},
-                                           PageCase{"StudioPage", "Workflows", "", Shown::list},
+                                           PageCase{"Workflows", "Workflows", "", Shown::workflows},
                                            PageCase{"AudioMixer", "Audio Mixer", "", Shown::mixer},
                                            PageCase{"Unknown", "No such page", "", Shown::list},
                                            PageCase{"SearchOverOverview", "Overview", "volume", Shown::list},
