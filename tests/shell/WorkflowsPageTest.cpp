@@ -200,6 +200,43 @@ TEST_F(WorkflowsPage, TheChooserChecksTheEditedWorkflowByItsId)
     EXPECT_EQ(checked, 1);
 }
 
+TEST_F(WorkflowsPage, ChoosingAnItemOfTheChooserPutsThatWorkflowIntoTheEditor)
+{
+    open();
+    const Recipe other = workshop().recipes().back();
+    ASSERT_NE(workshop().edit().id, other.id);
+    dialogs().chooseNextMenuItem({other.name});
+    click(page->recipe()->chooser());
+    flush();
+    EXPECT_EQ(workshop().edit(), other);
+    EXPECT_EQ(page->recipe()->chooserText(), other.name);
+    EXPECT_EQ(page->recipe()->summary()->text(), WorkshopPage::summary(other));
+}
+
+TEST_F(WorkflowsPage, CancelEndsTheRunningTaskAndTheMenuComesBack)
+{
+    const QString folder = files::root() + "/Cancel";
+    for (int i = 0; i < 20; ++i)
+        files::write(folder + QStringLiteral("/%1.txt").arg(i), "x");
+    Recipe copies;
+    copies.steps = {Op::rename};
+    ASSERT_TRUE(workshop().select(copies));
+    open();
+    ASSERT_TRUE(drop({QUrl::fromLocalFile(folder)}));
+    ASSERT_TRUE(workshop().busy());
+    QApplication::processEvents();
+    EXPECT_EQ(shown<TextBlock>(WorkshopView::progressName)->text(), "Preparing preview…");
+    click(shown<SoftButton>(WorkshopView::cancelName));
+    flush();
+    // The worker may have finished before the click; either way the task is over and says nothing.
+    EXPECT_FALSE(workshop().busy());
+    EXPECT_EQ(workshop().error(), "");
+    EXPECT_EQ(page->preview() != nullptr, workshop().plan().has_value());
+    EXPECT_NE(shown<SoftButton>(WorkshopView::manageName), nullptr);
+    EXPECT_EQ(shown<SoftButton>(WorkshopView::cancelName), nullptr);
+    EXPECT_TRUE(page->recipe()->isEnabledTo(window.get()));
+}
+
 TEST_F(WorkflowsPage, RemoveNeedsASavedWorkflowAndAnotherInTheLibrary)
 {
     open();
