@@ -36,9 +36,10 @@ constexpr double exampleSize = 12;
 
 QFont exampleFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(exampleSize);
-    font.setWeight(QFont::Medium);
+    // The page's sizes in its own points, in the system's monospaced family.
+    QFont font = Fonts::system(exampleSize, Fonts::Weight::medium);
+    font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    font.setStyleHint(QFont::Monospace);
     return font;
 }
 
@@ -106,8 +107,9 @@ WorkshopRecipeView::WorkshopRecipeView(Workshop& model, Center* center, QWidget*
     m_summary = TextBlock::filling(QString(), Fonts::system(summarySize), Color::soft(), this);
     m_summary->setLineSpacing(summaryLineSpacing);
     card->addWidget(m_summary);
-    m_example = TextBlock::filling(QString(), exampleFont(), Color::ink(), this);
-    m_example->setMaximumLines(2);
+    // One line cut in the middle, so both the sample's name and its new extension stay in view.
+    m_example = new ElidedLineView(QString(), exampleFont(), Color::ink(), this);
+    m_example->setTextInteractionFlags(Qt::TextSelectableByMouse);
     card->addWidget(m_example);
 
     connect(&model, &Workshop::editChanged, this, &WorkshopRecipeView::refresh);
@@ -130,7 +132,7 @@ void WorkshopRecipeView::refresh()
     const bool example = WorkshopPage::showsExample(edit);
     m_example->setVisible(example);
     if (example)
-        m_example->setText(edit.filenameExample());
+        m_example->setFullText(edit.filenameExample());
 }
 
 QString WorkshopRecipeView::chooserText() const

@@ -25,7 +25,7 @@ public:
     SoftButton* saveButton() const { return m_save; }
     QLineEdit* nameField() const { return m_name; }
     TextBlock* summary() const { return m_summary; }
-    TextBlock* example() const { return m_example; }
+    ElidedLineView* example() const { return m_example; }
 
     static inline const QString chooserName = QStringLiteral("workflowChooser");
     static inline const QString saveName = QStringLiteral("saveWorkflow");
@@ -44,5 +44,5 @@ private:
     SoftButton* m_save;
     QLineEdit* m_name;
     TextBlock* m_summary;
-    TextBlock* m_example;
+    ElidedLineView* m_example;
 };
