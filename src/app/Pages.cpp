@@ -19,7 +19,7 @@ const std::vector<Page>& studio()
         {workflows, QStringLiteral("square.stack.3d.up"), Kind::list},
         {mediaReview, QStringLiteral("film"), Kind::list},
         {screenshotStudio, QStringLiteral("photo.on.rectangle.angled"), Kind::list},
-        {clipboardStudio, QStringLiteral("doc.on.clipboard"), Kind::list},
+        {clipboardStudio, QStringLiteral("doc.on.clipboard"), Kind::clipboard},
         {workspaceProfiles, QStringLiteral("rectangle.3.group"), Kind::workspaces},
         {audioMixer, QStringLiteral("slider.horizontal.3"), Kind::mixer},
         {contextActions, QStringLiteral("cursorarrow.click.2"), Kind::list},
@@ -58,6 +58,8 @@ Kind kind(const QString& title)
         return Kind::mixer;
     if (title == workspaceProfiles)
         return Kind::workspaces;
+    if (title == clipboardStudio)
+        return Kind::clipboard;
     return Kind::list;
 }
 

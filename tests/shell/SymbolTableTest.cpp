@@ -97,6 +97,7 @@ const char* const viewSymbols[] = {
     "star",
     "stop.fill",
     "terminal",
+    "text.badge.plus",
     "trash",
     "tray",
     "tray.2",
