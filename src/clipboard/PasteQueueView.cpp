@@ -16,10 +16,12 @@
 #include "shell/kit/TextBlock.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -192,6 +194,8 @@ void PasteQueueView::rebuildRows()
     if (queue.isEmpty())
         return;
     const qsizetype shown = listed(queue.size(), m_model.fullQueue());
+    // The positions take the width of the longest, so the items start in one column.
+    const int numberWidth = int(std::ceil(QFontMetricsF(Fonts::caption()).horizontalAdvance(QString::number(shown))));
     for (qsizetype position = 0; position < shown; ++position) {
         auto* row = new QueueRow([this, position] { return rowMenu(position); }, this);
         row->setObjectName(rowName);
@@ -201,6 +205,7 @@ void PasteQueueView::rebuildRows()
         auto* number = new TextBlock(QString::number(position + 1), Fonts::caption(), Color::soft(), row);
         number->setObjectName(positionName);
         number->setWrapping(false);
+        number->setMinimumWidth(numberWidth);
         line->addWidget(number, 0, Qt::AlignVCenter);
         auto* item = new TextBlock(queue.at(position), Fonts::system(itemSize), Color::ink(), row);
         item->setObjectName(itemName);

@@ -5,6 +5,7 @@
 #include "platform/MenuPresenter.h"
 #include "shell/kit/AccentIcon.h"
 #include "shell/kit/Color.h"
+#include "shell/kit/ControlPalette.h"
 #include "shell/kit/Divider.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/GroupColor.h"
@@ -73,6 +74,8 @@ PasteSnippetsView::PasteSnippetsView(PasteKit& model, QWidget* parent) : QWidget
     m_name->setPlaceholderText(QStringLiteral("Snippet name"));
     m_name->setAccessibleName(QStringLiteral("Snippet name"));
     m_name->setMaximumWidth(nameWidth);
+    m_name->setFont(Fonts::system(nameSize));
+    applyControlPalette(m_name);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.setName(text); });
     head->addWidget(m_name, 1, Qt::AlignVCenter);
     m_save = plainButton(QStringLiteral("Save editor text"), saveName, this);

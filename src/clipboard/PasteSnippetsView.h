@@ -45,6 +45,7 @@ public:
     static constexpr double headSize = 15;
     static constexpr double noteSize = 12;
     static constexpr double titleSize = 13;
+    static constexpr double nameSize = 13;
     static constexpr double trashSize = 13;
 
 private:
