@@ -27,6 +27,8 @@ public:
         setReadOnly(true);
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         setFrameShape(QFrame::NoFrame);
+        // A right-click anywhere on the editor card offers the card's text actions.
+        setContextMenuPolicy(Qt::NoContextMenu);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setLineWrapMode(QTextEdit::WidgetWidth);

@@ -160,8 +160,14 @@ TEST_F(PasteEditorTest, TextActionsButImportAreDisabledWhileTheTextIsEmptyInBoth
         for (const QString& title : {"Copy as", "Add to queue", "Queue each line", "Create snippet…"})
             EXPECT_FALSE(enabled(menu, title)) << title.toStdString();
     }
+    kit().setTransform(PasteTransform::upper);
     kit().setText("words");
-    for (const plat::MenuModel& menu : {menuButtonOptions(), rightClick(area()->viewport())})
+    flush();
+    auto* preview = shown<QTextEdit>(PasteTransformView::boxName);
+    ASSERT_NE(preview, nullptr);
+    // The preview's text belongs to the card too: its own copy menu is not offered.
+    for (const plat::MenuModel& menu :
+         {menuButtonOptions(), rightClick(area()->viewport()), rightClick(preview->viewport())})
         for (const QString& title : {"Copy as", "Add to queue", "Queue each line", "Create snippet…"})
             EXPECT_TRUE(enabled(menu, title)) << title.toStdString();
 }
