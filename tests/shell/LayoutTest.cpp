@@ -395,6 +395,12 @@ TEST_P(Layout, ClipboardStudioOnEveryTab)
     kit.setTransform(PasteTransform::upper);
     testsupport::settle();
     keepPage(window, QStringLiteral("clipboard-preview"));
+    // Without Accessibility both paste buttons carry the lock before their cut titles.
+    states.insert(PermissionKey::accessibility(), PermissionState::missing);
+    center->checkAccess(Center::Survey::forced);
+    kit.setTab(PasteKit::queueTab);
+    testsupport::settle();
+    keepPage(window, QStringLiteral("clipboard-locked"));
 }
 
 // The alerts the app shows, from a plain message to one with every accessory, and the simulated
