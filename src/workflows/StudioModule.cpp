@@ -41,6 +41,14 @@ StudioModule::StudioModule()
     ports.shelfStop = [this] { shelf.stop(); };
     ports.shelfShowPanel = [this] { shelf.showPanel(); };
     ports.reviewOpen = [this](const QList<QUrl>& files) { review.open(files); };
+    ports.workshopStart = [this] { workshop.start(); };
+    ports.workshopStop = [this] { workshop.stop(); };
+    ports.workshopBusy = [this] { return workshop.busy(); };
+    ports.select = [this](const Recipe& recipe) { return workshop.select(recipe); };
+    ports.attach = [this](const QList<QUrl>& files) { return workshop.attach(files); };
+    ports.choose = [this] { workshop.choose(); };
+    ports.hasInput = [this] { return !workshop.input().isEmpty(); };
+    ports.preview = [this] { workshop.preview(); };
 }
 
 std::vector<Feature> StudioModule::features() const

@@ -70,7 +70,7 @@ public:
     WorkspaceKit workspace;
     ShelfKit shelf;
 
-    // The parts the hub calls that are not built yet.
+    // The calls of the hub into its parts, filled when the hub is made.
     StudioPorts ports;
 
     // The alert titles and texts of the hub.
