@@ -22,7 +22,7 @@ const std::vector<Page>& studio()
         {clipboardStudio, QStringLiteral("doc.on.clipboard"), Kind::list},
         {workspaceProfiles, QStringLiteral("rectangle.3.group"), Kind::workspaces},
         {audioMixer, QStringLiteral("slider.horizontal.3"), Kind::mixer},
-        {contextActions, QStringLiteral("cursorarrow.click.2"), Kind::list},
+        {contextActions, QStringLiteral("cursorarrow.click.2"), Kind::contextActions},
     };
     return pages;
 }
@@ -58,6 +58,8 @@ Kind kind(const QString& title)
         return Kind::mixer;
     if (title == workspaceProfiles)
         return Kind::workspaces;
+    if (title == contextActions)
+        return Kind::contextActions;
     return Kind::list;
 }
 

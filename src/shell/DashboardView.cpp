@@ -21,6 +21,7 @@
 #include "shell/ToolRowPoolView.h"
 #include "shell/kit/Color.h"
 #include "windows/WorkspaceProfilesView.h"
+#include "workflows/ContextActionsView.h"
 #include "workflows/StudioModule.h"
 
 #include <QCoreApplication>
@@ -206,6 +207,9 @@ void DashboardView::replacePage(const QString& title)
         break;
     case Pages::Kind::workspaces:
         m_page = new WorkspaceProfilesView(m_center.studio().workspace, &m_center);
+        break;
+    case Pages::Kind::contextActions:
+        m_page = new ContextActionsView(m_center);
         break;
     case Pages::Kind::list:
         m_page = new ToolListView(m_center, &m_rows);
