@@ -71,7 +71,7 @@ public:
     // The file action menu at the pointer, after the scope rule passed for every file.
     void presentFiles(const QList<QUrl>& files);
     // The menu for an empty Finder selection in this folder, for `pop`.
-    plat::MenuModel emptyFinderMenu(const QUrl& folder) const;
+    plat::MenuModel emptyFinderMenu(const QUrl& folder);
     // The action menu for this application, or for `previous` when none is given.
     void presentCurrent(const std::optional<plat::RunningApp>& app);
     // Reads the application's selected text through Accessibility and shows its text menu, or

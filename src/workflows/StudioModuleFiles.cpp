@@ -106,6 +106,8 @@ void StudioModule::addFileActions(plat::MenuModel& menu, const QStringList& file
     const Sorted sorted = sort(files);
     const QList<QUrl> all = sorted.all;
     using StudioMenu::command;
+    // An item may outlive the module that built it: its action then does nothing.
+    QPointer<StudioModule> self = this;
 
     if (!hidden(StudioKeys::hideMedia)) {
         if (!sorted.videos.isEmpty()) {
@@ -114,12 +116,16 @@ void StudioModule::addFileActions(plat::MenuModel& menu, const QStringList& file
                 n == all.size()
                     ? QStringLiteral("Review and trim video…")
                     : QStringLiteral("Review %1 selected video%2…").arg(n).arg(n > 1 ? QStringLiteral("s") : QString());
-            command(menu, title, QStringLiteral("film"),
-                    [this, videos = sorted.videos] { open(StudioKeys::review, videos); });
+            command(menu, title, QStringLiteral("film"), [self, videos = sorted.videos] {
+                if (self)
+                    self->open(StudioKeys::review, videos);
+            });
         }
         if (all.size() == 1 && sorted.images.size() == 1)
-            command(menu, QStringLiteral("Annotate or redact…"), QStringLiteral("pencil.tip.crop.circle"),
-                    [this, all] { open(StudioKeys::pixels, all); });
+            command(menu, QStringLiteral("Annotate or redact…"), QStringLiteral("pencil.tip.crop.circle"), [self, all] {
+                if (self)
+                    self->open(StudioKeys::pixels, all);
+            });
     }
 
     if (!hidden(StudioKeys::hideWorkflows)) {
@@ -136,7 +142,10 @@ void StudioModule::addFileActions(plat::MenuModel& menu, const QStringList& file
         const QString workflowSymbol = QStringLiteral("square.stack.3d.up");
         if (suggested)
             command(menu, QStringLiteral("Preview ") + suggested->name + QStringLiteral("…"), workflowSymbol,
-                    [this, recipe = *suggested, all] { prepare(recipe, all); });
+                    [self, recipe = *suggested, all] {
+                        if (self)
+                            self->prepare(recipe, all);
+                    });
 
         const QString holder =
             sorted.folders > 0 ? QStringLiteral("Browse workflows") : QStringLiteral("Prepare files…");
@@ -146,23 +155,29 @@ void StudioModule::addFileActions(plat::MenuModel& menu, const QStringList& file
         plat::MenuModel& submenu = *menu.add(std::move(item)).submenu;
         for (const Recipe& recipe : matching)
             if (!suggested || recipe.id != suggested->id)
-                command(submenu, recipe.name + QStringLiteral("…"), workflowSymbol,
-                        [this, recipe, all] { prepare(recipe, all); });
+                command(submenu, recipe.name + QStringLiteral("…"), workflowSymbol, [self, recipe, all] {
+                    if (self)
+                        self->prepare(recipe, all);
+                });
         if (!submenu.items().empty())
             submenu.addSeparator();
-        command(submenu, QStringLiteral("Edit workflow…"), QStringLiteral("slider.horizontal.3"),
-                [this, all] { open(StudioKeys::workflow, all); });
+        command(submenu, QStringLiteral("Edit workflow…"), QStringLiteral("slider.horizontal.3"), [self, all] {
+            if (self)
+                self->open(StudioKeys::workflow, all);
+        });
     }
 
     if (!hidden(StudioKeys::hideShelf))
-        command(menu, QStringLiteral("Add to shelf"), QStringLiteral("tray.and.arrow.down"),
-                [this, all] { open(StudioKeys::shelf, all); });
+        command(menu, QStringLiteral("Add to shelf"), QStringLiteral("tray.and.arrow.down"), [self, all] {
+            if (self)
+                self->open(StudioKeys::shelf, all);
+        });
 
     if (form == MenuForm::compact)
         return;
-    const auto task = [this, all](FinderTask chosen) {
-        return [this, all, chosen] {
-            if (FinderModule* module = finder())
+    const auto task = [self, all](FinderTask chosen) {
+        return [self, all, chosen] {
+            if (FinderModule* module = self ? self->finder() : nullptr)
                 module->invokeSelection(chosen, all);
         };
     };
@@ -196,16 +211,18 @@ void StudioModule::presentFiles(const QList<QUrl>& files)
     pop(menu);
 }
 
-plat::MenuModel StudioModule::emptyFinderMenu(const QUrl& folder) const
+plat::MenuModel StudioModule::emptyFinderMenu(const QUrl& folder)
 {
     plat::MenuModel menu;
     menu.addHeader(QStringLiteral("No Finder selection"));
     const QString path = QVFiles::path::of(folder);
     const QString name = path == QLatin1String("/") ? path : QVFiles::path::lastName(path);
-    auto* self = const_cast<StudioModule*>(this);
-    plat::MenuItem& item =
-        StudioMenu::command(menu, QStringLiteral("Use this folder…  ") + name, QStringLiteral("folder"),
-                            [self, folder] { self->presentFiles({folder}); });
+    QPointer<StudioModule> self = this;
+    plat::MenuItem& item = StudioMenu::command(menu, QStringLiteral("Use this folder…  ") + name,
+                                               QStringLiteral("folder"), [self, folder] {
+                                                   if (self)
+                                                       self->presentFiles({folder});
+                                               });
     item.toolTip = path;
     return menu;
 }

@@ -14,6 +14,9 @@
 #include "platform/Paths.h"
 #include "platform/Sim.h"
 #include "platform/Uuid.h"
+#include "platform/Workspace.h"
+#include "platform/sim/Scenes.h"
+#include "support/Settle.h"
 #include "utilities/CustomItem.h"
 #include "utilities/ToolsKeys.h"
 #include "utilities/ToolsModule.h"
@@ -357,6 +360,26 @@ TEST_F(StudioMenus, TheApplicationMenuListsItsToolsAndTheHiddenAppGroupKeepsCust
     studio().presentCurrent(std::nullopt);
     EXPECT_EQ(titles(shown()), (Titles{"[Notes]", title(custom.toUtf8().constData()), title("studio.finder"), "-",
                                        "Customize actions…"}));
+}
+
+TEST_F(StudioMenus, WithFinderInFrontTheActionsAreFindersSelectionMenu)
+{
+    plat::scene::plausibleMac(); // Finder running, with a window
+    auto& sim = plat::Sim::instance();
+    sim.privacy().setAutomation(QStringLiteral("com.apple.finder"), plat::SimPrivacy::Automation::granted);
+    studio().ports.emptyFinderMenu = [this](const QUrl&) {
+        log.push_back("emptyFinderMenu");
+        return plat::MenuModel();
+    };
+    studio().ports.pop = [this](const plat::MenuModel&) { log.push_back("pop"); };
+    const auto finder = plat::Workspace::shared().running(QStringLiteral("com.apple.finder"));
+    ASSERT_TRUE(finder.has_value());
+    sim.workspace().bringToFront(*finder);
+    plat::Clock::advance(0);
+    studio().presentCurrent(std::nullopt);
+    testsupport::settle();
+    EXPECT_EQ(log, (Log{"emptyFinderMenu", "pop"}));
+    EXPECT_TRUE(dialogs().menus().empty());
 }
 
 struct FilterCase {
