@@ -12,10 +12,12 @@
 #include "platform/MenuPresenter.h"
 #include "platform/Pasteboard.h"
 #include "platform/Paths.h"
+#include "platform/Services.h"
 #include "platform/Sim.h"
 #include "platform/Uuid.h"
 #include "platform/Workspace.h"
 #include "platform/sim/Scenes.h"
+#include "platform/sim/SimServices.h"
 #include "support/Settle.h"
 #include "utilities/CustomItem.h"
 #include "utilities/ToolsKeys.h"
@@ -601,6 +603,29 @@ TEST_F(ServicesEntry, ARefusedSelectionAnswersWithItsMessageAndShowsNothing)
     plat::Clock::advance(0);
     EXPECT_TRUE(dialogs().menus().empty());
     EXPECT_TRUE(dialogs().shown().empty());
+}
+
+// The road from the Services menu: the started Finder module is the provider, and its "Actions…"
+// entry answers the caller with the refusal or hands the selection over.
+TEST_F(ServicesEntry, TheActionsEntryOfTheServicesMenuReachesTheStudio)
+{
+    plat::Services::declare(FinderServices::entries());
+    center->start();
+    auto& services = plat::Sim::instance().services();
+    const auto refused = services.choose(QStringLiteral("Quorvantelis: Actions…"),
+                                         {plat::Pasteboard::Item{{plat::Pasteboard::textType, {}}}});
+    EXPECT_TRUE(refused.served);
+    EXPECT_EQ(refused.error,
+              QStringLiteral("Select local files, one image up to 128 MB or ordinary text up to 500 KB."));
+
+    const auto taken = services.choose(QStringLiteral("Quorvantelis: Actions…"),
+                                       {plat::Pasteboard::Item{{plat::Pasteboard::textType, "a\tb"}}});
+    EXPECT_TRUE(taken.served);
+    EXPECT_EQ(taken.error, std::nullopt);
+    plat::Clock::advance(0);
+    ASSERT_FALSE(dialogs().menus().empty());
+    EXPECT_NE(shown().find("Copy table as CSV"), nullptr);
+    center->stop();
 }
 
 } // namespace
