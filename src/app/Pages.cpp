@@ -22,7 +22,7 @@ const std::vector<Page>& studio()
         {clipboardStudio, QStringLiteral("doc.on.clipboard"), Kind::clipboard},
         {workspaceProfiles, QStringLiteral("rectangle.3.group"), Kind::workspaces},
         {audioMixer, QStringLiteral("slider.horizontal.3"), Kind::mixer},
-        {contextActions, QStringLiteral("cursorarrow.click.2"), Kind::list},
+        {contextActions, QStringLiteral("cursorarrow.click.2"), Kind::contextActions},
     };
     return pages;
 }
@@ -60,6 +60,8 @@ Kind kind(const QString& title)
         return Kind::workspaces;
     if (title == clipboardStudio)
         return Kind::clipboard;
+    if (title == contextActions)
+        return Kind::contextActions;
     return Kind::list;
 }
 

@@ -191,6 +191,8 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"doc.badge.plus", "document-new-symbolic"},
         {"plus.square", "list-add-symbolic"},
         {"tray.2", ownPrefix + "tray.2.svg"},
+        // The studio's file menu.
+        {"pencil.tip.crop.circle", "document-edit-symbolic"},
         {"chevron.left.forwardslash.chevron.right", ownPrefix + "chevron.left.forwardslash.chevron.right.svg"},
         {"paperplane", "mail-send-symbolic"},
         {"star", "starred-symbolic"},

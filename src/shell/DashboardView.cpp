@@ -22,6 +22,7 @@
 #include "shell/ToolRowPoolView.h"
 #include "shell/kit/Color.h"
 #include "windows/WorkspaceProfilesView.h"
+#include "workflows/ContextActionsView.h"
 #include "workflows/StudioModule.h"
 
 #include <QCoreApplication>
@@ -210,6 +211,9 @@ void DashboardView::replacePage(const QString& title)
         break;
     case Pages::Kind::clipboard:
         m_page = new ClipboardStudioView(m_center.studio().creative);
+        break;
+    case Pages::Kind::contextActions:
+        m_page = new ContextActionsView(m_center);
         break;
     case Pages::Kind::list:
         m_page = new ToolListView(m_center, &m_rows);
