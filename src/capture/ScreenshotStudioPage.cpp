@@ -80,7 +80,7 @@ plat::MenuModel ScreenshotStudioPage::canvasMenu() const
     menu.add(scroll);
     if (!studio->presets().empty()) {
         MenuItem apply = MenuItem::make(applyTitle);
-        apply.submenu = std::make_shared<plat::MenuModel>(applyMenu());
+        apply.submenu = std::make_shared<plat::MenuModel>(applyMenu(true));
         menu.add(apply);
     }
     menu.addSeparator();
@@ -218,13 +218,14 @@ bool ScreenshotStudioPage::canSavePreset() const
     return to > from;
 }
 
-void ScreenshotStudioPage::applyPreset(const QString& name) const
+void ScreenshotStudioPage::applyPreset(const QString& name, bool showEdited) const
 {
     const auto found = kit->presets().find(name);
     if (found == kit->presets().end())
         return;
     kit->setStyle(found->second);
-    kit->setBefore(false);
+    if (showEdited)
+        kit->setBefore(false);
 }
 
 void ScreenshotStudioPage::removePreset(const QString& name) const
@@ -236,12 +237,12 @@ void ScreenshotStudioPage::removePreset(const QString& name) const
     kit->persistPresets();
 }
 
-plat::MenuModel ScreenshotStudioPage::applyMenu() const
+plat::MenuModel ScreenshotStudioPage::applyMenu(bool showEdited) const
 {
     const ScreenshotStudioPage page = *this;
     plat::MenuModel menu(applyTitle);
     for (const auto& [name, style] : kit->presets())
-        menu.add(MenuItem::make(name, [page, name = name] { page.applyPreset(name); }));
+        menu.add(MenuItem::make(name, [page, name = name, showEdited] { page.applyPreset(name, showEdited); }));
     return menu;
 }
 

@@ -61,12 +61,12 @@ struct ScreenshotStudioPage {
     void resetStyle() const;
     // A typed name is there once the white space at its ends is gone (line breaks aside).
     bool canSavePreset() const;
-    // The stored style replaces the current one, on the edited image; a name no longer stored
-    // does nothing.
-    void applyPreset(const QString& name) const;
+    // The stored style replaces the current one (from the canvas's menu, on the edited image); a
+    // name no longer stored does nothing.
+    void applyPreset(const QString& name, bool showEdited) const;
     // Drops the preset and saves the rest; the current style stays.
     void removePreset(const QString& name) const;
-    plat::MenuModel applyMenu() const;
+    plat::MenuModel applyMenu(bool showEdited) const;
     plat::MenuModel removeMenu() const;
     // The name of the theme the style draws.
     static QString themeName(const PixelStyle& style);

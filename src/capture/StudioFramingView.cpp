@@ -104,7 +104,7 @@ StudioFramingView::StudioFramingView(const ScreenshotStudioPage& page, QWidget* 
     presets->addWidget(m_save, 0, Qt::AlignVCenter);
     const ScreenshotStudioPage held = page;
     m_apply = new PullDownButton(
-        ScreenshotStudioPage::applyTitle, [held] { return held.applyMenu(); }, this);
+        ScreenshotStudioPage::applyTitle, [held] { return held.applyMenu(false); }, this);
     m_apply->setObjectName(applyName);
     m_remove = new PullDownButton(
         ScreenshotStudioPage::removeTitle, [held] { return held.removeMenu(); }, this);

@@ -636,7 +636,7 @@ TEST_F(StudioPageTest, PresetMenusShowOnlyWhilePresetsExist)
     sim.dialogs().chooseNextMenuItem({QStringLiteral("Launch")});
     click(StudioFramingView::applyName);
     EXPECT_EQ(kit().style().theme, 3);
-    EXPECT_FALSE(kit().before());
+    EXPECT_TRUE(kit().before()) << "only the canvas's menu goes back to the edited image";
 
     kit().setStyle(PixelStyle());
     sim.dialogs().chooseNextMenuItem({QStringLiteral("Launch")});
