@@ -66,6 +66,8 @@ StudioCanvasView::StudioCanvasView(const ScreenshotStudioPage& page, QWidget* pa
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->viewport()->setAutoFillBackground(false);
+    // Where the two bars meet, the card shows through instead of the style's sunken corner panel.
+    m_scroll->setCornerWidget(new QWidget(m_scroll));
     m_scroll->hide();
     m_image = new StudioImageView(page, m_area);
     column->addWidget(m_area);
