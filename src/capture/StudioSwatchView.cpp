@@ -4,6 +4,7 @@
 #include "platform/MenuPresenter.h"
 #include "shell/kit/AppearanceFollower.h"
 #include "shell/kit/Color.h"
+#include "shell/kit/SoftButton.h"
 
 #include <QContextMenuEvent>
 #include <QLinearGradient>
@@ -33,9 +34,9 @@ void StudioSwatchView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
-        painter.setOpacity(0.5);
+        painter.setOpacity(SoftButton::disabledOpacity);
     else if (isDown())
-        painter.setOpacity(0.65);
+        painter.setOpacity(SoftButton::pressedOpacity);
     const PixelStyle::Theme& colors = PixelStyle::themes.at(size_t(m_theme));
     const double pad = (side - circle) / 2.0;
     const QRectF disc(pad, pad, circle, circle);
