@@ -19,7 +19,7 @@ const std::vector<Page>& studio()
         {workflows, QStringLiteral("square.stack.3d.up"), Kind::list},
         {mediaReview, QStringLiteral("film"), Kind::list},
         {screenshotStudio, QStringLiteral("photo.on.rectangle.angled"), Kind::screenshots},
-        {clipboardStudio, QStringLiteral("doc.on.clipboard"), Kind::list},
+        {clipboardStudio, QStringLiteral("doc.on.clipboard"), Kind::clipboard},
         {workspaceProfiles, QStringLiteral("rectangle.3.group"), Kind::workspaces},
         {audioMixer, QStringLiteral("slider.horizontal.3"), Kind::mixer},
         {contextActions, QStringLiteral("cursorarrow.click.2"), Kind::list},
@@ -60,6 +60,8 @@ Kind kind(const QString& title)
         return Kind::workspaces;
     if (title == screenshotStudio)
         return Kind::screenshots;
+    if (title == clipboardStudio)
+        return Kind::clipboard;
     return Kind::list;
 }
 

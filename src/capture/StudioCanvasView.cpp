@@ -6,7 +6,7 @@
 #include "platform/MenuPresenter.h"
 #include "shell/kit/Color.h"
 #include "shell/kit/Fonts.h"
-#include "shell/kit/SegmentedPicker.h"
+#include "shell/kit/SegmentedControl.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/SpinnerView.h"
 #include "shell/kit/TextBlock.h"
@@ -19,8 +19,8 @@
 namespace {
 
 constexpr double sizeFont = 12;
-constexpr int originalSegment = 0;
-constexpr int editedSegment = 1;
+const QString originalSegment = QStringLiteral("original");
+const QString editedSegment = QStringLiteral("edited");
 
 } // namespace
 
@@ -44,11 +44,13 @@ StudioCanvasView::StudioCanvasView(const ScreenshotStudioPage& page, QWidget* pa
     m_zoom->setObjectName(zoomName);
     connect(m_zoom, &SoftButton::clicked, kit, [kit] { kit->setMagnified(!kit->magnified()); });
     header->addWidget(m_zoom, 0, Qt::AlignVCenter);
-    m_compare = new SegmentedPicker(ScreenshotStudioPage::compareTitle,
-                                    {ScreenshotStudioPage::originalTitle, ScreenshotStudioPage::editedTitle}, this);
+    m_compare = new SegmentedControl(this);
+    m_compare->setAccessibleName(ScreenshotStudioPage::compareTitle);
+    m_compare->addSegment(ScreenshotStudioPage::originalTitle, originalSegment);
+    m_compare->addSegment(ScreenshotStudioPage::editedTitle, editedSegment);
     m_compare->setObjectName(compareName);
     m_compare->setFixedWidth(compareWidth);
-    connect(m_compare, &SegmentedPicker::chosen, kit, [kit](int index) { kit->setBefore(index == originalSegment); });
+    connect(m_compare, &SegmentedControl::chosen, kit, [kit](const QString& shown) { kit->setBefore(shown == originalSegment); });
     header->addWidget(m_compare, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
@@ -113,7 +115,7 @@ void StudioCanvasView::followZoom()
 
 void StudioCanvasView::followCompare()
 {
-    m_compare->setCurrentIndex(m_page.kit->before() ? originalSegment : editedSegment);
+    m_compare->setCurrent(m_page.kit->before() ? originalSegment : editedSegment);
     m_compare->setEnabled(m_page.kit->possible().isEmpty());
 }
 

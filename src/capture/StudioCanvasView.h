@@ -4,7 +4,7 @@
 #include "shell/kit/SheetCard.h"
 
 class QScrollArea;
-class SegmentedPicker;
+class SegmentedControl;
 class SoftButton;
 class SpinnerView;
 class StudioImageView;
@@ -50,7 +50,7 @@ private:
     ScreenshotStudioPage m_page;
     TextBlock* m_size;
     SoftButton* m_zoom;
-    SegmentedPicker* m_compare;
+    SegmentedControl* m_compare;
     QWidget* m_area;
     SpinnerView* m_spinner;
     QScrollArea* m_scroll;

@@ -3,7 +3,7 @@
 #include "capture/CreativeKit.h"
 #include "shell/kit/Color.h"
 #include "shell/kit/Fonts.h"
-#include "shell/kit/SegmentedPicker.h"
+#include "shell/kit/SegmentedControl.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/TextBlock.h"
 
@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int pngSegment = 0;
-constexpr int jpegSegment = 1;
+const QString pngSegment = QStringLiteral("png");
+const QString jpegSegment = QStringLiteral("jpeg");
 constexpr double lowestQuality = 0.1;
 constexpr double qualityFont = 12;
 
@@ -29,11 +29,13 @@ StudioOutputView::StudioOutputView(const ScreenshotStudioPage& page, QWidget* pa
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spacing);
-    m_format = new SegmentedPicker(ScreenshotStudioPage::formatTitle,
-                                   {ScreenshotStudioPage::pngTitle, ScreenshotStudioPage::jpegTitle}, this);
+    m_format = new SegmentedControl(this);
+    m_format->setAccessibleName(ScreenshotStudioPage::formatTitle);
+    m_format->addSegment(ScreenshotStudioPage::pngTitle, pngSegment);
+    m_format->addSegment(ScreenshotStudioPage::jpegTitle, jpegSegment);
     m_format->setObjectName(formatName);
     m_format->setFixedWidth(formatWidth);
-    connect(m_format, &SegmentedPicker::chosen, kit, [kit](int index) { kit->setJpeg(index == jpegSegment); });
+    connect(m_format, &SegmentedControl::chosen, kit, [kit](const QString& format) { kit->setJpeg(format == jpegSegment); });
     row->addWidget(m_format, 0, Qt::AlignVCenter);
     m_quality = new QSlider(Qt::Horizontal, this);
     m_quality->setObjectName(qualityName);
@@ -69,7 +71,7 @@ StudioOutputView::StudioOutputView(const ScreenshotStudioPage& page, QWidget* pa
 void StudioOutputView::followFormat()
 {
     const bool jpeg = m_page.kit->jpeg();
-    m_format->setCurrentIndex(jpeg ? jpegSegment : pngSegment);
+    m_format->setCurrent(jpeg ? jpegSegment : pngSegment);
     m_quality->setVisible(jpeg);
     m_qualityText->setVisible(jpeg);
 }

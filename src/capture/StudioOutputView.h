@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class QSlider;
-class SegmentedPicker;
+class SegmentedControl;
 class SoftButton;
 class TextBlock;
 
@@ -34,7 +34,7 @@ private:
     void followUsable();
 
     ScreenshotStudioPage m_page;
-    SegmentedPicker* m_format;
+    SegmentedControl* m_format;
     QSlider* m_quality;
     TextBlock* m_qualityText;
 };

@@ -3,7 +3,7 @@
 #include "capture/CreativeKit.h"
 #include "shell/kit/Color.h"
 #include "shell/kit/Fonts.h"
-#include "shell/kit/SegmentedPicker.h"
+#include "shell/kit/SegmentedControl.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/TextBlock.h"
 
@@ -32,10 +32,13 @@ StudioToolsView::StudioToolsView(const ScreenshotStudioPage& page, QWidget* pare
     auto* row = new QHBoxLayout();
     row->setSpacing(spacing);
     CreativeKit* kit = page.kit;
-    m_tool = new SegmentedPicker(ScreenshotStudioPage::toolTitle, tools(), this);
+    m_tool = new SegmentedControl(this);
+    m_tool->setAccessibleName(ScreenshotStudioPage::toolTitle);
+    for (const QString& tool : tools())
+        m_tool->addSegment(tool, tool);
     m_tool->setObjectName(toolName);
     m_tool->setFixedWidth(toolWidth);
-    connect(m_tool, &SegmentedPicker::chosen, kit, [kit](int index) { kit->setDrawing(tools().at(index)); });
+    connect(m_tool, &SegmentedControl::chosen, kit, [kit](const QString& tool) { kit->setDrawing(tool); });
     row->addWidget(m_tool, 0, Qt::AlignVCenter);
     row->addStretch(1);
     m_undo = new SoftButton(ScreenshotStudioPage::undoTitle, SoftButton::Emphasis::plain, this);
@@ -71,6 +74,6 @@ StudioToolsView::StudioToolsView(const ScreenshotStudioPage& page, QWidget* pare
 
 void StudioToolsView::followTool()
 {
-    m_tool->setCurrentIndex(int(tools().indexOf(m_page.kit->drawing())));
+    m_tool->setCurrent(m_page.kit->drawing());
     m_hint->setText(m_page.hint());
 }

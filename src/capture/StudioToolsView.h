@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class SegmentedPicker;
+class SegmentedControl;
 class SoftButton;
 class TextBlock;
 
@@ -28,7 +28,7 @@ private:
     void followTool();
 
     ScreenshotStudioPage m_page;
-    SegmentedPicker* m_tool;
+    SegmentedControl* m_tool;
     SoftButton* m_undo;
     SoftButton* m_copyText;
     TextBlock* m_hint;

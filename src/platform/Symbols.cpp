@@ -177,6 +177,8 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"hifispeaker.2", "audio-speakers-symbolic"},
         {"shield", "security-medium-symbolic"},
         {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
+        // The clipboard studio page.
+        {"text.badge.plus", ownPrefix + "text.badge.plus.svg"},
         // The workspace profiles page.
         {"ellipsis.circle", ownPrefix + "ellipsis.circle.svg"},
         {"play.fill", "media-playback-start-symbolic"},

@@ -30,6 +30,7 @@ QStringList contents(Center& center)
     case Pages::Kind::mixer:       // follows the mixer itself
     case Pages::Kind::workspaces:  // follows the workspace profiles itself
     case Pages::Kind::screenshots: // follows the studio itself
+    case Pages::Kind::clipboard:   // follows the clipboard studio itself
         break;
     case Pages::Kind::overview:
         append(result, QStringLiteral("pinned"), center.pinned());

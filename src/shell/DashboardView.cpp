@@ -4,6 +4,7 @@
 #include "app/Pages.h"
 #include "audio/MixerView.h"
 #include "capture/ScreenshotStudioView.h"
+#include "clipboard/ClipboardStudioView.h"
 #include "platform/Workspace.h"
 #include "setup/AccessPromptView.h"
 #include "setup/PermissionsView.h"
@@ -210,6 +211,9 @@ void DashboardView::replacePage(const QString& title)
         break;
     case Pages::Kind::screenshots:
         m_page = new ScreenshotStudioView(m_center, m_center.studio().creative);
+        break;
+    case Pages::Kind::clipboard:
+        m_page = new ClipboardStudioView(m_center.studio().creative);
         break;
     case Pages::Kind::list:
         m_page = new ToolListView(m_center, &m_rows);

@@ -19,7 +19,7 @@
 #include "capture/StudioToolsView.h"
 #include "platform/Pasteboard.h"
 #include "shell/kit/PullDownButton.h"
-#include "shell/kit/SegmentedPicker.h"
+#include "shell/kit/SegmentedControl.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/SpinnerView.h"
 #include "shell/kit/Stepper.h"
@@ -27,6 +27,7 @@
 #include "support/LayoutCheck.h"
 #include "workflows/StudioKeys.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -73,12 +74,14 @@ protected:
         QTest::mouseRelease(image(), Qt::LeftButton, {}, to);
         flush();
     }
-    SegmentedPicker* picker(const QString& name) const { return shown<SegmentedPicker>(name); }
+    SegmentedControl* picker(const QString& name) const { return shown<SegmentedControl>(name); }
     void choose(const QString& pickerName, int segment)
     {
         auto* found = picker(pickerName);
         ASSERT_NE(found, nullptr) << pickerName.toStdString();
-        found->segment(segment)->click();
+        auto segments = found->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_LT(segment, segments.size());
+        segments[segment]->click();
         flush();
     }
     QString text(const QString& name) const

@@ -6,7 +6,6 @@
 #include "shell/kit/FittingPairLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/PullDownButton.h"
-#include "shell/kit/SegmentedPicker.h"
 #include "shell/kit/Stepper.h"
 #include "shell/kit/TextBlock.h"
 #include "support/Settle.h"
@@ -19,28 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(KitControls, ASegmentedPickerTellsOnlyTheUsersChoice)
-{
-    SegmentedPicker picker(QStringLiteral("Tool"), {QStringLiteral("Redact"), QStringLiteral("Number")});
-    picker.setFixedWidth(160);
-    picker.show();
-    QSignalSpy chosen(&picker, &SegmentedPicker::chosen);
-    picker.setCurrentIndex(1);
-    EXPECT_EQ(picker.currentIndex(), 1);
-    EXPECT_EQ(chosen.count(), 0) << "the model's value is not told back";
-    picker.segment(0)->click();
-    EXPECT_EQ(picker.currentIndex(), 0);
-    ASSERT_EQ(chosen.count(), 1);
-    EXPECT_EQ(chosen[0][0].toInt(), 0);
-    EXPECT_EQ(picker.accessibleName(), "Tool");
-    EXPECT_EQ(picker.segment(1)->text(), "Number");
-    EXPECT_EQ(picker.segment(2), nullptr);
-    picker.setCurrentIndex(7);
-    EXPECT_EQ(picker.currentIndex(), -1) << "an index outside the segments chooses none";
-    // The segments share the width equally.
-    EXPECT_LE(std::abs(picker.segment(0)->width() - picker.segment(1)->width()), 1);
-}
 
 TEST(KitControls, AStepperStaysInItsRange)
 {

@@ -99,6 +99,7 @@ const char* const viewSymbols[] = {
     "star",
     "stop.fill",
     "terminal",
+    "text.badge.plus",
     "trash",
     "tray",
     "tray.2",

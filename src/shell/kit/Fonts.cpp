@@ -57,6 +57,14 @@ QFont system(double points, Weight weight, double tracking)
     return font;
 }
 
+QFont monospaced(double points, Weight weight)
+{
+    QFont font = system(points, weight);
+    font.setFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
 QFont caption()
 {
     return system(captionSize);

@@ -10,6 +10,8 @@ enum class Weight { regular, medium, semibold, bold };
 // The system font at `points`, of this weight; `tracking` adds space between letters (negative
 // tightens), in points.
 QFont system(double points, Weight weight = Weight::regular, double tracking = 0);
+// The monospaced system font at `points`, of this weight.
+QFont monospaced(double points, Weight weight = Weight::regular);
 // The caption font of secondary lines.
 QFont caption();
 // The headline font of a card's heading.
