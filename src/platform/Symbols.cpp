@@ -93,6 +93,8 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"location.viewfinder", "location-services-active-symbolic"},
         {"macwindow.on.rectangle", "video-joined-displays-symbolic"},
         {"magnifyingglass", "system-search-symbolic"},
+        {"plus.magnifyingglass", ownPrefix + "plus.magnifyingglass.svg"},
+        {"minus.magnifyingglass", ownPrefix + "minus.magnifyingglass.svg"},
         {"menubar.dock.rectangle", "computer-symbolic"},
         {"mic", "audio-input-microphone-symbolic"},
         {"mic.and.signal.meter", "microphone-sensitivity-high-symbolic"},

@@ -3,6 +3,7 @@
 #include "app/Center.h"
 #include "app/Pages.h"
 #include "audio/MixerView.h"
+#include "capture/ScreenshotStudioView.h"
 #include "clipboard/ClipboardStudioView.h"
 #include "platform/Workspace.h"
 #include "setup/AccessPromptView.h"
@@ -208,6 +209,9 @@ void DashboardView::replacePage(const QString& title)
         break;
     case Pages::Kind::workspaces:
         m_page = new WorkspaceProfilesView(m_center.studio().workspace, &m_center);
+        break;
+    case Pages::Kind::screenshots:
+        m_page = new ScreenshotStudioView(m_center, m_center.studio().creative);
         break;
     case Pages::Kind::clipboard:
         m_page = new ClipboardStudioView(m_center.studio().creative);

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr double capsuleInset = 2;
+constexpr double disabledOpacity = 0.43;
 
 class Segment : public QAbstractButton {
 public:
@@ -40,6 +41,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        if (!isEnabled())
+            painter.setOpacity(disabledOpacity);
         if (isChecked()) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Color::card().resolved());
@@ -111,6 +114,8 @@ void SegmentedControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(disabledOpacity);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Color::line().resolved());
     painter.drawPath(ContinuousRect::path(QRectF(rect()), radius));

@@ -34,11 +34,10 @@ public:
     // Draws the characters [from, from + length) as one line whose top left is `topLeft`, from the
     // glyphs already shaped (drawing needs no shaping of its own).
     void drawLine(QPainter& painter, int from, int length, const QPointF& topLeft) const;
-
-private:
     // The width of the characters [from, to), without the blanks that end it.
     double span(int from, int to) const;
 
+private:
     QString m_text;
     std::unique_ptr<QTextLayout> m_layout; // the text on one unbroken line, shaped once
     bool m_usable = true;
