@@ -304,21 +304,28 @@ int ShelfItem::copy(const QList<ShelfItem>& items, const QUrl& folder, const pla
     for (const ShelfItem& item : items)
         item.verifiedURL();
     QVFiles::directory(folder);
+    const QString into = QVFiles::path::of(folder);
 
     int count = 0;
-    // Each text takes the next "Shelf text" number, so many texts cost one look per name.
+    // The folder checked above is held open for the job and its lock read once. Each text is made
+    // at the next free "Shelf text" number, its O_EXCL create the only look at the name, so many
+    // texts cost one step each; a file's name is looked up first, and its copy made with O_EXCL too,
+    // so a name taken meanwhile is never written over.
+    plat::Files::Batch batch;
     int nextText = 1;
     try {
         for (const ShelfItem& item : items) {
             cancellation.check();
             if (const QString* text = std::get_if<QString>(&item.payload)) {
-                const QUrl target = QVFiles::newURL(folder, QStringLiteral("Shelf text.txt"), {}, nextText);
-                plat::Files::createFile(target.toLocalFile(), text->toUtf8());
+                const QByteArray bytes = text->toUtf8();
+                QVFiles::path::madeUnused(into, QStringLiteral("Shelf text.txt"), nextText,
+                                          [&](const QString& path) { batch.createFile(path, bytes); });
                 ++count;
             } else if (!item.isFolder()) {
-                const QUrl target = QVFiles::newURL(folder, item.name(), {});
+                QSet<QString> reserved; // none: a name chosen is taken on disk before the next is sought
+                const QString target = QVFiles::path::unusedPath(into, item.name(), reserved, batch);
                 const QUrl source = *item.verifiedURL();
-                plat::Files::copy(source.toLocalFile(), target.toLocalFile());
+                batch.copy(source.toLocalFile(), target);
                 ++count;
             }
         }

@@ -400,6 +400,32 @@ TEST_F(ShelfItemCopy, TextsBecomeNumberedShelfTextFiles)
     EXPECT_EQ(fx::read(out + "/Shelf text 2.txt"), QStringLiteral("two ✓").toUtf8());
 }
 
+TEST_F(ShelfItemCopy, ATextNeverTakesANameThatIsThereOrTakenMeanwhile)
+{
+    fx::link(out + "/Shelf text.txt", root + "/nowhere"); // a dangling link holds its name too
+    // Another program makes "Shelf text 2.txt" just before the shelf would.
+    plat::Sim::instance().files().before(
+        plat::FileStep::createFile, [&](const QString&) { fx::write(out + "/Shelf text 2.txt", "theirs"); },
+        out + "/Shelf text 2.txt");
+    EXPECT_EQ(ShelfItem::copy({ShelfItem::text("one"), ShelfItem::text("two")}, local(out)), 2);
+    EXPECT_EQ(fx::names(out),
+              QStringList({"Shelf text 2.txt", "Shelf text 3.txt", "Shelf text 4.txt", "Shelf text.txt"}));
+    EXPECT_EQ(fx::kind(out + "/Shelf text.txt"), "link");
+    EXPECT_EQ(fx::read(out + "/Shelf text 2.txt"), "theirs");
+    EXPECT_EQ(fx::read(out + "/Shelf text 3.txt"), "one");
+    EXPECT_EQ(fx::read(out + "/Shelf text 4.txt"), "two");
+}
+
+TEST_F(ShelfItemCopy, ATextThatCannotBeWrittenWholeStopsTheCopyAndLeavesNothing)
+{
+    plat::Sim::instance().files().inject({.step = plat::FileStep::write, .error = ENOSPC, .after = 1});
+    const QString message = refusal([&] {
+        ShelfItem::copy({ShelfItem::text("one"), ShelfItem::text("two"), ShelfItem::text("three")}, local(out));
+    });
+    EXPECT_TRUE(message.startsWith("Copied 1 before stopping. ")) << message.toStdString();
+    EXPECT_EQ(fx::names(out), QStringList({"Shelf text.txt"}));
+}
+
 TEST_F(ShelfItemCopy, FoldersAreSkippedAndTakenNamesNumbered)
 {
     fx::write(out + "/a.txt", "mine");
