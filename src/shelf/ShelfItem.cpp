@@ -7,6 +7,7 @@
 #include "platform/FileMeta.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "platform/Workers.h"
 
 #include <QHash>
 #include <QLocale>
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr qsizetype nameLength = 120;
+// A batch this large is admitted on a few threads, in this many runs of neighbouring URLs.
+constexpr qsizetype parallelAdmissionFrom = 256;
+constexpr qsizetype admissionRuns = qsizetype(plat::workers::parallelFrom);
 
 // A fresh item id: unique in this process, which is as long as an id lives (shelves are never
 // stored). A count after a random prefix drawn once costs nothing per item; a random UUID asks the
@@ -184,17 +188,30 @@ ShelfItem::ShelfItem(const QUrl& file) : ShelfItem(freshId(), File{}, std::nullo
 
 QList<ShelfItem> ShelfItem::admitted(const QList<QUrl>& urls)
 {
-    FoldersInScope folders;
-    QList<ShelfItem> items;
-    items.reserve(urls.size());
-    for (const QUrl& url : urls) {
-        try {
-            Admission admission = admit(url, &folders);
-            items.append(ShelfItem(freshId(), std::move(admission.file), admission.identity));
-        } catch (const std::exception&) {
-            // Left out; the caller counts them.
+    // An admission mostly waits on the file system, so a large batch is spread over a few threads
+    // in runs of neighbouring URLs, each run finding its folders' scope once; the results are
+    // gathered in the given order.
+    const qsizetype count = urls.size();
+    const qsizetype runs = count < parallelAdmissionFrom ? 1 : admissionRuns;
+    std::vector<std::optional<Admission>> admissions(static_cast<std::size_t>(count));
+    const std::vector<std::exception_ptr> errors = plat::workers::forEach(size_t(runs), {}, [&](std::size_t run) {
+        FoldersInScope folders;
+        for (qsizetype i = count * qsizetype(run) / runs, end = count * qsizetype(run + 1) / runs; i < end; ++i) {
+            try {
+                admissions[size_t(i)] = admit(urls[i], &folders);
+            } catch (const std::exception&) {
+                // Left out; the caller counts them.
+            }
         }
-    }
+    });
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+    QList<ShelfItem> items;
+    items.reserve(count);
+    for (std::optional<Admission>& admission : admissions)
+        if (admission)
+            items.append(ShelfItem(freshId(), std::move(admission->file), admission->identity));
     return items;
 }
 
@@ -274,6 +291,7 @@ bool ShelfItem::merge(const QList<ShelfItem>& items, QList<ShelfItem>& into)
         else
             texts.insert(plat::Text::nfc(std::get<QString>(into[i].payload)));
     }
+    into.reserve(into.size() + items.size());
     bool changed = false;
     for (const ShelfItem& item : items) {
         if (const File* file = std::get_if<File>(&item.payload)) {

@@ -190,6 +190,48 @@ TEST(ShelfItem, AdmissionStandardizesTheURLAndRecordsTheKind)
     EXPECT_NE(file.id, folder.id);
 }
 
+// A batch large enough to be admitted on several threads gives what one admission at a time
+// gives, in the same order, with each refused URL left out.
+TEST(ShelfItem, ALargeBatchIsAdmittedInOrderAsOneAtATime)
+{
+    const QString root = fx::root();
+    QList<QUrl> urls;
+    for (int i = 0; i < 600; ++i) {
+        const QString path = root + (i % 2 ? "/a/" : "/b/") + QString::number(i);
+        if (i % 5 == 0) {
+            // missing
+        } else if (i % 7 == 0) {
+            fx::link(path, root);
+        } else if (i % 11 == 0) {
+            fx::write(root + "/downloads/" + QString::number(i));
+            urls.append(local(root + "/downloads/" + QString::number(i)));
+            continue;
+        } else if (i % 13 == 0) {
+            fx::folder(path);
+        } else {
+            fx::write(path);
+        }
+        urls.append(local(path));
+    }
+    QList<ShelfItem> expected;
+    for (const QUrl& url : urls) {
+        try {
+            expected.append(ShelfItem(url));
+        } catch (const FileActionError&) {
+        }
+    }
+    ASSERT_LT(expected.size(), urls.size());
+    const QList<ShelfItem> batch = ShelfItem::admitted(urls);
+    ASSERT_EQ(batch.size(), expected.size());
+    QSet<QUuid> ids;
+    for (qsizetype i = 0; i < batch.size(); ++i) {
+        EXPECT_EQ(batch[i].payload, expected[i].payload) << i;
+        EXPECT_EQ(batch[i].identity, expected[i].identity) << i;
+        ids.insert(batch[i].id);
+    }
+    EXPECT_EQ(ids.size(), batch.size());
+}
+
 // --- Re-checks ----------------------------------------------------------------------------------
 
 TEST(ShelfItem, VerifiedURLIsTheStoredURLWhileTheFileStaysTheSame)
