@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <atomic>
+#include <unordered_map>
 
 #include <sys/stat.h>
 
@@ -70,50 +71,63 @@ struct Admission {
     ShelfItem::Identity identity;
 };
 
-// Whether each folder of a batch is in scope, found once for the batch.
+// Whether each folder of a batch is in scope, found once for the batch, and the folder held open
+// so that its items are read by their names in it.
 class FoldersInScope {
 public:
+    // Whether `folder` is in scope; it is the folder of `lastOpen()` from then on.
     bool contains(QStringView folder)
     {
         // A batch mostly comes from one folder: the last one answers without a look-up.
-        if (m_hasLast && folder == m_last)
-            return m_lastInScope;
-        const QString key = folder.toString();
-        auto found = m_known.constFind(key);
-        if (found == m_known.cend()) {
-            bool inScope = true;
-            try {
-                QVFiles::check(QUrl::fromLocalFile(key));
-            } catch (const std::exception&) {
-                inScope = false;
+        if (!m_last || folder != m_last->first) {
+            auto [at, added] = m_known.try_emplace(folder.toString());
+            if (added) {
+                try {
+                    QVFiles::check(QUrl::fromLocalFile(at->first));
+                    at->second.inScope = true;
+                } catch (const std::exception&) {
+                }
             }
-            found = m_known.insert(key, inScope);
+            m_last = &*at;
         }
-        m_last = key;
-        m_hasLast = true;
-        m_lastInScope = *found;
-        return m_lastInScope;
+        return m_last->second.inScope;
+    }
+    // The folder last asked about, open (owning nothing when it cannot be opened: its items are
+    // then read by their paths).
+    const plat::FileDescriptor& lastOpen()
+    {
+        Known& known = m_last->second;
+        if (!known.opened) {
+            known.fd = plat::Files::openFolder(m_last->first);
+            known.opened = true;
+        }
+        return known.fd;
     }
 
 private:
-    QHash<QString, bool> m_known;
-    QString m_last;
-    bool m_hasLast = false;
-    bool m_lastInScope = false;
+    struct Known {
+        bool inScope = false;
+        bool opened = false;
+        plat::FileDescriptor fd{-1};
+    };
+    std::unordered_map<QString, Known> m_known;
+    std::pair<const QString, Known>* m_last = nullptr;
 };
 
 // The scope rule for `local`, whose path is `path`. Within a folder in scope, an item that is no
 // link leads where the folder does, plus its own name; a link is refused by its type afterwards.
-void checkScope(const QUrl& local, const QString& path, const QString& standardized, FoldersInScope* folders)
+// True when the item was judged by its folder, which `folders` then holds open.
+bool checkScope(const QUrl& local, const QString& path, const QString& standardized, FoldersInScope* folders)
 {
     if (folders && path != QLatin1String("/") && standardized == path) {
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
         const QStringView folder = slash <= 0 ? QStringView(u"/") : QStringView(path).left(slash);
         const QStringView name = QStringView(path).mid(slash + 1);
         if (folders->contains(folder) && name.compare(QStringView(u"Downloads"), Qt::CaseInsensitive) != 0)
-            return;
+            return true;
     }
     QVFiles::check(local);
+    return false;
 }
 
 // The URL stands for its local file as it is: no host, nothing after the path.
@@ -135,12 +149,14 @@ Admission admit(const QUrl& url, FoldersInScope* folders = nullptr)
     while (localPath.size() > 1 && localPath.endsWith(QLatin1Char('/')))
         localPath.chop(1);
     const QString standardizedPath = QVFiles::path::standardized(localPath);
-    checkScope(local, localPath, standardizedPath, folders);
+    const bool inFolder = checkScope(local, localPath, standardizedPath, folders);
 
     const QUrl standardized = standardizedPath == given ? local : QUrl::fromLocalFile(standardizedPath);
     plat::FileMeta meta;
     try {
-        meta = plat::FileMeta::read(standardizedPath);
+        meta = inFolder ? plat::FileMeta::readIn(folders->lastOpen(), QVFiles::path::lastName(standardizedPath),
+                                                 standardizedPath)
+                        : plat::FileMeta::read(standardizedPath);
     } catch (const plat::FileError&) {
         refuse(QStringLiteral("The item is unavailable."));
     }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -208,11 +209,17 @@ TEST(ShelfItem, ALargeBatchIsAdmittedInOrderAsOneAtATime)
             continue;
         } else if (i % 13 == 0) {
             fx::folder(path);
+        } else if (i % 17 == 0) {
+            // through a linked folder, read where the link leads
+            fx::write(root + "/a/v" + QString::number(i));
+            urls.append(local(root + "/via/v" + QString::number(i)));
+            continue;
         } else {
             fx::write(path);
         }
         urls.append(local(path));
     }
+    fx::link(root + "/via", root + "/a");
     QList<ShelfItem> expected;
     for (const QUrl& url : urls) {
         try {
@@ -221,6 +228,8 @@ TEST(ShelfItem, ALargeBatchIsAdmittedInOrderAsOneAtATime)
         }
     }
     ASSERT_LT(expected.size(), urls.size());
+    EXPECT_TRUE(std::any_of(expected.cbegin(), expected.cend(),
+                            [](const ShelfItem& item) { return item.url().path().contains("/via/"); }));
     const QList<ShelfItem> batch = ShelfItem::admitted(urls);
     ASSERT_EQ(batch.size(), expected.size());
     QSet<QUuid> ids;
