@@ -102,9 +102,11 @@ double createBare(const QString& folder, int count)
     return bench::seconds([&] {
         const int into = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         for (int i = 1; i <= count; ++i) {
-            const QByteArray name = i == 1 ? QByteArray("Shelf text.txt") : "Shelf text " + QByteArray::number(i) + ".txt";
+            const QByteArray name =
+                i == 1 ? QByteArray("Shelf text.txt") : "Shelf text " + QByteArray::number(i) + ".txt";
             const QByteArray bytes = "text " + QByteArray::number(i - 1);
-            const int file = ::openat(into, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            const int file =
+                ::openat(into, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             benchmark::DoNotOptimize(::write(file, bytes.constData(), size_t(bytes.size())));
             ::close(file);
         }

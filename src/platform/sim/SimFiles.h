@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <functional>
-#include <array>
 #include <mutex>
 #include <vector>
 
