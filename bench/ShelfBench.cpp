@@ -7,8 +7,8 @@
 // each text is one new file made at its name, so the time grows as the file system's own work
 // does; ext4 scans fuller directory blocks in the larger folder, so the same files made by bare
 // system calls are measured alongside (`bare_ratio`). On ext4 the kernel's search for a free
-// inode, which skips recently deleted ones, slows after many deletions (earlier runs' cleanup),
-// so run it apart from them.
+// inode, which skips recently deleted ones, slows after many deletions (earlier runs' cleanup):
+// the copy runs first here, before the ingest's 20,000 files go, and is best run apart.
 
 #include "platform/FileMeta.h"
 #include "shelf/ShelfItem.h"
@@ -41,49 +41,6 @@ QList<QUrl> makeFiles(const QString& folder, int count)
     }
     return urls;
 }
-
-void BM_ShelfIngestAgainstLstat(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    const QList<QUrl> held = makeFiles(dir.path() + QStringLiteral("/held"), 10'000);
-    const QList<QUrl> added = makeFiles(dir.path() + QStringLiteral("/added"), 10'000);
-    QList<QByteArray> paths;
-    for (const QUrl& url : added)
-        paths.append(QFile::encodeName(url.toLocalFile()));
-    QStringList names;
-    for (const QUrl& url : added)
-        names.append(url.toLocalFile());
-    bench::Paired result;
-    std::vector<double> metas;
-    for (auto _ : state) {
-        result = bench::paired(
-            5,
-            [&] {
-                ShelfKit kit;
-                kit.ingest(held, {});
-                return bench::seconds([&] { kit.ingest(added, {}); });
-            },
-            [&] {
-                // The platform's own read, alternated with the two sides measured.
-                metas.push_back(bench::seconds([&] {
-                    for (const QString& name : names)
-                        benchmark::DoNotOptimize(plat::FileMeta::read(name));
-                }));
-                return bench::seconds([&] {
-                    struct stat info {};
-                    for (const QByteArray& path : paths)
-                        benchmark::DoNotOptimize(::lstat(path.constData(), &info));
-                });
-            });
-    }
-    const double meta = bench::median(metas);
-    state.counters["ingest_ms"] = result.subject * 1e3;
-    state.counters["lstat_ms"] = result.anchor * 1e3;
-    state.counters["ratio"] = result.ratio();
-    state.counters["meta_ms"] = meta * 1e3;
-    state.counters["meta_ratio"] = meta / result.anchor;
-}
-BENCHMARK(BM_ShelfIngestAgainstLstat)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 double copyTexts(const QString& folder, int count)
 {
@@ -142,5 +99,48 @@ void BM_ShelfCopyTextsGrowsLinearly(benchmark::State& state)
     state.counters["bare_ratio"] = bareRatio;
 }
 BENCHMARK(BM_ShelfCopyTextsGrowsLinearly)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ShelfIngestAgainstLstat(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QList<QUrl> held = makeFiles(dir.path() + QStringLiteral("/held"), 10'000);
+    const QList<QUrl> added = makeFiles(dir.path() + QStringLiteral("/added"), 10'000);
+    QList<QByteArray> paths;
+    for (const QUrl& url : added)
+        paths.append(QFile::encodeName(url.toLocalFile()));
+    QStringList names;
+    for (const QUrl& url : added)
+        names.append(url.toLocalFile());
+    bench::Paired result;
+    std::vector<double> metas;
+    for (auto _ : state) {
+        result = bench::paired(
+            5,
+            [&] {
+                ShelfKit kit;
+                kit.ingest(held, {});
+                return bench::seconds([&] { kit.ingest(added, {}); });
+            },
+            [&] {
+                // The platform's own read, alternated with the two sides measured.
+                metas.push_back(bench::seconds([&] {
+                    for (const QString& name : names)
+                        benchmark::DoNotOptimize(plat::FileMeta::read(name));
+                }));
+                return bench::seconds([&] {
+                    struct stat info {};
+                    for (const QByteArray& path : paths)
+                        benchmark::DoNotOptimize(::lstat(path.constData(), &info));
+                });
+            });
+    }
+    const double meta = bench::median(metas);
+    state.counters["ingest_ms"] = result.subject * 1e3;
+    state.counters["lstat_ms"] = result.anchor * 1e3;
+    state.counters["ratio"] = result.ratio();
+    state.counters["meta_ms"] = meta * 1e3;
+    state.counters["meta_ratio"] = meta / result.anchor;
+}
+BENCHMARK(BM_ShelfIngestAgainstLstat)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
