@@ -225,8 +225,10 @@ void DashboardView::replacePage(const QString& title)
     }
     m_pageColumn->insertWidget(0, m_page);
     // A widget added to a shown layout shows itself only on a later turn, and until then the
-    // scroll area would size the content without it.
-    m_page->show();
+    // scroll area would size the content without it. One added while the window is not on screen
+    // yet shows with it, laid out once at the window's size.
+    if (m_page->isHidden())
+        m_page->show();
 }
 
 void DashboardView::followExpandedPermission()
