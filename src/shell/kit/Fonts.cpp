@@ -23,6 +23,8 @@ QFont::Weight qtWeight(Weight weight)
         return QFont::DemiBold;
     case Weight::bold:
         return QFont::Bold;
+    case Weight::heavy:
+        return QFont::ExtraBold;
     }
     return QFont::Normal;
 }
@@ -53,6 +55,15 @@ QFont system(double points, Weight weight, double tracking)
     font.setWeight(qtWeight(weight));
     if (tracking != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QFont monospaced(double points, Weight weight)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(points * 72.0 / logicalDpi());
+    font.setWeight(qtWeight(weight));
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }

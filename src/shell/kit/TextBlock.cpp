@@ -82,6 +82,12 @@ void TextBlock::setMaximumLines(int lines)
     changed();
 }
 
+void TextBlock::setCentred(bool centred)
+{
+    m_centred = centred;
+    update();
+}
+
 void TextBlock::setMinimumScale(double scale)
 {
     m_minimumScale = std::clamp(scale, 0.1, 1.0);
@@ -265,7 +271,8 @@ void TextBlock::paintEvent(QPaintEvent*)
         int from = 0;
         double y = 0;
         for (int length : lineLengths(measured, width())) {
-            measured.drawLine(painter, from, length, QPointF(0, y));
+            const double x = m_centred ? (width() - measured.lineWidth(from, length)) / 2 : 0;
+            measured.drawLine(painter, from, length, QPointF(x, y));
             from += length;
             y += measured.lineHeight() + m_lineSpacing;
         }
@@ -288,11 +295,14 @@ void TextBlock::paintEvent(QPaintEvent*)
             painter.setFont(drawn);
             const QString rest = m_text.mid(line.textStart());
             const QString elided = QFontMetricsF(drawn).elidedText(rest, Qt::ElideRight, width());
-            const double x = rightToLeft ? width() - QFontMetricsF(drawn).horizontalAdvance(elided) : 0;
+            const double advance = QFontMetricsF(drawn).horizontalAdvance(elided);
+            const double x = m_centred ? (width() - advance) / 2 : rightToLeft ? width() - advance : 0;
             painter.drawText(QPointF(x, line.y() + line.ascent()), elided);
             break;
         }
-        const double x = rightToLeft ? width() - line.naturalTextWidth() : 0;
+        const double x = m_centred       ? (width() - line.naturalTextWidth()) / 2
+                         : rightToLeft ? width() - line.naturalTextWidth()
+                                       : 0;
         line.draw(&painter, QPointF(x, 0));
     }
 }

@@ -42,6 +42,8 @@ public:
     // A wrapping text on at most this many lines (0: no limit); it may then narrow as far as its
     // holder needs.
     void setMaximumLines(int lines);
+    // Each line centred across the width instead of starting at the leading edge.
+    void setCentred(bool centred);
     // How far the font may shrink (0.87 = to 87 % of its size) before a limited text is cut.
     void setMinimumScale(double scale);
 
@@ -81,6 +83,7 @@ private:
     bool m_wraps = true;
     int m_maximumLines = 0;
     double m_minimumScale = 1;
+    bool m_centred = false;
     // Laying text out shapes it anew each time, and layouts ask for the same few widths over and
     // over: the fits of the last widths asked for, the natural width, and the lines drawn last.
     struct CachedFit {
