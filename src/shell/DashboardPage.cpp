@@ -29,6 +29,7 @@ QStringList contents(Center& center)
     case Pages::Kind::settings:    // follows the settings itself
     case Pages::Kind::mixer:       // follows the mixer itself
     case Pages::Kind::workspaces:  // follows the workspace profiles itself
+    case Pages::Kind::review:      // follows the review session itself
         break;
     case Pages::Kind::overview:
         append(result, QStringLiteral("pinned"), center.pinned());

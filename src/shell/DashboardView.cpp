@@ -4,6 +4,7 @@
 #include "app/Pages.h"
 #include "audio/MixerView.h"
 #include "platform/Workspace.h"
+#include "review/ReviewView.h"
 #include "setup/AccessPromptView.h"
 #include "setup/PermissionsView.h"
 #include "setup/PreferencesView.h"
@@ -206,6 +207,9 @@ void DashboardView::replacePage(const QString& title)
         break;
     case Pages::Kind::workspaces:
         m_page = new WorkspaceProfilesView(m_center.studio().workspace, &m_center);
+        break;
+    case Pages::Kind::review:
+        m_page = new ReviewView(m_center.studio().review);
         break;
     case Pages::Kind::list:
         m_page = new ToolListView(m_center, &m_rows);

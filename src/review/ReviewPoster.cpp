@@ -1,0 +1,133 @@
+#include "review/ReviewPoster.h"
+
+#include "platform/MovieProbe.h"
+#include "platform/Timer.h"
+#include "review/ReviewEngine.h"
+
+#include <QPointer>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+
+ReviewPoster::ReviewPoster(QObject* parent) : QObject(parent) {}
+
+ReviewPoster::~ReviewPoster()
+{
+    m_loading.cancel();
+    m_hover.cancel();
+}
+
+int ReviewPoster::slotAt(double x, double width)
+{
+    const double across = x * slotCount / std::max(width, 1.0);
+    if (!std::isfinite(across) || across < 0)
+        return 0;
+    return std::min(int(across), slotCount - 1);
+}
+
+void ReviewPoster::load(const ReviewMovie& movie)
+{
+    m_loading.cancel();
+    const plat::Cancellation loading = plat::Cancellation::make();
+    m_loading = loading;
+    QPointer<ReviewPoster> self = this;
+    // The worker hands `self` back unread: it is checked on the main thread only, where the poster dies.
+    QThreadPool::globalInstance()->start([self, movie, loading] {
+        QString asset;
+        double duration = 0;
+        QImage still;
+        try {
+            asset = movie.asset();
+            const std::optional<plat::MovieProbe::Facts> facts = plat::MovieProbe::facts(asset);
+            duration = facts ? facts->duration : 0;
+            if (!std::isfinite(duration) || !(duration > 0) || loading.isCancelled())
+                return;
+            still = ReviewEngine::sample(asset, posterFraction, loading);
+        } catch (const std::exception&) {
+            return;
+        }
+        if (still.isNull() || loading.isCancelled())
+            return;
+        plat::post(nullptr, [self, loading, asset, duration, still] {
+            if (!self || loading.isCancelled())
+                return;
+            self->setDuration(duration);
+            self->m_still = still;
+            self->setImage(still);
+            plat::FrameGrabber generator(asset);
+            generator.setMaximumSize(skimSize);
+            generator.setTolerance(skimTolerance);
+            self->m_generator = generator;
+        });
+    });
+}
+
+void ReviewPoster::move(int slot)
+{
+    if (!m_generator || slot == m_slot)
+        return;
+    m_hover.cancel();
+    m_hover = {};
+    setSlot(slot);
+    if (slot < 0) {
+        setImage(m_still);
+        return;
+    }
+    const plat::Cancellation hover = plat::Cancellation::make();
+    m_hover = hover;
+    ++m_requests;
+    const double seconds = std::round(timeOf(slot) * 60'000) / 60'000;
+    QPointer<ReviewPoster> self = this;
+    QThreadPool::globalInstance()->start([self, generator = *m_generator, seconds, slot, hover] {
+        if (hover.isCancelled())
+            return;
+        QImage frame;
+        try {
+            frame = generator.frames({seconds}, hover).constFirst().image;
+        } catch (const std::exception&) {
+            return; // the previous image stays
+        }
+        plat::post(nullptr, [self, hover, slot, frame] {
+            // A frame for a strip the pointer has left since is never shown.
+            if (!self || hover.isCancelled() || self->m_slot != slot || frame.isNull())
+                return;
+            self->setImage(frame);
+        });
+    });
+}
+
+void ReviewPoster::reset()
+{
+    m_loading.cancel();
+    m_hover.cancel();
+    m_hover = {};
+    m_generator.reset();
+    setImage(QImage());
+    m_still = QImage();
+    setSlot(-1);
+}
+
+void ReviewPoster::setImage(const QImage& image)
+{
+    if (m_image.isNull() && image.isNull())
+        return;
+    m_image = image;
+    Q_EMIT imageChanged();
+}
+
+void ReviewPoster::setDuration(double seconds)
+{
+    if (m_duration == seconds)
+        return;
+    m_duration = seconds;
+    Q_EMIT durationChanged(seconds);
+}
+
+void ReviewPoster::setSlot(int slot)
+{
+    if (m_slot == slot)
+        return;
+    m_slot = slot;
+    Q_EMIT slotChanged(slot);
+}
