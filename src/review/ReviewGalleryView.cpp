@@ -94,8 +94,8 @@ public:
         for (qsizetype i = 0; i < movies.size(); ++i) {
             const QRect& band = bands[std::size_t(i / grid.count)];
             const int column = int(i % grid.count);
-            const QRect frame(int(std::round(grid.left + column * (grid.width + columnSpacing))), band.top(),
-                              tileWidth, band.height());
+            const QRect frame(int(std::round(grid.left + column * (grid.width + columnSpacing))), band.top(), tileWidth,
+                              band.height());
             if (!seen.intersects(frame))
                 continue;
             const ReviewMovie& movie = movies[i];
@@ -103,9 +103,8 @@ public:
             ReviewThumbnailView* tile = m_gallery->m_tiles.value(movie);
             if (!tile) {
                 tile = new ReviewThumbnailView(m_gallery->thumbnail(movie), m_gallery->poster(movie), this);
-                connect(tile, &ReviewThumbnailView::clicked, m_gallery, [gallery = m_gallery, movie] {
-                    gallery->m_model.select(movie);
-                });
+                connect(tile, &ReviewThumbnailView::clicked, m_gallery,
+                        [gallery = m_gallery, movie] { gallery->m_model.select(movie); });
                 connect(tile, &ReviewThumbnailView::menuRequested, m_gallery,
                         [gallery = m_gallery, movie](const QPoint& global) {
                             plat::MenuPresenter::popUp(ReviewMenu::build(gallery->m_model, movie), global);
@@ -169,9 +168,9 @@ ReviewGalleryView::ReviewGalleryView(MediaReview& model, QWidget* parent) : QWid
 
     auto* header = new QHBoxLayout();
     header->setSpacing(8);
-    auto* heading = new TextBlock(QStringLiteral("Clips"), Fonts::system(headingSize, Fonts::Weight::semibold,
-                                                                         headingTracking),
-                                  Color::ink(), this);
+    auto* heading =
+        new TextBlock(QStringLiteral("Clips"), Fonts::system(headingSize, Fonts::Weight::semibold, headingTracking),
+                      Color::ink(), this);
     heading->setWrapping(false);
     header->addWidget(heading, 0, Qt::AlignVCenter);
     m_count = new TextBlock(QString(), Fonts::system(countSize, Fonts::Weight::medium), Color::soft(), this);
@@ -265,9 +264,9 @@ void ReviewGalleryView::readVisible()
 {
     const QList<ReviewMovie> visible = m_model.visible();
     m_count->setText(QString::number(visible.size()));
-    m_filter->setCurrentIndex(int(std::find(ReviewMarks::allCases.begin(), ReviewMarks::allCases.end(),
-                                            m_model.filter()) -
-                                  ReviewMarks::allCases.begin()));
+    m_filter->setCurrentIndex(
+        int(std::find(ReviewMarks::allCases.begin(), ReviewMarks::allCases.end(), m_model.filter()) -
+            ReviewMarks::allCases.begin()));
     if (visible == m_visible && m_body->currentIndex() == (visible.isEmpty() ? 1 : 0))
         return;
     m_visible = visible;

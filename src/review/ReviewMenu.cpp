@@ -113,8 +113,8 @@ plat::MenuModel build(MediaReview& model, const ReviewMovie& movie)
                       withModel([movie](MediaReview& session) { session.prepare(QList<ReviewMovie>{movie}); })));
     if (picked) {
         plat::MenuItem picks = plat::MenuItem::make(picksTitle(model.picks().size()));
-        picks.submenu = std::make_shared<plat::MenuModel>(
-            ReviewPage::organizeMenu(model, ReviewPage::OrganizeForm::submenu));
+        picks.submenu =
+            std::make_shared<plat::MenuModel>(ReviewPage::organizeMenu(model, ReviewPage::OrganizeForm::submenu));
         menu.add(std::move(picks));
     }
     menu.addSeparator();

@@ -19,9 +19,8 @@ QString clipCount(qsizetype count)
 
 bool accepts(const QList<QUrl>& dropped)
 {
-    return !dropped.isEmpty() && std::all_of(dropped.begin(), dropped.end(), [](const QUrl& url) {
-        return url.isLocalFile();
-    });
+    return !dropped.isEmpty() &&
+           std::all_of(dropped.begin(), dropped.end(), [](const QUrl& url) { return url.isLocalFile(); });
 }
 
 void reveal(const QUrl& url)

@@ -94,9 +94,10 @@ std::function<void()> on(MediaReview& model, ReviewClip& clip, std::function<voi
 
 plat::MenuItem trimItem(MediaReview& model, ReviewClip& clip)
 {
-    plat::MenuItem item = plat::MenuItem::make(clip.trimAction(), on(model, clip, [](MediaReview& session, ReviewClip& shown) {
-        session.exportOutput(ReviewOutput::trim(shown.start(), shown.end()));
-    }));
+    plat::MenuItem item =
+        plat::MenuItem::make(clip.trimAction(), on(model, clip, [](MediaReview& session, ReviewClip& shown) {
+                                 session.exportOutput(ReviewOutput::trim(shown.start(), shown.end()));
+                             }));
     item.enabled = clip.trimActive();
     return item;
 }
@@ -106,30 +107,27 @@ plat::MenuItem trimItem(MediaReview& model, ReviewClip& clip)
 plat::MenuModel stripMenu(MediaReview& model, ReviewClip& clip)
 {
     plat::MenuModel menu;
-    plat::MenuItem in = plat::MenuItem::make(setIn, on(model, clip, [](MediaReview&, ReviewClip& shown) {
-        shown.markStart();
-    }));
+    plat::MenuItem in =
+        plat::MenuItem::make(setIn, on(model, clip, [](MediaReview&, ReviewClip& shown) { shown.markStart(); }));
     in.enabled = canMarkStart(clip);
     menu.add(std::move(in));
-    plat::MenuItem out = plat::MenuItem::make(setOut, on(model, clip, [](MediaReview&, ReviewClip& shown) {
-        shown.markEnd();
-    }));
+    plat::MenuItem out =
+        plat::MenuItem::make(setOut, on(model, clip, [](MediaReview&, ReviewClip& shown) { shown.markEnd(); }));
     out.enabled = canMarkEnd(clip);
     menu.add(std::move(out));
-    plat::MenuItem reset = plat::MenuItem::make(resetInOut, on(model, clip, [](MediaReview&, ReviewClip& shown) {
-        shown.clearTrim();
-    }));
+    plat::MenuItem reset =
+        plat::MenuItem::make(resetInOut, on(model, clip, [](MediaReview&, ReviewClip& shown) { shown.clearTrim(); }));
     reset.enabled = clip.trimActive();
     menu.add(std::move(reset));
     plat::MenuItem loop = plat::MenuItem::make(loopRange, on(model, clip, [](MediaReview&, ReviewClip& shown) {
-        shown.setRepeatRange(!shown.repeatRange());
-    }));
+                                                   shown.setRepeatRange(!shown.repeatRange());
+                                               }));
     loop.checked = clip.repeatRange();
     menu.add(std::move(loop));
     menu.addSeparator();
     menu.add(plat::MenuItem::make(exportFrame, on(model, clip, [](MediaReview& session, ReviewClip& shown) {
-        session.exportOutput(ReviewOutput::frame(shown.position()));
-    })));
+                                      session.exportOutput(ReviewOutput::frame(shown.position()));
+                                  })));
     menu.add(trimItem(model, clip));
     return menu;
 }
@@ -138,16 +136,15 @@ plat::MenuModel exportMenu(MediaReview& model, ReviewClip& clip)
 {
     plat::MenuModel menu;
     menu.add(plat::MenuItem::make(framePng, on(model, clip, [](MediaReview& session, ReviewClip& shown) {
-        session.exportOutput(ReviewOutput::frame(shown.position()));
-    })));
+                                      session.exportOutput(ReviewOutput::frame(shown.position()));
+                                  })));
     menu.add(plat::MenuItem::make(sheetPng, on(model, clip, [](MediaReview& session, ReviewClip&) {
-        session.exportOutput(ReviewOutput::sheet());
-    })));
+                                      session.exportOutput(ReviewOutput::sheet());
+                                  })));
     menu.add(trimItem(model, clip));
     menu.addSeparator();
-    menu.add(plat::MenuItem::make(showInFinder, on(model, clip, [](MediaReview&, ReviewClip& shown) {
-        reveal(shown);
-    })));
+    menu.add(
+        plat::MenuItem::make(showInFinder, on(model, clip, [](MediaReview&, ReviewClip& shown) { reveal(shown); })));
     return menu;
 }
 

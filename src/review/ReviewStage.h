@@ -48,8 +48,7 @@ void reveal(const ReviewClip& clip);
 
 inline const QString compare = QStringLiteral("Compare");
 inline const QString endComparison = QStringLiteral("End comparison");
-inline const QString compareHelp =
-    QStringLiteral("Keep this reference on the left. Browse other takes on the right.");
+inline const QString compareHelp = QStringLiteral("Keep this reference on the left. Browse other takes on the right.");
 inline const QString pick = QStringLiteral("Pick");
 inline const QString reject = QStringLiteral("Reject");
 inline const QString previousClip = QStringLiteral("Previous clip");

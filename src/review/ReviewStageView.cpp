@@ -200,8 +200,7 @@ QWidget* ReviewStageView::header()
     return bar;
 }
 
-PlainButton* ReviewStageView::rating(ReviewMark mark, const QString& symbol, const QString& name,
-                                     const QString& object)
+PlainButton* ReviewStageView::rating(ReviewMark mark, const QString& symbol, const QString& name, const QString& object)
 {
     auto* button = new PlainButton(this);
     button->setObjectName(object);
@@ -532,8 +531,8 @@ void ReviewStageView::popUp(QWidget* anchor, bool exportMenu)
 {
     if (!m_clip)
         return;
-    const plat::MenuModel menu = exportMenu ? ReviewStage::exportMenu(m_model, *m_clip)
-                                            : ReviewStage::stripMenu(m_model, *m_clip);
+    const plat::MenuModel menu =
+        exportMenu ? ReviewStage::exportMenu(m_model, *m_clip) : ReviewStage::stripMenu(m_model, *m_clip);
     plat::MenuPresenter::popUp(menu, anchor->mapToGlobal(QPoint(0, anchor->height())));
 }
 

@@ -67,9 +67,9 @@ ReviewStartView::ReviewStartView(MediaReview& model, QWidget* parent) : QWidget(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
     column->addWidget(banner());
-    auto* heading = new TextBlock(QStringLiteral("Review controls"),
-                                  Fonts::system(headingSize, Fonts::Weight::semibold, headingTracking), Color::ink(),
-                                  this);
+    auto* heading =
+        new TextBlock(QStringLiteral("Review controls"),
+                      Fonts::system(headingSize, Fonts::Weight::semibold, headingTracking), Color::ink(), this);
     heading->setWrapping(false);
     column->addWidget(heading);
     column->addWidget(controls());

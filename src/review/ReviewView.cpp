@@ -132,8 +132,9 @@ QWidget* ReviewView::noticeLine()
     row->setContentsMargins(noticePadding, noticePadding, noticePadding, noticePadding);
     row->setSpacing(noticeSpacing);
     const bool failed = m_model->failure();
-    auto* symbol = new SymbolIcon(failed ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("info.circle"),
-                                  lineSize, failed ? Color::systemRed() : Color::tint(), content);
+    auto* symbol =
+        new SymbolIcon(failed ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("info.circle"),
+                       lineSize, failed ? Color::systemRed() : Color::tint(), content);
     symbol->setObjectName(noticeSymbolName);
     row->addWidget(symbol, 0, Qt::AlignVCenter);
     row->addWidget(TextBlock::filling(m_model->notice(), Fonts::system(lineSize), Color::ink(), content), 1,

@@ -272,7 +272,8 @@ TEST_F(ReviewThumbnailTest, BadgesFollowTheReferenceAndTheRatingAndTheRangeLineI
         const QImage drawn = tile->grab().toImage();
         const QPoint corner = tile->pictureRect().topLeft() + QPoint(8, 12);
         if (row.badge)
-            EXPECT_TRUE(mv::near(drawn.pixelColor(corner), row.capsule, 30)) << drawn.pixelColor(corner).name().toStdString();
+            EXPECT_TRUE(mv::near(drawn.pixelColor(corner), row.capsule, 30))
+                << drawn.pixelColor(corner).name().toStdString();
         else
             EXPECT_FALSE(mv::near(drawn.pixelColor(corner), Color::ember(), 60));
     }

@@ -46,9 +46,9 @@ protected:
         if (isChecked()) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Color::card().resolved());
-            painter.drawPath(ContinuousRect::path(
-                QRectF(rect()).adjusted(segmentInset, segmentInset, -segmentInset, -segmentInset),
-                SegmentedControl::cornerRadius - segmentInset));
+            painter.drawPath(
+                ContinuousRect::path(QRectF(rect()).adjusted(segmentInset, segmentInset, -segmentInset, -segmentInset),
+                                     SegmentedControl::cornerRadius - segmentInset));
         }
         painter.setPen(Color::ink().resolved());
         painter.setFont(font());

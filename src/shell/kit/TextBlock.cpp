@@ -300,7 +300,7 @@ void TextBlock::paintEvent(QPaintEvent*)
             painter.drawText(QPointF(x, line.y() + line.ascent()), elided);
             break;
         }
-        const double x = m_centred       ? (width() - line.naturalTextWidth()) / 2
+        const double x = m_centred     ? (width() - line.naturalTextWidth()) / 2
                          : rightToLeft ? width() - line.naturalTextWidth()
                                        : 0;
         line.draw(&painter, QPointF(x, 0));
