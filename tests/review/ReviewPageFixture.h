@@ -14,12 +14,42 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <memory>
 
 namespace reviewtest {
+
+// Holds the thread pool's one worker until released, so background work waits in line.
+class HeldPool {
+public:
+    HeldPool()
+    {
+        m_threads = m_pool.maxThreadCount();
+        m_pool.waitForDone();
+        m_pool.setMaxThreadCount(1);
+        m_pool.start([this] { m_gate.acquire(); });
+    }
+    ~HeldPool() { release(); }
+    void release()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        m_gate.release();
+        m_pool.waitForDone();
+        m_pool.setMaxThreadCount(m_threads);
+    }
+
+private:
+    QThreadPool& m_pool = *QThreadPool::globalInstance();
+    QSemaphore m_gate;
+    int m_threads = 0;
+    bool m_released = false;
+};
 
 class ReviewPageFixture : public ::testing::Test {
 protected:

@@ -13,7 +13,6 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
 
@@ -63,34 +62,6 @@ protected:
                 return i;
         return -1;
     }
-};
-
-// Holds the thread pool's one worker until released, so requests wait in line.
-class HeldPool {
-public:
-    HeldPool()
-    {
-        m_threads = m_pool.maxThreadCount();
-        m_pool.waitForDone();
-        m_pool.setMaxThreadCount(1);
-        m_pool.start([this] { m_gate.acquire(); });
-    }
-    ~HeldPool() { release(); }
-    void release()
-    {
-        if (m_released)
-            return;
-        m_released = true;
-        m_gate.release();
-        m_pool.waitForDone();
-        m_pool.setMaxThreadCount(m_threads);
-    }
-
-private:
-    QThreadPool& m_pool = *QThreadPool::globalInstance();
-    QSemaphore m_gate;
-    int m_threads = 0;
-    bool m_released = false;
 };
 
 TEST_F(ReviewThumbnailTest, APosterIsTheFrameAFifteenthIntoTheMovieAndTheBadgeItsDuration)
