@@ -114,6 +114,9 @@ void ReviewScreenView::refresh()
     const Face shown = face();
     m_errorText->setText(m_clip && m_clip->error() ? *m_clip->error() : QString());
     m_faces->setCurrentIndex(int(shown));
+    // The face shown comes up to the top: the badge stays above it.
+    if (m_badge)
+        m_badge->raise();
     // The player view is made once; it holds the clip's player only while it is the face shown.
     m_player->setPlayer(shown == Face::player && m_clip ? &m_clip->player() : nullptr);
 }

@@ -99,12 +99,17 @@ QWidget* ReviewStartView::banner()
     column->addWidget(TextBlock::filling(QStringLiteral("Find your best takes"),
                                          Fonts::system(titleSize, Fonts::Weight::bold, titleTracking), white, banner));
     column->addSpacing(7);
-    auto* text = TextBlock::filling(
-        QStringLiteral("Browse clips in silence. Compare two takes,\nmark your picks and export the highlights."),
-        Fonts::system(textSize), white, banner);
-    text->setColor(white, textOpacity);
-    text->setLineSpacing(textLineSpacing);
-    column->addWidget(text);
+    // The text breaks after "takes,": one block per line, the line spacing between them.
+    const QStringList lines{QStringLiteral("Browse clips in silence. Compare two takes,"),
+                            QStringLiteral("mark your picks and export the highlights.")};
+    for (const QString& line : lines) {
+        auto* text = TextBlock::filling(line, Fonts::system(textSize), white, banner);
+        text->setColor(white, textOpacity);
+        text->setLineSpacing(textLineSpacing);
+        if (line != lines.front())
+            column->addSpacing(int(textLineSpacing));
+        column->addWidget(text);
+    }
     column->addSpacing(20);
 
     m_choose = new PlainButton(banner);
