@@ -4,11 +4,62 @@
 #include "platform/Timer.h"
 #include "review/ReviewEngine.h"
 
+#include <QMutex>
 #include <QPointer>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <functional>
+
+namespace {
+
+// Poster loads wait their turn: a movie decoder spreads over every core on its own, so a few at a
+// time fill the gallery as fast as all at once, without the memory of a decoder per tile.
+class LoadQueue {
+public:
+    static LoadQueue& shared()
+    {
+        static LoadQueue queue;
+        return queue;
+    }
+    void submit(std::function<void()> load)
+    {
+        QMutexLocker lock(&m_guard);
+        if (m_running >= limit) {
+            m_waiting.push_back(std::move(load));
+            return;
+        }
+        ++m_running;
+        start(std::move(load));
+    }
+
+    static constexpr int limit = 2;
+
+private:
+    void start(std::function<void()> load)
+    {
+        QThreadPool::globalInstance()->start([this, load = std::move(load)] {
+            load();
+            // The next load is queued before this one ends, so a wait for the pool waits for it too.
+            QMutexLocker lock(&m_guard);
+            if (m_waiting.empty()) {
+                --m_running;
+                return;
+            }
+            std::function<void()> next = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            start(std::move(next));
+        });
+    }
+
+    QMutex m_guard;
+    std::deque<std::function<void()>> m_waiting;
+    int m_running = 0;
+};
+
+} // namespace
 
 ReviewPoster::ReviewPoster(QObject* parent) : QObject(parent) {}
 
@@ -33,7 +84,9 @@ void ReviewPoster::load(const ReviewMovie& movie)
     m_loading = loading;
     QPointer<ReviewPoster> self = this;
     // The worker hands `self` back unread: it is checked on the main thread only, where the poster dies.
-    QThreadPool::globalInstance()->start([self, movie, loading] {
+    LoadQueue::shared().submit([self, movie, loading] {
+        if (loading.isCancelled())
+            return;
         QString asset;
         double duration = 0;
         QImage still;
