@@ -16,6 +16,7 @@
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/TextBlock.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
@@ -145,6 +146,18 @@ TEST_F(ReviewStageTest, AClickSeeksWhereItLandsAndADragPastEitherEndPinsThePlayh
     EXPECT_EQ(strip->positionText(), ReviewEngine::clock(60, false));
     strip->adjust(-1);
     EXPECT_DOUBLE_EQ(clip().position(), 59);
+
+    // The same through accessibility: one element, "Movie position", its time as the value.
+    QAccessibleInterface* element = QAccessible::queryAccessibleInterface(strip);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->text(QAccessible::Name), ReviewStripView::accessibleLabel);
+    EXPECT_EQ(element->childCount(), 0);
+    ASSERT_NE(element->actionInterface(), nullptr);
+    clip().play();
+    element->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_FALSE(clip().playing());
+    EXPECT_DOUBLE_EQ(clip().position(), 58);
+    EXPECT_EQ(element->text(QAccessible::Value), ReviewEngine::clock(58, false));
 }
 
 TEST_F(ReviewStageTest, InOutAndResetAreEnabledOnlyWhereTheyCanAct)
