@@ -22,8 +22,9 @@ if [ -n "$bad" ]; then
 fi
 
 # rename(2) and its wrappers (std::filesystem::rename, QFile::rename, QDir::rename) replace what is
-# at the target; std::filesystem's copies and QFile::copy may overwrite or leave a partial file.
-replacing='\brename(at2?)?\s*\(|std::filesystem::(copy|copy_file|rename)\b|\bcopy_file\s*\(|overwrite_existing|update_existing|QFile::copy\s*\('
+# at the target; std::filesystem's copies and QFile::copy may overwrite or leave a partial file. A
+# call without arguments is no file rename (the workflow library's `rename()` asks for a new name).
+replacing='\brename(at2?)?\s*\([^)]|std::filesystem::(copy|copy_file|rename)\b|\bcopy_file\s*\(|overwrite_existing|update_existing|QFile::copy\s*\('
 bad=$(grep -rnE --include='*.cpp' --include='*.h' "$replacing" src 2>/dev/null | grep -vE '^src/platform/Files[^/]*:' || true)
 if [ -n "$bad" ]; then
   echo "Files are moved and copied only through plat::Files (it never replaces an existing item):" >&2

@@ -19,6 +19,13 @@ QString string(const QJsonValue& value)
     return value.toString();
 }
 
+bool boolean(const QJsonValue& value)
+{
+    if (!value.isBool())
+        throw DecodingError::wrongFormat();
+    return value.toBool();
+}
+
 qint64 integer(const QJsonValue& value)
 {
     if (!value.isDouble())
@@ -48,6 +55,21 @@ QJsonArray array(const QJsonValue& value)
     if (!value.isArray())
         throw DecodingError::wrongFormat();
     return value.toArray();
+}
+
+QUuid uuid(const QJsonValue& value)
+{
+    const QString text = string(value);
+    if (text.size() != 36)
+        throw DecodingError::wrongFormat();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const QChar c = text[i];
+        const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        if (dash ? c != u'-' : !hex)
+            throw DecodingError::wrongFormat();
+    }
+    return QUuid::fromString(text);
 }
 
 } // namespace StrictJson

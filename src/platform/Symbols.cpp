@@ -93,6 +93,8 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"location.viewfinder", "location-services-active-symbolic"},
         {"macwindow.on.rectangle", "video-joined-displays-symbolic"},
         {"magnifyingglass", "system-search-symbolic"},
+        {"plus.magnifyingglass", ownPrefix + "plus.magnifyingglass.svg"},
+        {"minus.magnifyingglass", ownPrefix + "minus.magnifyingglass.svg"},
         {"menubar.dock.rectangle", "computer-symbolic"},
         {"mic", "audio-input-microphone-symbolic"},
         {"mic.and.signal.meter", "microphone-sensitivity-high-symbolic"},
@@ -175,6 +177,8 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"hifispeaker.2", "audio-speakers-symbolic"},
         {"shield", "security-medium-symbolic"},
         {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
+        // The clipboard studio page.
+        {"text.badge.plus", ownPrefix + "text.badge.plus.svg"},
         // The workspace profiles page.
         {"ellipsis.circle", ownPrefix + "ellipsis.circle.svg"},
         {"play.fill", "media-playback-start-symbolic"},
@@ -189,6 +193,8 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"doc.badge.plus", "document-new-symbolic"},
         {"plus.square", "list-add-symbolic"},
         {"tray.2", ownPrefix + "tray.2.svg"},
+        // The studio's file menu.
+        {"pencil.tip.crop.circle", "document-edit-symbolic"},
         {"chevron.left.forwardslash.chevron.right", ownPrefix + "chevron.left.forwardslash.chevron.right.svg"},
         {"paperplane", "mail-send-symbolic"},
         {"star", "starred-symbolic"},

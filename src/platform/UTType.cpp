@@ -85,6 +85,7 @@ const Named* named(const QString& type)
         {tiff, "TIFF", {QStringLiteral("tiff"), QStringLiteral("tif")}},
         {heic, "HEIC", {QStringLiteral("heic")}},
         {webp, "WebP", {QStringLiteral("webp")}},
+        {json, "JSON", {QStringLiteral("json")}},
     };
     for (const Named& entry : table)
         if (entry.type == type)

@@ -18,12 +18,13 @@ bool isMovieExtension(const QString& extension);
 bool isAudioExtension(const QString& extension);
 bool isTextExtension(const QString& extension);
 
-// The image types open and save panels name, by their identifiers.
+// The types open and save panels name, by their identifiers: images, and JSON data.
 inline const QString png = QStringLiteral("public.png");
 inline const QString jpeg = QStringLiteral("public.jpeg");
 inline const QString tiff = QStringLiteral("public.tiff");
 inline const QString heic = QStringLiteral("public.heic");
 inline const QString webp = QStringLiteral("org.webmproject.webp");
+inline const QString json = QStringLiteral("public.json");
 // The file name extensions of a content type, the preferred one first ("public.jpeg": "jpg",
 // "jpeg"); empty for a type not in the table.
 QStringList extensions(const QString& type);

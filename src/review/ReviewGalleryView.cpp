@@ -178,15 +178,16 @@ ReviewGalleryView::ReviewGalleryView(MediaReview& model, QWidget* parent) : QWid
     m_count->setWrapping(false);
     header->addWidget(m_count, 0, Qt::AlignVCenter);
     header->addStretch(1);
-    QStringList segments;
+    m_filter = new SegmentedControl(this);
     for (const ReviewMark mark : ReviewMarks::allCases)
-        segments << ReviewMarks::rawValue(mark);
-    m_filter = new SegmentedControl(segments, this);
+        m_filter->addSegment(ReviewMarks::rawValue(mark), ReviewMarks::rawValue(mark));
     m_filter->setObjectName(filterName);
     m_filter->setAccessibleName(QStringLiteral("Show"));
     m_filter->setFixedWidth(filterWidth);
-    connect(m_filter, &SegmentedControl::activated, this,
-            [this](int index) { m_model.show(ReviewMarks::allCases[std::size_t(index)]); });
+    connect(m_filter, &SegmentedControl::chosen, this, [this](const QString& value) {
+        if (const auto mark = ReviewMarks::fromRawValue(value))
+            m_model.show(*mark);
+    });
     header->addWidget(m_filter, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
@@ -264,9 +265,7 @@ void ReviewGalleryView::readVisible()
 {
     const QList<ReviewMovie> visible = m_model.visible();
     m_count->setText(QString::number(visible.size()));
-    m_filter->setCurrentIndex(
-        int(std::find(ReviewMarks::allCases.begin(), ReviewMarks::allCases.end(), m_model.filter()) -
-            ReviewMarks::allCases.begin()));
+    m_filter->setCurrent(ReviewMarks::rawValue(m_model.filter()));
     if (visible == m_visible && m_body->currentIndex() == (visible.isEmpty() ? 1 : 0))
         return;
     m_visible = visible;

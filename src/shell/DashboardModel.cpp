@@ -67,8 +67,8 @@ QStringList keptAside(Center& center, const QString& title)
     QStringList lines;
     const std::optional<Group> group = Groups::fromTitle(title);
     const bool utilities = group == Group::utilities;
-    if ((utilities || title == Pages::workflows) && center.studio().workshop.keepsUnreadable())
-        lines.append(Workshop::keptAside);
+    if (utilities || title == Pages::workflows)
+        lines.append(center.studio().workshop.notices());
     if ((utilities || group == Group::apps) && center.tools().keepsUnreadable())
         lines.append(ToolsModule::keptAside);
     return lines;

@@ -3,6 +3,8 @@
 #include "app/Center.h"
 #include "app/Pages.h"
 #include "audio/MixerView.h"
+#include "capture/ScreenshotStudioView.h"
+#include "clipboard/ClipboardStudioView.h"
 #include "platform/Workspace.h"
 #include "review/ReviewView.h"
 #include "setup/AccessPromptView.h"
@@ -22,6 +24,7 @@
 #include "shell/ToolRowPoolView.h"
 #include "shell/kit/Color.h"
 #include "windows/WorkspaceProfilesView.h"
+#include "workflows/ContextActionsView.h"
 #include "workflows/StudioModule.h"
 
 #include <QCoreApplication>
@@ -210,6 +213,15 @@ void DashboardView::replacePage(const QString& title)
         break;
     case Pages::Kind::review:
         m_page = new ReviewView(m_center.studio().review);
+        break;
+    case Pages::Kind::screenshots:
+        m_page = new ScreenshotStudioView(m_center, m_center.studio().creative);
+        break;
+    case Pages::Kind::clipboard:
+        m_page = new ClipboardStudioView(m_center.studio().creative);
+        break;
+    case Pages::Kind::contextActions:
+        m_page = new ContextActionsView(m_center);
         break;
     case Pages::Kind::list:
         m_page = new ToolListView(m_center, &m_rows);

@@ -78,7 +78,10 @@ Selection selection(const QList<QUrl>& urls, const plat::Cancellation& cancellat
 // What a file is from its name's extension alone (never `all`); the file need not exist.
 Recipe::Kind kind(const QUrl& url);
 
-// "<file-system number>/<file number>" of the item itself; a symbolic link is refused.
+// "<file-system number>/<file number>" of the item itself, with "/<birth time>" where the file
+// system keeps one: Linux hands a freed file number to the next new item at once, so a folder
+// deleted and made again under its name would otherwise pass as the one it replaced. A symbolic
+// link is refused.
 QString identity(const QUrl& url);
 
 // Refuses a generated folder or file name that is empty, begins with ".", holds "/", ":" or NUL,

@@ -265,7 +265,10 @@ QString identity(const QUrl& url)
     const plat::FileMeta meta = plat::FileMeta::read(url.toLocalFile());
     if (meta.type == plat::FileMeta::Type::symbolicLink || meta.identity.inode == 0)
         refuse(QStringLiteral("Choose the original local item."));
-    return QString::number(meta.identity.device) + QLatin1Char('/') + QString::number(meta.identity.inode);
+    QString text = QString::number(meta.identity.device) + QLatin1Char('/') + QString::number(meta.identity.inode);
+    if (meta.identity.bornNs != 0)
+        text += QLatin1Char('/') + QString::number(meta.identity.bornNs);
+    return text;
 }
 
 void component(const QString& name)

@@ -124,22 +124,6 @@ bool sameText(const QString& a, const QString& b)
     return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
 }
 
-// The canonical UUID text, in either case; braces and other forms are refused.
-QUuid uuid(const QJsonObject& object, QStringView key)
-{
-    const QString value = StrictJson::stringAt(object, key);
-    if (value.size() != 36)
-        throw DecodingError::wrongFormat();
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        const QChar c = value[i];
-        const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-        if (dash ? c != u'-' : !hex)
-            throw DecodingError::wrongFormat();
-    }
-    return QUuid::fromString(value);
-}
-
 } // namespace
 
 Recipe::Steps::Steps(std::initializer_list<Operation> list)
@@ -361,7 +345,7 @@ Recipe Recipe::fromJson(const QJsonValue& value)
         throw DecodingError::wrongFormat();
     const QJsonObject object = value.toObject();
     Recipe recipe;
-    recipe.id = uuid(object, u"id");
+    recipe.id = StrictJson::uuidAt(object, u"id");
     recipe.name = StrictJson::stringAt(object, u"name");
     const QJsonValue list = StrictJson::required(object, u"steps");
     if (!list.isArray())

@@ -41,6 +41,20 @@ StudioModule::StudioModule()
     ports.shelfStop = [this] { shelf.stop(); };
     ports.shelfShowPanel = [this] { shelf.showPanel(); };
     ports.reviewOpen = [this](const QList<QUrl>& files) { review.open(files); };
+    ports.workshopStart = [this] { workshop.start(); };
+    ports.workshopStop = [this] { workshop.stop(); };
+    ports.workshopBusy = [this] { return workshop.busy(); };
+    ports.select = [this](const Recipe& recipe) { return workshop.select(recipe); };
+    ports.attach = [this](const QList<QUrl>& files) { return workshop.attach(files); };
+    ports.choose = [this] { workshop.choose(); };
+    ports.hasInput = [this] { return !workshop.input().isEmpty(); };
+    ports.preview = [this] { workshop.preview(); };
+    ports.presentCurrent = [this](const std::optional<plat::RunningApp>& app) { presentCurrent(app); };
+    ports.selectedText = [this](const std::optional<plat::RunningApp>& app) { selectedText(app); };
+    ports.presentFiles = [this](const QList<QUrl>& files) { presentFiles(files); };
+    ports.emptyFinderMenu = [this](const QUrl& folder) { return emptyFinderMenu(folder); };
+    ports.addTextActions = [this](plat::MenuModel& menu, const QString& text) { addTextActions(menu, text); };
+    ports.pop = [this](const plat::MenuModel& menu) { pop(menu); };
 }
 
 std::vector<Feature> StudioModule::features() const
@@ -287,5 +301,3 @@ void StudioModule::prepare(const Recipe& recipe, const QList<QUrl>& files)
     if (ports.hasInput && ports.hasInput())
         call(ports.preview);
 }
-
-void StudioModule::addFileActions(plat::MenuModel&, const QStringList&, MenuForm) {}

@@ -13,9 +13,9 @@
 struct Recipe;
 
 // The calls of the studio hub into its parts: the drag shelf, the media review's movie list, the
-// screenshot studio's captures and the clipboard studio's paste are filled by the hub; the workflow
-// library's working side and the studio's action menus are filled by those parts when they land.
-// An empty port does nothing (a query answers as the idle state: not busy, refused).
+// screenshot studio's captures, the clipboard studio's paste and the workflow tool's working side
+// are filled by the hub; the studio's action menus are filled by those menus when they land. An
+// empty port does nothing (a query answers as the idle state: not busy, refused).
 struct StudioPorts {
     // The drag shelf.
     std::function<void(const QList<QUrl>& files)> shelfIngest;

@@ -220,7 +220,7 @@ TEST_F(ReviewViewTest, AFilterWithoutClipsSaysSoAndShowAllReturnsToAll)
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(child<TextBlock>(ReviewGalleryView::countName)->text(), QStringLiteral("3"));
 
-    filter->segment(1)->click(); // "Picks"
+    filter->segment(ReviewMarks::rawValue(ReviewMark::pick))->click();
     flush();
     EXPECT_EQ(review.filter(), ReviewMark::pick);
     EXPECT_EQ(child<TextBlock>(ReviewGalleryView::countName)->text(), QStringLiteral("0"));
@@ -235,7 +235,7 @@ TEST_F(ReviewViewTest, AFilterWithoutClipsSaysSoAndShowAllReturnsToAll)
     child<SoftButton>(ReviewGalleryView::showAllName)->click();
     flush();
     EXPECT_EQ(review.filter(), ReviewMark::all);
-    EXPECT_EQ(filter->currentIndex(), 0);
+    EXPECT_EQ(filter->current(), ReviewMarks::rawValue(ReviewMark::all));
     EXPECT_EQ(maybe<QWidget>(ReviewGalleryView::emptyName), nullptr);
     EXPECT_EQ(view->gallery()->tiles().size(), 3);
 }

@@ -5,6 +5,7 @@
 #include "shell/DashboardView.h"
 #include "app/Pages.h"
 #include "audio/MixerView.h"
+#include "clipboard/ClipboardStudioView.h"
 #include "platform/Appearance.h"
 #include "platform/Workspace.h"
 #include "setup/AccessPromptView.h"
@@ -80,7 +81,7 @@ protected:
 };
 
 // Title -> page widget.
-enum class Shown { overview, about, permissions, list, settings, mixer };
+enum class Shown { overview, about, permissions, list, settings, mixer, clipboard };
 
 struct PageCase {
     const char* name;
@@ -122,6 +123,9 @@ TEST_P(PageSwitch, ShowsThePageOfTheTitle)
     case Shown::mixer:
         EXPECT_NE(qobject_cast<MixerView*>(view->page()), nullptr);
         break;
+    case Shown::clipboard:
+        EXPECT_NE(qobject_cast<ClipboardStudioView*>(view->page()), nullptr);
+        break;
     }
     EXPECT_EQ(child<TextBlock>(HeaderBarView::titleName)->text(),
               GetParam().query.isEmpty() ? GetParam().page : QStringLiteral("Search results"));
@@ -139,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Titles, PageSwitch,
                                            PageCase{"Settings", "Settings", "", Shown::settings},
                                            PageCase{"StudioPage", "Workflows", "", Shown::list},
                                            PageCase{"AudioMixer", "Audio Mixer", "", Shown::mixer},
+                                           PageCase{"ClipboardStudio", "Clipboard Studio", "", Shown::clipboard},
                                            PageCase{"Unknown", "No such page", "", Shown::list},
                                            PageCase{"SearchOverOverview", "Overview", "volume", Shown::list},
                                            PageCase{"SearchOverAbout", "About", "volume", Shown::list},

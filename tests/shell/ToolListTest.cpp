@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(ToolListRules, ListPagesSayWhenStoredWorkflowsOrActionsAreKeptAside)
+TEST_F(ToolListRules, ListPagesSayWhenStoredWorkflowsRulesOrActionsAreKeptAside)
 {
     auto linesOn = [this](const QString& page) {
         center->navigate(page);
@@ -60,6 +60,13 @@ TEST_F(ToolListRules, ListPagesSayWhenStoredWorkflowsOrActionsAreKeptAside)
     EXPECT_EQ(linesOn("Workflows"), QStringList{Workshop::keptAside});
     EXPECT_EQ(linesOn("Apps"), QStringList{ToolsModule::keptAside});
     EXPECT_EQ(linesOn("Windows"), QStringList());
+    window.reset();
+    center->stop();
+    center.reset();
+
+    Pref::defaults().set(StudioKeys::jobs, QByteArray(R"([{"id":"from a later version"}])"));
+    startCenter();
+    EXPECT_EQ(linesOn("Workflows"), (QStringList{Workshop::keptAside, FolderRules::keptAside}));
 }
 
 TEST_F(ToolListRules, SectionsFollowThePage)

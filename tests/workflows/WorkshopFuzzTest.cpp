@@ -1,8 +1,10 @@
-// Damaged "studio.recipes" libraries: the library always opens with workflows that validate, and
-// the first save keeps whatever it did not read whole aside, byte for byte.
+// Damaged "studio.recipes" libraries and "studio.jobs" rule lists: the library always opens with
+// workflows that validate, the rules open whole or not at all, and the first save keeps whatever
+// did not read whole aside, byte for byte.
 
 #include "app/Pref.h"
 #include "support/Mutator.h"
+#include "support/Settle.h"
 #include "workflows/StudioKeys.h"
 #include "workflows/Workshop.h"
 
@@ -63,6 +65,52 @@ TEST(WorkshopFuzz, DamagedLibrariesOpenAndTheFirstSaveLosesNothing)
             return false;
         return readWhole ? !kept.isValid() && before.size() + 1 == workshop.recipes().size() : kept == QVariant(input);
     });
+    EXPECT_GT(whole, 20);
+}
+
+FolderJob seedRule(const char* source, bool enabled)
+{
+    FolderJob job;
+    job.id = QUuid::createUuid();
+    job.source = QUrl::fromLocalFile(QString::fromUtf8(source));
+    job.output = QUrl::fromLocalFile(QStringLiteral("/Users/me/Done"));
+    job.recipe = Recipe::examples()[1];
+    job.sourceID = QStringLiteral("2049/1234/1700000000123456789");
+    job.outputID = QStringLiteral("2049/1235");
+    job.enabled = enabled;
+    return job;
+}
+
+TEST(WorkshopFuzz, DamagedRuleListsOpenWholeOrEmptyAndTheFirstSaveLosesNothing)
+{
+    const QByteArray seed = FolderJob::encode({seedRule("/Users/me/Incoming é", false), seedRule("/Work/In", true)});
+    testsupport::Mutator mutator({seed}, 29);
+    mutator.nest = nestJson;
+    const QString aside = StudioKeys::jobs + QStringLiteral(".unreadable");
+    int whole = 0;
+    testsupport::fuzz(mutator, 2500, [&](const QByteArray& input) {
+        Pref::defaults().remove(aside);
+        Pref::defaults().set(StudioKeys::jobs, input);
+        Workshop workshop;
+        const bool readWhole = !workshop.rules().keepsUnreadable();
+        if (!readWhole && !workshop.jobs().empty())
+            return false;
+        if (readWhole && qsizetype(workshop.jobs().size()) != QJsonDocument::fromJson(input).array().size())
+            return false;
+        // Opening never rewrites what is stored.
+        if (Pref::defaults().data(StudioKeys::jobs) != input)
+            return false;
+        whole += readWhole ? 1 : 0;
+
+        // The rules' first write. Their folders do not exist: the poll it starts finds that after
+        // this workshop is gone, and its result is dropped.
+        workshop.rules().saveJobs();
+        const QVariant kept = Pref::defaults().object(aside);
+        if (readWhole ? kept.isValid() : kept != QVariant(input))
+            return false;
+        return Workshop().jobs().size() == workshop.jobs().size();
+    });
+    testsupport::settle();
     EXPECT_GT(whole, 20);
 }
 

@@ -61,10 +61,9 @@ QFont system(double points, Weight weight, double tracking)
 
 QFont monospaced(double points, Weight weight)
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(points * 72.0 / logicalDpi());
-    font.setWeight(qtWeight(weight));
-    font.setHintingPreference(QFont::PreferNoHinting);
+    QFont font = system(points, weight);
+    font.setFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    font.setStyleHint(QFont::Monospace);
     return font;
 }
 

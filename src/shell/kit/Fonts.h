@@ -10,7 +10,7 @@ enum class Weight { regular, medium, semibold, bold, heavy };
 // The system font at `points`, of this weight; `tracking` adds space between letters (negative
 // tightens), in points.
 QFont system(double points, Weight weight = Weight::regular, double tracking = 0);
-// A monospaced face at `points` and this weight, for times and other figures that change in place.
+// The monospaced system font at `points`, of this weight.
 QFont monospaced(double points, Weight weight = Weight::regular);
 // The caption font of secondary lines.
 QFont caption();

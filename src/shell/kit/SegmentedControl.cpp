@@ -14,25 +14,25 @@
 
 namespace {
 
-constexpr double segmentInset = 2;
-constexpr double textPadding = 8;
+constexpr double capsuleInset = 2;
+constexpr double disabledOpacity = 0.43;
 
 class Segment : public QAbstractButton {
 public:
     Segment(const QString& title, QWidget* parent) : QAbstractButton(parent)
     {
         setText(title);
-        setAccessibleName(title);
         setCheckable(true);
         setFont(Fonts::system(SegmentedControl::fontSize));
         setCursor(Qt::PointingHandCursor);
         setFixedHeight(SegmentedControl::segmentHeight);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
     QSize sizeHint() const override
     {
-        return QSize(int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()) + 2 * textPadding)),
-                     SegmentedControl::segmentHeight);
+        const double title = QFontMetricsF(font()).horizontalAdvance(text());
+        return QSize(int(std::ceil(title + 2 * SegmentedControl::segmentPadding)), SegmentedControl::segmentHeight);
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -42,13 +42,13 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         if (!isEnabled())
-            painter.setOpacity(0.5);
+            painter.setOpacity(disabledOpacity);
         if (isChecked()) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Color::card().resolved());
             painter.drawPath(
-                ContinuousRect::path(QRectF(rect()).adjusted(segmentInset, segmentInset, -segmentInset, -segmentInset),
-                                     SegmentedControl::cornerRadius - segmentInset));
+                ContinuousRect::path(QRectF(rect()).adjusted(capsuleInset, capsuleInset, -capsuleInset, -capsuleInset),
+                                     SegmentedControl::radius - capsuleInset));
         }
         painter.setPen(Color::ink().resolved());
         painter.setFont(font());
@@ -58,46 +58,65 @@ protected:
 
 } // namespace
 
-SegmentedControl::SegmentedControl(const QStringList& titles, QWidget* parent) : QWidget(parent)
+SegmentedControl::SegmentedControl(QWidget* parent) : QWidget(parent)
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    for (const QString& title : titles) {
-        auto* segment = new Segment(title, this);
-        const int index = int(m_segments.size());
-        connect(segment, &QAbstractButton::clicked, this, [this, index] {
-            // The holder decides what is chosen; until it does, the old choice stays drawn.
-            setCurrentIndex(m_current);
-            Q_EMIT activated(index);
-        });
-        row->addWidget(segment, 1);
-        m_segments.push_back(segment);
-    }
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
     followAppearance(this);
 }
 
-void SegmentedControl::setCurrentIndex(int index)
+QAbstractButton* SegmentedControl::addSegment(const QString& title, const QString& value)
 {
-    m_current = index;
-    for (std::size_t i = 0; i < m_segments.size(); ++i)
-        m_segments[i]->setChecked(int(i) == index);
+    auto* segment = new Segment(title, this);
+    segment->setObjectName(value);
+    m_row->addWidget(segment, 1);
+    m_segments.emplace_back(value, segment);
+    connect(segment, &QAbstractButton::clicked, this, [this, value] {
+        Q_EMIT chosen(value);
+        // A click toggles the segment itself; what shows is what the holder chose.
+        showCurrent();
+    });
+    showCurrent();
+    return segment;
 }
 
-QSize SegmentedControl::sizeHint() const
+void SegmentedControl::setTitle(const QString& value, const QString& title)
 {
-    int width = 0;
-    for (const QAbstractButton* segment : m_segments)
-        width = std::max(width, segment->sizeHint().width());
-    return QSize(width * count(), segmentHeight);
+    if (QAbstractButton* found = segment(value); found && found->text() != title) {
+        found->setText(title);
+        found->updateGeometry();
+    }
+}
+
+QAbstractButton* SegmentedControl::segment(const QString& value) const
+{
+    for (const auto& [shown, button] : m_segments)
+        if (shown == value)
+            return button;
+    return nullptr;
+}
+
+void SegmentedControl::setCurrent(const QString& value)
+{
+    m_current = value;
+    showCurrent();
+}
+
+void SegmentedControl::showCurrent()
+{
+    for (const auto& [value, button] : m_segments)
+        button->setChecked(value == m_current);
 }
 
 void SegmentedControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(disabledOpacity);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Color::line().resolved());
-    painter.drawPath(ContinuousRect::path(QRectF(rect()), cornerRadius));
+    painter.drawPath(ContinuousRect::path(QRectF(rect()), radius));
 }

@@ -2,38 +2,45 @@
 
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
+class QHBoxLayout;
 
-// A segmented picker: a rounded track holding one segment per title, sharing its width; the
-// chosen segment stands out on a card-coloured capsule. Choosing a segment tells `activated`; the
-// holder sets the chosen one from its model.
+// A segmented picker: a rounded track holding one segment per value, sharing its width evenly;
+// the chosen one (if any) stands out on a card-coloured capsule. Choosing a segment reports its
+// value; which one shows as chosen is only ever what the holder last set.
 class SegmentedControl : public QWidget {
     Q_OBJECT
 
 public:
-    SegmentedControl(const QStringList& titles, QWidget* parent = nullptr);
+    explicit SegmentedControl(QWidget* parent = nullptr);
 
-    int currentIndex() const { return m_current; }
-    void setCurrentIndex(int index);
-    QAbstractButton* segment(int index) const { return m_segments.at(std::size_t(index)); }
-    int count() const { return int(m_segments.size()); }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Adds a segment at the end; its object name is its value.
+    QAbstractButton* addSegment(const QString& title, const QString& value);
+    void setTitle(const QString& value, const QString& title);
+    // The segment of this value, or null.
+    QAbstractButton* segment(const QString& value) const;
+    // Shows the segment of this value as chosen; none for a value that has no segment.
+    void setCurrent(const QString& value);
+    const QString& current() const { return m_current; }
 
     static constexpr int segmentHeight = 24;
-    static constexpr double cornerRadius = 7;
+    static constexpr double radius = 7;
     static constexpr double fontSize = 12;
+    static constexpr double segmentPadding = 12;
 
 Q_SIGNALS:
-    void activated(int index);
+    void chosen(const QString& value);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    std::vector<QAbstractButton*> m_segments;
-    int m_current = -1;
+    void showCurrent();
+
+    QHBoxLayout* m_row;
+    std::vector<std::pair<QString, QAbstractButton*>> m_segments;
+    QString m_current;
 };

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -82,16 +83,18 @@ void TextBlock::setMaximumLines(int lines)
     changed();
 }
 
-void TextBlock::setCentred(bool centred)
-{
-    m_centred = centred;
-    update();
-}
-
 void TextBlock::setMinimumScale(double scale)
 {
     m_minimumScale = std::clamp(scale, 0.1, 1.0);
     changed();
+}
+
+void TextBlock::setCentred(bool centred)
+{
+    if (centred == m_centred)
+        return;
+    m_centred = centred;
+    update();
 }
 
 void TextBlock::changeEvent(QEvent* event)
@@ -256,7 +259,8 @@ QSize TextBlock::minimumSizeHint() const
 
 int TextBlock::heightForWidth(int width) const
 {
-    return int(std::ceil(fit(width).height));
+    // A layout may offer more than the block ever takes; the block is drawn at its maximum then.
+    return int(std::ceil(fit(std::min(width, maximumWidth())).height));
 }
 
 void TextBlock::paintEvent(QPaintEvent*)
@@ -271,7 +275,7 @@ void TextBlock::paintEvent(QPaintEvent*)
         int from = 0;
         double y = 0;
         for (int length : lineLengths(measured, width())) {
-            const double x = m_centred ? (width() - measured.lineWidth(from, length)) / 2 : 0;
+            const double x = m_centred ? (width() - measured.span(from, from + length)) / 2 : 0;
             measured.drawLine(painter, from, length, QPointF(x, y));
             from += length;
             y += measured.lineHeight() + m_lineSpacing;
@@ -300,9 +304,8 @@ void TextBlock::paintEvent(QPaintEvent*)
             painter.drawText(QPointF(x, line.y() + line.ascent()), elided);
             break;
         }
-        const double x = m_centred     ? (width() - line.naturalTextWidth()) / 2
-                         : rightToLeft ? width() - line.naturalTextWidth()
-                                       : 0;
+        const double natural = line.naturalTextWidth();
+        const double x = m_centred ? (width() - natural) / 2 : rightToLeft ? width() - natural : 0;
         line.draw(&painter, QPointF(x, 0));
     }
 }

@@ -42,10 +42,11 @@ public:
     // A wrapping text on at most this many lines (0: no limit); it may then narrow as far as its
     // holder needs.
     void setMaximumLines(int lines);
-    // Each line centred across the width instead of starting at the leading edge.
-    void setCentred(bool centred);
     // How far the font may shrink (0.87 = to 87 % of its size) before a limited text is cut.
     void setMinimumScale(double scale);
+    // Each line centred in the block's width instead of starting at its leading edge.
+    void setCentred(bool centred);
+    bool centred() const { return m_centred; }
 
     // How the text is drawn at `width`: the font's scale and whether its end is cut.
     struct Fit {

@@ -31,16 +31,13 @@ public:
     double lineHeight() const { return m_lineHeight; }
     // The number of characters on each line at `width`; one empty line for an empty text.
     std::vector<int> lines(double width) const;
-    // The width the characters [from, from + length) take as one line, without the blanks that end it.
-    double lineWidth(int from, int length) const { return span(from, from + length); }
     // Draws the characters [from, from + length) as one line whose top left is `topLeft`, from the
     // glyphs already shaped (drawing needs no shaping of its own).
     void drawLine(QPainter& painter, int from, int length, const QPointF& topLeft) const;
-
-private:
     // The width of the characters [from, to), without the blanks that end it.
     double span(int from, int to) const;
 
+private:
     QString m_text;
     std::unique_ptr<QTextLayout> m_layout; // the text on one unbroken line, shaped once
     bool m_usable = true;
