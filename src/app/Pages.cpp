@@ -17,7 +17,7 @@ const std::vector<Page>& studio()
 {
     static const std::vector<Page> pages{
         {workflows, QStringLiteral("square.stack.3d.up"), Kind::list},
-        {mediaReview, QStringLiteral("film"), Kind::list},
+        {mediaReview, QStringLiteral("film"), Kind::review},
         {screenshotStudio, QStringLiteral("photo.on.rectangle.angled"), Kind::screenshots},
         {clipboardStudio, QStringLiteral("doc.on.clipboard"), Kind::clipboard},
         {workspaceProfiles, QStringLiteral("rectangle.3.group"), Kind::workspaces},
@@ -58,6 +58,8 @@ Kind kind(const QString& title)
         return Kind::mixer;
     if (title == workspaceProfiles)
         return Kind::workspaces;
+    if (title == mediaReview)
+        return Kind::review;
     if (title == screenshotStudio)
         return Kind::screenshots;
     if (title == clipboardStudio)

@@ -205,6 +205,25 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"text.alignleft", "format-justify-left-symbolic"},
         {"square.stack", "view-paged-symbolic"},
         {"pin.slash", ownPrefix + "pin.slash.svg"},
+        // The media review's page.
+        {"film.stack.fill", ownPrefix + "film.stack.fill.svg"},
+        {"timeline.selection", ownPrefix + "timeline.selection.svg"},
+        {"rectangle.split.2x1", "view-dual-symbolic"},
+        {"scissors", "edit-cut-symbolic"},
+        {"xmark.circle", ownPrefix + "xmark.circle.svg"},
+        {"star.fill", "starred-symbolic"},
+        {"star.slash", ownPrefix + "star.slash.svg"},
+        {"backward.end.fill", "media-skip-backward-symbolic"},
+        {"forward.end.fill", "media-skip-forward-symbolic"},
+        {"backward.frame.fill", ownPrefix + "backward.frame.fill.svg"},
+        {"forward.frame.fill", ownPrefix + "forward.frame.fill.svg"},
+        {"pause.fill", "media-playback-pause-symbolic"},
+        {"pause", "media-playback-pause-symbolic"},
+        {"play", "media-playback-start-symbolic"},
+        {"repeat", "media-playlist-repeat-symbolic"},
+        {"speaker.slash", "audio-volume-muted-symbolic"},
+        {"play.rectangle", ownPrefix + "play.rectangle.svg"},
+        {"square.grid.3x3", ownPrefix + "square.grid.3x3.svg"},
     };
     return list;
 }

@@ -29,6 +29,7 @@ QStringList contents(Center& center)
     case Pages::Kind::settings:       // follows the settings itself
     case Pages::Kind::mixer:          // follows the mixer itself
     case Pages::Kind::workspaces:     // follows the workspace profiles itself
+    case Pages::Kind::review:         // follows the review session itself
     case Pages::Kind::screenshots:    // follows the studio itself
     case Pages::Kind::clipboard:      // follows the clipboard studio itself
     case Pages::Kind::contextActions: // follows the settings itself

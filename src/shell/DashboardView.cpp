@@ -6,6 +6,7 @@
 #include "capture/ScreenshotStudioView.h"
 #include "clipboard/ClipboardStudioView.h"
 #include "platform/Workspace.h"
+#include "review/ReviewView.h"
 #include "setup/AccessPromptView.h"
 #include "setup/PermissionsView.h"
 #include "setup/PreferencesView.h"
@@ -209,6 +210,9 @@ void DashboardView::replacePage(const QString& title)
         break;
     case Pages::Kind::workspaces:
         m_page = new WorkspaceProfilesView(m_center.studio().workspace, &m_center);
+        break;
+    case Pages::Kind::review:
+        m_page = new ReviewView(m_center.studio().review);
         break;
     case Pages::Kind::screenshots:
         m_page = new ScreenshotStudioView(m_center, m_center.studio().creative);

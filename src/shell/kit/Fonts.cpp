@@ -23,6 +23,8 @@ QFont::Weight qtWeight(Weight weight)
         return QFont::DemiBold;
     case Weight::bold:
         return QFont::Bold;
+    case Weight::heavy:
+        return QFont::ExtraBold;
     }
     return QFont::Normal;
 }

@@ -5,7 +5,7 @@
 // The system fonts of every page: sizes in points, one point drawn as one logical pixel.
 namespace Fonts {
 
-enum class Weight { regular, medium, semibold, bold };
+enum class Weight { regular, medium, semibold, bold, heavy };
 
 // The system font at `points`, of this weight; `tracking` adds space between letters (negative
 // tightens), in points.
