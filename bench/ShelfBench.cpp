@@ -1,12 +1,14 @@
 // The drag shelf on real files. Ingesting 10,000 file URLs into a shelf that already holds 10,000
 // against 10,000 bare `lstat` calls on the same files (the bar: 1.5). Every admission reads the
 // item's metadata with its birth time and the Mac's flags (alias, package, cloud), which live in
-// extended attributes here: a `statx` and an `llistxattr` per item. That read alone is measured
-// alongside (`meta_ms`, `meta_ratio`), so the ratio shows what the shelf adds to it. Copying 1,000
-// texts into one folder against 100: the names are taken in one pass, so the time grows linearly
-// (the bar: 12 times). Each text is one new file; on ext4 the kernel's search for a free inode,
-// which skips recently deleted ones, dominates and slows after many deletions (earlier runs'
-// cleanup), so run it apart from them.
+// extended attributes here: a `statx` and a `listxattrat` per item, relative to its open folder,
+// on up to four threads. That read alone, one item after another by path, is measured alongside
+// (`meta_ms`, `meta_ratio`). Copying 1,000 texts into one folder against 100 (the bar: 12 times):
+// each text is one new file made at its name, so the time grows as the file system's own work
+// does; ext4 scans fuller directory blocks in the larger folder, so the same files made by bare
+// system calls are measured alongside (`bare_ratio`). On ext4 the kernel's search for a free
+// inode, which skips recently deleted ones, slows after many deletions (earlier runs' cleanup):
+// the copy runs first here, before the ingest's 20,000 files go, and is best run apart.
 
 #include "platform/FileMeta.h"
 #include "shelf/ShelfItem.h"
@@ -20,7 +22,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +41,64 @@ QList<QUrl> makeFiles(const QString& folder, int count)
     }
     return urls;
 }
+
+double copyTexts(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    QList<ShelfItem> texts;
+    for (int i = 0; i < count; ++i)
+        texts.append(ShelfItem::text(QStringLiteral("text %1").arg(i)));
+    return bench::seconds([&] { ShelfItem::copy(texts, QUrl::fromLocalFile(folder)); });
+}
+
+// The same files made by bare system calls in a new folder: how the file system's own work grows.
+double createBare(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    const QByteArray path = QFile::encodeName(folder);
+    return bench::seconds([&] {
+        const int into = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        for (int i = 1; i <= count; ++i) {
+            const QByteArray name =
+                i == 1 ? QByteArray("Shelf text.txt") : "Shelf text " + QByteArray::number(i) + ".txt";
+            const QByteArray bytes = "text " + QByteArray::number(i - 1);
+            const int file =
+                ::openat(into, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            benchmark::DoNotOptimize(::write(file, bytes.constData(), size_t(bytes.size())));
+            ::close(file);
+        }
+        ::close(into);
+    });
+}
+
+void BM_ShelfCopyTextsGrowsLinearly(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    int run = 0;
+    bench::Paired result;
+    std::vector<double> bareLarge, bareSmall;
+    const auto folder = [&](const char* kind) { return dir.path() + QStringLiteral("/%1 %2").arg(kind).arg(run++); };
+    for (auto _ : state) {
+        result = bench::paired(
+            7,
+            [&] {
+                bareLarge.push_back(createBare(folder("bare large"), 1'000));
+                return copyTexts(folder("large"), 1'000);
+            },
+            [&] {
+                bareSmall.push_back(createBare(folder("bare small"), 100));
+                return copyTexts(folder("small"), 100);
+            });
+    }
+    const double bareRatio = bench::median(bareLarge) / bench::median(bareSmall);
+    state.counters["1000_ms"] = result.subject * 1e3;
+    state.counters["100_ms"] = result.anchor * 1e3;
+    state.counters["ratio"] = result.ratio();
+    state.counters["bare_1000_ms"] = bench::median(bareLarge) * 1e3;
+    state.counters["bare_100_ms"] = bench::median(bareSmall) * 1e3;
+    state.counters["bare_ratio"] = bareRatio;
+}
+BENCHMARK(BM_ShelfCopyTextsGrowsLinearly)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ShelfIngestAgainstLstat(benchmark::State& state)
 {
@@ -80,30 +142,5 @@ void BM_ShelfIngestAgainstLstat(benchmark::State& state)
     state.counters["meta_ratio"] = meta / result.anchor;
 }
 BENCHMARK(BM_ShelfIngestAgainstLstat)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-double copyTexts(const QString& folder, int count)
-{
-    QDir().mkpath(folder);
-    QList<ShelfItem> texts;
-    for (int i = 0; i < count; ++i)
-        texts.append(ShelfItem::text(QStringLiteral("text %1").arg(i)));
-    return bench::seconds([&] { ShelfItem::copy(texts, QUrl::fromLocalFile(folder)); });
-}
-
-void BM_ShelfCopyTextsGrowsLinearly(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    int run = 0;
-    bench::Paired result;
-    for (auto _ : state) {
-        result = bench::paired(
-            5, [&] { return copyTexts(dir.path() + QStringLiteral("/large %1").arg(run++), 1'000); },
-            [&] { return copyTexts(dir.path() + QStringLiteral("/small %1").arg(run++), 100); });
-    }
-    state.counters["1000_ms"] = result.subject * 1e3;
-    state.counters["100_ms"] = result.anchor * 1e3;
-    state.counters["ratio"] = result.ratio();
-}
-BENCHMARK(BM_ShelfCopyTextsGrowsLinearly)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

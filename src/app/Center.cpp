@@ -100,6 +100,9 @@ Center::Center(ModuleFactory&& factory)
         if (self)
             self->studio().addFileActions(menu, files, StudioModule::MenuForm::compact);
     };
+    m_finder->takeSelection = [self](const plat::Pasteboard& pasteboard) -> std::optional<QString> {
+        return self ? self->studio().serveSelection(pasteboard) : std::nullopt;
+    };
 
     reload();
     registerCentralDefaults();

@@ -33,6 +33,12 @@ int run(int argc, char** argv)
     plat::FontPreload fonts;
     // Kept loaded for the rest of the process: the application's objects live in it.
     QLibrary application(QFileInfo(plat::Process::executablePath()).absolutePath() + QLatin1Char('/') + moduleName);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // The module's references (thousands of them, from the vtables of its widget classes) are
+    // looked up in its own libraries first, where they are, instead of through every library the
+    // program started with. The sanitizers' runtimes refuse such a load.
+    application.setLoadHints(QLibrary::DeepBindHint);
+#endif
     using Entry = int (*)(int, char**);
     const auto entry = reinterpret_cast<Entry>(application.resolve(entryPoint));
     fonts.wait();

@@ -17,12 +17,12 @@ const std::vector<Page>& studio()
 {
     static const std::vector<Page> pages{
         {workflows, QStringLiteral("square.stack.3d.up"), Kind::workflows},
-        {mediaReview, QStringLiteral("film"), Kind::list},
-        {screenshotStudio, QStringLiteral("photo.on.rectangle.angled"), Kind::list},
-        {clipboardStudio, QStringLiteral("doc.on.clipboard"), Kind::list},
+        {mediaReview, QStringLiteral("film"), Kind::review},
+        {screenshotStudio, QStringLiteral("photo.on.rectangle.angled"), Kind::screenshots},
+        {clipboardStudio, QStringLiteral("doc.on.clipboard"), Kind::clipboard},
         {workspaceProfiles, QStringLiteral("rectangle.3.group"), Kind::workspaces},
         {audioMixer, QStringLiteral("slider.horizontal.3"), Kind::mixer},
-        {contextActions, QStringLiteral("cursorarrow.click.2"), Kind::list},
+        {contextActions, QStringLiteral("cursorarrow.click.2"), Kind::contextActions},
     };
     return pages;
 }
@@ -60,6 +60,14 @@ Kind kind(const QString& title)
         return Kind::workspaces;
     if (title == workflows)
         return Kind::workflows;
+    if (title == mediaReview)
+        return Kind::review;
+    if (title == screenshotStudio)
+        return Kind::screenshots;
+    if (title == clipboardStudio)
+        return Kind::clipboard;
+    if (title == contextActions)
+        return Kind::contextActions;
     return Kind::list;
 }
 

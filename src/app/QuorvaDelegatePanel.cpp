@@ -8,6 +8,7 @@
 #include "platform/Workspace.h"
 #include "shell/QuickPanelPlacement.h"
 #include "shell/QuickPanelPopoverView.h"
+#include "workflows/StudioKeys.h"
 #include "workflows/StudioModule.h"
 
 void QuorvaDelegate::showFullMenu()
@@ -50,14 +51,17 @@ void QuorvaDelegate::openPanel()
     panel.isFinder = isFinder;
     panel.visibleHeight = placement.visibleHeight();
     panel.panelWidth = placement.panelWidth();
-    panel.perform = [self](const QString& id) {
+    panel.perform = [self, front](const QString& id) {
         if (!self)
             return;
         self->closePopover();
         QuorvaDelegate* delegate = self;
-        plat::after(tileDelay, delegate, [delegate, id] {
-            // StudioKeys::actions runs like any tool until the studio offers its action menu per application.
-            delegate->m_model.choose(id);
+        plat::after(tileDelay, delegate, [delegate, id, front] {
+            // The action menu is for the application that was in front when the panel opened.
+            if (id == StudioKeys::actions)
+                delegate->m_model.studio().presentCurrent(front);
+            else
+                delegate->m_model.choose(id);
         });
     };
     panel.visit = [self](const QString& page) {

@@ -52,6 +52,7 @@ public:
     std::optional<QString> quorvaFiles(const plat::Pasteboard& pasteboard, const QString& userData);
     // The Services link entry: opens or copies the web links of the sent text, on the next turn.
     std::optional<QString> quorvaLinks(const plat::Pasteboard& pasteboard, const QString& userData);
+    std::optional<QString> quorvaContext(const plat::Pasteboard& pasteboard, const QString& userData);
     // At most this many links are opened at once.
     static constexpr int linkLimit = 25;
 
@@ -87,6 +88,9 @@ public:
 
     // Installed by Center: adds the studio's actions to the Option-right-click menu for these files.
     std::function<void(plat::MenuModel& menu, const QStringList& files)> fillContext;
+    // Installed by Center: the studio's answer to the Services entry for any selection (an error
+    // text, or none once the selection was taken).
+    std::function<std::optional<QString>(const plat::Pasteboard& pasteboard)> takeSelection;
     // Installed by the permission gate: runs a file task on handed files once access allows it.
     std::function<void(const QString& id, Feature::Selection selection, std::function<void()> then)> authorize;
     // Installed by the permission gate: whether Finder may be asked for its selection.

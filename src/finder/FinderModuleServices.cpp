@@ -33,6 +33,8 @@ std::optional<QString> FinderModule::serve(const QString& message, const plat::P
         return quorvaFiles(pasteboard, userData);
     if (message == FinderServices::linksMessage)
         return quorvaLinks(pasteboard, userData);
+    if (message == FinderServices::contextMessage)
+        return quorvaContext(pasteboard, userData);
     return std::nullopt;
 }
 
@@ -63,6 +65,11 @@ std::optional<QString> FinderModule::quorvaLinks(const plat::Pasteboard& pastebo
         return QStringLiteral("Select text with web links.");
     plat::post(this, [this, links, userData] { openLinks(links, userData); });
     return std::nullopt;
+}
+
+std::optional<QString> FinderModule::quorvaContext(const plat::Pasteboard& pasteboard, const QString&)
+{
+    return takeSelection ? takeSelection(pasteboard) : std::nullopt;
 }
 
 void FinderModule::openLinks(const QList<QUrl>& links, const QString& userData)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <utility>
 
 namespace plat::Files {
@@ -44,6 +45,13 @@ QUrl unusedName(const QString& folder, const QString& name, const QSet<QString>&
 // (not paths) already given in `folder` in lower case, to which the name chosen is added.
 QString unusedPath(const QString& folder, const QString& name, QSet<QString>& reservedNames,
                    plat::Files::Batch& lookups);
+
+// `unusedName` for a job that makes its items as it names them: `make(path)` is called for each
+// name from number `next` on until one is made; a make that fails with EEXIST (plat::FileError: the
+// name is taken) moves on to the next number, any other failure ends it. The make's own O_EXCL is
+// the only look at a name. Returns the path made; `next` is left after its number.
+QString madeUnused(const QString& folder, const QString& name, int& next,
+                   const std::function<void(const QString& path)>& make);
 
 // `check`'s rule (links followed to the end); the path with its links resolved.
 QString resolvedInScope(const QUrl& url);

@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -199,6 +200,26 @@ QString path::unusedPath(const QString& folderPath, const QString& name, QSet<QS
         [&](const QString& path) { return lookups.isTaken(path); });
     reservedNames.insert(lowered); // the last name asked about is the one chosen
     return chosen;
+}
+
+QString path::madeUnused(const QString& folderPath, const QString& name, int& next,
+                         const std::function<void(const QString& path)>& make)
+{
+    return firstUnused(
+        folderPath, name, next, [](const QString&, const QString&) { return false; },
+        [&](const QString& path) {
+            // A name out of scope is only looked at, and refused unless it is taken.
+            if (hasDownloads(lastName(path)))
+                return plat::Files::isTaken(path);
+            try {
+                make(path);
+                return false;
+            } catch (const plat::FileError& error) {
+                if (error.code() != EEXIST)
+                    throw;
+                return true;
+            }
+        });
 }
 
 QString uniqueName(const QString& name, const QDateTime& now)

@@ -118,7 +118,7 @@ struct OpenPanel {
     bool folders = false;
     bool multiple = false;
     // Content type identifiers a chosen file must have (`UTType::png`, `jpeg`, `tiff`, `heic`,
-    // `webp`; the panel lists only such files); empty allows any file. With `applicationBundle`
+    // `webp`, `json`; the panel lists only such files); empty allows any file. With `applicationBundle`
     // the panel picks bundles as items, as the application panel does.
     QStringList contentTypes;
     // Bring this application to the front first, whatever else is active.

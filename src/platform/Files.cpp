@@ -361,18 +361,7 @@ QString writeBeside(const QString& path, const QByteArray& bytes, Operation oper
         FileDescriptor fd(::open(besideName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
         if (fd.get() < 0)
             files::fail(path, operation, errno);
-        qsizetype written = 0;
-        while (written < bytes.size()) {
-            if (const int error = files::step(FileStep::write, path))
-                files::fail(path, Operation::write, error);
-            const size_t chunk = size_t(std::min<qsizetype>(bytes.size() - written, 1 << 20));
-            const ssize_t done = ::write(fd.get(), bytes.constData() + written, chunk);
-            if (done < 0 && errno == EINTR)
-                continue;
-            if (done <= 0)
-                files::fail(path, Operation::write, done < 0 ? errno : ENOSPC);
-            written += done;
-        }
+        files::writeAll(fd.get(), bytes, path);
         if (mode && ::fchmod(fd.get(), *mode) != 0)
             files::fail(path, Operation::write, errno);
         if (::fsync(fd.get()) != 0)

@@ -116,6 +116,10 @@ public:
 
     void move(const QString& from, const QString& to);
     void copy(const QString& from, const QString& to);
+    // A new file holding `bytes`, made at `path` itself at once (O_EXCL), as a copied file is: for
+    // a job writing many, the name is never taken over and a file that cannot be written whole is
+    // removed again. Throws with EEXIST when the name is taken.
+    void createFile(const QString& path, const QByteArray& bytes);
     // `Files::isSymbolicLink` and `Files::isTaken`, looking the name up in its folder.
     bool isSymbolicLink(const QString& path);
     bool isTaken(const QString& path);

@@ -137,6 +137,22 @@ QString besideName(const QString& target)
     return parentOf(target) + QStringLiteral("/.quorvantelis-") + uuidString();
 }
 
+void writeAll(int fd, const QByteArray& bytes, const QString& path)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        if (const int error = step(FileStep::write, path))
+            fail(path, FileError::Operation::write, error);
+        const size_t chunk = size_t(std::min<qsizetype>(bytes.size() - written, 1 << 20));
+        const ssize_t done = ::write(fd, bytes.constData() + written, chunk);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            fail(path, FileError::Operation::write, done < 0 ? errno : ENOSPC);
+        written += done;
+    }
+}
+
 bool takenIgnoringCase(const QString& path)
 {
     return !spelledOnDisk(path).isEmpty();

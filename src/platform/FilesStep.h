@@ -50,6 +50,10 @@ QString besideName(const QString& target);
 // case-insensitive). Real case-insensitive folders answer that through the kernel.
 bool takenIgnoringCase(const QString& path);
 
+// Writes all of `bytes` to the open file `fd`, the new data of `path`, a chunk (each a watched
+// write step) at a time.
+void writeAll(int fd, const QByteArray& bytes, const QString& path);
+
 // Puts the new item at `from` in place at `to` unless `to` is taken; the item stays at `from`
 // when that fails.
 void placeNew(const QString& from, const QString& to, FileError::Operation operation);

@@ -506,6 +506,27 @@ void Batch::copy(const QString& from, const QString& to)
     copyTo(from, info, target, to, Operation::copy);
 }
 
+void Batch::createFile(const QString& path, const QByteArray& bytes)
+{
+    files::enter(FileStep::createFile, path, Operation::create);
+    Folder& into = folderOf(path);
+    if (into.locked)
+        throw FileError::locked(path, Operation::create, into.path);
+    if (into.caseInsensitive && files::takenIgnoringCase(path))
+        files::fail(path, Operation::create, EEXIST);
+    const At target = place(into.fd.get(), path);
+    FileDescriptor out(
+        ::openat(target.folder, target.name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (out.get() < 0)
+        files::fail(path, Operation::create, errno);
+    try {
+        files::writeAll(out.get(), bytes, path);
+    } catch (...) {
+        removeMade(target, out.get());
+        throw;
+    }
+}
+
 void move(const QString& from, const QString& to)
 {
     Batch().move(from, to);

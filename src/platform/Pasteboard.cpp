@@ -65,6 +65,13 @@ QByteArray Pasteboard::data(const QString& type) const
     return bytes;
 }
 
+QByteArray Pasteboard::data(qsizetype item, const QString& type) const
+{
+    QByteArray bytes = item >= 0 && item < qsizetype(m_items.size()) ? m_items[size_t(item)].value(type) : QByteArray();
+    contentsRead();
+    return bytes;
+}
+
 QList<QUrl> Pasteboard::fileURLs() const
 {
     QList<QUrl> urls;

@@ -49,6 +49,8 @@ public:
     // The first item's text, or a null string.
     QString string() const;
     QByteArray data(const QString& type) const;
+    // One item's data of this type (empty when it has none), as a reader walks the items.
+    QByteArray data(qsizetype item, const QString& type) const;
     // The file URLs of the items, in pasteboard order; anything that is no local file URL is passed over.
     QList<QUrl> fileURLs() const;
     // The image of the first item that holds one (PNG, TIFF, JPEG or HEIC data, in that order of

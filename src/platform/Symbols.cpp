@@ -93,6 +93,8 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"location.viewfinder", "location-services-active-symbolic"},
         {"macwindow.on.rectangle", "video-joined-displays-symbolic"},
         {"magnifyingglass", "system-search-symbolic"},
+        {"plus.magnifyingglass", ownPrefix + "plus.magnifyingglass.svg"},
+        {"minus.magnifyingglass", ownPrefix + "minus.magnifyingglass.svg"},
         {"menubar.dock.rectangle", "computer-symbolic"},
         {"mic", "audio-input-microphone-symbolic"},
         {"mic.and.signal.meter", "microphone-sensitivity-high-symbolic"},
@@ -175,6 +177,8 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"hifispeaker.2", "audio-speakers-symbolic"},
         {"shield", "security-medium-symbolic"},
         {"exclamationmark.triangle.fill", "dialog-warning-symbolic"},
+        // The clipboard studio page.
+        {"text.badge.plus", ownPrefix + "text.badge.plus.svg"},
         // The workspace profiles page.
         {"ellipsis.circle", ownPrefix + "ellipsis.circle.svg"},
         {"play.fill", "media-playback-start-symbolic"},
@@ -201,6 +205,8 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"doc.badge.plus", "document-new-symbolic"},
         {"plus.square", "list-add-symbolic"},
         {"tray.2", ownPrefix + "tray.2.svg"},
+        // The studio's file menu.
+        {"pencil.tip.crop.circle", "document-edit-symbolic"},
         {"chevron.left.forwardslash.chevron.right", ownPrefix + "chevron.left.forwardslash.chevron.right.svg"},
         {"paperplane", "mail-send-symbolic"},
         {"star", "starred-symbolic"},
@@ -211,6 +217,25 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"text.alignleft", "format-justify-left-symbolic"},
         {"square.stack", "view-paged-symbolic"},
         {"pin.slash", ownPrefix + "pin.slash.svg"},
+        // The media review's page.
+        {"film.stack.fill", ownPrefix + "film.stack.fill.svg"},
+        {"timeline.selection", ownPrefix + "timeline.selection.svg"},
+        {"rectangle.split.2x1", "view-dual-symbolic"},
+        {"scissors", "edit-cut-symbolic"},
+        {"xmark.circle", ownPrefix + "xmark.circle.svg"},
+        {"star.fill", "starred-symbolic"},
+        {"star.slash", ownPrefix + "star.slash.svg"},
+        {"backward.end.fill", "media-skip-backward-symbolic"},
+        {"forward.end.fill", "media-skip-forward-symbolic"},
+        {"backward.frame.fill", ownPrefix + "backward.frame.fill.svg"},
+        {"forward.frame.fill", ownPrefix + "forward.frame.fill.svg"},
+        {"pause.fill", "media-playback-pause-symbolic"},
+        {"pause", "media-playback-pause-symbolic"},
+        {"play", "media-playback-start-symbolic"},
+        {"repeat", "media-playlist-repeat-symbolic"},
+        {"speaker.slash", "audio-volume-muted-symbolic"},
+        {"play.rectangle", ownPrefix + "play.rectangle.svg"},
+        {"square.grid.3x3", ownPrefix + "square.grid.3x3.svg"},
     };
     return list;
 }

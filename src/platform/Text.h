@@ -38,6 +38,14 @@ QString abbreviatedDate(const QDateTime& moment);
 QString shortTime(const QDateTime& moment);
 QString standardTime(const QDateTime& moment);
 
+// The user's full name as the system reports it for the current account: the account's full-name
+// field, else its login name.
+QString fullUserName();
+// The full name an account's passwd GECOS field gives: the field up to its first comma, each "&"
+// standing for the login name with its first letter upper-cased, blanks around it dropped; the
+// login name when that leaves nothing.
+QString accountFullName(const QString& gecos, const QString& login);
+
 // Characters as the user sees them (extended grapheme clusters): an emoji, or a letter with its
 // combining marks, is one.
 qsizetype graphemeCount(QStringView text);

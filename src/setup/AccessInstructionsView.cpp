@@ -14,7 +14,6 @@
 #include "shell/kit/SymbolIcon.h"
 #include "shell/kit/TextBlock.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -111,10 +110,7 @@ class PathLine : public QLabel {
 public:
     PathLine(const QString& path, QWidget* parent) : QLabel(parent), m_path(path)
     {
-        QFont font = Fonts::system(pathSize);
-        font.setFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
-        font.setStyleHint(QFont::Monospace);
-        setFont(font);
+        setFont(Fonts::monospaced(pathSize));
         setToolTip(path);
         setTextInteractionFlags(Qt::TextSelectableByMouse);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

@@ -20,6 +20,7 @@
 #include "shell/kit/Fonts.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/PopUpButton.h"
+#include "shell/kit/SegmentedControl.h"
 #include "shell/kit/SheetCard.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/Switch.h"
@@ -47,8 +48,6 @@ constexpr int brandSide = 56;
 constexpr double aboutTitleSize = 22;
 constexpr int pickerWidth = 160;
 constexpr int segmentedWidth = 192;
-constexpr int segmentHeight = 24;
-constexpr double segmentRadius = 7;
 constexpr int symbolSpacing = 4;
 constexpr int symbolSide = 28;
 constexpr double symbolPoints = 14;
@@ -107,52 +106,6 @@ protected:
 
 private:
     QString m_name;
-};
-
-// A segmented picker: a rounded track holding one segment per value; the chosen one (if any)
-// stands out on a card-coloured capsule.
-class SegmentTrack : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Color::line().resolved());
-        painter.drawPath(ContinuousRect::path(QRectF(rect()), segmentRadius));
-    }
-};
-
-class Segment : public QAbstractButton {
-public:
-    Segment(const QString& title, QWidget* parent) : QAbstractButton(parent)
-    {
-        setText(title);
-        setCheckable(true);
-        setFont(Fonts::system(12));
-        setCursor(Qt::PointingHandCursor);
-        setFixedHeight(segmentHeight);
-    }
-
-    QSize sizeHint() const override { return QSize(segmentedWidth / 3, segmentHeight); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (isChecked()) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Color::card().resolved());
-            painter.drawPath(ContinuousRect::path(QRectF(rect()).adjusted(2, 2, -2, -2), segmentRadius - 2));
-        }
-        painter.setPen(Color::ink().resolved());
-        painter.setFont(font());
-        painter.drawText(rect(), Qt::AlignCenter, text());
-    }
 };
 
 } // namespace
@@ -289,23 +242,17 @@ QWidget* PreferencesView::generalCard()
     connect(m_primaryClick, &PopUpButton::activated, this,
             [](int index) { Pref::set(CenterKeys::menuClassic, index == 1); });
 
-    auto* appearance = new SegmentTrack();
-    appearance->setObjectName(appearanceName);
-    appearance->setAccessibleName(QStringLiteral("Appearance"));
-    auto* segments = new QHBoxLayout(appearance);
-    segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(0);
-    for (const QString& value : PreferenceParcel::appearances) {
-        auto* button = new Segment(value, appearance);
-        segments->addWidget(button);
-        m_appearance.push_back(button);
-        connect(button, &Segment::clicked, this, [this, value] {
-            Pref::set(CenterKeys::appearance, value);
-            m_model.appearance();
-        });
-    }
-    appearance->setFixedWidth(segmentedWidth);
-    add(setting(QStringLiteral("Appearance"), QStringLiteral("Choose how Quorvantelis looks."), appearance, content));
+    m_appearance = new SegmentedControl();
+    m_appearance->setObjectName(appearanceName);
+    m_appearance->setAccessibleName(QStringLiteral("Appearance"));
+    for (const QString& value : PreferenceParcel::appearances)
+        m_appearance->addSegment(value, value);
+    connect(m_appearance, &SegmentedControl::chosen, this, [this](const QString& value) {
+        Pref::set(CenterKeys::appearance, value);
+        m_model.appearance();
+    });
+    m_appearance->setFixedWidth(segmentedWidth);
+    add(setting(QStringLiteral("Appearance"), QStringLiteral("Choose how Quorvantelis looks."), m_appearance, content));
 
     auto* symbols = new QWidget();
     symbols->setObjectName(symbolName);
@@ -347,9 +294,7 @@ void PreferencesView::refresh()
     m_dock->setChecked(store.boolean(CenterKeys::dockShow));
     m_island->setChecked(store.boolean(CenterKeys::sessionIsland));
     m_primaryClick->setCurrentIndex(store.boolean(CenterKeys::menuClassic) ? 1 : 0);
-    const QString appearance = store.string(CenterKeys::appearance);
-    for (size_t i = 0; i < m_appearance.size(); ++i)
-        m_appearance[i]->setChecked(PreferenceParcel::appearances[qsizetype(i)] == appearance);
+    m_appearance->setCurrent(store.string(CenterKeys::appearance));
     const QString symbol = store.string(CenterKeys::symbol);
     for (QAbstractButton* button : m_symbols) {
         button->setChecked(button->objectName() == symbol);

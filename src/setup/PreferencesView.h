@@ -8,6 +8,7 @@ class Center;
 class PlainButton;
 class PopUpButton;
 class QAbstractButton;
+class SegmentedControl;
 class Switch;
 class TextBlock;
 
@@ -55,6 +56,6 @@ private:
     Switch* m_dock = nullptr;
     Switch* m_island = nullptr;
     PopUpButton* m_primaryClick = nullptr;
-    std::vector<QAbstractButton*> m_appearance;
+    SegmentedControl* m_appearance = nullptr;
     std::vector<QAbstractButton*> m_symbols;
 };

@@ -7,6 +7,7 @@
 #include "platform/FileMeta.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
+#include "platform/Workers.h"
 
 #include <QHash>
 #include <QLocale>
@@ -14,12 +15,16 @@
 #include <QSet>
 
 #include <atomic>
+#include <unordered_map>
 
 #include <sys/stat.h>
 
 namespace {
 
 constexpr qsizetype nameLength = 120;
+// A batch this large is admitted on a few threads, in this many runs of neighbouring URLs.
+constexpr qsizetype parallelAdmissionFrom = 256;
+constexpr qsizetype admissionRuns = qsizetype(plat::workers::parallelFrom);
 
 // A fresh item id: unique in this process, which is as long as an id lives (shelves are never
 // stored). A count after a random prefix drawn once costs nothing per item; a random UUID asks the
@@ -66,50 +71,63 @@ struct Admission {
     ShelfItem::Identity identity;
 };
 
-// Whether each folder of a batch is in scope, found once for the batch.
+// Whether each folder of a batch is in scope, found once for the batch, and the folder held open
+// so that its items are read by their names in it.
 class FoldersInScope {
 public:
+    // Whether `folder` is in scope; it is the folder of `lastOpen()` from then on.
     bool contains(QStringView folder)
     {
         // A batch mostly comes from one folder: the last one answers without a look-up.
-        if (m_hasLast && folder == m_last)
-            return m_lastInScope;
-        const QString key = folder.toString();
-        auto found = m_known.constFind(key);
-        if (found == m_known.cend()) {
-            bool inScope = true;
-            try {
-                QVFiles::check(QUrl::fromLocalFile(key));
-            } catch (const std::exception&) {
-                inScope = false;
+        if (!m_last || folder != m_last->first) {
+            auto [at, added] = m_known.try_emplace(folder.toString());
+            if (added) {
+                try {
+                    QVFiles::check(QUrl::fromLocalFile(at->first));
+                    at->second.inScope = true;
+                } catch (const std::exception&) {
+                }
             }
-            found = m_known.insert(key, inScope);
+            m_last = &*at;
         }
-        m_last = key;
-        m_hasLast = true;
-        m_lastInScope = *found;
-        return m_lastInScope;
+        return m_last->second.inScope;
+    }
+    // The folder last asked about, open (owning nothing when it cannot be opened: its items are
+    // then read by their paths).
+    const plat::FileDescriptor& lastOpen()
+    {
+        Known& known = m_last->second;
+        if (!known.opened) {
+            known.fd = plat::Files::openFolder(m_last->first);
+            known.opened = true;
+        }
+        return known.fd;
     }
 
 private:
-    QHash<QString, bool> m_known;
-    QString m_last;
-    bool m_hasLast = false;
-    bool m_lastInScope = false;
+    struct Known {
+        bool inScope = false;
+        bool opened = false;
+        plat::FileDescriptor fd{-1};
+    };
+    std::unordered_map<QString, Known> m_known;
+    std::pair<const QString, Known>* m_last = nullptr;
 };
 
 // The scope rule for `local`, whose path is `path`. Within a folder in scope, an item that is no
 // link leads where the folder does, plus its own name; a link is refused by its type afterwards.
-void checkScope(const QUrl& local, const QString& path, const QString& standardized, FoldersInScope* folders)
+// True when the item was judged by its folder, which `folders` then holds open.
+bool checkScope(const QUrl& local, const QString& path, const QString& standardized, FoldersInScope* folders)
 {
     if (folders && path != QLatin1String("/") && standardized == path) {
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
         const QStringView folder = slash <= 0 ? QStringView(u"/") : QStringView(path).left(slash);
         const QStringView name = QStringView(path).mid(slash + 1);
         if (folders->contains(folder) && name.compare(QStringView(u"Downloads"), Qt::CaseInsensitive) != 0)
-            return;
+            return true;
     }
     QVFiles::check(local);
+    return false;
 }
 
 // The URL stands for its local file as it is: no host, nothing after the path.
@@ -131,12 +149,14 @@ Admission admit(const QUrl& url, FoldersInScope* folders = nullptr)
     while (localPath.size() > 1 && localPath.endsWith(QLatin1Char('/')))
         localPath.chop(1);
     const QString standardizedPath = QVFiles::path::standardized(localPath);
-    checkScope(local, localPath, standardizedPath, folders);
+    const bool inFolder = checkScope(local, localPath, standardizedPath, folders);
 
     const QUrl standardized = standardizedPath == given ? local : QUrl::fromLocalFile(standardizedPath);
     plat::FileMeta meta;
     try {
-        meta = plat::FileMeta::read(standardizedPath);
+        meta = inFolder ? plat::FileMeta::readIn(folders->lastOpen(), QVFiles::path::lastName(standardizedPath),
+                                                 standardizedPath)
+                        : plat::FileMeta::read(standardizedPath);
     } catch (const plat::FileError&) {
         refuse(QStringLiteral("The item is unavailable."));
     }
@@ -184,17 +204,30 @@ ShelfItem::ShelfItem(const QUrl& file) : ShelfItem(freshId(), File{}, std::nullo
 
 QList<ShelfItem> ShelfItem::admitted(const QList<QUrl>& urls)
 {
-    FoldersInScope folders;
-    QList<ShelfItem> items;
-    items.reserve(urls.size());
-    for (const QUrl& url : urls) {
-        try {
-            Admission admission = admit(url, &folders);
-            items.append(ShelfItem(freshId(), std::move(admission.file), admission.identity));
-        } catch (const std::exception&) {
-            // Left out; the caller counts them.
+    // An admission mostly waits on the file system, so a large batch is spread over a few threads
+    // in runs of neighbouring URLs, each run finding its folders' scope once; the results are
+    // gathered in the given order.
+    const qsizetype count = urls.size();
+    const qsizetype runs = count < parallelAdmissionFrom ? 1 : admissionRuns;
+    std::vector<std::optional<Admission>> admissions(static_cast<std::size_t>(count));
+    const std::vector<std::exception_ptr> errors = plat::workers::forEach(size_t(runs), {}, [&](std::size_t run) {
+        FoldersInScope folders;
+        for (qsizetype i = count * qsizetype(run) / runs, end = count * qsizetype(run + 1) / runs; i < end; ++i) {
+            try {
+                admissions[size_t(i)] = admit(urls[i], &folders);
+            } catch (const std::exception&) {
+                // Left out; the caller counts them.
+            }
         }
-    }
+    });
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+    QList<ShelfItem> items;
+    items.reserve(count);
+    for (std::optional<Admission>& admission : admissions)
+        if (admission)
+            items.append(ShelfItem(freshId(), std::move(admission->file), admission->identity));
     return items;
 }
 
@@ -274,6 +307,7 @@ bool ShelfItem::merge(const QList<ShelfItem>& items, QList<ShelfItem>& into)
         else
             texts.insert(plat::Text::nfc(std::get<QString>(into[i].payload)));
     }
+    into.reserve(into.size() + items.size());
     bool changed = false;
     for (const ShelfItem& item : items) {
         if (const File* file = std::get_if<File>(&item.payload)) {
@@ -304,21 +338,28 @@ int ShelfItem::copy(const QList<ShelfItem>& items, const QUrl& folder, const pla
     for (const ShelfItem& item : items)
         item.verifiedURL();
     QVFiles::directory(folder);
+    const QString into = QVFiles::path::of(folder);
 
     int count = 0;
-    // Each text takes the next "Shelf text" number, so many texts cost one look per name.
+    // The folder checked above is held open for the job and its lock read once. Each text is made
+    // at the next free "Shelf text" number, its O_EXCL create the only look at the name, so many
+    // texts cost one step each; a file's name is looked up first, and its copy made with O_EXCL too,
+    // so a name taken meanwhile is never written over.
+    plat::Files::Batch batch;
     int nextText = 1;
     try {
         for (const ShelfItem& item : items) {
             cancellation.check();
             if (const QString* text = std::get_if<QString>(&item.payload)) {
-                const QUrl target = QVFiles::newURL(folder, QStringLiteral("Shelf text.txt"), {}, nextText);
-                plat::Files::createFile(target.toLocalFile(), text->toUtf8());
+                const QByteArray bytes = text->toUtf8();
+                QVFiles::path::madeUnused(into, QStringLiteral("Shelf text.txt"), nextText,
+                                          [&](const QString& path) { batch.createFile(path, bytes); });
                 ++count;
             } else if (!item.isFolder()) {
-                const QUrl target = QVFiles::newURL(folder, item.name(), {});
+                QSet<QString> reserved; // none: a name chosen is taken on disk before the next is sought
+                const QString target = QVFiles::path::unusedPath(into, item.name(), reserved, batch);
                 const QUrl source = *item.verifiedURL();
-                plat::Files::copy(source.toLocalFile(), target.toLocalFile());
+                batch.copy(source.toLocalFile(), target);
                 ++count;
             }
         }

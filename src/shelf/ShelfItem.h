@@ -42,7 +42,8 @@ public:
     // when the item's metadata cannot be read.
     explicit ShelfItem(const QUrl& file);
     // The files and folders among `urls` that are admitted, in order; the refused are left out. The
-    // same rules as one at a time, with the folders holding them checked once for the batch.
+    // same rules as one at a time, with the folders holding them checked and opened once for the
+    // batch; a large batch is admitted on a few threads.
     static QList<ShelfItem> admitted(const QList<QUrl>& urls);
     // A text item: fresh id, no identity. The size bounds are the shelf model's to apply.
     static ShelfItem text(const QString& text);

@@ -25,11 +25,15 @@ QStringList contents(Center& center)
     QStringList result{title, center.query()};
     switch (Pages::kind(title)) {
     case Pages::Kind::about:
-    case Pages::Kind::permissions: // follows the permission state itself
-    case Pages::Kind::settings:    // follows the settings itself
-    case Pages::Kind::mixer:       // follows the mixer itself
-    case Pages::Kind::workspaces:  // follows the workspace profiles itself
-    case Pages::Kind::workflows:   // follows the workshop itself
+    case Pages::Kind::permissions:    // follows the permission state itself
+    case Pages::Kind::settings:       // follows the settings itself
+    case Pages::Kind::mixer:          // follows the mixer itself
+    case Pages::Kind::workspaces:     // follows the workspace profiles itself
+    case Pages::Kind::workflows:      // follows the workshop itself
+    case Pages::Kind::review:         // follows the review session itself
+    case Pages::Kind::screenshots:    // follows the studio itself
+    case Pages::Kind::clipboard:      // follows the clipboard studio itself
+    case Pages::Kind::contextActions: // follows the settings itself
         break;
     case Pages::Kind::overview:
         append(result, QStringLiteral("pinned"), center.pinned());

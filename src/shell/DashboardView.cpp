@@ -3,7 +3,10 @@
 #include "app/Center.h"
 #include "app/Pages.h"
 #include "audio/MixerView.h"
+#include "capture/ScreenshotStudioView.h"
+#include "clipboard/ClipboardStudioView.h"
 #include "platform/Workspace.h"
+#include "review/ReviewView.h"
 #include "setup/AccessPromptView.h"
 #include "setup/PermissionsView.h"
 #include "setup/PreferencesView.h"
@@ -21,6 +24,7 @@
 #include "shell/ToolRowPoolView.h"
 #include "shell/kit/Color.h"
 #include "windows/WorkspaceProfilesView.h"
+#include "workflows/ContextActionsView.h"
 #include "workflows/StudioModule.h"
 #include "workflows/WorkshopView.h"
 
@@ -211,14 +215,28 @@ void DashboardView::replacePage(const QString& title)
     case Pages::Kind::workflows:
         m_page = new WorkshopView(m_center.studio().workshop, &m_center);
         break;
+    case Pages::Kind::review:
+        m_page = new ReviewView(m_center.studio().review);
+        break;
+    case Pages::Kind::screenshots:
+        m_page = new ScreenshotStudioView(m_center, m_center.studio().creative);
+        break;
+    case Pages::Kind::clipboard:
+        m_page = new ClipboardStudioView(m_center.studio().creative);
+        break;
+    case Pages::Kind::contextActions:
+        m_page = new ContextActionsView(m_center);
+        break;
     case Pages::Kind::list:
         m_page = new ToolListView(m_center, &m_rows);
         break;
     }
     m_pageColumn->insertWidget(0, m_page);
     // A widget added to a shown layout shows itself only on a later turn, and until then the
-    // scroll area would size the content without it.
-    m_page->show();
+    // scroll area would size the content without it. One added while the window is not on screen
+    // yet shows with it, laid out once at the window's size.
+    if (m_page->isHidden())
+        m_page->show();
 }
 
 void DashboardView::followExpandedPermission()

@@ -19,7 +19,10 @@ ToolRowsView::ToolRowsView(Center& center, const std::vector<Feature>& entries, 
         first = false;
         ToolRowView* row = pool ? pool->take(center, entry) : new ToolRowView(center, entry, this);
         layout->addWidget(row);
-        row->show(); // a kept row was hidden with its shelf
+        // A kept row was hidden with its shelf. A row shown in a window not yet on screen would
+        // lay itself out at a size it never has.
+        if (row->isHidden())
+            row->show();
     }
 }
 

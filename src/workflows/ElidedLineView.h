@@ -4,8 +4,9 @@
 
 #include <QLabel>
 
-// One line of text that is cut in the middle when it gets less width than it needs, so that the
-// start and the end (a file's extension) stay readable. It asks for its full width and takes less.
+// One line of text the user can select, cut in the middle when it gets less width than it needs so
+// that the start and the end (a file's extension) stay readable; the kit's ElidedText for a line
+// that needs no selection. It asks for its full width and takes less.
 class ElidedLineView : public QLabel {
     Q_OBJECT
 

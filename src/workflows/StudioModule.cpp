@@ -49,6 +49,12 @@ StudioModule::StudioModule()
     ports.choose = [this] { workshop.choose(); };
     ports.hasInput = [this] { return !workshop.input().isEmpty(); };
     ports.preview = [this] { workshop.preview(); };
+    ports.presentCurrent = [this](const std::optional<plat::RunningApp>& app) { presentCurrent(app); };
+    ports.selectedText = [this](const std::optional<plat::RunningApp>& app) { selectedText(app); };
+    ports.presentFiles = [this](const QList<QUrl>& files) { presentFiles(files); };
+    ports.emptyFinderMenu = [this](const QUrl& folder) { return emptyFinderMenu(folder); };
+    ports.addTextActions = [this](plat::MenuModel& menu, const QString& text) { addTextActions(menu, text); };
+    ports.pop = [this](const plat::MenuModel& menu) { pop(menu); };
 }
 
 std::vector<Feature> StudioModule::features() const
@@ -295,5 +301,3 @@ void StudioModule::prepare(const Recipe& recipe, const QList<QUrl>& files)
     if (ports.hasInput && ports.hasInput())
         call(ports.preview);
 }
-
-void StudioModule::addFileActions(plat::MenuModel&, const QStringList&, MenuForm) {}

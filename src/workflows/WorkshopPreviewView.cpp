@@ -1,6 +1,7 @@
 #include "workflows/WorkshopPreviewView.h"
 
 #include "shell/kit/Color.h"
+#include "shell/kit/ElidedText.h"
 #include "shell/kit/DisclosureGroupView.h"
 #include "shell/kit/Divider.h"
 #include "shell/kit/Fonts.h"
@@ -9,7 +10,6 @@
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/SymbolIcon.h"
 #include "shell/kit/TextBlock.h"
-#include "workflows/ElidedLineView.h"
 #include "workflows/StudioPicker.h"
 #include "workflows/Workshop.h"
 #include "workflows/WorkshopPage.h"
@@ -157,9 +157,9 @@ WorkshopPreviewView::WorkshopPreviewView(Workshop& model, const Delivery::Plan& 
 QStringList WorkshopPreviewView::shownRows() const
 {
     QStringList shown;
-    for (ElidedLineView* line : findChildren<ElidedLineView*>(QStringLiteral("delivered")))
+    for (ElidedText* line : findChildren<ElidedText*>(QStringLiteral("delivered")))
         if (!line->isHidden())
-            shown << line->fullText();
+            shown << line->text();
     return shown;
 }
 
@@ -175,11 +175,11 @@ void WorkshopPreviewView::refreshRows()
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(rowSpacing);
-        auto* source = new ElidedLineView(entry.source.url.fileName(), font, Color::soft(), row);
+        auto* source = new ElidedText(entry.source.url.fileName(), font, Color::soft(), Qt::ElideMiddle, row);
         layout->addWidget(source, 1);
         layout->addWidget(new SymbolIcon(QStringLiteral("arrow.right"), rowSize, Color::tint(), row), 0,
                           Qt::AlignVCenter);
-        auto* delivered = new ElidedLineView(entry.relative, font, Color::ink(), row);
+        auto* delivered = new ElidedText(entry.relative, font, Color::ink(), Qt::ElideMiddle, row);
         delivered->setObjectName(QStringLiteral("delivered"));
         layout->addWidget(delivered, 1);
         m_rows->addWidget(row);

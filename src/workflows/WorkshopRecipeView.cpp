@@ -3,6 +3,7 @@
 #include "platform/MenuPresenter.h"
 #include "shell/kit/AccentIcon.h"
 #include "shell/kit/Color.h"
+#include "shell/kit/ElidedText.h"
 #include "shell/kit/ContentButton.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/SoftButton.h"
@@ -76,7 +77,7 @@ WorkshopRecipeView::WorkshopRecipeView(Workshop& model, Center* center, QWidget*
     labelRow->setContentsMargins(0, 0, 0, 0);
     labelRow->setSpacing(chooserSpacing);
     m_chooserName =
-        new ElidedLineView(QString(), Fonts::system(nameSize, Fonts::Weight::semibold), Color::ink(), label);
+        new ElidedText(QString(), Fonts::system(nameSize, Fonts::Weight::semibold), Color::ink(), Qt::ElideMiddle, label);
     labelRow->addWidget(m_chooserName, 1);
     labelRow->addWidget(new SymbolIcon(QStringLiteral("chevron.down"), chevronSize, Color::ink(), label), 0,
                         Qt::AlignVCenter);
@@ -120,7 +121,7 @@ WorkshopRecipeView::WorkshopRecipeView(Workshop& model, Center* center, QWidget*
 void WorkshopRecipeView::refresh()
 {
     const Recipe& edit = m_model.edit();
-    m_chooserName->setFullText(edit.name.isEmpty() ? WorkshopPage::untitled : edit.name);
+    m_chooserName->setText(edit.name.isEmpty() ? WorkshopPage::untitled : edit.name);
     const bool unsaved = !WorkshopPage::storedUnchanged(m_model);
     m_save->setVisible(unsaved);
     m_name->setVisible(unsaved);
@@ -137,7 +138,7 @@ void WorkshopRecipeView::refresh()
 
 QString WorkshopRecipeView::chooserText() const
 {
-    return m_chooserName->fullText();
+    return m_chooserName->text();
 }
 
 void WorkshopRecipeView::contextMenuEvent(QContextMenuEvent* event)

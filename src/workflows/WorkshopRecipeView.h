@@ -5,6 +5,7 @@
 class Center;
 class ContentButton;
 class ElidedLineView;
+class ElidedText;
 class QLineEdit;
 class SoftButton;
 class TextBlock;
@@ -40,7 +41,7 @@ private:
     Workshop& m_model;
     Center* m_center;
     ContentButton* m_chooser;
-    ElidedLineView* m_chooserName;
+    ElidedText* m_chooserName;
     SoftButton* m_save;
     QLineEdit* m_name;
     TextBlock* m_summary;

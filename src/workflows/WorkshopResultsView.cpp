@@ -4,6 +4,7 @@
 #include "platform/Workspace.h"
 #include "shell/kit/AccentIcon.h"
 #include "shell/kit/Color.h"
+#include "shell/kit/ElidedText.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/GroupColor.h"
 #include "shell/kit/LayoutClearing.h"
@@ -11,7 +12,6 @@
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/SymbolIcon.h"
 #include "shell/kit/TextBlock.h"
-#include "workflows/ElidedLineView.h"
 #include "workflows/Receipt.h"
 #include "workflows/Workshop.h"
 #include "workflows/WorkshopPage.h"
@@ -45,7 +45,7 @@ QWidget* receiptCard(Workshop& model, const Delivery::Receipt& receipt, QWidget*
     row->addWidget(icon, 0, Qt::AlignVCenter);
     auto* text = new QVBoxLayout();
     text->setSpacing(textSpacing);
-    text->addWidget(new ElidedLineView(receipt.url.fileName(), Fonts::headline(), Color::ink(), content));
+    text->addWidget(new ElidedText(receipt.url.fileName(), Fonts::headline(), Color::ink(), Qt::ElideMiddle, content));
     text->addWidget(WorkshopView::hint(receipt.output.description() + QStringLiteral(" \u00B7 ") +
                                            QLocale().toString(receipt.date.time(), QLocale::ShortFormat),
                                        content));

@@ -1,6 +1,7 @@
 #include "workflows/WorkshopRulesView.h"
 
 #include "shell/kit/Color.h"
+#include "shell/kit/ElidedText.h"
 #include "shell/kit/DisclosureGroupView.h"
 #include "shell/kit/Divider.h"
 #include "shell/kit/Fonts.h"
@@ -8,7 +9,6 @@
 #include "shell/kit/SheetCard.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/TextBlock.h"
-#include "workflows/ElidedLineView.h"
 #include "workflows/Workshop.h"
 #include "workflows/WorkshopPage.h"
 #include "workflows/WorkshopView.h"
@@ -44,10 +44,10 @@ QWidget* card(Workshop& model, const FolderJob& job, QWidget* parent)
     auto* header = new QHBoxLayout();
     auto* titles = new QVBoxLayout();
     titles->setSpacing(titleSpacing);
-    auto* name = new ElidedLineView(job.recipe.name, Fonts::headline(), Color::ink(), content);
+    auto* name = new ElidedText(job.recipe.name, Fonts::headline(), Color::ink(), Qt::ElideMiddle, content);
     titles->addWidget(name);
-    auto* route = new ElidedLineView(folderName(job.source) + QStringLiteral("  \u2192  ") + folderName(job.output),
-                                     Fonts::system(13), Color::ink(), content);
+    auto* route = new ElidedText(folderName(job.source) + QStringLiteral("  \u2192  ") + folderName(job.output),
+                                     Fonts::system(13), Color::ink(), Qt::ElideMiddle, content);
     route->setObjectName(QStringLiteral("route"));
     route->setToolTip(job.source.toLocalFile() + QLatin1Char('\n') + job.output.toLocalFile());
     titles->addWidget(route);

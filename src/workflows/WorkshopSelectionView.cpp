@@ -1,13 +1,13 @@
 #include "workflows/WorkshopSelectionView.h"
 
 #include "shell/kit/Color.h"
+#include "shell/kit/ElidedText.h"
 #include "shell/kit/ContinuousRect.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/SymbolIcon.h"
 #include "shell/kit/TextBlock.h"
-#include "workflows/ElidedLineView.h"
 #include "workflows/Workshop.h"
 #include "workflows/WorkshopPage.h"
 
@@ -45,7 +45,7 @@ WorkshopSelectionView::WorkshopSelectionView(Workshop& model, QWidget* parent) :
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
     auto* text = new QVBoxLayout();
     text->setSpacing(textSpacing);
-    m_title = new ElidedLineView(QString(), Fonts::system(titleSize, Fonts::Weight::semibold), Color::ink(), this);
+    m_title = new ElidedText(QString(), Fonts::system(titleSize, Fonts::Weight::semibold), Color::ink(), Qt::ElideMiddle, this);
     text->addWidget(m_title);
     auto* note = new TextBlock(QStringLiteral("Top-level files only. Originals stay in place."),
                                Fonts::system(noteSize), Color::soft(), this);
@@ -84,7 +84,7 @@ void WorkshopSelectionView::refresh()
     const QList<QUrl>& input = m_model.input();
     const bool empty = input.isEmpty();
     m_icon->setSymbol(empty ? QStringLiteral("square.and.arrow.down") : QStringLiteral("doc.on.doc.fill"));
-    m_title->setFullText(WorkshopPage::selectionTitle(input));
+    m_title->setText(WorkshopPage::selectionTitle(input));
     m_clear->setVisible(!empty);
     m_choose->setText(empty ? QStringLiteral("Choose & preview…") : QStringLiteral("Change…"));
     m_choose->setProminent(empty);

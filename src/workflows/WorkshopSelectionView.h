@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class ElidedLineView;
+class ElidedText;
 class PlainButton;
 class SoftButton;
 class SymbolIcon;
@@ -16,7 +16,7 @@ class WorkshopSelectionView : public QWidget {
 public:
     explicit WorkshopSelectionView(Workshop& model, QWidget* parent = nullptr);
 
-    ElidedLineView* title() const { return m_title; }
+    ElidedText* title() const { return m_title; }
     PlainButton* clearButton() const { return m_clear; }
     SoftButton* chooseButton() const { return m_choose; }
     SoftButton* previewButton() const { return m_preview; }
@@ -36,7 +36,7 @@ private:
 
     Workshop& m_model;
     SymbolIcon* m_icon;
-    ElidedLineView* m_title;
+    ElidedText* m_title;
     PlainButton* m_clear;
     SoftButton* m_choose;
     SoftButton* m_preview;

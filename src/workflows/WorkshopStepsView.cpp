@@ -16,7 +16,7 @@
 #include "workflows/WholeNumberFieldView.h"
 #include "workflows/Workshop.h"
 #include "workflows/WorkshopPage.h"
-#include "workflows/WorkshopSegmentsView.h"
+#include "shell/kit/SegmentedControl.h"
 #include "workflows/WorkshopView.h"
 
 #include <QHBoxLayout>
@@ -295,10 +295,10 @@ QWidget* WorkshopStepsView::editor(Recipe::Operation operation)
         QStringList titles;
         for (auto format : {Recipe::Format::jpg, Recipe::Format::png, Recipe::Format::heic, Recipe::Format::tiff})
             titles << Recipe::title(format);
-        m_format = new WorkshopSegmentsView(titles, holder);
+        m_format = new SegmentedControl(titles, holder);
         m_format->setObjectName(formatName);
         m_format->setAccessibleName(QStringLiteral("Format"));
-        connect(m_format, &WorkshopSegmentsView::chosen, this, [this](const QString& title) {
+        connect(m_format, &SegmentedControl::chosen, this, [this](const QString& title) {
             for (auto format : {Recipe::Format::jpg, Recipe::Format::png, Recipe::Format::heic, Recipe::Format::tiff})
                 if (Recipe::title(format) == title)
                     change([format](Recipe& recipe) { recipe.format = format; });

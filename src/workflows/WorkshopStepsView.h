@@ -18,7 +18,7 @@ class SoftButton;
 class TextBlock;
 class WholeNumberFieldView;
 class Workshop;
-class WorkshopSegmentsView;
+class SegmentedControl;
 
 // The steps of the edited workflow in execution order, each with its inline editor and its
 // remove button, the "Add step" menu for the steps that are off, and the footer on the order.
@@ -82,6 +82,6 @@ private:
     QList<std::pair<QLineEdit*, QString Recipe::*>> m_texts;
     PopUpButton* m_kind = nullptr;
     PopUpButton* m_bucket = nullptr;
-    WorkshopSegmentsView* m_format = nullptr;
+    SegmentedControl* m_format = nullptr;
     TextBlock* m_renameHint = nullptr;
 };

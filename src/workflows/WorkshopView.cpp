@@ -15,7 +15,7 @@
 #include "workflows/WorkshopRecipeView.h"
 #include "workflows/WorkshopResultsView.h"
 #include "workflows/WorkshopRulesView.h"
-#include "workflows/WorkshopSegmentsView.h"
+#include "shell/kit/SegmentedControl.h"
 #include "workflows/WorkshopSelectionView.h"
 #include "workflows/WorkshopStepsView.h"
 
@@ -53,10 +53,10 @@ WorkshopView::WorkshopView(Workshop& model, Center* center, QWidget* parent)
     // The header: the section tabs, then the progress line while busy or the library's menu.
     auto* header = new QHBoxLayout();
     header->setSpacing(headerSpacing);
-    m_tabs = new WorkshopSegmentsView({Workshop::buildPanel, Workshop::rulesPanel, Workshop::resultsPanel}, this);
+    m_tabs = new SegmentedControl({Workshop::buildPanel, Workshop::rulesPanel, Workshop::resultsPanel}, this);
     m_tabs->setAccessibleName(QStringLiteral("Workflows"));
     m_tabs->setFixedWidth(tabsWidth);
-    connect(m_tabs, &WorkshopSegmentsView::chosen, this, [this](const QString& panel) { m_model.setPanel(panel); });
+    connect(m_tabs, &SegmentedControl::chosen, this, [this](const QString& panel) { m_model.setPanel(panel); });
     header->addWidget(m_tabs, 0, Qt::AlignVCenter);
     header->addStretch(1);
     m_spinner = new SpinnerView(this);

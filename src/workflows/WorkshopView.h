@@ -15,7 +15,7 @@ class WorkshopPreviewView;
 class WorkshopRecipeView;
 class WorkshopResultsView;
 class WorkshopRulesView;
-class WorkshopSegmentsView;
+class SegmentedControl;
 class WorkshopSelectionView;
 class WorkshopStepsView;
 
@@ -35,7 +35,7 @@ public:
     // The "Manage workflows" menu as it is now.
     plat::MenuModel manageMenu() const;
 
-    WorkshopSegmentsView* tabs() const { return m_tabs; }
+    SegmentedControl* tabs() const { return m_tabs; }
     WorkshopRecipeView* recipe() const { return m_recipe; }
     WorkshopSelectionView* selection() const { return m_selection; }
     WorkshopStepsView* steps() const { return m_steps; }
@@ -62,7 +62,7 @@ private:
 
     Workshop& m_model;
     Center* m_center;
-    WorkshopSegmentsView* m_tabs;
+    SegmentedControl* m_tabs;
     SpinnerView* m_spinner;
     TextBlock* m_progress;
     SoftButton* m_cancel;

@@ -34,8 +34,6 @@ const std::vector<std::pair<QString, QString>> waiting{
     {QStringLiteral("apple.mail"), gate},
     {QStringLiteral("toggles.dark"), gate},
     {QStringLiteral("ui."), utilities},
-    {QStringLiteral("studio.actions"), QStringLiteral("studio hub")},
-    {QStringLiteral("studio.selection"), QStringLiteral("studio hub")},
 };
 
 // The subsystem the row waits on; empty when it is not listed.

@@ -99,6 +99,25 @@ TEST_F(DelegatePanel, TileRunsAfterTheDelayOnTheApplicationCapturedAtOpening)
     EXPECT_NE(Pref::defaults().boolean(QStringLiteral("audio.preview")), before);
 }
 
+TEST_F(DelegatePanel, TheActionsTileOpensTheMenuOfTheApplicationInFrontWhenThePanelOpened)
+{
+    auto& workspace = plat::Sim::instance().workspace();
+    workspace.bringToFront(workspace.launch("com.apple.mail", "Mail"));
+    plat::Clock::advance(0);
+    click(plat::StatusItem::Click::left);
+    ASSERT_TRUE(panelOpen());
+    const QuickPanel& panel = delegate->popover()->panelView()->panel();
+    workspace.bringToFront(workspace.launch("com.apple.Notes", "Notes"));
+    plat::Clock::advance(0);
+
+    const auto& menus = plat::Sim::instance().dialogs().menus();
+    const auto before = menus.size();
+    panel.perform(QStringLiteral("studio.actions"));
+    plat::Clock::advance(QuorvaDelegate::tileDelay);
+    ASSERT_EQ(menus.size(), before + 1);
+    EXPECT_EQ(menus.back().menu.titles().front(), "[Mail]");
+}
+
 // The panel opens while this application is in front: its actions row names the application the
 // studio acts on, the one that was in front before.
 TEST_F(DelegatePanel, TheContextActionsRowNamesTheStudiosPreviousApplication)

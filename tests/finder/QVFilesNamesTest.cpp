@@ -1,5 +1,8 @@
 #include "QVFilesFixture.h"
 #include "finder/QVFiles.h"
+#include "finder/QVFilesPath.h"
+#include "platform/FileError.h"
+#include "platform/Files.h"
 #include "platform/Sim.h"
 
 #include <QTimeZone>
@@ -102,6 +105,39 @@ TEST(QVFilesNewURL, ABatchGoesOnFromTheNumberAfterItsLast)
     EXPECT_EQ(next, 5);
     fx::write(folder + "/note 5.txt");
     EXPECT_EQ(QVFiles::newURL(url(folder), "note.txt", {}, next).fileName(), "note 6.txt");
+}
+
+// Naming by making: each name is tried by the make itself, a taken one (EEXIST) passed over; a
+// name out of scope is never made, and any other failure ends the search.
+TEST(QVFilesNewURL, MadeUnusedMakesTheFirstNameNotTaken)
+{
+    const QString folder = fx::root() + "/Made";
+    fx::write(folder + "/note.txt", "theirs");
+    fx::link(folder + "/note 2.txt", folder + "/nowhere");
+    QStringList tried;
+    const auto make = [&](const QString& path) {
+        tried.append(QVFiles::path::lastName(path));
+        plat::Files::createFile(path, "mine");
+    };
+    int next = 1;
+    EXPECT_EQ(QVFiles::path::lastName(QVFiles::path::madeUnused(folder, "note.txt", next, make)), "note 3.txt");
+    EXPECT_EQ(next, 4);
+    EXPECT_EQ(tried, (QStringList{"note.txt", "note 2.txt", "note 3.txt"}));
+    EXPECT_EQ(fx::read(folder + "/note.txt"), "theirs");
+    EXPECT_EQ(fx::read(folder + "/note 3.txt"), "mine");
+
+    tried.clear();
+    next = 1;
+    EXPECT_EQ(refusal([&] { QVFiles::path::madeUnused(folder, "downloads", next, make); }), scopeMessage);
+    EXPECT_TRUE(tried.isEmpty());
+
+    next = 1;
+    EXPECT_THROW(QVFiles::path::madeUnused(folder, "full.txt", next,
+                                           [&](const QString& path) {
+                                               throw plat::FileError(ENOSPC, path, plat::FileError::Operation::create);
+                                           }),
+                 plat::FileError);
+    EXPECT_EQ(next, 1);
 }
 
 TEST(QVFilesNewURL, RefusesAFolderOutsideTheScope)

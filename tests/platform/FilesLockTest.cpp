@@ -87,6 +87,8 @@ TEST(FilesLock, ALockedFolderTakesNoNewEntriesAndGivesNoneUp)
 
     EXPECT_EQ(refusal([&] { plat::Files::createFile(box + "/new.txt", "n"); }),
               "The file “new.txt” couldn’t be saved because “Box” is locked.");
+    EXPECT_EQ(refusal([&] { plat::Files::Batch().createFile(box + "/new.txt", "n"); }),
+              "The file “new.txt” couldn’t be saved because “Box” is locked.");
     EXPECT_NE(refusal([&] { plat::Files::createFolder(box + "/new"); }), QString());
     EXPECT_NE(refusal([&] { plat::Files::createSymbolicLink(box + "/link", root); }), QString());
     EXPECT_NE(refusal([&] { plat::Files::move(root + "/outside.txt", box + "/outside.txt"); }), QString());

@@ -477,6 +477,32 @@ TEST(Files, ANewFileIsWholeOrAbsent)
     EXPECT_EQ(fx::names(root), QStringList{"new.txt"});
 }
 
+// A batch's new file is made at its name at once: whatever stands there first is kept, in any
+// spelling where names compare without case, and a file that cannot be written whole goes again.
+TEST(Files, ABatchMakesNewFilesAtTheirNamesAndNeverOverAnything)
+{
+    const QString root = fx::root();
+    plat::Files::Batch batch;
+    batch.createFile(root + "/new.txt", "hello");
+    EXPECT_EQ(fx::read(root + "/new.txt"), "hello");
+    EXPECT_EQ(errorOf([&] { batch.createFile(root + "/new.txt", "again"); }), EEXIST);
+    EXPECT_EQ(fx::read(root + "/new.txt"), "hello");
+
+    simFiles().before(
+        FileStep::createFile, [](const QString& path) { fx::write(path, "theirs"); }, root + "/raced.txt");
+    EXPECT_EQ(errorOf([&] { batch.createFile(root + "/raced.txt", "mine"); }), EEXIST);
+    EXPECT_EQ(fx::read(root + "/raced.txt"), "theirs");
+
+    simFiles().inject({.step = FileStep::write, .error = ENOSPC});
+    EXPECT_EQ(errorOf([&] { batch.createFile(root + "/full.txt", "data"); }), ENOSPC);
+    EXPECT_EQ(fx::names(root), (QStringList{"new.txt", "raced.txt"}));
+
+    fx::write(root + "/Cased/Report.txt", "kept");
+    simFiles().setCaseInsensitive(root + "/Cased");
+    EXPECT_EQ(errorOf([&] { plat::Files::Batch().createFile(root + "/Cased/report.TXT", "mine"); }), EEXIST);
+    EXPECT_EQ(fx::names(root + "/Cased"), QStringList{"Report.txt"});
+}
+
 TEST(Files, RemovingATreeNeverFollowsALinkOutOfIt)
 {
     const QString root = fx::root();

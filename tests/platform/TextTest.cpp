@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +86,46 @@ TEST(Text, DatesAndTimesInTheStandardStyles)
     EXPECT_EQ(plat::Text::shortTime(moment), "9:41 AM");
     EXPECT_EQ(plat::Text::standardTime(moment), "9:41:05 AM");
     EXPECT_EQ(plat::Text::dateTime(moment), "Mar 18, 2026 at 9:41:05 AM");
+}
+
+TEST(Text, TheStandardTimeFollowsTheUsersLocaleWithoutDateOrZone)
+{
+    const QDateTime moment(QDate(2026, 3, 18), QTime(21, 41, 5));
+    EXPECT_EQ(plat::Text::standardTime(moment), "9:41:05 PM");
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    EXPECT_EQ(plat::Text::standardTime(moment), "21:41:05");
+    QLocale::setDefault(before);
+}
+
+struct AccountCase {
+    const char* name;
+    QString gecos;
+    QString fullName;
+};
+
+class AccountName : public ::testing::TestWithParam<AccountCase> {};
+
+TEST_P(AccountName, ComesFromTheGecosFieldElseTheLogin)
+{
+    EXPECT_EQ(plat::Text::accountFullName(GetParam().gecos, QStringLiteral("ann")), GetParam().fullName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, AccountName,
+    ::testing::Values(AccountCase{"FullNameOnly", "Ann Example", "Ann Example"},
+                      AccountCase{"WithOfficeAndPhones", "Ann Example,Room 4,555-0100,555-0199,", "Ann Example"},
+                      AccountCase{"AmpersandIsTheLogin", "& Example", "Ann Example"},
+                      AccountCase{"BlanksAround", "  Ann Example  ,", "Ann Example"}, AccountCase{"Empty", "", "ann"},
+                      AccountCase{"OnlyOtherFields", ",Room 4,555-0100", "ann"},
+                      AccountCase{"NonAscii", "Zoë Ångström", "Zoë Ångström"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Text, TheUsersFullNameIsNeverEmptyOrAGecosList)
+{
+    const QString name = plat::Text::fullUserName();
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_FALSE(name.contains(QLatin1Char(',')));
 }
 
 TEST(Text, RegexFindsEveryMatchInIcuSyntax)

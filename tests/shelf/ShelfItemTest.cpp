@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -188,6 +189,56 @@ TEST(ShelfItem, AdmissionStandardizesTheURLAndRecordsTheKind)
     EXPECT_TRUE(folder.isFolder());
     EXPECT_NE(file.identity->kind, folder.identity->kind);
     EXPECT_NE(file.id, folder.id);
+}
+
+// A batch large enough to be admitted on several threads gives what one admission at a time
+// gives, in the same order, with each refused URL left out.
+TEST(ShelfItem, ALargeBatchIsAdmittedInOrderAsOneAtATime)
+{
+    const QString root = fx::root();
+    QList<QUrl> urls;
+    for (int i = 0; i < 600; ++i) {
+        const QString path = root + (i % 2 ? "/a/" : "/b/") + QString::number(i);
+        if (i % 5 == 0) {
+            // missing
+        } else if (i % 7 == 0) {
+            fx::link(path, root);
+        } else if (i % 11 == 0) {
+            fx::write(root + "/downloads/" + QString::number(i));
+            urls.append(local(root + "/downloads/" + QString::number(i)));
+            continue;
+        } else if (i % 13 == 0) {
+            fx::folder(path);
+        } else if (i % 17 == 0) {
+            // through a linked folder, read where the link leads
+            fx::write(root + "/a/v" + QString::number(i));
+            urls.append(local(root + "/via/v" + QString::number(i)));
+            continue;
+        } else {
+            fx::write(path);
+        }
+        urls.append(local(path));
+    }
+    fx::link(root + "/via", root + "/a");
+    QList<ShelfItem> expected;
+    for (const QUrl& url : urls) {
+        try {
+            expected.append(ShelfItem(url));
+        } catch (const FileActionError&) {
+        }
+    }
+    ASSERT_LT(expected.size(), urls.size());
+    EXPECT_TRUE(std::any_of(expected.cbegin(), expected.cend(),
+                            [](const ShelfItem& item) { return item.url().path().contains("/via/"); }));
+    const QList<ShelfItem> batch = ShelfItem::admitted(urls);
+    ASSERT_EQ(batch.size(), expected.size());
+    QSet<QUuid> ids;
+    for (qsizetype i = 0; i < batch.size(); ++i) {
+        EXPECT_EQ(batch[i].payload, expected[i].payload) << i;
+        EXPECT_EQ(batch[i].identity, expected[i].identity) << i;
+        ids.insert(batch[i].id);
+    }
+    EXPECT_EQ(ids.size(), batch.size());
 }
 
 // --- Re-checks ----------------------------------------------------------------------------------
@@ -398,6 +449,32 @@ TEST_F(ShelfItemCopy, TextsBecomeNumberedShelfTextFiles)
     EXPECT_EQ(fx::names(out), QStringList({"Shelf text 2.txt", "Shelf text.txt"}));
     EXPECT_EQ(fx::read(out + "/Shelf text.txt"), "one");
     EXPECT_EQ(fx::read(out + "/Shelf text 2.txt"), QStringLiteral("two ✓").toUtf8());
+}
+
+TEST_F(ShelfItemCopy, ATextNeverTakesANameThatIsThereOrTakenMeanwhile)
+{
+    fx::link(out + "/Shelf text.txt", root + "/nowhere"); // a dangling link holds its name too
+    // Another program makes "Shelf text 2.txt" just before the shelf would.
+    plat::Sim::instance().files().before(
+        plat::FileStep::createFile, [&](const QString&) { fx::write(out + "/Shelf text 2.txt", "theirs"); },
+        out + "/Shelf text 2.txt");
+    EXPECT_EQ(ShelfItem::copy({ShelfItem::text("one"), ShelfItem::text("two")}, local(out)), 2);
+    EXPECT_EQ(fx::names(out),
+              QStringList({"Shelf text 2.txt", "Shelf text 3.txt", "Shelf text 4.txt", "Shelf text.txt"}));
+    EXPECT_EQ(fx::kind(out + "/Shelf text.txt"), "link");
+    EXPECT_EQ(fx::read(out + "/Shelf text 2.txt"), "theirs");
+    EXPECT_EQ(fx::read(out + "/Shelf text 3.txt"), "one");
+    EXPECT_EQ(fx::read(out + "/Shelf text 4.txt"), "two");
+}
+
+TEST_F(ShelfItemCopy, ATextThatCannotBeWrittenWholeStopsTheCopyAndLeavesNothing)
+{
+    plat::Sim::instance().files().inject({.step = plat::FileStep::write, .error = ENOSPC, .after = 1});
+    const QString message = refusal([&] {
+        ShelfItem::copy({ShelfItem::text("one"), ShelfItem::text("two"), ShelfItem::text("three")}, local(out));
+    });
+    EXPECT_TRUE(message.startsWith("Copied 1 before stopping. ")) << message.toStdString();
+    EXPECT_EQ(fx::names(out), QStringList({"Shelf text.txt"}));
 }
 
 TEST_F(ShelfItemCopy, FoldersAreSkippedAndTakenNamesNumbered)

@@ -5,6 +5,7 @@
 #include "shell/DashboardView.h"
 #include "app/Pages.h"
 #include "audio/MixerView.h"
+#include "clipboard/ClipboardStudioView.h"
 #include "platform/Appearance.h"
 #include "platform/Workspace.h"
 #include "setup/AccessPromptView.h"
@@ -81,7 +82,7 @@ protected:
 };
 
 // Title -> page widget.
-enum class Shown { overview, about, permissions, list, settings, mixer, workflows };
+enum class Shown { overview, about, permissions, list, settings, mixer, workflows, clipboard };
 
 struct PageCase {
     const char* name;
@@ -126,6 +127,9 @@ TEST_P(PageSwitch, ShowsThePageOfTheTitle)
     case Shown::workflows:
         EXPECT_NE(qobject_cast<WorkshopView*>(view->page()), nullptr);
         break;
+    case Shown::clipboard:
+        EXPECT_NE(qobject_cast<ClipboardStudioView*>(view->page()), nullptr);
+        break;
     }
     EXPECT_EQ(child<TextBlock>(HeaderBarView::titleName)->text(),
               GetParam().query.isEmpty() ? GetParam().page : QStringLiteral("Search results"));
@@ -143,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Titles, PageSwitch,
                                            PageCase{"Settings", "Settings", "", Shown::settings},
                                            PageCase{"Workflows", "Workflows", "", Shown::workflows},
                                            PageCase{"AudioMixer", "Audio Mixer", "", Shown::mixer},
+                                           PageCase{"ClipboardStudio", "Clipboard Studio", "", Shown::clipboard},
                                            PageCase{"Unknown", "No such page", "", Shown::list},
                                            PageCase{"SearchOverOverview", "Overview", "volume", Shown::list},
                                            PageCase{"SearchOverAbout", "About", "volume", Shown::list},

@@ -3,6 +3,7 @@
 #include "shell/kit/Color.h"
 #include "shell/kit/ContinuousRect.h"
 #include "shell/kit/Motion.h"
+#include "shell/kit/SegmentedControl.h"
 #include "shell/kit/SheetCard.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/TileButton.h"
@@ -10,6 +11,7 @@
 #include "platform/Appearance.h"
 #include "support/QtPrinters.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -77,6 +79,64 @@ TEST(Kit, DisabledButtonIgnoresClicks)
     QObject::connect(&button, &SoftButton::clicked, &button, [&clicks] { ++clicks; });
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks, 0);
+}
+
+TEST(Kit, AMiddleCutTitleNarrowsKeepingBothEnds)
+{
+    SoftButton button(QStringLiteral("Paste plain into An Application With A Long Name"));
+    EXPECT_EQ(button.minimumSizeHint(), button.sizeHint()) << "whole titles by default";
+    button.setElidesMiddle(true);
+    EXPECT_LT(button.minimumSizeHint().width(), button.sizeHint().width());
+    EXPECT_EQ(button.minimumSizeHint().height(), SoftButton::capsuleHeight);
+    button.resize(button.sizeHint());
+    EXPECT_EQ(button.shownTitle(), button.text()) << "nothing is cut while it fits";
+    button.resize(button.minimumSizeHint());
+    const QString shown = button.shownTitle();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QLatin1Char('P')) && shown.endsWith(QLatin1Char('e'))) << shown.toStdString();
+    // A short title never asks for less than it needs.
+    SoftButton shortTitle(QStringLiteral("Go"));
+    shortTitle.setElidesMiddle(true);
+    EXPECT_EQ(shortTitle.minimumSizeHint(), shortTitle.sizeHint());
+}
+
+TEST(Kit, ASymbolMayHaveAColourOfItsOwnAndItsOwnSpacing)
+{
+    SoftButton button(QStringLiteral("Paste"));
+    button.setSymbol(QStringLiteral("lock.fill"));
+    EXPECT_EQ(button.symbolColor(), button.labelColor());
+    const int wide = button.sizeHint().width();
+    button.setSymbolSpacing(SoftButton::symbolSpacing - 1);
+    EXPECT_EQ(button.sizeHint().width(), wide - 1);
+    button.setSymbolColor(Color::locked());
+    EXPECT_EQ(button.symbolColor(), Color::locked().resolved());
+}
+
+// ---- SegmentedControl ------------------------------------------------------------------------
+
+TEST(Kit, ASegmentedControlShowsWhatItsHolderChoseAndReportsClicks)
+{
+    SegmentedControl control;
+    QAbstractButton* first = control.addSegment(QStringLiteral("One"), QStringLiteral("1"));
+    QAbstractButton* second = control.addSegment(QStringLiteral("Two"), QStringLiteral("2"));
+    control.resize(240, SegmentedControl::segmentHeight);
+    control.show();
+    QApplication::processEvents();
+    EXPECT_EQ(first->width(), second->width()) << "the width is shared evenly";
+    QStringList chosen;
+    QObject::connect(&control, &SegmentedControl::chosen, &control, [&](const QString& value) { chosen << value; });
+    QTest::mouseClick(second, Qt::LeftButton);
+    EXPECT_EQ(chosen, QStringList{"2"});
+    EXPECT_FALSE(second->isChecked()) << "a click alone chooses nothing";
+    control.setCurrent(QStringLiteral("2"));
+    EXPECT_TRUE(second->isChecked());
+    EXPECT_FALSE(first->isChecked());
+    QTest::mouseClick(second, Qt::LeftButton);
+    EXPECT_TRUE(second->isChecked()) << "the chosen segment stays chosen";
+    control.setTitle(QStringLiteral("2"), QStringLiteral("Two · 3"));
+    EXPECT_EQ(control.segment(QStringLiteral("2"))->text(), "Two · 3");
+    control.setCurrent(QStringLiteral("none"));
+    EXPECT_FALSE(first->isChecked() || second->isChecked());
 }
 
 // ---- TileButton ------------------------------------------------------------------------------

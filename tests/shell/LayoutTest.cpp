@@ -6,7 +6,11 @@
 #include "audio/MixerKit.h"
 #include "audio/MixerRulesView.h"
 #include "audio/MixerView.h"
+#include "capture/CreativeKit.h"
+#include "clipboard/ClipboardStudioView.h"
+#include "clipboard/PasteKit.h"
 #include "platform/Dialogs.h"
+#include "platform/Pasteboard.h"
 #include "platform/Paths.h"
 #include "platform/Sim.h"
 #include "platform/SimulatedMacView.h"
@@ -331,6 +335,72 @@ TEST_P(Layout, WorkspaceProfilesConfiguredAndFresh)
     kit.setSelected(fresh.id);
     testsupport::settle();
     keep(QStringLiteral("fresh"));
+}
+
+TEST_P(Layout, ClipboardStudioOnEveryTab)
+{
+    auto& sim = plat::Sim::instance();
+    states.insert(PermissionKey::accessibility(), PermissionState::granted);
+    center->checkAccess(Center::Survey::forced);
+    plat::Clock::setWall(QDateTime(QDate(2026, 3, 18), QTime(9, 41, 5)));
+    const auto app =
+        sim.workspace().launch("com.example.Long", "An Application With A Remarkably Long Name From Its Vendor");
+    sim.workspace().bringToFront(app);
+    sim.workspace().bringToFront(plat::Workspace::shared().current());
+    PasteKit& kit = center->studio().creative.clipboard;
+    QStringList queue;
+    for (int i = 1; i <= PasteKit::maxQueueItems; ++i)
+        queue << (i % 3 == 1 ? QStringLiteral("A queued paragraph %1 that is much longer than the row it is listed in, "
+                                              "so that it is cut at the end of its one line")
+                                   .arg(i)
+                             : QStringLiteral("Item %1").arg(i));
+    kit.setQueue(queue);
+    kit.setFullQueue(true);
+    kit.setLastSent(QStringLiteral("The last item sent"));
+    kit.setQueueDraft(QStringLiteral("First line of the draft\nSecond line"));
+    for (int i = 0; i < 3; ++i) {
+        kit.setName(QStringLiteral("A snippet with a rather long title for the weekly planning meeting %1").arg(i));
+        kit.setText(QStringLiteral("Hi {name}, here are the notes from {date}. ").repeated(8));
+        kit.save();
+    }
+    kit.setName(QStringLiteral("A name typed for the next snippet that is longer than its field"));
+    kit.setJournal(true);
+    for (int i = 0; i < 3; ++i) {
+        plat::Pasteboard::general().copyFromAnotherApp(
+            {{{plat::Pasteboard::textType, QStringLiteral("Imported words number %1").arg(i).toUtf8()}}});
+        kit.load();
+        plat::Clock::advance(61);
+    }
+    // A replacement to undo, and a status too long for its two lines.
+    kit.setTab(PasteKit::transformTab);
+    kit.setTransform(PasteTransform::clean);
+    kit.setText(QStringLiteral("  Quarterly figures for the northern region, final revision  \n").repeated(6));
+    kit.replaceOriginal();
+    kit.setStatus(QStringLiteral("Replaced the original. Undo is available until you edit it. ").repeated(4));
+
+    MainWindowView window(*center);
+    window.resize(GetParam().size);
+    window.show();
+    center->navigate(Pages::clipboardStudio);
+    testsupport::settle();
+    ASSERT_NE(window.findChild<ClipboardStudioView*>(), nullptr);
+    for (const QString& tab :
+         {PasteKit::transformTab, PasteKit::queueTab, PasteKit::snippetsTab, PasteKit::historyTab}) {
+        kit.setTab(tab);
+        testsupport::settle();
+        keepPage(window, QStringLiteral("clipboard-") + tab.toLower());
+    }
+    // A preview longer than the box, under its note.
+    kit.setTab(PasteKit::transformTab);
+    kit.setTransform(PasteTransform::upper);
+    testsupport::settle();
+    keepPage(window, QStringLiteral("clipboard-preview"));
+    // Without Accessibility both paste buttons carry the lock before their cut titles.
+    states.insert(PermissionKey::accessibility(), PermissionState::missing);
+    center->checkAccess(Center::Survey::forced);
+    kit.setTab(PasteKit::queueTab);
+    testsupport::settle();
+    keepPage(window, QStringLiteral("clipboard-locked"));
 }
 
 // The alerts the app shows, from a plain message to one with every accessory, and the simulated

@@ -6,12 +6,12 @@
 #include "platform/sim/SimWorkspace.h"
 #include "shell/kit/ContentButton.h"
 #include "shell/kit/DisclosureGroupView.h"
+#include "shell/kit/ElidedText.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/PopUpButton.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/TextBlock.h"
 #include "support/FileFixtures.h"
-#include "workflows/ElidedLineView.h"
 #include "workflows/FolderJob.h"
 #include "workflows/Receipt.h"
 #include "workflows/StudioKeys.h"
@@ -23,7 +23,7 @@
 #include "workflows/WorkshopRecipeView.h"
 #include "workflows/WorkshopResultsView.h"
 #include "workflows/WorkshopRulesView.h"
-#include "workflows/WorkshopSegmentsView.h"
+#include "shell/kit/SegmentedControl.h"
 #include "workflows/WorkshopSelectionView.h"
 #include "workflows/WorkshopStepsView.h"
 #include "workflows/WorkshopView.h"
@@ -417,18 +417,18 @@ TEST_F(WorkflowsPage, StepsFollowTheExecutionOrderAndCannotAllGo)
     images.format = Recipe::Format::tiff;
     workshop().setEdit(images);
     flush();
-    EXPECT_NE(shown<WorkshopSegmentsView>(WorkshopStepsView::formatName), nullptr);
+    EXPECT_NE(shown<SegmentedControl>(WorkshopStepsView::formatName), nullptr);
     EXPECT_EQ(steps->renameHint()->text(), "{name}  {n}  {date}  {kind}  ·  Saved as .tiff");
     images.steps.insert(Op::limit);
     workshop().setEdit(images);
     flush();
-    EXPECT_EQ(shown<WorkshopSegmentsView>(WorkshopStepsView::formatName), nullptr);
+    EXPECT_EQ(shown<SegmentedControl>(WorkshopStepsView::formatName), nullptr);
     EXPECT_EQ(steps->renameHint()->text(), "{name}  {n}  {date}  {kind}  ·  Saved as .jpeg");
     images.steps.remove(Op::limit);
     workshop().setEdit(images);
     flush();
-    ASSERT_NE(shown<WorkshopSegmentsView>(WorkshopStepsView::formatName), nullptr);
-    EXPECT_EQ(shown<WorkshopSegmentsView>(WorkshopStepsView::formatName)->current(), "TIFF");
+    ASSERT_NE(shown<SegmentedControl>(WorkshopStepsView::formatName), nullptr);
+    EXPECT_EQ(shown<SegmentedControl>(WorkshopStepsView::formatName)->current(), "TIFF");
 
     // With nine steps the menu offers exactly the missing one; with ten it is off.
     Recipe all = workshop().edit();
@@ -482,7 +482,7 @@ TEST_F(WorkflowsPage, ADroppedWebLinkIsRefusedAndFilesArePreviewed)
     EXPECT_FALSE(drop({file, QUrl("https://example.com/photo.jpg")}));
     EXPECT_FALSE(drop({}));
     EXPECT_TRUE(workshop().input().isEmpty());
-    EXPECT_EQ(page->selection()->title()->fullText(), "Drop files or folders here");
+    EXPECT_EQ(page->selection()->title()->text(), "Drop files or folders here");
     EXPECT_EQ(page->selection()->chooseButton()->text(), "Choose & preview…");
     EXPECT_TRUE(page->selection()->chooseButton()->isProminent());
 
@@ -495,13 +495,13 @@ TEST_F(WorkflowsPage, ADroppedWebLinkIsRefusedAndFilesArePreviewed)
     flush();
     EXPECT_FALSE(workshop().busy());
     EXPECT_EQ(workshop().input(), QList<QUrl>{file});
-    EXPECT_EQ(page->selection()->title()->fullText(), "a.txt");
+    EXPECT_EQ(page->selection()->title()->text(), "a.txt");
     EXPECT_EQ(page->selection()->chooseButton()->text(), "Change…");
     EXPECT_EQ(page->selection()->previewButton()->text(), "Refresh");
     ASSERT_NE(page->preview(), nullptr);
 
     EXPECT_TRUE(drop({QUrl::fromLocalFile(folder), file, QUrl::fromLocalFile(folder + "/b.txt")}));
-    EXPECT_EQ(page->selection()->title()->fullText(), "3 selected");
+    EXPECT_EQ(page->selection()->title()->text(), "3 selected");
     flush();
     // Clearing empties the input and takes the preview away.
     click(page->selection()->clearButton());
@@ -660,9 +660,9 @@ TEST_P(WorkflowsRuleDrift, TellsWhenTheLibraryWorkflowChanged)
     auto* drift = card->findChild<TextBlock*>("drift");
     EXPECT_EQ(drift ? drift->text() : QString(), GetParam().drift);
     EXPECT_EQ(card->findChild<SoftButton*>("updateRule") != nullptr, GetParam().update);
-    auto* route = card->findChild<ElidedLineView*>("route");
+    auto* route = card->findChild<ElidedText*>("route");
     ASSERT_NE(route, nullptr);
-    EXPECT_EQ(route->fullText(), "Incoming  →  Finished");
+    EXPECT_EQ(route->text(), "Incoming  →  Finished");
     EXPECT_EQ(route->toolTip(), job.source.toLocalFile() + "\n" + job.output.toLocalFile());
 }
 
@@ -766,12 +766,12 @@ TEST_F(WorkflowsPage, TheTabsSwitchTheSection)
 {
     open();
     EXPECT_TRUE(page->selection()->isVisibleTo(window.get()));
-    click(page->tabs()->button("Folder rules"));
+    click(page->tabs()->segment("Folder rules"));
     EXPECT_EQ(workshop().panel(), Workshop::rulesPanel);
     EXPECT_TRUE(page->rules()->isVisibleTo(window.get()));
     EXPECT_TRUE(page->recipe()->isVisibleTo(window.get()));
     EXPECT_FALSE(page->selection()->isVisibleTo(window.get()));
-    click(page->tabs()->button("Results"));
+    click(page->tabs()->segment("Results"));
     EXPECT_TRUE(page->results()->isVisibleTo(window.get()));
     EXPECT_FALSE(page->recipe()->isVisibleTo(window.get()));
 }

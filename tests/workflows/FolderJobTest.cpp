@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -146,6 +147,47 @@ TEST_F(FolderJobRoutes, AnOutputThatAnEnabledRuleWatchesIsALoop)
     const FolderJob nested = rule("A", "X/Sub");
     EXPECT_EQ(errorOf([&] { FolderJob::validateRoutes({first, nested}); }), QString());
 }
+
+// Rules as "watched>output", a trailing "-" for a paused one, and what checking the list says.
+struct RouteCase {
+    const char* name;
+    std::vector<QString> rules;
+    QString message; // empty: accepted
+};
+
+void PrintTo(const RouteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FolderJobRouteCases : public FolderJobRoutes, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(FolderJobRouteCases, RefusesOnlyAnOutputThatAnEnabledRuleWatches)
+{
+    std::vector<FolderJob> jobs;
+    for (QString text : GetParam().rules) {
+        const bool paused = text.endsWith('-');
+        if (paused)
+            text.chop(1);
+        FolderJob job = rule(text.section('>', 0, 0), text.section('>', 1, 1));
+        job.enabled = !paused;
+        jobs.push_back(job);
+    }
+    EXPECT_EQ(errorOf([&] { FolderJob::validateRoutes(jobs); }), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, FolderJobRouteCases,
+    ::testing::Values(RouteCase{"a_cycle_of_two", {"X>Y", "Y>X"}, FolderJob::loopMessage},
+                      RouteCase{"into_an_earlier_rules_folder", {"A>B", "C>A"}, FolderJob::loopMessage},
+                      RouteCase{"into_a_later_rules_folder", {"A>B", "B>C"}, FolderJob::loopMessage},
+                      RouteCase{"the_watching_rule_paused", {"A>B", "B>C-"}, {}},
+                      RouteCase{"the_writing_rule_paused", {"A>B-", "B>C"}, {}},
+                      RouteCase{"one_folder_watched_twice", {"X>Y", "X>Z"}, {}},
+                      RouteCase{"one_folder_receiving_twice", {"X>Z", "Y>Z"}, {}},
+                      RouteCase{"inside_a_watched_folder", {"X>Y", "A>X/Sub"}, {}},
+                      RouteCase{"only_paused_rules", {"X>Y-", "Y>X-"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FolderJobRoutes, OneChangedFolderFailsTheWholeList)
 {

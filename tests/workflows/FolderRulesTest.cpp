@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <memory>
 #include <semaphore>
 #include <sys/stat.h>
@@ -305,6 +306,35 @@ TEST_F(FolderRulesWatch, PausingDuringARunCancelsIt)
     EXPECT_EQ(files::names(output), QStringList());
     EXPECT_TRUE(workshop->history().isEmpty());
     EXPECT_FALSE(workshop->jobStatus().contains(rule().id));
+}
+
+TEST_F(FolderRulesWatch, QuittingDuringARunWaitsForItsStagingToGo)
+{
+    Recipe zipped = workshop->edit();
+    zipped.steps.insert(Recipe::Operation::zip);
+    workshop->setEdit(zipped);
+    addRule();
+    write("a.txt");
+    tick();
+    // The archive tool is held: the run cannot end by itself.
+    std::binary_semaphore zipping(0);
+    plat::Sim::instance().tools().whileRunning("/usr/bin/zip", [&](qint64 pid) {
+        ::kill(pid_t(pid), SIGSTOP);
+        zipping.release();
+    });
+    plat::Clock::advance(FolderRules::interval);
+    while (!zipping.try_acquire()) {
+        QCoreApplication::processEvents();
+        plat::Clock::advance(0);
+    }
+    ASSERT_EQ(files::names(output).filter(".Quorvantelis-").size(), 1);
+    workshop->stop();
+    // Gone before the stop returned, with nothing delivered.
+    EXPECT_EQ(files::names(output), QStringList());
+    EXPECT_FALSE(workshop->rules().isWatching());
+    settle();
+    EXPECT_TRUE(workshop->history().isEmpty());
+    EXPECT_EQ(status(), "Watching for new files");
 }
 
 TEST_F(FolderRulesWatch, TheSameRuleTwiceIsRefused)

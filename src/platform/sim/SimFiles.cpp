@@ -33,9 +33,7 @@ bool SimFiles::isCaseInsensitive(const QString& folder) const
 
 int SimFiles::count(FileStep step) const
 {
-    std::lock_guard lock(m_mutex);
-    const auto found = m_counts.find(step);
-    return found == m_counts.end() ? 0 : found->second;
+    return m_counts[std::size_t(step)].load();
 }
 
 void SimFiles::reset()
@@ -44,19 +42,20 @@ void SimFiles::reset()
     m_faults.clear();
     m_hooks.clear();
     m_caseInsensitive.clear();
-    m_counts.clear();
+    for (std::atomic_int& count : m_counts)
+        count = 0;
     m_watching = false;
     m_birthTimes = true;
 }
 
 int SimFiles::consult(FileStep step, const QString& path)
 {
+    m_counts[std::size_t(step)].fetch_add(1, std::memory_order_relaxed);
+    if (!m_watching)
+        return 0;
     std::vector<std::function<void(const QString&)>> hooks;
     {
         std::lock_guard lock(m_mutex);
-        ++m_counts[step];
-        if (!m_watching)
-            return 0;
         for (const Hook& hook : m_hooks)
             if (hook.step == step && (hook.path.isEmpty() || hook.path == path))
                 hooks.push_back(hook.run);

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <vector>
 
@@ -24,7 +24,7 @@ enum class FileStep {
     createLink,   // making a symbolic link
     rename,       // putting an item under a new name (a move, or a finished copy into place)
     remove,       // removing one item
-    trash,        // moving an item to the Trash
+    trash,        // moving an item to the Trash (the last: the counts end here)
 };
 
 // The test side of the real file layer: faults that make a step fail as a full disk, a refused
@@ -74,7 +74,9 @@ private:
     std::vector<Fault> m_faults;
     std::vector<Hook> m_hooks;
     QStringList m_caseInsensitive;
-    std::map<FileStep, int> m_counts;
+    // Counted without the lock: every step of every thread passes here, and while nothing is
+    // arranged that is all it does.
+    std::array<std::atomic_int, std::size_t(FileStep::trash) + 1> m_counts{};
 };
 
 } // namespace plat

@@ -58,8 +58,10 @@ QString look(const QWidget* control)
                              .arg(verticalPadding)
                              .arg(horizontalPadding)
                              .arg(Color::ember().name());
+    // A disabled field (a page busy with its work) shows its text softer, as every control does.
     if (qobject_cast<const QLineEdit*>(control))
-        return QStringLiteral("QLineEdit") + rule;
+        return QStringLiteral("QLineEdit") + rule +
+               QStringLiteral(" QLineEdit:disabled { color: %1; }").arg(Color::soft().resolved().name());
     return {};
 }
 

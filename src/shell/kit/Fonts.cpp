@@ -23,6 +23,8 @@ QFont::Weight qtWeight(Weight weight)
         return QFont::DemiBold;
     case Weight::bold:
         return QFont::Bold;
+    case Weight::heavy:
+        return QFont::ExtraBold;
     }
     return QFont::Normal;
 }
@@ -54,6 +56,14 @@ QFont system(double points, Weight weight, double tracking)
     if (tracking != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
     font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QFont monospaced(double points, Weight weight)
+{
+    QFont font = system(points, weight);
+    font.setFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
+    font.setStyleHint(QFont::Monospace);
     return font;
 }
 

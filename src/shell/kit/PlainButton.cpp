@@ -60,6 +60,12 @@ void PlainButton::setFrame(const QSize& frame)
     updateGeometry();
 }
 
+void PlainButton::setFadesWhenDisabled(bool fades)
+{
+    m_fades = fades;
+    update();
+}
+
 double PlainButton::contentWidth() const
 {
     double width = 0;
@@ -102,7 +108,9 @@ void PlainButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (isDown())
+    if (m_fades && !isEnabled())
+        painter.setOpacity(disabledOpacity);
+    else if (isDown())
         painter.setOpacity(pressedOpacity);
     if (m_fill) {
         const QSizeF box(contentWidth() + m_padding.left() + m_padding.right(),

@@ -34,11 +34,14 @@ public:
     void setFill(std::optional<Color::Adaptive> fill, double opacity = 1, double radius = 0);
     // A fixed frame, the label centred in it; an invalid size drops it.
     void setFrame(const QSize& frame);
+    // Drawn faded while disabled, as a plain control that cannot act is.
+    void setFadesWhenDisabled(bool fades);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     static constexpr double pressedOpacity = 0.6;
+    static constexpr double disabledOpacity = 0.43;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,4 +62,5 @@ private:
     double m_fillOpacity = 1;
     double m_fillRadius = 0;
     std::optional<QSize> m_frame;
+    bool m_fades = false;
 };

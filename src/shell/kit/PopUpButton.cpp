@@ -15,6 +15,12 @@ PopUpButton::PopUpButton(QWidget* parent) : QComboBox(parent)
     applyControlPalette(this);
 }
 
+void PopUpButton::setAppearance(std::optional<plat::Appearance::Mode> mode)
+{
+    m_mode = mode;
+    update();
+}
+
 void PopUpButton::setFieldWidth(int width)
 {
     m_fieldWidth = width;
@@ -33,16 +39,19 @@ void PopUpButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!isEnabled())
         painter.setOpacity(0.5);
+    const auto tone = [this](const Color::Adaptive& color) {
+        return m_mode ? color.resolve(*m_mode) : color.resolved();
+    };
     const QRectF box = QRectF(rect()).adjusted(0, (height() - fieldHeight) / 2.0, 0, -(height() - fieldHeight) / 2.0);
-    painter.fillPath(ContinuousRect::path(box, cornerRadius), fieldFill().resolved());
-    QPen border(Color::line().resolved(), 1);
+    painter.fillPath(ContinuousRect::path(box, cornerRadius), tone(fieldFill()));
+    QPen border(tone(Color::line()), 1);
     painter.strokePath(ContinuousRect::strokeBorder(box, cornerRadius, 1), border);
 
-    const QColor ink = Color::ink().resolved();
+    const QColor ink = tone(Color::ink());
     const double chevron = SymbolIcon::side(chevronSize);
     const QRectF chevronBox(box.right() - horizontalPadding - chevron, box.center().y() - chevron / 2, chevron,
                             chevron);
-    plat::Symbols::paint(painter, chevronBox, QStringLiteral("chevron.up.chevron.down"), Color::soft().resolved());
+    plat::Symbols::paint(painter, chevronBox, QStringLiteral("chevron.up.chevron.down"), tone(Color::soft()));
 
     if (currentIndex() < 0)
         return;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/Appearance.h"
+
 #include <QComboBox>
+
+#include <optional>
 
 // A pop-up button: the chosen item (with its icon) on a rounded field with a hairline border and
 // the up-and-down chevron; its list is the platform's. No chosen item shows an empty field.
@@ -12,6 +16,8 @@ public:
 
     // A fixed width, whatever the titles need: a longer title is cut with an ellipsis.
     void setFieldWidth(int width);
+    // Drawn in this appearance whatever the application's (over a surface that keeps its own).
+    void setAppearance(std::optional<plat::Appearance::Mode> mode);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -26,4 +32,5 @@ protected:
 
 private:
     int m_fieldWidth = 0;
+    std::optional<plat::Appearance::Mode> m_mode;
 };

@@ -36,24 +36,69 @@ void SoftButton::setSymbol(const QString& symbol)
     update();
 }
 
+void SoftButton::setSymbolColor(std::optional<Color::Adaptive> color)
+{
+    m_symbolColor = color;
+    update();
+}
+
+QColor SoftButton::symbolColor() const
+{
+    return m_symbolColor ? m_symbolColor->resolved() : labelColor();
+}
+
+void SoftButton::setSymbolSpacing(double points)
+{
+    m_symbolSpacing = points;
+    updateGeometry();
+    update();
+}
+
+void SoftButton::setElidesMiddle(bool elides)
+{
+    m_elidesMiddle = elides;
+    setSizePolicy(elides ? QSizePolicy::Maximum : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    updateGeometry();
+    update();
+}
+
+QString SoftButton::shownTitle() const
+{
+    if (!m_elidesMiddle)
+        return text();
+    const double room = width() - 2 * horizontalPadding - symbolWidth();
+    return QFontMetricsF(font()).elidedText(text(), Qt::ElideMiddle, std::max(0.0, room));
+}
+
 void SoftButton::setMinimumWidthHint(int width)
 {
     m_minimumWidth = width;
     updateGeometry();
 }
 
+double SoftButton::symbolWidth() const
+{
+    return m_symbol.isEmpty() ? 0 : SymbolIcon::side(fontSize) + m_symbolSpacing;
+}
+
 double SoftButton::labelWidth() const
 {
-    double width = QFontMetricsF(font()).horizontalAdvance(text());
-    if (!m_symbol.isEmpty())
-        width += SymbolIcon::side(fontSize) + symbolSpacing;
-    return width;
+    return QFontMetricsF(font()).horizontalAdvance(text()) + symbolWidth();
 }
 
 QSize SoftButton::sizeHint() const
 {
     const int width = int(std::ceil(labelWidth() + 2 * horizontalPadding));
     return QSize(std::max(width, m_minimumWidth), capsuleHeight);
+}
+
+QSize SoftButton::minimumSizeHint() const
+{
+    if (!m_elidesMiddle)
+        return sizeHint();
+    const double title = std::min(QFontMetricsF(font()).horizontalAdvance(text()), minimumTitleWidth);
+    const int width = int(std::ceil(title + symbolWidth() + 2 * horizontalPadding));
+    return QSize(std::min(width, sizeHint().width()), capsuleHeight);
 }
 
 double SoftButton::scale() const
@@ -89,13 +134,14 @@ void SoftButton::paintEvent(QPaintEvent*)
                      m_prominent ? Color::ember() : Color::ink().resolved(washOpacity));
 
     const QColor ink = labelColor();
-    double x = width() / 2.0 - labelWidth() / 2;
+    const QFontMetricsF metrics(font());
+    const QString title = shownTitle();
+    double x = width() / 2.0 - (metrics.horizontalAdvance(title) + symbolWidth()) / 2;
     if (!m_symbol.isEmpty()) {
         const double side = SymbolIcon::side(fontSize);
-        plat::Symbols::paint(painter, QRectF(x, capsule.center().y() - side / 2, side, side), m_symbol, ink);
-        x += side + symbolSpacing;
+        plat::Symbols::paint(painter, QRectF(x, capsule.center().y() - side / 2, side, side), m_symbol, symbolColor());
+        x += side + m_symbolSpacing;
     }
-    const QFontMetricsF metrics(font());
     painter.setPen(ink);
-    painter.drawText(QPointF(x, capsule.center().y() - metrics.height() / 2 + metrics.ascent()), text());
+    painter.drawText(QPointF(x, capsule.center().y() - metrics.height() / 2 + metrics.ascent()), title);
 }

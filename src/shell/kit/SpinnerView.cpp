@@ -25,6 +25,12 @@ SpinnerView::SpinnerView(QWidget* parent) : QWidget(parent), m_turn(new QVariant
     followAppearance(this);
 }
 
+void SpinnerView::setAppearance(std::optional<plat::Appearance::Mode> mode)
+{
+    m_mode = mode;
+    update();
+}
+
 void SpinnerView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -49,7 +55,8 @@ void SpinnerView::paintEvent(QPaintEvent*)
         const double strength = 1.0 - 0.8 * behind / ticks;
         const double angle = 2 * M_PI * i / ticks - M_PI / 2;
         const QPointF direction(std::cos(angle), std::sin(angle));
-        QPen pen(Color::soft().resolved(strength), 1.8, Qt::SolidLine, Qt::RoundCap);
+        const QColor tick = m_mode ? Color::soft().resolve(*m_mode) : Color::soft().resolved();
+        QPen pen(Color::withOpacity(tick, strength), 1.8, Qt::SolidLine, Qt::RoundCap);
         painter.setPen(pen);
         painter.drawLine(centre + direction * inner, centre + direction * outer);
     }

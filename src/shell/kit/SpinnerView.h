@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/Appearance.h"
 #include "shell/kit/Color.h"
+
+#include <optional>
 
 #include <QWidget>
 
@@ -15,6 +18,8 @@ public:
     explicit SpinnerView(QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return QSize(side, side); }
+    // Drawn in this appearance whatever the application's (over a surface that keeps its own).
+    void setAppearance(std::optional<plat::Appearance::Mode> mode);
 
     static constexpr int side = 16;
     static constexpr int ticks = 8;
@@ -28,4 +33,5 @@ protected:
 private:
     QVariantAnimation* m_turn;
     int m_lead = 0;
+    std::optional<plat::Appearance::Mode> m_mode;
 };

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -86,6 +87,14 @@ void TextBlock::setMinimumScale(double scale)
 {
     m_minimumScale = std::clamp(scale, 0.1, 1.0);
     changed();
+}
+
+void TextBlock::setCentred(bool centred)
+{
+    if (centred == m_centred)
+        return;
+    m_centred = centred;
+    update();
 }
 
 void TextBlock::changeEvent(QEvent* event)
@@ -250,7 +259,8 @@ QSize TextBlock::minimumSizeHint() const
 
 int TextBlock::heightForWidth(int width) const
 {
-    return int(std::ceil(fit(width).height));
+    // A layout may offer more than the block ever takes; the block is drawn at its maximum then.
+    return int(std::ceil(fit(std::min(width, maximumWidth())).height));
 }
 
 void TextBlock::paintEvent(QPaintEvent*)
@@ -265,7 +275,8 @@ void TextBlock::paintEvent(QPaintEvent*)
         int from = 0;
         double y = 0;
         for (int length : lineLengths(measured, width())) {
-            measured.drawLine(painter, from, length, QPointF(0, y));
+            const double x = m_centred ? (width() - measured.span(from, from + length)) / 2 : 0;
+            measured.drawLine(painter, from, length, QPointF(x, y));
             from += length;
             y += measured.lineHeight() + m_lineSpacing;
         }
@@ -288,11 +299,13 @@ void TextBlock::paintEvent(QPaintEvent*)
             painter.setFont(drawn);
             const QString rest = m_text.mid(line.textStart());
             const QString elided = QFontMetricsF(drawn).elidedText(rest, Qt::ElideRight, width());
-            const double x = rightToLeft ? width() - QFontMetricsF(drawn).horizontalAdvance(elided) : 0;
+            const double advance = QFontMetricsF(drawn).horizontalAdvance(elided);
+            const double x = m_centred ? (width() - advance) / 2 : rightToLeft ? width() - advance : 0;
             painter.drawText(QPointF(x, line.y() + line.ascent()), elided);
             break;
         }
-        const double x = rightToLeft ? width() - line.naturalTextWidth() : 0;
+        const double natural = line.naturalTextWidth();
+        const double x = m_centred ? (width() - natural) / 2 : rightToLeft ? width() - natural : 0;
         line.draw(&painter, QPointF(x, 0));
     }
 }

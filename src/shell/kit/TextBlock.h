@@ -44,6 +44,9 @@ public:
     void setMaximumLines(int lines);
     // How far the font may shrink (0.87 = to 87 % of its size) before a limited text is cut.
     void setMinimumScale(double scale);
+    // Each line centred in the block's width instead of starting at its leading edge.
+    void setCentred(bool centred);
+    bool centred() const { return m_centred; }
 
     // How the text is drawn at `width`: the font's scale and whether its end is cut.
     struct Fit {
@@ -81,6 +84,7 @@ private:
     bool m_wraps = true;
     int m_maximumLines = 0;
     double m_minimumScale = 1;
+    bool m_centred = false;
     // Laying text out shapes it anew each time, and layouts ask for the same few widths over and
     // over: the fits of the last widths asked for, the natural width, and the lines drawn last.
     struct CachedFit {

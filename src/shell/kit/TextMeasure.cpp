@@ -8,17 +8,22 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <list>
 #include <utility>
 
 TextMeasure::TextMeasure(const QString& text, const QFont& font) : m_text(text)
 {
     const int n = int(text.size());
-    m_x.assign(size_t(n) + 1, 0);
+    m_x.assign(size_t(n) + 1, std::numeric_limits<double>::quiet_NaN());
+    m_x[0] = 0;
     m_breakAllowed.assign(size_t(n) + 1, false);
     m_graphemeEnd.assign(size_t(n) + 1, false);
     if (text.isRightToLeft()) {
         m_usable = false;
+        std::fill(m_x.begin(), m_x.end(), 0);
         return;
     }
     // Shaped on one line, where a line feed would end it: each is shaped as a zero-width space
@@ -39,10 +44,11 @@ TextMeasure::TextMeasure(const QString& text, const QFont& font) : m_text(text)
         line.setLineWidth(1e9);
     layout.endLayout();
     m_lineHeight = line.isValid() ? line.height() : QFontMetricsF(font).height();
-    if (!line.isValid())
+    if (!line.isValid()) {
+        std::fill(m_x.begin(), m_x.end(), 0);
         return;
-    for (int i = 0; i <= n; ++i)
-        m_x[size_t(i)] = line.cursorToX(i);
+    }
+    m_x[size_t(n)] = line.cursorToX(n);
 
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < n; at = breaks.toNextBoundary())
@@ -52,8 +58,19 @@ TextMeasure::TextMeasure(const QString& text, const QFont& font) : m_text(text)
         m_graphemeEnd[size_t(at)] = true;
     // A forced break (a line feed) also ends a line.
     for (int i = 0; i < n; ++i)
-        if (text.at(i) == QChar::LineFeed || text.at(i) == QChar::LineSeparator)
+        if (text.at(i) == QChar::LineFeed || text.at(i) == QChar::LineSeparator) {
             m_breakAllowed[size_t(i) + 1] = true;
+            m_forcedBreak = true;
+        }
+}
+
+double TextMeasure::x(int at) const
+{
+    QMutexLocker lock(&m_finding);
+    double& found = m_x[size_t(at)];
+    if (std::isnan(found))
+        found = m_layout->lineAt(0).cursorToX(at);
+    return found;
 }
 
 TextMeasure::~TextMeasure() = default;
@@ -86,7 +103,7 @@ void TextMeasure::drawLine(QPainter& painter, int from, int length, const QPoint
     if (!m_layout || m_layout->lineCount() == 0 || length <= 0)
         return;
     const QTextLine line = m_layout->lineAt(0);
-    const QPointF offset(topLeft.x() - m_x[size_t(from)], topLeft.y() - line.y());
+    const QPointF offset(topLeft.x() - x(from), topLeft.y() - line.y());
     for (const QGlyphRun& run : line.glyphRuns(from, length))
         painter.drawGlyphRun(offset, run);
 }
@@ -95,7 +112,7 @@ double TextMeasure::span(int from, int to) const
 {
     while (to > from && m_text.at(to - 1).isSpace())
         --to;
-    return m_x[size_t(to)] - m_x[size_t(from)];
+    return x(to) - x(from);
 }
 
 std::vector<int> TextMeasure::lines(double width) const
@@ -107,6 +124,9 @@ std::vector<int> TextMeasure::lines(double width) const
         const QChar last = m_text.at(at - 1);
         return last == QChar::LineFeed || last == QChar::LineSeparator;
     };
+    // Widths only grow: a text that fits whole is one line, wherever it could break.
+    if (!m_forcedBreak && span(0, n) <= width)
+        return {n};
     std::vector<int> counts;
     int start = 0;
     while (start < n) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QMutex>
 #include <QString>
 
 #include <memory>
@@ -34,16 +35,22 @@ public:
     // Draws the characters [from, from + length) as one line whose top left is `topLeft`, from the
     // glyphs already shaped (drawing needs no shaping of its own).
     void drawLine(QPainter& painter, int from, int length, const QPointF& topLeft) const;
-
-private:
     // The width of the characters [from, to), without the blanks that end it.
     double span(int from, int to) const;
+    // Where the character boundary `at` lies on the unbroken line.
+    double x(int at) const;
 
+private:
     QString m_text;
     std::unique_ptr<QTextLayout> m_layout; // the text on one unbroken line, shaped once
     bool m_usable = true;
     double m_lineHeight = 0;
-    std::vector<double> m_x;          // where each character boundary lies on one unbroken line
+    // Where each character boundary lies on one unbroken line, found when first asked (NaN until
+    // then): finding one costs a pass over the line, and a text that fits its width needs only its
+    // end.
+    mutable std::vector<double> m_x;
+    mutable QMutex m_finding;
+    bool m_forcedBreak = false;       // a line feed breaks the text
     std::vector<bool> m_breakAllowed; // a line may start at this position
     std::vector<bool> m_graphemeEnd;  // this position ends a grapheme (a break inside a word)
 };
