@@ -190,7 +190,6 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"books.vertical", "accessories-dictionary-symbolic"},
         {"square.and.arrow.down", "folder-download-symbolic"},
         {"doc.on.doc.fill", "edit-copy-symbolic"},
-        {"square.grid.3x3", "view-app-grid-symbolic"},
         {"archivebox", "package-x-generic-symbolic"},
         {"lock", "changes-prevent-symbolic"},
         {"line.3.horizontal.decrease", "view-sort-descending-symbolic"},
