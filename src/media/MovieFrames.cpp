@@ -124,7 +124,8 @@ bool movieFrames(const QString& path, const QList<double>& times, double toleran
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     Decoder decoder;
     if (!codec || !decoder.packet || !decoder.frame || !(decoder.context = avcodec_alloc_context3(codec)) ||
-        avcodec_parameters_to_context(decoder.context, stream->codecpar) < 0 || !chooseThreads(decoder.context, times.size() == 1 && maxSize > 0 && maxSize <= thumbnailSize) ||
+        avcodec_parameters_to_context(decoder.context, stream->codecpar) < 0 ||
+        !chooseThreads(decoder.context, times.size() == 1 && maxSize > 0 && maxSize <= thumbnailSize) ||
         avcodec_open2(decoder.context, codec, nullptr) < 0) {
         *failure = QStringLiteral("The movie’s video cannot be decoded.");
         return false;
