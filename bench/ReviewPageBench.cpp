@@ -83,14 +83,14 @@ template <class Done> bool turnUntil(Done&& done, double limit = 60)
     return true;
 }
 
-qint64 residentBytes()
+qint64 residentBytes(const char* field = "VmRSS:")
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').first().toLongLong() * 1024;
     return -1;
 }
 
@@ -149,6 +149,7 @@ void BM_ReviewGalleryFillsVisiblePosters(benchmark::State& state)
         turnUntil([] { return false; }, 0.2);
         ::malloc_trim(0);
         bare = residentBytes();
+        state.counters["bare_file_MB"] = double(residentBytes("RssFile:")) / 1e6;
     }
     if (!admitted(state, review))
         return;
@@ -164,6 +165,8 @@ void BM_ReviewGalleryFillsVisiblePosters(benchmark::State& state)
         visible = int(shown.page->gallery()->tiles().size());
         ::malloc_trim(0);
         loaded = residentBytes();
+        // Of which mapped files (the decoders' libraries among them) rather than data.
+        state.counters["loaded_file_MB"] = double(residentBytes("RssFile:")) / 1e6;
     }
     ::malloc_trim(0);
     state.counters["after_MB"] = double(residentBytes()) / 1e6;

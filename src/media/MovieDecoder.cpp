@@ -8,6 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -108,7 +109,10 @@ void* movieDecoderOpen(const QString& path, int maxSize, QString* failure)
         *failure = QStringLiteral("The movie’s video cannot be decoded.");
         return nullptr;
     }
-    decoder->context->thread_count = 0;
+    // Playback needs the picture rate, not every core: a thread per 1080p of picture keeps ahead
+    // of it (up to four for 4K), and every frame thread holds frames of its own.
+    const int64_t pixels = int64_t(decoder->context->width) * decoder->context->height;
+    decoder->context->thread_count = int(std::clamp<int64_t>((pixels + 1920 * 1080 - 1) / (1920 * 1080), 1, 4));
     decoder->context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     if (avcodec_open2(decoder->context, codec, nullptr) < 0) {
         *failure = QStringLiteral("The movie’s video cannot be decoded.");

@@ -32,13 +32,18 @@ struct Decoder {
 };
 
 // As many decoding threads as the machine has cores for large pictures (the library's default is
-// one); small ones decode faster than threads start.
-bool useAllCores(AVCodecContext* context)
+// one); small ones decode faster than threads start. One thumbnail alone is decoded on one thread
+// too: it is a key frame and the few after it, where frame threads mostly wait on each other and
+// each holds frames of its own, and thumbnails come many at a time, side by side.
+bool chooseThreads(AVCodecContext* context, bool thumbnail)
 {
-    context->thread_count = context->width * context->height >= 640 * 360 ? 0 : 1;
+    context->thread_count = !thumbnail && context->width * context->height >= 640 * 360 ? 0 : 1;
     context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     return true;
 }
+
+// The largest picture still counted a thumbnail.
+constexpr int thumbnailSize = 640;
 
 QString failed(const char* what, int code)
 {
@@ -119,7 +124,8 @@ bool movieFrames(const QString& path, const QList<double>& times, double toleran
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     Decoder decoder;
     if (!codec || !decoder.packet || !decoder.frame || !(decoder.context = avcodec_alloc_context3(codec)) ||
-        avcodec_parameters_to_context(decoder.context, stream->codecpar) < 0 || !useAllCores(decoder.context) ||
+        avcodec_parameters_to_context(decoder.context, stream->codecpar) < 0 ||
+        !chooseThreads(decoder.context, times.size() == 1 && maxSize > 0 && maxSize <= thumbnailSize) ||
         avcodec_open2(decoder.context, codec, nullptr) < 0) {
         *failure = QStringLiteral("The movie’s video cannot be decoded.");
         return false;

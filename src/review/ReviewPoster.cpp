@@ -15,8 +15,8 @@
 
 namespace {
 
-// Poster loads wait their turn: a movie decoder spreads over every core on its own, so a few at a
-// time fill the gallery as fast as all at once, without the memory of a decoder per tile.
+// Poster loads wait their turn: each decodes on one thread, so eight at a time fill the gallery's
+// view about as fast as all at once, without the memory of a decoder per tile.
 class LoadQueue {
 public:
     static LoadQueue& shared()
@@ -35,7 +35,7 @@ public:
         start(std::move(load));
     }
 
-    static constexpr int limit = 2;
+    static constexpr int limit = 8;
 
 private:
     void start(std::function<void()> load)
