@@ -10,7 +10,20 @@ namespace Pages {
 
 // What a page shows. Titles without a page of their own (list pages, groups, search results and
 // pages still to be built) show the tool list.
-enum class Kind { overview, about, permissions, settings, mixer, workspaces, workflows, review, screenshots, clipboard, contextActions, list };
+enum class Kind {
+    overview,
+    about,
+    permissions,
+    settings,
+    mixer,
+    workspaces,
+    workflows,
+    review,
+    screenshots,
+    clipboard,
+    contextActions,
+    list
+};
 
 struct Page {
     QString title;

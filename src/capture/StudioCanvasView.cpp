@@ -50,7 +50,8 @@ StudioCanvasView::StudioCanvasView(const ScreenshotStudioPage& page, QWidget* pa
     m_compare->addSegment(ScreenshotStudioPage::editedTitle, editedSegment);
     m_compare->setObjectName(compareName);
     m_compare->setFixedWidth(compareWidth);
-    connect(m_compare, &SegmentedControl::chosen, kit, [kit](const QString& shown) { kit->setBefore(shown == originalSegment); });
+    connect(m_compare, &SegmentedControl::chosen, kit,
+            [kit](const QString& shown) { kit->setBefore(shown == originalSegment); });
     header->addWidget(m_compare, 0, Qt::AlignVCenter);
     column->addLayout(header);
 

@@ -35,7 +35,8 @@ StudioOutputView::StudioOutputView(const ScreenshotStudioPage& page, QWidget* pa
     m_format->addSegment(ScreenshotStudioPage::jpegTitle, jpegSegment);
     m_format->setObjectName(formatName);
     m_format->setFixedWidth(formatWidth);
-    connect(m_format, &SegmentedControl::chosen, kit, [kit](const QString& format) { kit->setJpeg(format == jpegSegment); });
+    connect(m_format, &SegmentedControl::chosen, kit,
+            [kit](const QString& format) { kit->setJpeg(format == jpegSegment); });
     row->addWidget(m_format, 0, Qt::AlignVCenter);
     m_quality = new QSlider(Qt::Horizontal, this);
     m_quality->setObjectName(qualityName);

@@ -1,9 +1,9 @@
 #include "workflows/WorkshopPreviewView.h"
 
 #include "shell/kit/Color.h"
-#include "shell/kit/ElidedText.h"
 #include "shell/kit/DisclosureGroupView.h"
 #include "shell/kit/Divider.h"
+#include "shell/kit/ElidedText.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/LayoutClearing.h"
 #include "shell/kit/PlainButton.h"

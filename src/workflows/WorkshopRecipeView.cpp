@@ -3,8 +3,8 @@
 #include "platform/MenuPresenter.h"
 #include "shell/kit/AccentIcon.h"
 #include "shell/kit/Color.h"
-#include "shell/kit/ElidedText.h"
 #include "shell/kit/ContentButton.h"
+#include "shell/kit/ElidedText.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/SymbolIcon.h"
@@ -76,8 +76,8 @@ WorkshopRecipeView::WorkshopRecipeView(Workshop& model, Center* center, QWidget*
     auto* labelRow = new QHBoxLayout(label);
     labelRow->setContentsMargins(0, 0, 0, 0);
     labelRow->setSpacing(chooserSpacing);
-    m_chooserName =
-        new ElidedText(QString(), Fonts::system(nameSize, Fonts::Weight::semibold), Color::ink(), Qt::ElideMiddle, label);
+    m_chooserName = new ElidedText(QString(), Fonts::system(nameSize, Fonts::Weight::semibold), Color::ink(),
+                                   Qt::ElideMiddle, label);
     labelRow->addWidget(m_chooserName, 1);
     labelRow->addWidget(new SymbolIcon(QStringLiteral("chevron.down"), chevronSize, Color::ink(), label), 0,
                         Qt::AlignVCenter);

@@ -1,9 +1,9 @@
 #include "workflows/WorkshopRulesView.h"
 
 #include "shell/kit/Color.h"
-#include "shell/kit/ElidedText.h"
 #include "shell/kit/DisclosureGroupView.h"
 #include "shell/kit/Divider.h"
+#include "shell/kit/ElidedText.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/LayoutClearing.h"
 #include "shell/kit/SheetCard.h"
@@ -47,7 +47,7 @@ QWidget* card(Workshop& model, const FolderJob& job, QWidget* parent)
     auto* name = new ElidedText(job.recipe.name, Fonts::headline(), Color::ink(), Qt::ElideMiddle, content);
     titles->addWidget(name);
     auto* route = new ElidedText(folderName(job.source) + QStringLiteral("  \u2192  ") + folderName(job.output),
-                                     Fonts::system(13), Color::ink(), Qt::ElideMiddle, content);
+                                 Fonts::system(13), Color::ink(), Qt::ElideMiddle, content);
     route->setObjectName(QStringLiteral("route"));
     route->setToolTip(job.source.toLocalFile() + QLatin1Char('\n') + job.output.toLocalFile());
     titles->addWidget(route);

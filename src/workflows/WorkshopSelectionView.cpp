@@ -1,8 +1,8 @@
 #include "workflows/WorkshopSelectionView.h"
 
 #include "shell/kit/Color.h"
-#include "shell/kit/ElidedText.h"
 #include "shell/kit/ContinuousRect.h"
+#include "shell/kit/ElidedText.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/SoftButton.h"
@@ -45,7 +45,8 @@ WorkshopSelectionView::WorkshopSelectionView(Workshop& model, QWidget* parent) :
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
     auto* text = new QVBoxLayout();
     text->setSpacing(textSpacing);
-    m_title = new ElidedText(QString(), Fonts::system(titleSize, Fonts::Weight::semibold), Color::ink(), Qt::ElideMiddle, this);
+    m_title = new ElidedText(QString(), Fonts::system(titleSize, Fonts::Weight::semibold), Color::ink(),
+                             Qt::ElideMiddle, this);
     text->addWidget(m_title);
     auto* note = new TextBlock(QStringLiteral("Top-level files only. Originals stay in place."),
                                Fonts::system(noteSize), Color::soft(), this);

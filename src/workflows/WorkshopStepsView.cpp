@@ -10,13 +10,13 @@
 #include "shell/kit/LayoutClearing.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/PopUpButton.h"
+#include "shell/kit/SegmentedControl.h"
 #include "shell/kit/SheetCard.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/TextBlock.h"
 #include "workflows/WholeNumberFieldView.h"
 #include "workflows/Workshop.h"
 #include "workflows/WorkshopPage.h"
-#include "shell/kit/SegmentedControl.h"
 #include "workflows/WorkshopView.h"
 
 #include <QHBoxLayout>

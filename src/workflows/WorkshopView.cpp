@@ -5,6 +5,7 @@
 #include "shell/kit/DisclosureGroupView.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/LayoutClearing.h"
+#include "shell/kit/SegmentedControl.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/SpinnerView.h"
 #include "shell/kit/SymbolIcon.h"
@@ -15,7 +16,6 @@
 #include "workflows/WorkshopRecipeView.h"
 #include "workflows/WorkshopResultsView.h"
 #include "workflows/WorkshopRulesView.h"
-#include "shell/kit/SegmentedControl.h"
 #include "workflows/WorkshopSelectionView.h"
 #include "workflows/WorkshopStepsView.h"
 
