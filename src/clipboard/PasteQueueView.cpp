@@ -3,9 +3,9 @@
 #include "app/Center.h"
 #include "clipboard/PasteButton.h"
 #include "clipboard/PasteKit.h"
+#include "clipboard/PasteMenuRowView.h"
 #include "input/BindingCenter.h"
 #include "input/InputKeys.h"
-#include "platform/MenuPresenter.h"
 #include "shell/kit/AccentIcon.h"
 #include "shell/kit/Color.h"
 #include "shell/kit/Fonts.h"
@@ -15,7 +15,6 @@
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/TextBlock.h"
 
-#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -25,24 +24,6 @@
 #include <functional>
 
 namespace {
-
-// A listed item: the whole row opens its menu.
-class QueueRow : public QWidget {
-public:
-    QueueRow(std::function<plat::MenuModel()> menu, QWidget* parent) : QWidget(parent), m_menu(std::move(menu))
-    {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
-        plat::MenuPresenter::popUp(m_menu(), event->globalPos());
-    }
-
-private:
-    std::function<plat::MenuModel()> m_menu;
-};
 
 SoftButton* plainButton(const QString& title, const QString& name, QWidget* parent)
 {
@@ -197,7 +178,7 @@ void PasteQueueView::rebuildRows()
     // The positions take the width of the longest, so the items start in one column.
     const int numberWidth = int(std::ceil(QFontMetricsF(Fonts::caption()).horizontalAdvance(QString::number(shown))));
     for (qsizetype position = 0; position < shown; ++position) {
-        auto* row = new QueueRow([this, position] { return rowMenu(position); }, this);
+        auto* row = new PasteMenuRowView([this, position] { return rowMenu(position); }, this);
         row->setObjectName(rowName);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);

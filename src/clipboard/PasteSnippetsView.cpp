@@ -2,7 +2,7 @@
 
 #include "clipboard/PasteEditing.h"
 #include "clipboard/PasteKit.h"
-#include "platform/MenuPresenter.h"
+#include "clipboard/PasteMenuRowView.h"
 #include "shell/kit/AccentIcon.h"
 #include "shell/kit/Color.h"
 #include "shell/kit/ControlPalette.h"
@@ -14,7 +14,6 @@
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/TextBlock.h"
 
-#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -24,24 +23,6 @@
 #include <functional>
 
 namespace {
-
-// A listed snippet: the whole row opens its menu.
-class SnippetRow : public QWidget {
-public:
-    SnippetRow(std::function<plat::MenuModel()> menu, QWidget* parent) : QWidget(parent), m_menu(std::move(menu))
-    {
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
-        plat::MenuPresenter::popUp(m_menu(), event->globalPos());
-    }
-
-private:
-    std::function<plat::MenuModel()> m_menu;
-};
 
 SoftButton* plainButton(const QString& title, const QString& name, QWidget* parent)
 {
@@ -153,7 +134,7 @@ void PasteSnippetsView::rebuildRows()
         const bool own = std::any_of(m_model.saved().begin(), m_model.saved().end(),
                                      [&](const PasteSnippet& saved) { return saved.id == snippet.id; });
         m_rows->addWidget(new Divider(0, this));
-        auto* row = new SnippetRow([this, snippet] { return rowMenu(snippet); }, this);
+        auto* row = new PasteMenuRowView([this, snippet] { return rowMenu(snippet); }, this);
         row->setObjectName(rowName);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);

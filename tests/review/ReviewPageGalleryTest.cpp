@@ -21,6 +21,7 @@
 #include "shell/DashboardView.h"
 #include "shell/MainWindowView.h"
 #include "shell/ShellFixture.h"
+#include "shell/WindowLooks.h"
 #include "support/LayoutCheck.h"
 #include "workflows/StudioModule.h"
 
@@ -36,23 +37,8 @@ namespace {
 
 using Mode = plat::Appearance::Mode;
 
-struct Look {
-    const char* name;
-    Mode mode;
-    QSize size;
-};
-
-void PrintTo(const Look& look, std::ostream* os)
-{
-    *os << look.name;
-}
-
-const Look looks[] = {
-    {"LightSmallest", Mode::light, MainWindowView::minimumSize},
-    {"DarkSmallest", Mode::dark, MainWindowView::minimumSize},
-    {"LightLarge", Mode::light, QSize(1680, 1050)},
-    {"DarkLarge", Mode::dark, QSize(1680, 1050)},
-};
+using Look = shelltest::WindowLook;
+const auto& looks = shelltest::windowLooks;
 
 class ReviewPageGallery : public ShellFixture, public ::testing::WithParamInterface<Look> {
 protected:

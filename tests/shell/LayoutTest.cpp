@@ -22,6 +22,7 @@
 #include "shell/MainWindowView.h"
 #include "shell/QuickPanelView.h"
 #include "shell/ShellFixture.h"
+#include "shell/WindowLooks.h"
 #include "shell/kit/DisclosureGroupView.h"
 #include "support/LayoutCheck.h"
 #include "windows/WorkspaceKit.h"
@@ -42,23 +43,8 @@ namespace {
 
 using Mode = plat::Appearance::Mode;
 
-struct Look {
-    const char* name;
-    Mode mode;
-    QSize size;
-};
-
-void PrintTo(const Look& look, std::ostream* os)
-{
-    *os << look.name;
-}
-
-const Look looks[] = {
-    {"LightSmallest", Mode::light, MainWindowView::minimumSize},
-    {"DarkSmallest", Mode::dark, MainWindowView::minimumSize},
-    {"LightLarge", Mode::light, QSize(1680, 1050)},
-    {"DarkLarge", Mode::dark, QSize(1680, 1050)},
-};
+using Look = shelltest::WindowLook;
+const auto& looks = shelltest::windowLooks;
 
 // Long names, so the pages and tiles show how they wrap and shrink.
 class Layout : public ShellFixture, public ::testing::WithParamInterface<Look> {

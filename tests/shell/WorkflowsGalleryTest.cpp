@@ -7,6 +7,7 @@
 #include "shell/DashboardView.h"
 #include "shell/MainWindowView.h"
 #include "shell/ShellFixture.h"
+#include "shell/WindowLooks.h"
 #include "shell/kit/DisclosureGroupView.h"
 #include "support/FileFixtures.h"
 #include "support/LayoutCheck.h"
@@ -30,23 +31,8 @@ namespace files = testsupport::files;
 using Mode = plat::Appearance::Mode;
 using Op = Recipe::Operation;
 
-struct Look {
-    const char* name;
-    Mode mode;
-    QSize size;
-};
-
-void PrintTo(const Look& look, std::ostream* os)
-{
-    *os << look.name;
-}
-
-const Look looks[] = {
-    {"LightSmallest", Mode::light, MainWindowView::minimumSize},
-    {"DarkSmallest", Mode::dark, MainWindowView::minimumSize},
-    {"LightLarge", Mode::light, QSize(1680, 1050)},
-    {"DarkLarge", Mode::dark, QSize(1680, 1050)},
-};
+using Look = shelltest::WindowLook;
+const auto& looks = shelltest::windowLooks;
 
 class WorkflowsGallery : public ShellFixture, public ::testing::WithParamInterface<Look> {
 protected:

@@ -9,6 +9,7 @@
 #include "shell/DashboardView.h"
 #include "shell/MainWindowView.h"
 #include "shell/ShellFixture.h"
+#include "shell/WindowLooks.h"
 #include "support/LayoutCheck.h"
 #include "workflows/SelectionCommand.h"
 #include "workflows/StudioModule.h"
@@ -25,23 +26,8 @@ namespace {
 
 using Mode = plat::Appearance::Mode;
 
-struct Look {
-    const char* name;
-    Mode mode;
-    QSize size;
-};
-
-void PrintTo(const Look& look, std::ostream* os)
-{
-    *os << look.name;
-}
-
-const Look looks[] = {
-    {"LightSmallest", Mode::light, QSize(910, 640)},
-    {"DarkSmallest", Mode::dark, QSize(910, 640)},
-    {"LightLarge", Mode::light, QSize(1680, 1050)},
-    {"DarkLarge", Mode::dark, QSize(1680, 1050)},
-};
+using Look = shelltest::WindowLook;
+const auto& looks = shelltest::windowLooks;
 
 QString galleryFolder()
 {
