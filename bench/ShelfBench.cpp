@@ -3,12 +3,18 @@
 // item's metadata with its birth time and the Mac's flags (alias, package, cloud), which live in
 // extended attributes here: a `statx` and a `listxattrat` per item, relative to its open folder,
 // on up to four threads. That read alone, one item after another by path, is measured alongside
-// (`meta_ms`, `meta_ratio`). Copying 1,000 texts into one folder against 100 (the bar: 12 times):
-// each text is one new file made at its name, so the time grows as the file system's own work
-// does; ext4 scans fuller directory blocks in the larger folder, so the same files made by bare
-// system calls are measured alongside (`bare_ratio`). On ext4 the kernel's search for a free
-// inode, which skips recently deleted ones, slows after many deletions (earlier runs' cleanup):
-// the copy runs first here, before the ingest's 20,000 files go, and is best run apart.
+// (`meta_ms`, `meta_ratio`).
+//
+// Copying 1,000 texts into one folder against 100 (the bar: 12 times) asks whether the job's own
+// work grows linearly: choosing each free "Shelf text n" name, the batch, the writes. Each text is
+// one new file made at its name, so on a disk the time also grows as the file system's does, and
+// ext4's does not stay linear: the same files made by bare system calls grow 8 to 13 times from one
+// run to the next here (fuller directory blocks, journal and writeback timing). The ratio is
+// therefore measured in a memory-backed folder (/dev/shm), where making a file costs the same in
+// a full folder as in an empty one; the disk's figures, ours and the bare calls', are reported
+// alongside (`disk_*`). On ext4 the kernel's search for a free inode, which skips recently
+// deleted ones, slows after many deletions (earlier runs' cleanup): the copy runs first here,
+// before the ingest's 20,000 files go, and is best run apart.
 
 #include "platform/FileMeta.h"
 #include "shelf/ShelfItem.h"
@@ -71,32 +77,53 @@ double createBare(const QString& folder, int count)
     });
 }
 
+struct Growth {
+    double large = 0, small = 0, bareLarge = 0, bareSmall = 0;
+};
+
+// 1,000 texts against 100 in new folders under `dir`, each alternated with the bare calls.
+Growth copyGrowth(const QString& dir)
+{
+    int run = 0;
+    std::vector<double> bareLarge, bareSmall;
+    const auto folder = [&](const char* kind) { return dir + QStringLiteral("/%1 %2").arg(kind).arg(run++); };
+    const bench::Paired result = bench::paired(
+        7,
+        [&] {
+            bareLarge.push_back(createBare(folder("bare large"), 1'000));
+            return copyTexts(folder("large"), 1'000);
+        },
+        [&] {
+            bareSmall.push_back(createBare(folder("bare small"), 100));
+            return copyTexts(folder("small"), 100);
+        });
+    return {result.subject, result.anchor, bench::median(bareLarge), bench::median(bareSmall)};
+}
+
+void report(benchmark::State& state, const Growth& growth, const QString& prefix)
+{
+    const auto counter = [&](const char* name) { return (prefix + QLatin1String(name)).toStdString(); };
+    state.counters[counter("1000_ms")] = growth.large * 1e3;
+    state.counters[counter("100_ms")] = growth.small * 1e3;
+    state.counters[counter("ratio")] = growth.large / growth.small;
+    state.counters[counter("bare_1000_ms")] = growth.bareLarge * 1e3;
+    state.counters[counter("bare_100_ms")] = growth.bareSmall * 1e3;
+    state.counters[counter("bare_ratio")] = growth.bareLarge / growth.bareSmall;
+}
+
 void BM_ShelfCopyTextsGrowsLinearly(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    int run = 0;
-    bench::Paired result;
-    std::vector<double> bareLarge, bareSmall;
-    const auto folder = [&](const char* kind) { return dir.path() + QStringLiteral("/%1 %2").arg(kind).arg(run++); };
+    QTemporaryDir memory(QStringLiteral("/dev/shm/quorvantelis-bench-XXXXXX"));
+    if (!memory.isValid())
+        return state.SkipWithError("no memory-backed folder at /dev/shm");
+    QTemporaryDir disk;
+    Growth inMemory, onDisk;
     for (auto _ : state) {
-        result = bench::paired(
-            7,
-            [&] {
-                bareLarge.push_back(createBare(folder("bare large"), 1'000));
-                return copyTexts(folder("large"), 1'000);
-            },
-            [&] {
-                bareSmall.push_back(createBare(folder("bare small"), 100));
-                return copyTexts(folder("small"), 100);
-            });
+        inMemory = copyGrowth(memory.path());
+        onDisk = copyGrowth(disk.path());
     }
-    const double bareRatio = bench::median(bareLarge) / bench::median(bareSmall);
-    state.counters["1000_ms"] = result.subject * 1e3;
-    state.counters["100_ms"] = result.anchor * 1e3;
-    state.counters["ratio"] = result.ratio();
-    state.counters["bare_1000_ms"] = bench::median(bareLarge) * 1e3;
-    state.counters["bare_100_ms"] = bench::median(bareSmall) * 1e3;
-    state.counters["bare_ratio"] = bareRatio;
+    report(state, inMemory, {});
+    report(state, onDisk, QStringLiteral("disk_"));
 }
 BENCHMARK(BM_ShelfCopyTextsGrowsLinearly)->Iterations(1)->Unit(benchmark::kMillisecond);
 
