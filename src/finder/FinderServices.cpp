@@ -9,7 +9,8 @@ namespace {
 
 const QString fileType = QStringLiteral("public.file-url");
 const QString textType = QStringLiteral("public.utf8-plain-text");
-const QString imageType = QStringLiteral("public.png");
+const QString pngType = QStringLiteral("public.png");
+const QString tiffType = QStringLiteral("public.tiff");
 
 plat::Services::Declaration task(const QString& title, FinderTask task)
 {
@@ -28,7 +29,7 @@ const std::vector<plat::Services::Declaration>& entries()
         task(QStringLiteral("Copy to Folder"), FinderTask::copy),
         {QStringLiteral("Quorvantelis: Open Links"), linksMessage, {textType}, FinderKeys::filesOpenURLs},
         {QStringLiteral("Quorvantelis: Copy Links"), linksMessage, {textType}, FinderKeys::filesCopyURLs},
-        {QStringLiteral("Quorvantelis: Actions…"), contextMessage, {fileType, textType, imageType}, QString()},
+        {QStringLiteral("Quorvantelis: Actions…"), contextMessage, {fileType, textType, pngType, tiffType}, QString()},
     };
     return table;
 }

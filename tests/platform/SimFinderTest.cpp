@@ -173,6 +173,8 @@ TEST_F(SimFinderTest, ServicesReachTheProviderThroughTheDeclaredTitle)
     EXPECT_TRUE(outcome.served);
     EXPECT_EQ(outcome.error, QStringLiteral("refused"));
     EXPECT_EQ(provider.got, QStringLiteral("doIt:userData:error: files.path text"));
+    EXPECT_FALSE(
+        sim().services().choose(QStringLiteral("Do It"), {{{plat::Pasteboard::pngType, QByteArray("png")}}}).served);
     plat::Services::setProvider(nullptr);
     plat::Services::declare(declared);
 }

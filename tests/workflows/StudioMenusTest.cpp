@@ -628,4 +628,24 @@ TEST_F(ServicesEntry, TheActionsEntryOfTheServicesMenuReachesTheStudio)
     center->stop();
 }
 
+// The entry is offered for every kind of selection the studio reads, images in TIFF as in PNG.
+TEST_F(ServicesEntry, TheActionsEntryIsOfferedForPngAndTiffImages)
+{
+    plat::Services::declare(FinderServices::entries());
+    center->start();
+    auto& services = plat::Sim::instance().services();
+    for (const QString& type : {plat::Pasteboard::pngType, plat::Pasteboard::tiffType}) {
+        SCOPED_TRACE(type.toStdString());
+        const auto outcome =
+            services.choose(QStringLiteral("Quorvantelis: Actions…"), {plat::Pasteboard::Item{{type, "image bytes"}}});
+        EXPECT_TRUE(outcome.served);
+        EXPECT_EQ(outcome.error, std::nullopt);
+    }
+    EXPECT_FALSE(services
+                     .choose(QStringLiteral("Quorvantelis: Actions…"),
+                             {plat::Pasteboard::Item{{QStringLiteral("com.adobe.pdf"), "pdf"}}})
+                     .served);
+    center->stop();
+}
+
 } // namespace

@@ -4,9 +4,17 @@ namespace plat {
 
 SimServices::Outcome SimServices::choose(const QString& menuTitle, const std::vector<Pasteboard::Item>& items)
 {
+    // The menu lists an entry only for a selection carrying one of its send types.
+    const auto offered = [&items](const Services::Declaration& entry) {
+        for (const Pasteboard::Item& item : items)
+            for (const QString& type : entry.sendTypes)
+                if (item.contains(type))
+                    return true;
+        return false;
+    };
     for (const Services::Declaration& entry : Services::declarations())
         if (entry.menuTitle == menuTitle)
-            return send(entry.message, entry.userData, items);
+            return offered(entry) ? send(entry.message, entry.userData, items) : Outcome{};
     return {};
 }
 

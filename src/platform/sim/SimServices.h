@@ -19,7 +19,7 @@ public:
     };
 
     // The user chooses the declared entry with this menu title (or sends a message directly) with
-    // these items selected.
+    // these items selected; an entry whose send types none of the items carries is not offered.
     Outcome choose(const QString& menuTitle, const std::vector<Pasteboard::Item>& items);
     Outcome send(const QString& message, const QString& userData, const std::vector<Pasteboard::Item>& items);
 
