@@ -205,6 +205,10 @@ QMessageBox* makeAlert(const Alert& request, QWidget* parent)
     std::vector<QPushButton*> buttons;
     for (const AlertButton& wanted : alert.buttons) {
         auto* button = box->addButton(literalText(wanted.title), QMessageBox::ActionRole);
+        // The style pads a long title by a few pixels only; a Mac alert's buttons keep room on
+        // either side of their titles.
+        constexpr int titleInset = 14;
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 2 * titleInset);
         button->setProperty(buttonIndex, int(buttons.size()));
         buttons.push_back(button);
         if (!alert.hasDefaultButton)
