@@ -9,7 +9,6 @@ PasteButtonView::PasteButtonView(PasteKit& model, Center& permissions, bool next
     m_shown.next = next;
     setObjectName(next ? QStringLiteral("pasteNext") : QStringLiteral("pastePlain"));
     setElidesMiddle(true);
-    setSymbolColor(Color::locked());
     setSymbolSpacing(lockSpacing);
     connect(this, &SoftButton::clicked, this, [this] { m_model.requestPaste(m_shown.tool()); });
     connect(&model, &PasteKit::destinationChanged, this, &PasteButtonView::refresh);
@@ -29,6 +28,8 @@ void PasteButtonView::refresh()
     setSymbol(button.locked ? QStringLiteral("lock.fill") : QString());
     setEnabled(button.enabled);
     setProminent(button.prominent);
+    // On the accent fill the lock takes the title's colour: the locked colour would vanish there.
+    setSymbolColor(button.prominent ? std::nullopt : std::optional(Color::locked()));
     setToolTip(button.help);
     updateGeometry();
 }

@@ -68,7 +68,8 @@ TEST_P(PasteButtons, FollowAccessTheDestinationAndTheQueue)
     for (PasteButtonView* button : {next, plain}) {
         EXPECT_EQ(button->symbol(), row.granted ? "" : "lock.fill");
         if (!row.granted)
-            EXPECT_EQ(button->symbolColor(), Color::locked().resolved());
+            EXPECT_EQ(button->symbolColor(), button->isProminent() ? QColor(Qt::white) : Color::locked().resolved())
+                << "the lock stays visible on the accent fill";
     }
 }
 
