@@ -84,7 +84,7 @@ const std::vector<std::pair<QString, QString>>& entries()
         {"eye.slash", "view-conceal-symbolic"},
         {"eyedropper", "color-select-symbolic"},
         {"film", "applications-multimedia-symbolic"},
-        {"folder.badge.gearshape", "folder-saved-search-symbolic"},
+        {"folder.badge.gearshape", ownPrefix + "folder.badge.gearshape.svg"},
         {"hand.raised", "preferences-system-privacy-symbolic"},
         {"headphones", "audio-headphones-symbolic"},
         {"iphone.and.arrow.forward", "phone-apple-iphone-symbolic"},
@@ -200,7 +200,7 @@ const std::vector<std::pair<QString, QString>>& entries()
         // The Finder menu.
         {"doc.on.doc", "edit-copy-symbolic"},
         {"checkmark", "object-select-symbolic"},
-        {"info.circle", "dialog-information-symbolic"},
+        {"info.circle", ownPrefix + "info.circle.svg"},
         {"doc.badge.plus", "document-new-symbolic"},
         {"plus.square", "list-add-symbolic"},
         {"tray.2", ownPrefix + "tray.2.svg"},
