@@ -12,8 +12,6 @@
 #include "shell/kit/TextBlock.h"
 
 #include <QEvent>
-#include <QHash>
-#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -54,32 +52,6 @@ protected:
                       Color::withOpacity(Color::ember(), markShadowOpacity), markShadowRadius,
                       QPointF(0, markShadowDrop));
     }
-};
-
-// Centred lines: a label, which centres each line it wraps. Its height is worked out once per
-// width: the welcome's layouts ask for it at many widths, and a label lays its text out anew each
-// time it is asked.
-class CentredLines : public QLabel {
-public:
-    using QLabel::QLabel;
-    int heightForWidth(int width) const override
-    {
-        auto it = m_heights.constFind(width);
-        if (it == m_heights.constEnd())
-            it = m_heights.insert(width, QLabel::heightForWidth(width));
-        return *it;
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            m_heights.clear();
-        QLabel::changeEvent(event);
-    }
-
-private:
-    mutable QHash<int, int> m_heights;
 };
 
 // One child at most `limit` wide, centred across whatever width it is given.
@@ -154,16 +126,10 @@ SetupWelcomeView::SetupWelcomeView(Center& center, QWidget* parent) : QWidget(pa
     title->setWrapping(false);
     title->setAccessibleName(titleText);
     header->addWidget(title, 0, Qt::AlignHCenter);
-    auto* line = new CentredLines(explanation, m_header);
+    // Shaped once for its heights and its drawing, each line centred.
+    auto* line = TextBlock::filling(explanation, Fonts::system(explanationSize), Color::soft(), m_header);
     line->setObjectName(explanationName);
-    line->setFont(Fonts::system(explanationSize));
-    line->setWordWrap(true);
-    line->setAlignment(Qt::AlignHCenter);
-    followAppearance(line, [line] {
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::WindowText, Color::soft().resolved());
-        line->setPalette(palette);
-    });
+    line->setCentred(true);
     header->addWidget(line);
     stack->addWidget(m_header);
     stack->addWidget(new PermissionsView(center, content));

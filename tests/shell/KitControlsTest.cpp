@@ -1,15 +1,17 @@
 // The design kit's pickers and layouts: a segmented picker and a stepper tell only what the user
-// chose, a pull-down opens its menu, two rows share one line only when both fit, and centred text
-// is drawn in the middle of its block.
+// chose, a pull-down opens its menu, a pop-up's list shows in the pop-up's font, two rows share one
+// line only when both fit, and centred text is drawn in the middle of its block.
 
 #include "platform/Sim.h"
 #include "shell/kit/FittingPairLayout.h"
 #include "shell/kit/Fonts.h"
+#include "shell/kit/PopUpButton.h"
 #include "shell/kit/PullDownButton.h"
 #include "shell/kit/Stepper.h"
 #include "shell/kit/TextBlock.h"
 #include "support/Settle.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -58,6 +60,45 @@ TEST(KitControls, APullDownOpensTheMenuItBuildsWhenClicked)
     EXPECT_EQ(built, 1);
     EXPECT_TRUE(chose);
     EXPECT_EQ(button.accessibleName(), "Remove");
+}
+
+// The list takes the button's font, whenever that font was set: before the button was sized or
+// its list made, after, or once the list had shown; and the button is sized in that font.
+TEST(KitControls, APopUpsListShowsInTheButtonsFont)
+{
+    const QStringList choices{QStringLiteral("Off"), QStringLiteral("A much longer choice")};
+    const QFont small = Fonts::system(11), large = Fonts::system(17, Fonts::Weight::semibold);
+    PopUpButton reference;
+    reference.addItems(choices);
+    reference.setFont(small);
+    const int smallWidth = reference.sizeHint().width();
+    struct Case {
+        const char* name;
+        bool listMade;
+        bool sized;
+        bool shown;
+    };
+    for (const Case& when :
+         {Case{"before anything", false, false, false}, Case{"with the list made", true, false, false},
+          Case{"after sizing", false, true, false}, Case{"after the list showed", true, true, true}}) {
+        PopUpButton button;
+        button.addItems(choices);
+        button.setFont(small);
+        if (when.listMade)
+            button.view();
+        if (when.sized)
+            button.sizeHint();
+        if (when.shown) {
+            button.showPopup();
+            button.hidePopup();
+        }
+        button.setFont(large);
+        EXPECT_GT(button.sizeHint().width(), smallWidth) << when.name;
+        button.showPopup();
+        EXPECT_EQ(button.view()->font(), button.font()) << when.name;
+        EXPECT_EQ(button.font(), large) << when.name;
+        button.hidePopup();
+    }
 }
 
 TEST(KitControls, TwoRowsShareALineOnlyWhenBothFit)

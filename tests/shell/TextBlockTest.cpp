@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,33 @@ TEST(TextMeasure, FillsEachLineAsFarAsItsWidthAllows)
                 }
                 EXPECT_EQ(start, text.size());
             }
+        }
+    }
+}
+
+// The natural width is where the text's end lies on its line, to the fraction: the width a line's
+// ink covers differs from it by the last glyph's overhang ("f", "y"), which would move centred text.
+TEST(TextMeasure, TheNaturalWidthIsWhereTheTextEnds)
+{
+    const QStringList texts{QStringLiteral("Wolf"),
+                            QStringLiteral("fff"),
+                            QStringLiteral("Jy"),
+                            QStringLiteral("Move files with ⌘X and ⌘V"),
+                            QStringLiteral("Two  spaces   "),
+                            QStringLiteral("“quotes”")};
+    for (const QFont& font : {Fonts::system(11, Fonts::Weight::semibold), Fonts::system(13),
+                              Fonts::system(29, Fonts::Weight::bold, -0.8)}) {
+        for (const QString& text : texts) {
+            QTextLayout layout(text, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(1e9);
+            layout.endLayout();
+            EXPECT_DOUBLE_EQ(TextMeasure(text, font).naturalWidth(), line.cursorToX(int(text.size())))
+                << text.toStdString() << " at " << font.pointSizeF();
         }
     }
 }

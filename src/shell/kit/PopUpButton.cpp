@@ -6,8 +6,11 @@
 #include "shell/kit/ControlPalette.h"
 #include "shell/kit/SymbolIcon.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+
+#include <utility>
 
 PopUpButton::PopUpButton(QWidget* parent) : QComboBox(parent)
 {
@@ -29,7 +32,32 @@ void PopUpButton::setFieldWidth(int width)
 
 QSize PopUpButton::sizeHint() const
 {
-    return QSize(m_fieldWidth > 0 ? m_fieldWidth : QComboBox::sizeHint().width(), fieldHeight);
+    if (m_fieldWidth > 0)
+        return QSize(m_fieldWidth, fieldHeight);
+    m_sized = true;
+    return QSize(QComboBox::sizeHint().width(), fieldHeight);
+}
+
+void PopUpButton::changeEvent(QEvent* event)
+{
+    // Before the combo box has a size to forget, only its list needs the font, and the list is
+    // made only to be given it: the font waits for the list to show.
+    if (event->type() == QEvent::FontChange && !m_sized) {
+        m_listFontPending = true;
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
+}
+
+void PopUpButton::showPopup()
+{
+    if (std::exchange(m_listFontPending, false)) {
+        QEvent change(QEvent::FontChange);
+        QComboBox::changeEvent(&change);
+    }
+    m_sized = true; // from here on each font change goes to the list at once
+    QComboBox::showPopup();
 }
 
 void PopUpButton::paintEvent(QPaintEvent*)

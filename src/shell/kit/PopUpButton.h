@@ -20,6 +20,7 @@ public:
     void setAppearance(std::optional<plat::Appearance::Mode> mode);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    void showPopup() override;
 
     static constexpr int fieldHeight = 24;
     static constexpr double cornerRadius = 6;
@@ -29,8 +30,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int m_fieldWidth = 0;
+    // A combo box makes its list as soon as its font changes, to give the list that font; a font
+    // set before the list is needed is given to it when it first shows instead.
+    bool m_listFontPending = false;
+    mutable bool m_sized = false; // the combo box keeps a size, which a font change must clear
     std::optional<plat::Appearance::Mode> m_mode;
 };

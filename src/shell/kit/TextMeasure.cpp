@@ -48,7 +48,9 @@ TextMeasure::TextMeasure(const QString& text, const QFont& font) : m_text(text)
         std::fill(m_x.begin(), m_x.end(), 0);
         return;
     }
-    m_x[size_t(n)] = line.cursorToX(n);
+    // The line's advance is where its end lies; asking for the end as a cursor position shapes
+    // parts of the line again, for a text that may never be drawn.
+    m_x[size_t(n)] = line.horizontalAdvance();
 
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < n; at = breaks.toNextBoundary())
