@@ -90,6 +90,11 @@ void MovieDecodeThread::setPlaying(bool playing, double seconds)
     m_decoded.notify_all();
 }
 
+bool MovieDecodeThread::releasable() const
+{
+    return !m_playing && !m_restart && !wanted() && (m_ended || (m_sinceJump <= 1 && m_jumpedToStart));
+}
+
 bool MovieDecodeThread::wanted() const
 {
     if (m_ended)
@@ -120,10 +125,10 @@ void MovieDecodeThread::run()
     quint64 skipGeneration = 0;
     while (true) {
         std::unique_lock lock(m_mutex);
-        m_wake.wait(lock, [&] { return m_stop || m_restart || wanted() || (decoder && !m_playing); });
+        m_wake.wait(lock, [&] { return m_stop || m_restart || wanted() || (decoder && releasable()); });
         if (m_stop)
             break;
-        if (decoder && !m_restart && !wanted()) {
+        if (decoder && releasable()) {
             // Paused with the frame on screen decoded: frames wanted later go on after the last one.
             if (m_last)
                 m_resume = m_last;
@@ -147,6 +152,8 @@ void MovieDecodeThread::run()
         if (m_restart || m_resume) {
             const bool going = !m_restart;
             const double target = m_restart ? *m_restart : *m_resume;
+            m_sinceJump = 0;
+            m_jumpedToStart = target <= 0;
             const quint64 generation = m_generation;
             m_restart.reset();
             m_resume.reset();
@@ -175,6 +182,7 @@ void MovieDecodeThread::run()
             } else if (!(skipThrough && skipGeneration == generation && frame.time <= *skipThrough + tick)) {
                 m_last = frame.time;
                 m_queue.push_back(std::move(frame));
+                ++m_sinceJump;
             }
         }
         lock.unlock();
