@@ -80,10 +80,8 @@ void ReviewClip::load()
             if (loading.isCancelled())
                 return;
             try {
-                const QImage frame =
-                    grabber.frames({onTimeScale((i + 0.5) * info.duration / filmstripCount)}, loading)
-                        .constFirst()
-                        .image;
+                const double time = onTimeScale((i + 0.5) * info.duration / filmstripCount);
+                const QImage frame = grabber.frames({time}, loading).constFirst().image;
                 if (!frame.isNull())
                     frames.append(frame);
             } catch (const plat::Cancelled&) {
