@@ -4,6 +4,8 @@
 // - the gallery fills the posters of the tiles in view within 1 s, against the same posters taken
 //   by the engine directly on the same thread pool, without a page (ratio reported), and the
 //   process then holds less than twice the memory it held showing the bare page (the start card);
+//   apart, the bare page is read again once the media libraries are loaded (`memory_ratio_media_in`),
+//   since they alone map some 30 MB of files the first reading never held;
 // - one playhead publish of the stage's clip, with the filmstrip, clock and In/Out buttons
 //   following, is painted in under 2 ms, against a plain widget of the strip's size updated and
 //   painted the same way.
@@ -144,12 +146,24 @@ void BM_ReviewGalleryFillsVisiblePosters(benchmark::State& state)
     MediaReview review;
     // The bare page first: the start card of an empty review.
     qint64 bare = 0;
+    qint64 bareWithMedia = 0;
     {
         Shown empty(review);
         turnUntil([] { return false; }, 0.2);
         ::malloc_trim(0);
         bare = residentBytes();
         state.counters["bare_file_MB"] = double(residentBytes("RssFile:")) / 1e6;
+        // Apart, and never in memory_ratio: the same bare page once the media libraries are in
+        // (one poster decoded and dropped), which the loaded page cannot do without.
+        if (!takes().isEmpty()) {
+            try {
+                (void)ReviewEngine::sample(takes().constFirst(), ReviewPoster::posterFraction);
+            } catch (const std::exception&) {
+            }
+            turnUntil([] { return false; }, 0.2);
+            ::malloc_trim(0);
+            bareWithMedia = residentBytes();
+        }
     }
     if (!admitted(state, review))
         return;
@@ -206,6 +220,10 @@ void BM_ReviewGalleryFillsVisiblePosters(benchmark::State& state)
         state.counters["bare_MB"] = double(bare) / 1e6;
         state.counters["loaded_MB"] = double(loaded) / 1e6;
         state.counters["memory_ratio"] = double(loaded) / double(bare);
+        if (bareWithMedia > 0) {
+            state.counters["bare_media_MB"] = double(bareWithMedia) / 1e6;
+            state.counters["memory_ratio_media_in"] = double(loaded) / double(bareWithMedia);
+        }
     }
     plat::Clock::useVirtual();
 }

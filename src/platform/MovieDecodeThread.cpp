@@ -2,6 +2,8 @@
 
 #include "platform/MediaModule.h"
 
+#include <algorithm>
+
 namespace plat {
 
 MovieDecodeThread::MovieDecodeThread(QString path, int maxSize)
@@ -26,6 +28,9 @@ void MovieDecodeThread::restart(double seconds)
         m_restart = seconds;
         ++m_generation;
         m_queue.clear();
+        m_last.reset();
+        m_taken.reset();
+        m_resume.reset();
         m_ended = false;
     }
     m_wake.notify_all();
@@ -41,6 +46,8 @@ std::optional<MovieDecodeThread::Frame> MovieDecodeThread::take(double seconds)
             found = std::move(m_queue.front());
             m_queue.pop_front();
         }
+        if (found)
+            m_taken = found->time;
     }
     if (found)
         m_wake.notify_all();
@@ -52,9 +59,47 @@ void MovieDecodeThread::waitFor(double seconds)
     std::unique_lock lock(m_mutex);
     m_decoded.wait(lock, [&] {
         return m_failed || m_stop || (m_ended && !m_restart) ||
-               (!m_restart && !m_queue.empty() && m_queue.back().time >= seconds - 1e-6) ||
-               (!m_restart && m_queue.size() >= capacity);
+               (!m_restart && !m_queue.empty() && m_queue.back().time >= seconds - 1e-6) || (!m_restart && !wanted());
     });
+}
+
+void MovieDecodeThread::setPlaying(bool playing, double seconds)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_playing && !playing) {
+            constexpr double tick = 1e-6;
+            std::size_t kept = 0;
+            while (kept < m_queue.size() && m_queue[kept].time <= seconds + tick)
+                ++kept;
+            if (kept < m_queue.size() || !m_ended) {
+                m_queue.resize(kept);
+                const std::optional<double> through = kept > 0 ? std::optional(m_queue.back().time) : m_taken;
+                if (through) {
+                    m_last = through;
+                    m_resume = through;
+                    m_ended = false;
+                    // The frame being decoded, if any, is one of those dropped.
+                    ++m_generation;
+                }
+            }
+        }
+        m_playing = playing;
+    }
+    m_wake.notify_all();
+    m_decoded.notify_all();
+}
+
+bool MovieDecodeThread::releasable() const
+{
+    return !m_playing && !m_restart && !wanted() && (m_ended || (m_sinceJump <= 1 && m_jumpedToStart));
+}
+
+bool MovieDecodeThread::wanted() const
+{
+    if (m_ended)
+        return false;
+    return m_playing ? m_queue.size() < capacity : !m_last.has_value();
 }
 
 bool MovieDecodeThread::failed() const
@@ -75,18 +120,51 @@ void MovieDecodeThread::run()
     m_decoded.notify_all();
     if (!decoder)
         return;
+    // After going on from `m_resume`: the frames up to it of that jump were handed out already.
+    std::optional<double> skipThrough;
+    quint64 skipGeneration = 0;
     while (true) {
         std::unique_lock lock(m_mutex);
-        m_wake.wait(lock, [&] { return m_stop || m_restart || (!m_ended && m_queue.size() < capacity); });
+        m_wake.wait(lock, [&] { return m_stop || m_restart || wanted() || (decoder && releasable()); });
         if (m_stop)
             break;
-        if (m_restart) {
-            const double target = *m_restart;
-            m_restart.reset();
+        if (decoder && releasable()) {
+            // Paused with the frame on screen decoded: frames wanted later go on after the last one.
+            if (m_last)
+                m_resume = m_last;
             lock.unlock();
+            table->movieDecoderClose(decoder);
+            decoder = nullptr;
+            continue;
+        }
+        if (!decoder) {
+            lock.unlock();
+            decoder = table->movieDecoderOpen(m_path, m_maxSize, &failure);
+            if (!decoder) {
+                lock.lock();
+                m_failed = true;
+                lock.unlock();
+                m_decoded.notify_all();
+                return;
+            }
+            continue;
+        }
+        if (m_restart || m_resume) {
+            const bool going = !m_restart;
+            const double target = m_restart ? *m_restart : *m_resume;
+            m_sinceJump = 0;
+            m_jumpedToStart = target <= 0;
+            const quint64 generation = m_generation;
+            m_restart.reset();
+            m_resume.reset();
+            lock.unlock();
+            skipThrough = going ? std::optional(target) : std::nullopt;
+            skipGeneration = generation;
             if (!table->movieDecoderSeek(decoder, target)) {
                 lock.lock();
-                m_ended = true;
+                if (generation == m_generation)
+                    m_ended = true;
+                lock.unlock();
                 m_decoded.notify_all();
             }
             continue;
@@ -97,16 +175,21 @@ void MovieDecodeThread::run()
         const bool decoded = table->movieDecoderNext(decoder, &frame.image, &frame.time);
         lock.lock();
         // A jump while decoding makes this frame one of the old place.
-        if (generation == m_generation && !m_restart) {
-            if (decoded)
-                m_queue.push_back(std::move(frame));
-            else
+        if (generation == m_generation && !m_restart && !m_resume) {
+            constexpr double tick = 1e-6;
+            if (!decoded) {
                 m_ended = true;
+            } else if (!(skipThrough && skipGeneration == generation && frame.time <= *skipThrough + tick)) {
+                m_last = frame.time;
+                m_queue.push_back(std::move(frame));
+                ++m_sinceJump;
+            }
         }
         lock.unlock();
         m_decoded.notify_all();
     }
-    table->movieDecoderClose(decoder);
+    if (decoder)
+        table->movieDecoderClose(decoder);
 }
 
 } // namespace plat

@@ -74,7 +74,14 @@ void MoviePlayer::startDecoder()
     if (!m_pictures || m_path.isEmpty())
         return;
     m_decoder = std::make_unique<MovieDecodeThread>(m_path, m_pictureSize);
+    pace();
     m_decoder->restart(m_time);
+}
+
+void MoviePlayer::pace()
+{
+    if (m_decoder)
+        m_decoder->setPlaying(m_rate != 0 && m_status != Status::failed, m_time);
 }
 
 void MoviePlayer::jumped()
@@ -148,6 +155,7 @@ void MoviePlayer::replaceItem(const QString& path)
                 self->m_rate = 0;
             }
             self->schedule();
+            self->pace();
             self->updateSound();
             Q_EMIT self->statusChanged(self->m_status);
         });
@@ -199,6 +207,7 @@ void MoviePlayer::reachEnd()
     m_time = std::max(m_time, limit());
     m_host = hostTime();
     m_rate = 0;
+    pace();
     updateSound();
     Q_EMIT playedToEnd();
 }
@@ -213,6 +222,7 @@ void MoviePlayer::setRate(double rate, double itemTime, double startHost)
         m_time = std::min(m_time, m_duration);
     m_host = std::max(std::isfinite(startHost) ? startHost : 0, hostTime());
     schedule();
+    pace();
     if (std::abs(m_time - before) > 1e-6)
         jumped();
     updateSound();
@@ -228,6 +238,7 @@ void MoviePlayer::pause()
     fold();
     m_rate = 0;
     m_end.cancel();
+    pace();
     updateSound();
 }
 

@@ -99,6 +99,7 @@ private:
     void reachEnd();
     void jumped();
     void startDecoder();
+    void pace();
     void updateSound();
 
     QString m_path;

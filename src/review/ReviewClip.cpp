@@ -1,7 +1,7 @@
 #include "review/ReviewClip.h"
 
 #include "app/FileActionError.h"
-#include "platform/FrameSequence.h"
+#include "platform/FrameGrabber.h"
 
 #include <QThreadPool>
 
@@ -70,17 +70,27 @@ void ReviewClip::load()
                 self->install(asset, info);
         });
 
-        QList<double> times;
-        for (int i = 0; i < filmstripCount; ++i)
-            times.append(onTimeScale((i + 0.5) * info.duration / filmstripCount));
+        // One small frame at a time, the first decoded within the tolerance of its time, on a decoder
+        // of one thread closed before the next: the strip never holds a playback decoder's frames.
+        plat::FrameGrabber grabber(asset);
+        grabber.setMaximumSize(filmstripSize);
+        grabber.setTolerance(filmstripTolerance);
         QList<QImage> frames;
-        try {
-            frames = plat::FrameSequence::frames(asset, times, filmstripSize, loading);
-        } catch (const plat::Cancelled&) {
-            return;
+        for (int i = 0; i < filmstripCount; ++i) {
+            if (loading.isCancelled())
+                return;
+            try {
+                const double time = onTimeScale((i + 0.5) * info.duration / filmstripCount);
+                const QImage frame = grabber.frames({time}, loading).constFirst().image;
+                if (!frame.isNull())
+                    frames.append(frame);
+            } catch (const plat::Cancelled&) {
+                return;
+            } catch (const plat::MovieError&) {
+                // Skipped; the strip is then never shown.
+            }
         }
         // A strip with a hole is never shown.
-        frames.removeIf([](const QImage& frame) { return frame.isNull(); });
         if (frames.size() != filmstripCount)
             return;
         plat::post(nullptr, [self, loading, frames] {

@@ -28,6 +28,7 @@ public:
     static inline const QString decodeFailure = QStringLiteral("QuickTime can’t decode this clip.");
     static constexpr int filmstripCount = 12;
     static constexpr int filmstripSize = 190;
+    static constexpr double filmstripTolerance = 0.12; // seconds, before and after each frame's time
     static constexpr double reportInterval = 1.0 / 20;
     static constexpr double syncDelay = 0.1;
 

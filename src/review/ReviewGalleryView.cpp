@@ -256,8 +256,13 @@ ReviewThumbnail ReviewGalleryView::thumbnail(const ReviewMovie& movie) const
 ReviewPoster& ReviewGalleryView::poster(const ReviewMovie& movie)
 {
     ReviewPoster*& found = m_posters[movie];
-    if (!found)
+    if (!found) {
         found = new ReviewPoster();
+        // The widest column's 16:9 picture, on this screen.
+        const double ratio = devicePixelRatioF();
+        found->setShownSize(
+            QSize(int(std::ceil(maximumColumn * ratio)), int(std::ceil(maximumColumn * 9.0 / 16.0 * ratio))));
+    }
     return *found;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 ReviewPlayerView::ReviewPlayerView(plat::MoviePlayer* player, QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -24,8 +26,9 @@ void ReviewPlayerView::setPlayer(plat::MoviePlayer* player)
     }
     m_player = player;
     m_picture = QImage();
+    m_decodedSize = 0;
     if (player) {
-        player->setPictures(true, pictureSize);
+        decode();
         m_picture = player->picture();
         connect(player, &plat::MoviePlayer::pictureChanged, this, [this](const QImage& picture) {
             m_picture = picture;
@@ -33,6 +36,31 @@ void ReviewPlayerView::setPlayer(plat::MoviePlayer* player)
         });
     }
     update();
+}
+
+int ReviewPlayerView::wantedSize() const
+{
+    const QSize pixels = size() * devicePixelRatioF();
+    return std::clamp(std::max(pixels.width(), pixels.height()), 1, pictureSize);
+}
+
+// A smaller view keeps the pictures it has; a larger one has the player decode larger ones. A view
+// not laid out yet waits for its size rather than decode twice.
+void ReviewPlayerView::decode()
+{
+    if (!m_player || !testAttribute(Qt::WA_Resized))
+        return;
+    const int wanted = wantedSize();
+    if (wanted <= m_decodedSize)
+        return;
+    m_decodedSize = wanted;
+    m_player->setPictures(true, wanted);
+}
+
+void ReviewPlayerView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    decode();
 }
 
 void ReviewPlayerView::paintEvent(QPaintEvent*)

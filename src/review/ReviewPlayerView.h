@@ -20,14 +20,22 @@ public:
     // Shows another player; the same one changes nothing.
     void setPlayer(plat::MoviePlayer* player);
     const QImage& picture() const { return m_picture; }
+    // The square the player's pictures fit inside now, in pixels; 0 while it decodes none.
+    int decodedSize() const { return m_decodedSize; }
 
-    // Pictures fit inside this many pixels square: the largest screen at twice the point size.
+    // Pictures fit inside the view's size in device pixels, never more than this many pixels
+    // square: the largest screen at twice the point size.
     static constexpr int pictureSize = 960;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int wantedSize() const;
+    void decode();
+
     QPointer<plat::MoviePlayer> m_player;
     QImage m_picture;
+    int m_decodedSize = 0;
 };

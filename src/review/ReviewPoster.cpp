@@ -59,6 +59,15 @@ private:
     int m_running = 0;
 };
 
+// A frame no larger than it is drawn: 21 tiles of decoded 360-pixel frames hold three times the
+// pixels they show.
+QImage fitted(const QImage& frame, const QSize& shown)
+{
+    if (shown.isEmpty() || frame.isNull() || (frame.width() <= shown.width() && frame.height() <= shown.height()))
+        return frame;
+    return frame.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
 ReviewPoster::ReviewPoster(QObject* parent) : QObject(parent) {}
@@ -84,7 +93,7 @@ void ReviewPoster::load(const ReviewMovie& movie)
     m_loading = loading;
     QPointer<ReviewPoster> self = this;
     // The worker hands `self` back unread: it is checked on the main thread only, where the poster dies.
-    LoadQueue::shared().submit([self, movie, loading] {
+    LoadQueue::shared().submit([self, movie, loading, shown = m_shown] {
         if (loading.isCancelled())
             return;
         QString asset;
@@ -96,7 +105,7 @@ void ReviewPoster::load(const ReviewMovie& movie)
             duration = facts ? facts->duration : 0;
             if (!std::isfinite(duration) || !(duration > 0) || loading.isCancelled())
                 return;
-            still = ReviewEngine::sample(asset, posterFraction, loading);
+            still = fitted(ReviewEngine::sample(asset, posterFraction, loading), shown);
         } catch (const std::exception&) {
             return;
         }
@@ -132,12 +141,12 @@ void ReviewPoster::move(int slot)
     ++m_requests;
     const double seconds = std::round(timeOf(slot) * 60'000) / 60'000;
     QPointer<ReviewPoster> self = this;
-    QThreadPool::globalInstance()->start([self, generator = *m_generator, seconds, slot, hover] {
+    QThreadPool::globalInstance()->start([self, generator = *m_generator, seconds, slot, hover, shown = m_shown] {
         if (hover.isCancelled())
             return;
         QImage frame;
         try {
-            frame = generator.frames({seconds}, hover).constFirst().image;
+            frame = fitted(generator.frames({seconds}, hover).constFirst().image, shown);
         } catch (const std::exception&) {
             return; // the previous image stays
         }

@@ -39,6 +39,9 @@ public:
     // The skim frames asked for so far.
     int requests() const { return m_requests; }
 
+    // The largest the tile draws its picture, in device pixels: frames are kept no larger than fits
+    // inside it, the decoded one dropped once scaled. Empty (the default) keeps them as decoded.
+    void setShownSize(const QSize& pixels) { m_shown = pixels; }
     // Takes the movie's poster frame in the background; a later load or a reset drops this one.
     void load(const ReviewMovie& movie);
     // Skims to a strip (−1 ends skimming, the poster frame coming back at once).
@@ -62,6 +65,7 @@ private:
     void setSlot(int slot);
 
     QImage m_image;
+    QSize m_shown;
     int m_slot = -1;
     double m_duration = 0;
     std::optional<plat::FrameGrabber> m_generator;

@@ -203,4 +203,30 @@ TEST_F(MoviePlayerPictures, PlaybackShowsTheFrameDueOnTheClock)
     EXPECT_EQ(player.lateFrames(), 0);
 }
 
+// A pause drops the frames decoded ahead and lets the decoder go: playing on, stepping on and
+// playing again each go on from the frame on screen, without a frame skipped or shown twice.
+TEST_F(MoviePlayerPictures, PlayingOnAfterAPauseGoesOnFromTheFrameOnScreen)
+{
+    const auto playFor = [&](int ticks) {
+        player.playImmediately(1);
+        for (int tick = 0; tick < ticks; ++tick) {
+            plat::Clock::advance(0.04);
+            EXPECT_EQ(shownFrame(), std::min(49, int(std::floor(player.currentTime() * 25 + 1e-6)))) << tick;
+        }
+        player.pause();
+    };
+    player.seek(0.1);
+    playFor(6);
+    const int paused = shownFrame();
+    EXPECT_EQ(paused, int(std::floor(player.currentTime() * 25 + 1e-6)));
+    playFor(5);
+    const int later = shownFrame();
+    EXPECT_EQ(later, paused + 5);
+    player.step(1);
+    EXPECT_EQ(shownFrame(), later + 1);
+    playFor(8);
+    EXPECT_EQ(shownFrame(), later + 9);
+    EXPECT_EQ(player.lateFrames(), 0);
+}
+
 } // namespace

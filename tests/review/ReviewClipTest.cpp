@@ -291,6 +291,43 @@ TEST_F(ReviewClipTest, TheFilmstripHasTwelveSmallFramesInOrder)
     }
 }
 
+// Every strip frame fits the strip's box upright, is never enlarged, and shows the movie within the
+// tolerance of its time, even where decoding must start a long way back.
+struct StripShape {
+    const char* name;
+    QSize size;
+    double degrees;
+    QSize expected;
+};
+
+class ReviewClipStrip : public ReviewClipTest, public ::testing::WithParamInterface<StripShape> {};
+
+TEST_P(ReviewClipStrip, FramesFitTheBoxNearTheirTimes)
+{
+    testsupport::movies::Coloured fixture;
+    fixture.size = GetParam().size;
+    fixture.degrees = GetParam().degrees;
+    fixture.keyEvery = 50; // one key frame: every frame decodes from the start
+    fixture.h264 = true;
+    fixture.bFrames = 3;
+    auto two = clip(movie("shape.mp4", fixture));
+    ASSERT_TRUE(two->info());
+    ASSERT_EQ(two->frames().size(), ReviewClip::filmstripCount);
+    for (int i = 0; i < ReviewClip::filmstripCount; ++i) {
+        const QImage& frame = two->frames()[i];
+        EXPECT_EQ(frame.size(), GetParam().expected) << i;
+        const double time = (i + 0.5) * two->info()->duration / ReviewClip::filmstripCount;
+        EXPECT_TRUE(shownNear(middle(frame), time, ReviewClip::filmstripTolerance)) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ReviewClipStrip,
+                         ::testing::Values(StripShape{"Wide", {640, 360}, 0, {190, 107}},
+                                           StripShape{"Tall", {360, 640}, 0, {107, 190}},
+                                           StripShape{"WideTurned", {640, 360}, 90, {107, 190}},
+                                           StripShape{"Small", {120, 90}, 0, {120, 90}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ReviewClipTest, OneFailedFilmstripGrabLeavesTheStripEmpty)
 {
     // Key frames every three seconds; the pictures from the last one on are blanked, so only the

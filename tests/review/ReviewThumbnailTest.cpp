@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <cmath>
+
 namespace fx = testsupport::files;
 namespace mv = testsupport::movies;
 using namespace reviewtest;
@@ -88,6 +90,33 @@ TEST_F(ReviewThumbnailTest, ATenMinuteMovieShowsTheFrameNearOneMinuteThirty)
     ASSERT_FALSE(tile->poster().image().isNull());
     EXPECT_TRUE(mv::near(middle(tile->poster().image()), marked));
     EXPECT_EQ(tile->timeBadge(), QStringLiteral("10:00"));
+}
+
+// A movie larger than the tiles: its poster and skimmed frames are kept at the widest tile's
+// picture size, never at the 360 pixels they are decoded at, and still show their frame.
+TEST_F(ReviewThumbnailTest, PostersAndSkimmedFramesAreKeptNoLargerThanTheTileDrawsThem)
+{
+    mv::Coloured fixture;
+    fixture.size = QSize(640, 360);
+    fixture.fps = 5;
+    fixture.colours = frames;
+    add({movie(QStringLiteral("wide.mp4"), fixture)});
+    ReviewThumbnailView* tile = firstTile(gallery());
+    ASSERT_NE(tile, nullptr);
+    const double ratio = tile->devicePixelRatioF();
+    const QSize widest(int(std::ceil(ReviewGalleryView::maximumColumn * ratio)),
+                       int(std::ceil(ReviewGalleryView::maximumColumn * 9.0 / 16.0 * ratio)));
+    ASSERT_LE(tile->pictureRect().width() * ratio, widest.width());
+    const auto keptSmall = [&](const QImage& image) {
+        return !image.isNull() && image.width() <= widest.width() && image.height() <= widest.height() &&
+               image.width() >= widest.width() - 2;
+    };
+    EXPECT_TRUE(keptSmall(tile->poster().image())) << tile->poster().image().size().width();
+    EXPECT_EQ(frameOf(tile->poster().image()), 5);
+    hover(tile, tile->pictureRect().width() / 2);
+    testsupport::settle();
+    EXPECT_EQ(frameOf(tile->poster().image()), 18);
+    EXPECT_TRUE(keptSmall(tile->poster().image())) << tile->poster().image().size().width();
 }
 
 TEST_F(ReviewThumbnailTest, ASlowSweepAsksEachStripOnceAndShowsTheFrameUnderThePointer)
