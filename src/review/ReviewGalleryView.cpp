@@ -14,7 +14,9 @@
 #include "shell/kit/TextBlock.h"
 
 #include <QAbstractScrollArea>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -258,8 +260,11 @@ ReviewPoster& ReviewGalleryView::poster(const ReviewMovie& movie)
     ReviewPoster*& found = m_posters[movie];
     if (!found) {
         found = new ReviewPoster();
-        // The widest column's 16:9 picture, on this screen.
-        const double ratio = devicePixelRatioF();
+        // The widest column's 16:9 picture on the sharpest screen, so that the window moving to
+        // another screen never leaves it soft.
+        double ratio = devicePixelRatioF();
+        for (const QScreen* screen : QGuiApplication::screens())
+            ratio = std::max(ratio, screen->devicePixelRatio());
         found->setShownSize(
             QSize(int(std::ceil(maximumColumn * ratio)), int(std::ceil(maximumColumn * 9.0 / 16.0 * ratio))));
     }
