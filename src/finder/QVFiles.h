@@ -41,9 +41,6 @@ QList<QUrl> children(const QUrl& folder, Hidden hidden);
 // An unused name for `name` in `folder` ("Report 2.pdf" after "Report.pdf"), skipping the lower-cased
 // paths in `reserved`, which a batch fills with the names it has promised. Creates nothing.
 QUrl newURL(const QUrl& folder, const QString& name, const QSet<QString>& reserved);
-// The same, trying numbers from `next` on ("Report 3.pdf" for 3; 1 is the bare name) and leaving
-// `next` after the number given, so a batch of many items under one name tries each number once.
-QUrl newURL(const QUrl& folder, const QString& name, const QSet<QString>& reserved, int& next);
 // `name` with its tokens {date}, {time}, {datetime} and {datetime-fixed} expanded for `now`.
 QString uniqueName(const QString& name, const QDateTime& now);
 

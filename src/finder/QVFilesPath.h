@@ -37,9 +37,7 @@ QString lastName(const QString& path);
 // that only begins with a dot (".profile") or ends in one has no extension.
 std::pair<QString, QString> baseAndExtension(const QString& name);
 
-// `newURL` in a folder already validated: the first unused name from number `next` on, in scope;
-// `next` is left at the number after the one given.
-QUrl unusedName(const QString& folder, const QString& name, const QSet<QString>& reserved, int& next);
+// `newURL` in a folder already validated: the first unused name, in scope.
 QUrl unusedName(const QString& folder, const QString& name, const QSet<QString>& reserved);
 // The path of `unusedName` from number 1 on, its names looked up through `lookups`, with the names
 // (not paths) already given in `folder` in lower case, to which the name chosen is added.

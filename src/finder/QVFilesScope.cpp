@@ -131,18 +131,6 @@ QUrl newURL(const QUrl& folder, const QString& name, const QSet<QString>& reserv
     return path::unusedName(path::of(folder), name, reserved);
 }
 
-QUrl newURL(const QUrl& folder, const QString& name, const QSet<QString>& reserved, int& next)
-{
-    directory(folder);
-    return path::unusedName(path::of(folder), name, reserved, next);
-}
-
-QUrl path::unusedName(const QString& folderPath, const QString& name, const QSet<QString>& reserved)
-{
-    int next = 1;
-    return unusedName(folderPath, name, reserved, next);
-}
-
 namespace {
 
 // The first name from number `next` on that is neither `reserved` (given the name and its path)
@@ -179,8 +167,9 @@ QString firstUnused(const QString& folderPath, const QString& name, int& next, R
 
 } // namespace
 
-QUrl path::unusedName(const QString& folderPath, const QString& name, const QSet<QString>& reserved, int& next)
+QUrl path::unusedName(const QString& folderPath, const QString& name, const QSet<QString>& reserved)
 {
+    int next = 1;
     return QUrl::fromLocalFile(firstUnused(
         folderPath, name, next, [&](const QString&, const QString& path) { return reserved.contains(path.toLower()); },
         [](const QString& path) { return plat::Files::isTaken(path); }));

@@ -93,20 +93,6 @@ TEST(QVFilesNewURL, GivesUpAfterTenThousandCandidates)
     EXPECT_EQ(QVFiles::newURL(url(folder), "x", reserved).fileName(), "x 10000");
 }
 
-TEST(QVFilesNewURL, ABatchGoesOnFromTheNumberAfterItsLast)
-{
-    const QString folder = fx::root() + "/Batch";
-    fx::write(folder + "/note.txt");
-    fx::write(folder + "/note 3.txt");
-    int next = 1;
-    EXPECT_EQ(QVFiles::newURL(url(folder), "note.txt", {}, next).fileName(), "note 2.txt");
-    EXPECT_EQ(next, 3);
-    EXPECT_EQ(QVFiles::newURL(url(folder), "note.txt", {}, next).fileName(), "note 4.txt");
-    EXPECT_EQ(next, 5);
-    fx::write(folder + "/note 5.txt");
-    EXPECT_EQ(QVFiles::newURL(url(folder), "note.txt", {}, next).fileName(), "note 6.txt");
-}
-
 // Naming by making: each name is tried by the make itself, a taken one (EEXIST) passed over; a
 // name out of scope is never made, and any other failure ends the search.
 TEST(QVFilesNewURL, MadeUnusedMakesTheFirstNameNotTaken)
