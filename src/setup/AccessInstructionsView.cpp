@@ -7,6 +7,7 @@
 #include "shell/AboutQuorvantelis.h"
 #include "shell/kit/AppearanceFollower.h"
 #include "shell/kit/Color.h"
+#include "shell/kit/ColumnLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/PlainButton.h"
 #include "shell/kit/SoftButton.h"
@@ -40,14 +41,6 @@ constexpr int recoverySpacing = 12;
 constexpr double recoveryTitleSize = 15;
 constexpr double pathSize = 11;
 constexpr int labelSpacing = 6;
-
-QVBoxLayout* column(QWidget* owner, int spacing)
-{
-    auto* layout = new QVBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
 
 QHBoxLayout* row(int spacing = -1)
 {
@@ -144,7 +137,7 @@ AccessInstructionsView::AccessInstructionsView(Center& center, PermissionKey key
 {
     setObjectName(QStringLiteral("accessInstructions"));
     setSizePolicy(TextBlock::fillingWidth());
-    m_column = column(this, 0);
+    m_column = columnLayout(this, 0);
     refresh();
     connect(&center, &Center::permissionsChanged, this, &AccessInstructionsView::refresh);
     connect(&center, &Center::requestingChanged, this, &AccessInstructionsView::refresh);
@@ -200,7 +193,7 @@ QWidget* AccessInstructionsView::build()
 QWidget* AccessInstructionsView::verified()
 {
     auto* body = new QWidget(this);
-    auto* stack = column(body, spacing);
+    auto* stack = columnLayout(body, spacing);
     QWidget* done = label(QStringLiteral("checkmark.circle.fill"), AccessInstructions::verifiedText,
                           Fonts::system(verifiedSize, Weight::semibold), Color::verified(), verifiedSize, body);
     done->setObjectName(verifiedName);
@@ -214,7 +207,7 @@ QWidget* AccessInstructionsView::verified()
 QWidget* AccessInstructionsView::notInstalled()
 {
     auto* body = new QWidget(this);
-    auto* stack = column(body, spacing);
+    auto* stack = columnLayout(body, spacing);
     auto* note = TextBlock::filling(AccessInstructions(m_center, m_key).notInstalledText(), Fonts::system(textSize),
                                     Color::ink(), body);
     note->setObjectName(notInstalledName);
@@ -227,7 +220,7 @@ QWidget* AccessInstructionsView::instructions()
 {
     const AccessInstructions model(m_center, m_key);
     auto* body = new QWidget(this);
-    auto* stack = column(body, spacing);
+    auto* stack = columnLayout(body, spacing);
     if (model.denied()) {
         QWidget* off = label(QStringLiteral("lock.fill"), AccessInstructions::deniedText,
                              Fonts::system(deniedSize, Weight::medium), Color::ink(), deniedSize, body);
@@ -281,7 +274,7 @@ QWidget* AccessInstructionsView::recovery()
     const AccessInstructions model(m_center, m_key);
     auto* body = new QWidget(this);
     body->setObjectName(recoveryName);
-    auto* stack = column(body, recoverySpacing);
+    auto* stack = columnLayout(body, recoverySpacing);
     auto* title = TextBlock::filling(model.recoveryTitle(), Fonts::system(recoveryTitleSize, Weight::semibold),
                                      Color::ink(), body);
     title->setObjectName(recoveryTitleName);
@@ -337,7 +330,7 @@ QWidget* AccessInstructionsView::steps(const QStringList& steps, QWidget* parent
     auto* list = new QWidget(parent);
     list->setObjectName(stepsName);
     list->setSizePolicy(TextBlock::fillingWidth());
-    auto* stack = column(list, stepSpacing);
+    auto* stack = columnLayout(list, stepSpacing);
     for (qsizetype i = 0; i < steps.size(); ++i) {
         auto* line = row(stepRowSpacing);
         line->addWidget(new StepBadge(int(i) + 1, list), 0, Qt::AlignTop);

@@ -6,6 +6,7 @@
 #include "shell/LibraryLinks.h"
 #include "shell/kit/AppearanceFollower.h"
 #include "shell/kit/Color.h"
+#include "shell/kit/ColumnLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/SymbolIcon.h"
@@ -22,14 +23,6 @@ namespace {
 constexpr double bodySize = 13;
 constexpr double calloutSize = 12;
 
-QVBoxLayout* stack(QWidget* holder, int spacing)
-{
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 bool actionsOnly(const Center& center)
 {
     return center.scope() == QLatin1String("Actions");
@@ -41,7 +34,7 @@ LibraryLinksView::LibraryLinksView(Center& center, std::optional<Group> group, Q
     : QWidget(parent), m_center(center), m_group(group)
 {
     setObjectName(viewName);
-    stack(this, 0);
+    columnLayout(this, 0);
     // The files and utilities blocks follow the list filter, the folder lines their settings.
     connect(&center, &Center::scopeChanged, this, &LibraryLinksView::rebuild);
     connect(&center, &Center::settingChanged, this, [this](const QString& key) {
@@ -68,7 +61,7 @@ void LibraryLinksView::rebuild()
         m_content->deleteLater();
     }
     m_content = new QWidget(this);
-    auto* content = stack(m_content, 0);
+    auto* content = columnLayout(m_content, 0);
     const auto add = [&](QWidget* widget) { content->addWidget(widget, 0, Qt::AlignLeft); };
     // No group shows what a group without help shows: nothing.
     switch (m_group.value_or(Group::audio)) {

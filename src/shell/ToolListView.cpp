@@ -11,6 +11,7 @@
 #include "shell/ToolRowsView.h"
 #include "shell/ToolSearch.h"
 #include "shell/kit/Color.h"
+#include "shell/kit/ColumnLayout.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/SoftButton.h"
 #include "shell/kit/SymbolIcon.h"
@@ -32,22 +33,13 @@ TextBlock* text(const QString& value, const QFont& font, const Color::Adaptive& 
     return block;
 }
 
-// A column that gives its parts the whole width; wrapping texts take the height they need.
-QVBoxLayout* stack(QWidget* holder, int spacing)
-{
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 } // namespace
 
 ToolListView::ToolListView(Center& center, ToolRowPoolView* pool, QWidget* parent)
     : QWidget(parent), m_center(center), m_pool(pool)
 {
     setObjectName(QStringLiteral("toolList"));
-    m_column = stack(this, spacing);
+    m_column = columnLayout(this, spacing);
 
     const QString title = DashboardModel::title(center);
     const auto filtered = ToolList::filtered(title, center.scope(), DashboardModel::results(center));
@@ -134,7 +126,7 @@ void ToolListView::addSections(const QString& title, const std::vector<Feature>&
     for (const auto& section : ToolList::sections(title, entries)) {
         auto* holder = new QWidget(this);
         holder->setObjectName(sectionName(section.title));
-        auto* layout = stack(holder, sectionSpacing);
+        auto* layout = columnLayout(holder, sectionSpacing);
         if (!section.title.isEmpty()) {
             auto* heading = text(section.title, Fonts::system(15, Fonts::Weight::semibold, -0.2), Color::ink(), holder);
             heading->setContentsMargins(1, 0, 0, 0);
@@ -190,7 +182,7 @@ void ToolListView::showSearch(const std::vector<Feature>& entries)
         auto* none = new QWidget(this);
         none->setObjectName(noResultsName);
         none->setMinimumHeight(250);
-        auto* layout = stack(none, 8);
+        auto* layout = columnLayout(none, 8);
         layout->addStretch(1);
         layout->addWidget(new SymbolIcon(QStringLiteral("magnifyingglass"), 35, Color::soft(), none), 0,
                           Qt::AlignHCenter);
@@ -213,7 +205,7 @@ QWidget* ToolListView::block(const QString& name, const QString& heading, const 
 {
     auto* holder = new QWidget(this);
     holder->setObjectName(name);
-    auto* layout = stack(holder, sectionSpacing);
+    auto* layout = columnLayout(holder, sectionSpacing);
     layout->addWidget(text(heading, headline(), Color::ink(), holder));
     if (!note.isEmpty())
         layout->addWidget(text(note, Fonts::system(13), Color::soft(), holder));
@@ -243,7 +235,7 @@ void ToolListView::addEmpty(const QString& title)
     auto* empty = new QWidget(this);
     empty->setObjectName(emptyName);
     empty->setMinimumHeight(250);
-    auto* layout = stack(empty, 12);
+    auto* layout = columnLayout(empty, 12);
     layout->addStretch(1);
     layout->addWidget(new SymbolIcon(QStringLiteral("square.stack.3d.up"), 35, Color::soft(), empty), 0,
                       Qt::AlignHCenter);

@@ -2,6 +2,7 @@
 
 #include "platform/MenuPresenter.h"
 #include "shell/kit/Color.h"
+#include "shell/kit/ColumnLayout.h"
 #include "shell/kit/DisclosureGroupView.h"
 #include "shell/kit/Fonts.h"
 #include "shell/kit/LayoutClearing.h"
@@ -33,14 +34,6 @@ constexpr double noticeSize = 13;
 constexpr double stepsLabelSize = 13;
 constexpr int stepsPadding = 10;
 
-QVBoxLayout* column(QWidget* holder, int spacing)
-{
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 } // namespace
 
 WorkshopView::WorkshopView(Workshop& model, Center* center, QWidget* parent)
@@ -48,7 +41,7 @@ WorkshopView::WorkshopView(Workshop& model, Center* center, QWidget* parent)
 {
     setObjectName(QStringLiteral("workflowsPage"));
     setSizePolicy(TextBlock::fillingWidth());
-    QVBoxLayout* page = column(this, pageSpacing);
+    QVBoxLayout* page = columnLayout(this, pageSpacing);
 
     // The header: the section tabs, then the progress line while busy or the library's menu.
     auto* header = new QHBoxLayout();
@@ -80,7 +73,7 @@ WorkshopView::WorkshopView(Workshop& model, Center* center, QWidget* parent)
     m_notice = new QWidget(this);
     m_notice->setObjectName(noticeName);
     m_notice->setSizePolicy(TextBlock::fillingWidth());
-    QVBoxLayout* notices = column(m_notice, noticeSpacing);
+    QVBoxLayout* notices = columnLayout(m_notice, noticeSpacing);
     auto* line = new QHBoxLayout();
     line->setSpacing(noticeSpacing);
     line->addWidget(
@@ -89,7 +82,7 @@ WorkshopView::WorkshopView(Workshop& model, Center* center, QWidget* parent)
     m_noticeText = TextBlock::filling(QString(), Fonts::system(noticeSize), Color::tint(), m_notice);
     line->addWidget(m_noticeText, 1);
     notices->addLayout(line);
-    m_noticeLines = column(nullptr, noticeSpacing);
+    m_noticeLines = columnLayout(nullptr, noticeSpacing);
     notices->addLayout(m_noticeLines);
     page->addWidget(m_notice);
 
@@ -97,16 +90,16 @@ WorkshopView::WorkshopView(Workshop& model, Center* center, QWidget* parent)
     m_builder = new QWidget(this);
     m_builder->setObjectName(builderName);
     m_builder->setSizePolicy(TextBlock::fillingWidth());
-    QVBoxLayout* builder = column(m_builder, builderSpacing);
+    QVBoxLayout* builder = columnLayout(m_builder, builderSpacing);
     m_recipe = new WorkshopRecipeView(model, center, m_builder);
     builder->addWidget(m_recipe);
 
     m_build = new QWidget(m_builder);
     m_build->setSizePolicy(TextBlock::fillingWidth());
-    QVBoxLayout* build = column(m_build, builderSpacing);
+    QVBoxLayout* build = columnLayout(m_build, builderSpacing);
     m_selection = new WorkshopSelectionView(model, m_build);
     build->addWidget(m_selection);
-    m_previewSlot = column(nullptr, 0);
+    m_previewSlot = columnLayout(nullptr, 0);
     build->addLayout(m_previewSlot);
     auto* label = new QWidget(m_build);
     auto* labelRow = new QHBoxLayout(label);
@@ -120,7 +113,7 @@ WorkshopView::WorkshopView(Workshop& model, Center* center, QWidget* parent)
     labelRow->addStretch(1);
     auto* stepsHolder = new QWidget(m_build);
     stepsHolder->setSizePolicy(TextBlock::fillingWidth());
-    QVBoxLayout* stepsColumn = column(stepsHolder, 0);
+    QVBoxLayout* stepsColumn = columnLayout(stepsHolder, 0);
     stepsColumn->setContentsMargins(0, stepsPadding, 0, 0);
     m_steps = new WorkshopStepsView(model, stepsHolder);
     stepsColumn->addWidget(m_steps);
